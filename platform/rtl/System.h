@@ -26,6 +26,9 @@ using Char     = char;          // one byte of a UTF-8 string
 using WideChar = char16_t;
 using Pointer  = void*;
 
+inline constexpr Integer MaxInt = INT32_MAX;
+inline constexpr Int64 MaxInt64 = INT64_MAX;
+
 // UTF-8 text. Linux's code page is UTF-8, so a multi-byte sequence plays the
 // part of the design's double-byte character.
 using String     = std::string;

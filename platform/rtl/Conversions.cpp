@@ -1,0 +1,351 @@
+// Integers to and from text, and text to floating and currency values. The
+// float-to-text direction lives in FloatFormat.cpp.
+
+#include "platform/rtl/Conversions.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/RtlConsts.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Integers ---------------------------------------------------------------------
+
+struct TIntegerText {
+    UInt64 Magnitude = 0;
+    bool Negative = false;
+    bool Hex = false;
+};
+
+// The parts of an integer text; false when it is not one or its magnitude
+// exceeds `decimalLimit` (decimal) or `hexLimit` (hex, which may use every
+// bit of the type).
+bool ParseIntegerText(const String& text, UInt64 decimalLimit, UInt64 hexLimit,
+                      TIntegerText& parsed)
+{
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    while (i < size && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < size && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    bool hex = false;
+    if (i < size && text[i] == '$') {
+        hex = true;
+        ++i;
+    } else if (i + 1 < size && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i == size)
+        return false;
+    const UInt64 limit = hex ? hexLimit : decimalLimit;
+    const UInt64 base = hex ? 16 : 10;
+    UInt64 magnitude = 0;
+    for (; i < size; ++i) {
+        const Char c = text[i];
+        UInt64 digit;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<UInt64>(c - '0');
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = static_cast<UInt64>(c - 'A' + 10);
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = static_cast<UInt64>(c - 'a' + 10);
+        else
+            return false;
+        if (magnitude > (limit - digit) / base)
+            return false;
+        magnitude = magnitude * base + digit;
+    }
+    parsed = {magnitude, negative, hex};
+    return true;
+}
+
+[[noreturn]] void InvalidInteger(const String& text)
+{
+    throw EConvertError(Format(SInvalidInteger, {text}));
+}
+
+[[noreturn]] void InvalidFloat(const String& text)
+{
+    throw EConvertError(Format(SInvalidFloat, {text}));
+}
+
+// Floating values ----------------------------------------------------------------
+
+// Mantissa digits past this many only decide the rounding; they are folded
+// into one sticky digit so a long text converts quickly and still correctly.
+constexpr std::size_t MaxMantissaDigits = 40;
+// A decimal exponent beyond this is far outside Extended's range.
+constexpr Int64 ExponentLimit = 100000;
+
+bool ParseFloatText(const char* text, std::size_t size, Char decimalSeparator, Extended& value)
+{
+    std::size_t i = 0;
+    while (i < size && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < size && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+
+    String mantissa;    // significant digits, no leading zeros
+    Int64 exponent = 0; // value = mantissa x 10^exponent
+    bool anyDigit = false;
+    bool sticky = false; // a non-zero digit was dropped
+    auto takeDigit = [&](Char c, bool fraction) {
+        anyDigit = true;
+        if (mantissa.empty() && c == '0') {
+            if (fraction)
+                --exponent;
+            return;
+        }
+        if (mantissa.size() < MaxMantissaDigits) {
+            mantissa += c;
+            if (fraction)
+                --exponent;
+        } else {
+            sticky = sticky || c != '0';
+            if (!fraction)
+                ++exponent;
+        }
+    };
+    for (; i < size && text[i] >= '0' && text[i] <= '9'; ++i)
+        takeDigit(text[i], false);
+    if (i < size && text[i] == decimalSeparator) {
+        ++i;
+        for (; i < size && text[i] >= '0' && text[i] <= '9'; ++i)
+            takeDigit(text[i], true);
+    }
+    if (!anyDigit)
+        return false;
+    if (i < size && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < size && (text[i] == '-' || text[i] == '+'))
+            negativeExponent = text[i++] == '-';
+        if (i == size || text[i] < '0' || text[i] > '9')
+            return false;
+        Int64 written = 0;
+        for (; i < size && text[i] >= '0' && text[i] <= '9'; ++i)
+            written = std::min<Int64>(written * 10 + (text[i] - '0'), ExponentLimit);
+        exponent += negativeExponent ? -written : written;
+    }
+    while (i < size && text[i] == ' ')
+        ++i;
+    if (i != size)
+        return false;
+
+    if (mantissa.empty()) {
+        value = negative ? -0.0L : 0.0L;
+        return true;
+    }
+    if (sticky) {
+        mantissa += '1';
+        --exponent;
+    }
+    const Int64 magnitude =
+        exponent + static_cast<Int64>(mantissa.size()); // digits before the point
+    if (magnitude > LDBL_MAX_10_EXP + 1)
+        return false;
+    Extended result = 0;
+    if (magnitude >= LDBL_MIN_10_EXP - 20) {
+        const String number = mantissa + "e" + std::to_string(exponent);
+        const auto parsed = std::from_chars(number.data(), number.data() + number.size(), result,
+                                            std::chars_format::scientific);
+        if (parsed.ec == std::errc::result_out_of_range) {
+            if (magnitude > 0)
+                return false; // overflow
+            result = 0;       // underflow reads as zero
+        } else if (parsed.ec != std::errc() || std::isinf(result)) {
+            return false;
+        }
+    }
+    value = negative ? -result : result;
+    return true;
+}
+
+} // namespace
+
+// Integers ------------------------------------------------------------------------
+
+String IntToStr(Integer value)
+{
+    return std::to_string(value);
+}
+
+String IntToStr(Int64 value)
+{
+    return std::to_string(value);
+}
+
+String IntToHex(Integer value, Integer digits)
+{
+    return Format("%.*x", {digits, value});
+}
+
+String IntToHex(Int64 value, Integer digits)
+{
+    return Format("%.*x", {digits, value});
+}
+
+bool TryStrToInt(const String& text, Integer& value)
+{
+    TIntegerText parsed;
+    constexpr UInt64 maxPositive = std::numeric_limits<Integer>::max();
+    if (!ParseIntegerText(text, maxPositive + 1, std::numeric_limits<Cardinal>::max(), parsed))
+        return false;
+    if (!parsed.Hex && !parsed.Negative && parsed.Magnitude > maxPositive)
+        return false;
+    // Hex wraps into the sign bit; negation wraps the same way.
+    const auto bits = static_cast<Cardinal>(parsed.Magnitude);
+    value = static_cast<Integer>(parsed.Negative ? 0u - bits : bits);
+    return true;
+}
+
+Integer StrToInt(const String& text)
+{
+    Integer value = 0;
+    if (!TryStrToInt(text, value))
+        InvalidInteger(text);
+    return value;
+}
+
+Integer StrToIntDef(const String& text, Integer defaultValue)
+{
+    Integer value = 0;
+    return TryStrToInt(text, value) ? value : defaultValue;
+}
+
+bool TryStrToInt64(const String& text, Int64& value)
+{
+    TIntegerText parsed;
+    constexpr UInt64 maxPositive = std::numeric_limits<Int64>::max();
+    if (!ParseIntegerText(text, maxPositive + 1, std::numeric_limits<UInt64>::max(), parsed))
+        return false;
+    if (!parsed.Hex && !parsed.Negative && parsed.Magnitude > maxPositive)
+        return false;
+    value = static_cast<Int64>(parsed.Negative ? 0 - parsed.Magnitude : parsed.Magnitude);
+    return true;
+}
+
+Int64 StrToInt64(const String& text)
+{
+    Int64 value = 0;
+    if (!TryStrToInt64(text, value))
+        InvalidInteger(text);
+    return value;
+}
+
+Int64 StrToInt64Def(const String& text, Int64 defaultValue)
+{
+    Int64 value = 0;
+    return TryStrToInt64(text, value) ? value : defaultValue;
+}
+
+// Floating values --------------------------------------------------------------------
+
+bool TryStrToFloat(const String& text, Extended& value, const TFormatSettings& settings)
+{
+    return ParseFloatText(text.data(), text.size(), settings.DecimalSeparator, value);
+}
+
+bool TryStrToFloat(const String& text, Extended& value)
+{
+    return TryStrToFloat(text, value, FormatSettings());
+}
+
+bool TryStrToFloat(const String& text, Double& value, const TFormatSettings& settings)
+{
+    Extended extended = 0;
+    if (!TryStrToFloat(text, extended, settings) || std::fabs(extended) > DBL_MAX)
+        return false;
+    value = static_cast<Double>(extended);
+    return true;
+}
+
+bool TryStrToFloat(const String& text, Double& value)
+{
+    return TryStrToFloat(text, value, FormatSettings());
+}
+
+Extended StrToFloat(const String& text, const TFormatSettings& settings)
+{
+    Extended value = 0;
+    if (!TryStrToFloat(text, value, settings))
+        InvalidFloat(text);
+    return value;
+}
+
+Extended StrToFloat(const String& text)
+{
+    return StrToFloat(text, FormatSettings());
+}
+
+Extended StrToFloatDef(const String& text, Extended defaultValue, const TFormatSettings& settings)
+{
+    Extended value = 0;
+    return TryStrToFloat(text, value, settings) ? value : defaultValue;
+}
+
+Extended StrToFloatDef(const String& text, Extended defaultValue)
+{
+    return StrToFloatDef(text, defaultValue, FormatSettings());
+}
+
+bool TextToFloat(const String& text, Extended& value, const TFormatSettings& settings)
+{
+    const std::size_t size = std::min<std::size_t>(text.size(), MaxFloatTextLength);
+    return ParseFloatText(text.data(), size, settings.DecimalSeparator, value);
+}
+
+bool TextToFloat(const String& text, Extended& value)
+{
+    return TextToFloat(text, value, FormatSettings());
+}
+
+// Currency ----------------------------------------------------------------------------
+
+bool TryStrToCurr(const String& text, Currency& value, const TFormatSettings& settings)
+{
+    Extended extended = 0;
+    if (!TryStrToFloat(text, extended, settings))
+        return false;
+    // Currency's range in units of 1/10,000.
+    const Extended scaled = extended * Currency::Scale;
+    if (!(scaled > -9.223372036854775807e18L && scaled < 9.223372036854775807e18L))
+        return false;
+    value = Currency::FromDouble(extended);
+    return true;
+}
+
+bool TryStrToCurr(const String& text, Currency& value)
+{
+    return TryStrToCurr(text, value, FormatSettings());
+}
+
+Currency StrToCurr(const String& text, const TFormatSettings& settings)
+{
+    Currency value;
+    if (!TryStrToCurr(text, value, settings))
+        InvalidFloat(text);
+    return value;
+}
+
+Currency StrToCurr(const String& text)
+{
+    return StrToCurr(text, FormatSettings());
+}
+
+Currency StrToCurrDef(const String& text, Currency defaultValue)
+{
+    Currency value;
+    return TryStrToCurr(text, value) ? value : defaultValue;
+}

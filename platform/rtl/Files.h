@@ -1,0 +1,70 @@
+#pragma once
+// File names, files and folders, the program's own path and its command line.
+//
+// Names are UTF-8 with '/' as the only separator. Nothing here throws: the
+// file-system routines answer false (or "") when the operating system refuses.
+
+#include "platform/rtl/System.h"
+
+inline constexpr Char PathDelim = '/';
+
+// ---- File names (pure text, no file-system access) --------------------------
+
+// Up to and including the last '/'; "" when there is none.
+String ExtractFilePath(const String& fileName);
+// As ExtractFilePath without the final '/', except for the root ("/x" gives "/").
+String ExtractFileDir(const String& fileName);
+// After the last '/'.
+String ExtractFileName(const String& fileName);
+// From the last '.' of the name part, dot included; "" when the name has none.
+String ExtractFileExt(const String& fileName);
+// Replaces the extension (or appends `extension` when there is none); pass the
+// dot with it, or "" to remove the extension.
+String ChangeFileExt(const String& fileName, const String& extension);
+// Appends '/' unless the text already ends in one. An empty text stays empty:
+// a '/' there would turn "the current folder" into the root.
+String IncludeTrailingPathDelimiter(const String& path);
+// Drops one trailing '/', except from the root "/".
+String ExcludeTrailingPathDelimiter(const String& path);
+
+// Absolute form of `fileName` against the current folder, "." and ".." removed
+// by text (symbolic links are not resolved). "" for "".
+String ExpandFileName(const String& fileName);
+
+// ---- Files and folders ------------------------------------------------------
+
+// True for anything at the name (links followed) that is not a folder.
+bool FileExists(const String& fileName);
+bool DirectoryExists(const String& directory);
+// Creates one folder; false when it exists already or its parent is missing.
+bool CreateDir(const String& directory);
+// Removes an empty folder.
+bool RemoveDir(const String& directory);
+// Creates the folder with every missing parent; true when it exists afterwards.
+bool ForceDirectories(const String& directory);
+// Removes a file (or a link); never a folder.
+bool DeleteFile(const String& fileName);
+// Moves or renames a file or folder. Refuses (false) when `newName` exists,
+// so an existing file is never replaced by accident.
+bool RenameFile(const String& oldName, const String& newName);
+
+String GetCurrentDir();
+bool SetCurrentDir(const String& directory);
+
+// ---- The program ------------------------------------------------------------
+
+// Full path of the running executable, from the kernel (/proc/self/exe), so it
+// holds whatever the current folder or argv[0] say. The station keeps its data
+// files beside it.
+String GetModuleFileName();
+
+// main() hands its arguments in; until it does, they are read from the
+// kernel's record of the command line.
+void SetCommandLine(int argc, const char* const* argv);
+// Number of arguments after the program name.
+Integer ParamCount();
+// Argument `index` (1 .. ParamCount); 0 gives GetModuleFileName(); "" otherwise.
+String ParamStr(Integer index);
+
+// Value of an environment variable, "" when it is not set.
+String GetEnvironmentVariable(const String& name);

@@ -1,0 +1,20 @@
+#pragma once
+// The whole run-time library in one include, for units that use much of it.
+
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Objects.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/System.h"
+#include "platform/rtl/Variants.h"

@@ -1,0 +1,294 @@
+#include "app/Modbus.h"
+
+#include "app/SharedState.h"
+#include "tests/app/ModbusTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <random>
+#include <string_view>
+
+// CRC and frames ---------------------------------------------------------------
+
+TEST(ModbusCrcTest, KnownValues)
+{
+    const std::string_view check = "123456789";
+    const auto* digits = reinterpret_cast<const Byte*>(check.data());
+    EXPECT_EQ(Crc16(digits, 9), 0x374B); // CRC-16/MODBUS 0x4B37, bytes swapped
+    EXPECT_EQ(Crc16(digits, 0), 0xFFFF);
+    EXPECT_EQ(Crc16(nullptr, 9), 0);
+    EXPECT_EQ(CrcTable[1], 0xCC01);
+    EXPECT_EQ(CrcTable[8], 0xA001);
+    EXPECT_EQ(CrcTable[15], 0x4400);
+}
+
+TEST(ModbusCrcTest, NibbleTableAgreesWithBitwiseCrc)
+{
+    std::mt19937 random(12345);
+    TBytes data(300);
+    for (std::size_t length : {1u, 2u, 7u, 19u, 255u, 300u}) {
+        for (Byte& b : data)
+            b = static_cast<Byte>(random());
+        const Word reference = ReferenceCrc16(data.data(), length);
+        const Word swapped = static_cast<Word>(reference << 8 | reference >> 8);
+        EXPECT_EQ(Crc16(data.data(), static_cast<Word>(length)), swapped) << length;
+    }
+}
+
+TEST(ModbusFrameTest, BytesOnTheWire)
+{
+    struct Case {
+        const char* name;
+        TBytes built;
+        TBytes expected;
+    } const cases[] = {
+        {"poll to 128", Bytes(BuildPoll(128)), {0x80, 0x03, 0x00, 0x00, 0xFF, 0xFF, 0x5A, 0x6B}},
+        {"parameter query",
+         Bytes(ParameterQuery()),
+         {0xFF, 0x03, 0x02, 0x00, 0x00, 0x04, 0x50, 0x6F}},
+        {"zero channel 1 at address 1",
+         Bytes(BuildWriteSingle(ZeroRegister(1), ZeroCommand, 1)),
+         {0x01, 0x06, 0x00, 0x00, 0xAB, 0x56, 0x76, 0xC4}},
+        {"limit block of channel 1",
+         Bytes(BuildWriteMultiple(LimitBlockRegister(1), EncodeDeviceValue(1),
+                                  EncodeDeviceValue(-2345), EncodeDeviceValue(1234), 128)),
+         WithCrc({0x80, 0x10, 0x03, 0x00, 0x00, 0x06, 0x0C, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00,
+                  0x09, 0x29, 0x00, 0x00, 0x04, 0xD2})},
+        {"all-channels block", Bytes(BuildWriteMultiple(RegLimitBlockAll, 0, -1, 0x7FFFFFFF, 1)),
+         WithCrc({0x01, 0x10, 0x08, 0x01, 0x00, 0x06, 0x0C, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF,
+                  0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF})},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.built, c.expected) << c.name;
+}
+
+TEST(ModbusFrameTest, RegisterMap)
+{
+    EXPECT_EQ(ZeroRegister(1), 0x0000);
+    EXPECT_EQ(ZeroRegister(60), 118);
+    EXPECT_EQ(LimitBlockRegister(2), 0x0306);
+    EXPECT_EQ(LimitBlockRegister(17), 0x0360);
+    EXPECT_EQ(LimitBlockRegister(60), 0x0462);
+}
+
+// DeviceValue --------------------------------------------------------------------
+
+TEST(DeviceValueTest, DecodeRegisterPairs)
+{
+    struct Case {
+        Word r0, r1;
+        Integer value;
+    } const cases[] = {
+        {0x0100, 0x04D2, -1234},    {0x0000, 0x04D2, 1234},      {0xFF00, 0x0000, 0},
+        {0x00FF, 0xFFFF, 16777215}, {0x01FF, 0xFFFF, -16777215}, {0x8012, 0x3456, -0x123456},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeDeviceValue(c.r0, c.r1), c.value) << std::hex << c.r0 << ' ' << c.r1;
+}
+
+TEST(DeviceValueTest, EncodeLimitsTheMagnitudeToTwentyFourBits)
+{
+    struct Case {
+        Integer value;
+        DeviceValue encoded;
+    } const cases[] = {
+        {0, 0x00000000},
+        {1234, 0x000004D2},
+        {-1234, 0x010004D2},
+        {16777215, 0x00FFFFFF},
+        {-16777215, 0x01FFFFFF},
+        // Past 24 bits: limited, the sign byte kept right.
+        {16777216, 0x00FFFFFF},
+        {-16777216, 0x01FFFFFF},
+        {INT_MAX, 0x00FFFFFF},
+        {INT_MIN, 0x01FFFFFF},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EncodeDeviceValue(c.value), c.encoded) << c.value;
+}
+
+TEST(DeviceValueTest, EncodeThenDecodeRoundTrips)
+{
+    for (Integer value : {0, 1, -1, 1234, -1234, 65535, -65536, 16777215, -16777215}) {
+        const auto bits = static_cast<LongWord>(EncodeDeviceValue(value));
+        const auto r0 = static_cast<Word>(bits >> 16);
+        const auto r1 = static_cast<Word>(bits & 0xFFFF);
+        EXPECT_EQ(DecodeDeviceValue(r0, r1), value);
+    }
+}
+
+// Reply parser -------------------------------------------------------------------
+
+class ParseReplyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SharedState = TSharedState{};
+        // Both mailboxes full and every register marked, so any change shows.
+        WriteSinglePending = true;
+        WriteSingleRegister = 0x0200;
+        WriteMultiplePending = true;
+        WriteMultipleRegister = 0x0306;
+        WriteMultipleValues = {1, 0x01000929, 1234};
+        HoldingRegs.fill(0xEEEE);
+    }
+    void TearDown() override { SharedState = TSharedState{}; }
+
+    static bool Parse(const TBytes& bytes)
+    {
+        // An exact-size copy on the heap, so a read past the end is caught
+        // by the sanitizers.
+        const std::unique_ptr<Byte[]> exact(new Byte[bytes.size()]);
+        std::copy(bytes.begin(), bytes.end(), exact.get());
+        return ParseReply(exact.get(), static_cast<Word>(bytes.size()));
+    }
+};
+
+TEST_F(ParseReplyTest, RejectedOrIgnoredRepliesChangeNothing)
+{
+    struct Case {
+        const char* name;
+        TBytes bytes;
+        bool rejected;
+    } const cases[] = {
+        {"empty", {}, true},
+        {"three bytes", {0x80, 0x06, 0x00}, true},
+        {"three bytes, valid CRC of one", WithCrc({0x80}), true},
+        {"wrong CRC", {0x80, 0x06, 0x00, 0x00, 0xAB, 0x56, 0x00, 0x00}, true},
+        {"CRC bytes in the wrong order", {0x80, 0x03, 0x00, 0x00, 0xFF, 0xFF, 0x6B, 0x5A}, true},
+        {"two replies in one buffer",
+         [] {
+             TBytes both = WithCrc({0x80, 0x06, 0x00, 0x00, 0xAB, 0x56});
+             const TBytes second = WithCrc({0x80, 0x10, 0x03, 0x00, 0x00, 0x06});
+             both.insert(both.end(), second.begin(), second.end());
+             return both;
+         }(),
+         true},
+        {"foreign address", WithCrc({0x05, 0x06, 0x00, 0x00, 0xAB, 0x56}), false},
+        {"foreign address, function 3", ReadReply(0x05, 4, {1, 2, 3, 4}), false},
+        {"exception to function 3", WithCrc({0x80, 0x83, 0x03}), false},
+        {"exception to function 6", WithCrc({0x80, 0x86, 0x02}), false},
+        {"exception to function 16", WithCrc({0x80, 0x90, 0x02}), false},
+        {"exception from 255", WithCrc({0xFF, 0x83, 0x02}), false},
+        {"unknown function", WithCrc({0x80, 0x04, 0x02, 0x00, 0x01}), false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const TSharedState before = SharedState;
+        EXPECT_EQ(Parse(c.bytes), c.rejected) << c.name;
+        EXPECT_TRUE(SharedState == before) << c.name;
+    }
+    EXPECT_TRUE(ParseReply(nullptr, 8));
+}
+
+TEST_F(ParseReplyTest, ReadReplyStoresRegistersAndProbeCount)
+{
+    TBytes data(255);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<Byte>(i + 1);
+
+    struct Case {
+        const char* name;
+        Byte byteCount;
+        Integer probeCount;
+        Integer storedRegisters;
+    } const cases[] = {
+        {"byte count 0", 0, 0, 0},
+        {"byte count 8", 8, 2, 4},
+        {"byte count 9", 9, 2, 5},
+        {"byte count 255", 255, 63, 128},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const TBytes reply =
+            ReadReply(128, c.byteCount, TBytes(data.begin(), data.begin() + c.byteCount));
+        ASSERT_FALSE(Parse(reply)) << c.name;
+        EXPECT_EQ(ProbeCount, c.probeCount) << c.name;
+        for (Integer i = 0; i < HoldingRegCount; ++i) {
+            // Register i is built from reply bytes 3 + 2i and 4 + 2i; with an
+            // odd count the last one takes the first CRC byte.
+            const Word expected = i < c.storedRegisters
+                                      ? static_cast<Word>(reply[3 + 2 * i] << 8 | reply[4 + 2 * i])
+                                      : 0xEEEE;
+            ASSERT_EQ(HoldingRegs[i], expected) << c.name << ", register " << i;
+        }
+        EXPECT_TRUE(WriteSinglePending && WriteMultiplePending) << c.name;
+    }
+}
+
+// The byte count is the device's claim; a frame shorter than it claims is
+// read up to its length and no further, with the missing bytes as 0.
+TEST_F(ParseReplyTest, ShortReadReplyNeverReadsPastItsLength)
+{
+    struct Case {
+        const char* name;
+        TBytes frame;
+    } const cases[] = {
+        {"count 9, two data bytes", ReadReply(128, 9, {0x12, 0x34})},
+        {"count 255, no data", ReadReply(128, 255, {})},
+        {"four bytes, count from the CRC", WithCrc({0x80, 0x03})},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        // The frame followed by bytes that must not be read.
+        TBytes padded = c.frame;
+        padded.resize(600, 0xA5);
+        ASSERT_FALSE(ParseReply(padded.data(), static_cast<Word>(c.frame.size()))) << c.name;
+
+        const Integer byteCount = c.frame[2];
+        const Integer stored = (byteCount + 1) / 2;
+        const auto at = [&](std::size_t k) -> Word { return k < c.frame.size() ? c.frame[k] : 0; };
+        EXPECT_EQ(ProbeCount, byteCount / 4) << c.name;
+        for (Integer i = 0; i < HoldingRegCount; ++i) {
+            const Word expected =
+                i < stored ? static_cast<Word>(at(3 + 2 * i) << 8 | at(4 + 2 * i)) : 0xEEEE;
+            ASSERT_EQ(HoldingRegs[i], expected) << c.name << ", register " << i;
+        }
+        // The same frame in an exact-size buffer, for the sanitizers.
+        SetUp();
+        EXPECT_FALSE(Parse(c.frame)) << c.name;
+    }
+    // Spelled out for the first case: 12 34, then the CRC, then zeros.
+    SetUp();
+    const TBytes frame = ReadReply(128, 9, {0x12, 0x34});
+    ASSERT_FALSE(Parse(frame));
+    EXPECT_EQ(HoldingRegs[0], 0x1234);
+    EXPECT_EQ(HoldingRegs[1], frame[5] << 8 | frame[6]);
+    EXPECT_EQ(HoldingRegs[2], 0);
+    EXPECT_EQ(HoldingRegs[4], 0);
+    EXPECT_EQ(HoldingRegs[5], 0xEEEE);
+}
+
+TEST_F(ParseReplyTest, WriteRepliesEmptyOnlyTheirOwnMailbox)
+{
+    const auto multipleBefore = WriteMultipleValues;
+
+    // Four bytes are enough: the function byte decides, the rest is not examined.
+    ASSERT_FALSE(Parse(WithCrc({0x80, 0x06})));
+    EXPECT_FALSE(WriteSinglePending);
+    EXPECT_TRUE(WriteMultiplePending);
+    EXPECT_EQ(WriteMultipleRegister, 0x0306);
+    EXPECT_EQ(WriteMultipleValues, multipleBefore);
+
+    SetUp();
+    ASSERT_FALSE(Parse(WithCrc({0x80, 0x10, 0x03, 0x00, 0x00, 0x06})));
+    EXPECT_TRUE(WriteSinglePending);
+    EXPECT_FALSE(WriteMultiplePending);
+}
+
+TEST_F(ParseReplyTest, ReplyFromAddress255IsAppliedWhateverTheDeviceAddress)
+{
+    DeviceAddress = 7;
+    // The parameter reply: address 7, baud index 1, framing index 2, spare.
+    ASSERT_FALSE(Parse(ReadReply(255, 8, {0x00, 0x07, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00})));
+    EXPECT_EQ(ProbeCount, 2);
+    EXPECT_EQ(HoldingRegs[0], 7);
+    EXPECT_EQ(HoldingRegs[1], 1);
+    EXPECT_EQ(HoldingRegs[2], 2);
+
+    ASSERT_FALSE(Parse(WithCrc({0xFF, 0x06, 0x02, 0x00, 0x00, 0x07})));
+    EXPECT_FALSE(WriteSinglePending);
+}

@@ -1,0 +1,424 @@
+#include "platform/rtl/Conversions.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr Extended ConversionInf = std::numeric_limits<Extended>::infinity();
+constexpr Extended ConversionNaN = std::numeric_limits<Extended>::quiet_NaN();
+
+struct FloatTextCase {
+    Extended value;
+    TFloatFormat format;
+    Integer precision;
+    Integer digits;
+    const char* expected;
+};
+
+struct FloatPictureCase {
+    const char* picture;
+    Extended value;
+    const char* expected;
+};
+
+struct IntegerTextCase {
+    const char* text;
+    bool valid;
+    Int64 value;
+};
+
+String ConversionErrorOf(void (*run)())
+{
+    try {
+        run();
+    } catch (const EConvertError& e) {
+        return e.GetMessage();
+    }
+    return "no exception";
+}
+
+} // namespace
+
+// Integers --------------------------------------------------------------------------
+
+TEST(IntegerConversionTest, IntToStrAndIntToHex)
+{
+    EXPECT_EQ(IntToStr(0), "0");
+    EXPECT_EQ(IntToStr(-2147483647 - 1), "-2147483648");
+    EXPECT_EQ(IntToStr(std::numeric_limits<Int64>::min()), "-9223372036854775808");
+    EXPECT_EQ(IntToStr(Word(65535)), "65535");
+    EXPECT_EQ(IntToHex(255, 4), "00FF");
+    EXPECT_EQ(IntToHex(0xABCDE, 2), "ABCDE");
+    EXPECT_EQ(IntToHex(-1, 2), "FFFFFFFF");
+    EXPECT_EQ(IntToHex(Int64(-2), 1), "FFFFFFFFFFFFFFFE");
+}
+
+TEST(IntegerConversionTest, TryStrToIntReadsDecimalAndHex)
+{
+    const IntegerTextCase cases[] = {
+        {"123", true, 123},
+        {"  -45", true, -45},
+        {"+7", true, 7},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483647", true, 2147483647},
+        {"$FF", true, 255},
+        {"0x1f", true, 31},
+        {"0X1F", true, 31},
+        {"-$10", true, -16},
+        {"$FFFFFFFF", true, -1},
+        {"$80000000", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"$100000000", false, 0},
+        {"12 ", false, 0},
+        {"1 2", false, 0},
+        {"", false, 0},
+        {"  ", false, 0},
+        {"-", false, 0},
+        {"$", false, 0},
+        {"0x", false, 0},
+        {"1.0", false, 0},
+        {"1e3", false, 0},
+        {"$G", false, 0},
+        {"--1", false, 0},
+        {"99999999999999999999", false, 0},
+    };
+    for (const auto& c : cases) {
+        Integer value = 12345;
+        EXPECT_EQ(TryStrToInt(c.text, value), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+        EXPECT_EQ(StrToIntDef(c.text, -99), c.valid ? c.value : -99) << c.text;
+    }
+}
+
+TEST(IntegerConversionTest, StrToInt64CoversTheWholeRange)
+{
+    const IntegerTextCase cases[] = {
+        {"9223372036854775807", true, std::numeric_limits<Int64>::max()},
+        {"-9223372036854775808", true, std::numeric_limits<Int64>::min()},
+        {"$FFFFFFFFFFFFFFFF", true, -1},
+        {"4294967296", true, 4294967296LL},
+        {"9223372036854775808", false, 0},
+        {"$10000000000000000", false, 0},
+    };
+    for (const auto& c : cases) {
+        Int64 value = 0;
+        EXPECT_EQ(TryStrToInt64(c.text, value), c.valid) << c.text;
+        EXPECT_EQ(StrToInt64Def(c.text, 5), c.valid ? c.value : 5) << c.text;
+    }
+}
+
+TEST(IntegerConversionTest, InvalidTextRaisesWithTheText)
+{
+    EXPECT_EQ(ConversionErrorOf([] { StrToInt("12a"); }), "'12a' is not a valid integer value");
+    EXPECT_EQ(ConversionErrorOf([] { StrToInt64(""); }), "'' is not a valid integer value");
+}
+
+// Text to floating values -----------------------------------------------------------
+
+TEST(FloatParseTest, AcceptsTheNumberSyntaxOnly)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+        Extended value;
+    } const cases[] = {
+        {"1.5", true, 1.5L},
+        {"  -0.050  ", true, -0.05L},
+        {"+.5", true, 0.5L},
+        {"5.", true, 5},
+        {"1E3", true, 1000},
+        {"2.5e-3", true, 0.0025L},
+        {"-1e+2", true, -100},
+        {"0", true, 0},
+        {"1e400", true, 1e400L},
+        {"1e-99999", true, 0},
+        {"000000000000000000000000000000000000000000012", true, 12},
+        {"", false, 0},
+        {"   ", false, 0},
+        {".", false, 0},
+        {"-", false, 0},
+        {"1,234", false, 0},
+        {"1.2.3", false, 0},
+        {"1e", false, 0},
+        {"1e+", false, 0},
+        {"e5", false, 0},
+        {"1e99999", false, 0},
+        {"0x10", false, 0},
+        {"$10", false, 0},
+        {"INF", false, 0},
+        {"NAN", false, 0},
+        {"1 2", false, 0},
+        {"1\t", false, 0},
+        {"\xEF\xBC\x91", false, 0},
+    };
+    for (const auto& c : cases) {
+        Extended value = 42;
+        EXPECT_EQ(TryStrToFloat(c.text, value), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+        EXPECT_EQ(StrToFloatDef(c.text, -7), c.valid ? c.value : -7) << c.text;
+    }
+}
+
+TEST(FloatParseTest, ConvertsToTheNearestExtended)
+{
+    EXPECT_EQ(StrToFloat("0.1"), 0.1L);
+    EXPECT_EQ(StrToFloat("1.7976931348623157e308"), 1.7976931348623157e308L);
+    EXPECT_EQ(StrToFloat("123456789012345678901234567890"), 123456789012345678901234567890.0L);
+    // Digits far past the precision still decide the rounding.
+    EXPECT_EQ(StrToFloat("0." + String(100, '3')), 1.0L / 3);
+    EXPECT_TRUE(std::signbit(StrToFloat("-0")));
+}
+
+TEST(FloatParseTest, DoubleOverloadRefusesWhatDoesNotFit)
+{
+    Double value = 0;
+    EXPECT_TRUE(TryStrToFloat("1e308", value));
+    EXPECT_FALSE(TryStrToFloat("1e309", value));
+}
+
+TEST(FloatParseTest, InvalidTextRaisesWithTheText)
+{
+    EXPECT_EQ(ConversionErrorOf([] { StrToFloat("abc"); }),
+              "'abc' is not a valid floating point value");
+}
+
+TEST(FloatParseTest, TextToFloatReadsTheFirst63Characters)
+{
+    Extended value = 0;
+    const String padded = "1" + String(62, '0'); // 63 characters
+    ASSERT_TRUE(TextToFloat(padded + "x", value));
+    EXPECT_EQ(value, 1e62L);
+    EXPECT_FALSE(TryStrToFloat(padded + "x", value));
+    EXPECT_TRUE(TextToFloat("  2.5", value));
+    EXPECT_EQ(value, 2.5L);
+}
+
+// Floating values to text -----------------------------------------------------------
+
+TEST(FloatToStrTest, GeneralWithFifteenDigits)
+{
+    const struct {
+        Extended value;
+        const char* expected;
+    } cases[] = {
+        {0, "0"},
+        {-0.0L, "0"},
+        {-1, "-1"},
+        {100, "100"},
+        {0.1, "0.1"},
+        {0.1L, "0.1"},
+        {1.0L / 3, "0.333333333333333"},
+        {2.0L / 3, "0.666666666666667"},
+        {123.456, "123.456"},
+        {999999999999999.0L, "999999999999999"},
+        {1e15L, "1E15"},
+        {-1.5e20L, "-1.5E20"},
+        {0.0001L, "0.0001"},
+        {0.00001L, "1E-5"},
+        {1.25e-300L, "1.25E-300"},
+        {1e4000L, "1E4000"},
+        {ConversionNaN, "NAN"},
+        {ConversionInf, "INF"},
+        {-ConversionInf, "-INF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToStr(c.value), c.expected) << static_cast<double>(c.value);
+}
+
+TEST(FloatToStrTest, FloatToStrFFormats)
+{
+    const FloatTextCase cases[] = {
+        // Number format as the station's boxes use it.
+        {-15, ffNumber, 6, 4, "-15.0000"},
+        {1.5, ffNumber, 6, 4, "1.5000"},
+        {0, ffNumber, 6, 4, "0.0000"},
+        {-0.00001L, ffNumber, 6, 4, "0.0000"},
+        {1234.567, ffNumber, 6, 3, "1,234.567"},
+        {-0.05, ffNumber, 7, 4, "-0.0500"},
+        {1000, ffNumber, 6, 0, "1,000"},
+        {999999.6, ffNumber, 6, 0, "1,000,000"},
+        {1234567, ffNumber, 7, 0, "1,234,567"},
+        {1234567, ffNumber, 6, 0, "1.23457E6"},
+        // Fixed: the precision only limits the integer part.
+        {1234.5678, ffFixed, 6, 4, "1234.5678"},
+        {0.15, ffFixed, 6, 1, "0.2"},
+        {1.23456789012345678L, ffFixed, 18, 17, "1.23456789012345678"},
+        {2.5, ffFixed, 15, 0, "3"},
+        {-2.5, ffFixed, 15, 0, "-3"},
+        {0.125, ffFixed, 15, 2, "0.13"},
+        {1e-10, ffFixed, 15, 2, "0.00"},
+        {123456789, ffFixed, 15, 40, "123456789.000000000000000000"},
+        // General.
+        {1234.5, ffGeneral, 4, 0, "1235"},
+        {12345.6, ffGeneral, 4, 0, "1.235E4"},
+        {12345.6, ffGeneral, 4, 3, "1.235E004"},
+        {1.23456789012345678L, ffGeneral, 18, 0, "1.23456789012345678"},
+        {1.5, ffGeneral, 40, 0, "1.5"},
+        // Exponent: exactly `precision` digits, the sign always.
+        {1234.5, ffExponent, 4, 2, "1.235E+03"},
+        {-0.00012, ffExponent, 3, 0, "-1.20E-4"},
+        {0, ffExponent, 3, 1, "0.00E+0"},
+        {9.99, ffExponent, 2, 1, "1.0E+1"},
+        // Currency with the default locale: symbol first, "$-1" for negatives.
+        {1234.5, ffCurrency, 15, 2,
+         "\xEF\xBF\xA5"
+         "1,234.50"},
+        {-1234.5, ffCurrency, 15, 2, "\xEF\xBF\xA5-1,234.50"},
+        // Specials in every format.
+        {ConversionNaN, ffFixed, 15, 2, "NAN"},
+        {-ConversionInf, ffNumber, 15, 2, "-INF"},
+        {ConversionInf, ffExponent, 15, 2, "INF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits), c.expected)
+            << static_cast<double>(c.value) << " format " << int(c.format) << " precision "
+            << c.precision << " digits " << c.digits;
+}
+
+TEST(FloatToStrTest, CurrencyLayoutsFollowTheSettings)
+{
+    TFormatSettings settings;
+    settings.CurrencyString = "$";
+    const struct {
+        Byte format;
+        Byte negFormat;
+        const char* positive;
+        const char* negative;
+    } cases[] = {
+        {0, 0, "$1.50", "($1.50)"},    {1, 5, "1.50$", "-1.50$"},   {2, 9, "$ 1.50", "-$ 1.50"},
+        {3, 15, "1.50 $", "(1.50 $)"}, {0, 12, "$1.50", "$ -1.50"}, {0, 13, "$1.50", "1.50- $"},
+    };
+    for (const auto& c : cases) {
+        settings.CurrencyFormat = c.format;
+        settings.NegCurrFormat = c.negFormat;
+        EXPECT_EQ(FloatToStrF(1.5, ffCurrency, 15, 2, settings), c.positive) << int(c.format);
+        EXPECT_EQ(FloatToStrF(-1.5, ffCurrency, 15, 2, settings), c.negative) << int(c.negFormat);
+    }
+}
+
+TEST(FloatToStrTest, LocaleSwitchChangesSeparators)
+{
+    TFormatSettingsGuard guard;
+    FormatSettings().DecimalSeparator = ',';
+    FormatSettings().ThousandSeparator = ' ';
+    EXPECT_EQ(FloatToStr(-1.5), "-1,5");
+    EXPECT_EQ(FloatToStrF(1234.567, ffNumber, 7, 2), "1 234,57");
+    EXPECT_EQ(FormatFloat("#,##0.###", 1234.5), "1 234,5");
+    EXPECT_EQ(StrToFloat("2,5"), 2.5L);
+    Extended value = 0;
+    EXPECT_FALSE(TryStrToFloat("2.5", value));
+}
+
+TEST(FloatToStrTest, SettingsPutBackAfterGuard)
+{
+    {
+        TFormatSettingsGuard guard;
+        FormatSettings().DecimalSeparator = ',';
+    }
+    EXPECT_EQ(FloatToStr(0.5), "0.5");
+}
+
+// Picture formatting ----------------------------------------------------------------
+
+TEST(FormatFloatTest, Pictures)
+{
+    const FloatPictureCase cases[] = {
+        // Halves round away from zero on the decimal digits.
+        {"0", 0.5, "1"},
+        {"0", 1.5, "2"},
+        {"0", 2.5, "3"},
+        {"0", -2.5, "-3"},
+        {"0.0", 0.15, "0.2"},
+        {"0.00", 1.005, "1.01"},
+        {"0.0", 1.005, "1.0"},
+        // No negative zero.
+        {"0", -0.4, "0"},
+        {"0.00", -0.0L, "0.00"},
+        {"#,##0.00;(#,##0.00)", -0.001, "0.00"},
+        // Axis and series formats.
+        {"#,##0.###", 1234.5, "1,234.5"},
+        {"#,##0.###", 1234567.891, "1,234,567.891"},
+        {"#,##0.###", -1234.5678, "-1,234.568"},
+        {"#,##0.###", 0.0004, "0"},
+        {"#,##0.###", 1e15L, "1,000,000,000,000,000"},
+        {"##0.## %", 12.345, "12.35 %"},
+        {"##0.## %", 100, "100 %"},
+        {"0.0", 3, "3.0"},
+        {"0.#", 3, "3"},
+        {"#.#", 0.5, ".5"},
+        {"#.#", 0, ""},
+        {"000.00", 1.5, "001.50"},
+        {"#,##0.00;(#,##0.00)", -1234.5, "(1,234.50)"},
+        {"#,##0.00;(#,##0.00)", 1234.5, "1,234.50"},
+        // Scientific.
+        {"00e-0", 12345, "12e3"},
+        {"00e-0", 0.00123, "12e-4"},
+        {"#.0 \"x10\" E+0", 12345, "1.2 x10 E+4"},
+        {"0.000E+00", 1e300L, "1.000E+300"},
+        {"0.000E+00", -1.23456e-300L, "-1.235E-300"},
+        {"0.0E+0", 9.96, "1.0E+1"},
+        {"0.0E-0", 0, "0.0E0"},
+        // Sections: positive;negative;zero, empty ones fall back.
+        {"pos;neg;zero", 1, "pos"},
+        {"pos;neg;zero", -1, "neg"},
+        {"pos;neg;zero", 0, "zero"},
+        {"0.0;;'nil'", -1, "-1.0"},
+        {"0.0;;'nil'", 0.01, "nil"},
+        {";0", -1.5, "-1.5"},
+        {"", 1234.5, "1234.5"},
+        {"", 1e15L, "1E15"},
+        {"0;-0;0;ignored", -3, "-3"},
+        // Quoted text and literals.
+        {"'#'0\"%\"", 5, "#5%"},
+        {"0 mm", 12.4, "12 mm"},
+        {"\"unterminated", 5, "unterminated"},
+        {".00", 12.5, "12.50"},
+        // Huge and tiny magnitudes.
+        {"0", 1e20L, "100000000000000000000"},
+        {"0", 123456789012345678.0L, "123456789012346000"},
+        {"0.00", 1e-300L, "0.00"},
+        // Specials.
+        {"0.00", ConversionNaN, "NAN"},
+        {"0.00", -ConversionInf, "-INF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFloat(c.picture, c.value), c.expected)
+            << "picture " << c.picture << " value " << static_cast<double>(c.value);
+}
+
+// Currency ------------------------------------------------------------------------
+
+TEST(CurrencyConversionTest, CurrencyTexts)
+{
+    EXPECT_EQ(CurrToStr(Currency::FromRaw(12345)), "1.2345");
+    EXPECT_EQ(CurrToStr(Currency::FromRaw(-30000)), "-3");
+    EXPECT_EQ(CurrToStr(Currency::FromRaw(std::numeric_limits<Int64>::max())),
+              "922337203685477.5807");
+    EXPECT_EQ(CurrToStrF(Currency::FromRaw(-12345678), ffCurrency, 2), "\xEF\xBF\xA5-1,234.57");
+    EXPECT_EQ(CurrToStrF(Currency::FromRaw(25000), ffFixed, 0), "3");
+    EXPECT_EQ(FormatCurr("0.00", Currency::FromRaw(30000)), "3.00");
+    EXPECT_EQ(FormatCurr("#,##0.00", Currency::FromRaw(std::numeric_limits<Int64>::min())),
+              "-922,337,203,685,477.58");
+}
+
+TEST(CurrencyConversionTest, StrToCurrRoundsToFourDecimals)
+{
+    EXPECT_EQ(StrToCurr("1.23456").Value, 12346);
+    EXPECT_EQ(StrToCurr(" -2 ").Value, -20000);
+    Currency value;
+    EXPECT_FALSE(TryStrToCurr("1e20", value));
+    EXPECT_EQ(StrToCurrDef("x", Currency::FromRaw(7)).Value, 7);
+    EXPECT_EQ(ConversionErrorOf([] { StrToCurr("1e20"); }),
+              "'1e20' is not a valid floating point value");
+}

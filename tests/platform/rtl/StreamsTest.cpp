@@ -1,0 +1,317 @@
+#include "platform/rtl/Streams.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+String ReadRestOfStream(TStream& stream)
+{
+    String result(static_cast<std::size_t>(stream.GetSize() - stream.GetPosition()), '\0');
+    stream.ReadBuffer(result.data(), static_cast<Integer>(result.size()));
+    return result;
+}
+
+String MemoryStreamText(const TCustomMemoryStream& stream, Int64 size)
+{
+    return String(static_cast<const char*>(stream.GetMemory()), static_cast<std::size_t>(size));
+}
+
+// A memory stream growing by its own step, as a subclass may ask through Realloc.
+class TStepMemoryStream : public TMemoryStream {
+public:
+    Int64 Step = 0x10000;
+    Int64 Limit = 0; // refuse capacities above this, when set
+    int Calls = 0;
+
+protected:
+    Pointer Realloc(Int64& NewCapacity) override
+    {
+        ++Calls;
+        if (Limit > 0 && NewCapacity > Limit)
+            throw EStreamError("Out of memory while expanding memory stream");
+        if (NewCapacity > 0 && NewCapacity != GetSize())
+            NewCapacity = (NewCapacity + Step - 1) / Step * Step;
+        return TMemoryStream::Realloc(NewCapacity);
+    }
+};
+
+} // namespace
+
+class StreamFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/streams-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        FFolder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(FFolder); }
+    String PathOf(const char* name) const { return (FFolder / name).string(); }
+
+    std::filesystem::path FFolder;
+};
+
+// ---- Memory streams ---------------------------------------------------------
+
+TEST(TMemoryStreamTest, CapacityGrowsInStepsOf8KiB)
+{
+    TMemoryStream stream;
+    const String byte = "x";
+    stream.Write(byte.data(), 1);
+    EXPECT_EQ(stream.GetCapacity(), 0x2000);
+    const String block(0x2000, 'y');
+    stream.Write(block.data(), static_cast<Integer>(block.size())); // 8193 bytes in all
+    EXPECT_EQ(stream.GetSize(), 0x2001);
+    EXPECT_EQ(stream.GetCapacity(), 0x4000);
+
+    stream.SetSize(stream.GetSize()); // the exact size trims the block
+    EXPECT_EQ(stream.GetCapacity(), 0x2001);
+    stream.SetSize(10);
+    EXPECT_EQ(stream.GetCapacity(), 0x2000);
+    EXPECT_EQ(stream.GetPosition(), 10); // pulled back to the new end
+    EXPECT_EQ(MemoryStreamText(stream, 10), "xyyyyyyyyy");
+
+    stream.Clear();
+    EXPECT_EQ(stream.GetCapacity(), 0);
+    EXPECT_EQ(stream.GetMemory(), nullptr);
+    EXPECT_EQ(stream.GetSize(), 0);
+}
+
+TEST(TMemoryStreamTest, ReadWriteSeek)
+{
+    TMemoryStream stream;
+    stream.WriteBuffer("hello world", 11);
+    EXPECT_EQ(stream.Seek(-5, soEnd), 6);
+    char buffer[8] = {};
+    EXPECT_EQ(stream.Read(buffer, 8), 5);
+    EXPECT_STREQ(buffer, "world");
+    EXPECT_EQ(stream.Read(buffer, 8), 0);
+    stream.SetPosition(0);
+    stream.WriteBuffer("J", 1);
+    stream.Seek(20, soBeginning); // past the end: reads nothing
+    EXPECT_EQ(stream.Read(buffer, 1), 0);
+    stream.Seek(-30, soCurrent); // before the start: neither reads nor writes
+    EXPECT_EQ(stream.Read(buffer, 1), 0);
+    EXPECT_EQ(stream.Write("x", 1), 0);
+    EXPECT_EQ(MemoryStreamText(stream, stream.GetSize()), "Jello world");
+}
+
+TEST(TMemoryStreamTest, WritePastTheEndFillsTheGapWithZeros)
+{
+    TMemoryStream stream;
+    stream.WriteBuffer("ab", 2);
+    stream.SetPosition(6);
+    stream.WriteBuffer("z", 1);
+    EXPECT_EQ(MemoryStreamText(stream, 7), String("ab\0\0\0\0z", 7));
+    stream.SetSize(10);
+    EXPECT_EQ(MemoryStreamText(stream, 10), String("ab\0\0\0\0z\0\0\0", 10));
+}
+
+TEST(TMemoryStreamTest, SubclassChoosesTheGrowthStepThroughRealloc)
+{
+    TStepMemoryStream stream;
+    stream.WriteBuffer("x", 1);
+    EXPECT_EQ(stream.GetCapacity(), 0x10000);
+    const String block(0x10000, 'y');
+    stream.WriteBuffer(block.data(), static_cast<Integer>(block.size()));
+    EXPECT_EQ(stream.GetCapacity(), 0x20000);
+    EXPECT_EQ(stream.Calls, 2);
+    stream.Clear();
+    EXPECT_EQ(stream.GetMemory(), nullptr);
+}
+
+TEST(TMemoryStreamTest, FailedGrowthLeavesTheStreamAsItWas)
+{
+    TStepMemoryStream stream;
+    stream.Limit = 0x10000;
+    stream.WriteBuffer("abc", 3);
+    const String block(0x10000, 'y');
+    EXPECT_THROW(stream.WriteBuffer(block.data(), static_cast<Integer>(block.size())),
+                 EStreamError);
+    EXPECT_EQ(stream.GetSize(), 3);
+    EXPECT_EQ(stream.GetPosition(), 3);
+    EXPECT_EQ(stream.GetCapacity(), 0x10000);
+    EXPECT_EQ(MemoryStreamText(stream, 3), "abc");
+
+    TMemoryStream plain;
+    try {
+        plain.SetSize(-1);
+        FAIL() << "no exception";
+    } catch (const EStreamError& e) {
+        EXPECT_EQ(e.GetMessage(), "Out of memory while expanding memory stream");
+    }
+    EXPECT_EQ(plain.GetSize(), 0);
+}
+
+TEST(TStreamTest, CopyFromTakesCountOrTheWholeSource)
+{
+    TStringStream source("0123456789");
+    source.SetPosition(7);
+    TMemoryStream target;
+    EXPECT_EQ(target.CopyFrom(&source, 0), 10); // 0: all of it, from the start
+    source.SetPosition(2);
+    EXPECT_EQ(target.CopyFrom(&source, 3), 3);
+    EXPECT_EQ(MemoryStreamText(target, target.GetSize()), "0123456789234");
+    EXPECT_THROW(target.CopyFrom(&source, 100), EReadError);
+
+    // Larger than one buffer of the copy.
+    String big(100000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7);
+    TStringStream bigSource(big);
+    TStringStream bigTarget;
+    bigTarget.CopyFrom(&bigSource, 0);
+    EXPECT_EQ(bigTarget.GetDataString(), big);
+}
+
+// ---- String streams ---------------------------------------------------------
+
+TEST(TStringStreamTest, WritesOverwriteInPlaceAndPositionStaysInside)
+{
+    TStringStream stream("abcdef");
+    stream.SetPosition(2);
+    stream.WriteString("XY");
+    EXPECT_EQ(stream.GetDataString(), "abXYef"); // the tail survives
+    EXPECT_EQ(stream.ReadString(10), "ef");
+    stream.WriteString("gh");
+    EXPECT_EQ(stream.GetDataString(), "abXYefgh");
+    EXPECT_EQ(stream.Seek(100, soBeginning), 8);
+    EXPECT_EQ(stream.Seek(-100, soCurrent), 0);
+    EXPECT_EQ(stream.ReadString(3), "abX");
+    stream.SetSize(2);
+    EXPECT_EQ(stream.GetDataString(), "ab");
+    EXPECT_EQ(stream.GetPosition(), 2);
+    EXPECT_EQ(stream.ReadString(-1), "");
+}
+
+// ---- File streams -----------------------------------------------------------
+
+TEST_F(StreamFileTest, WriteThenReadBack)
+{
+    const String path = PathOf("data.bin");
+    {
+        TFileStream out(path, fmCreate);
+        out.WriteBuffer("measurement", 11);
+        EXPECT_EQ(out.GetSize(), 11);
+        EXPECT_EQ(out.GetFileName(), path);
+    }
+    {
+        TFileStream in(path, fmOpenReadWrite | fmShareExclusive);
+        in.Seek(-7, soEnd);
+        EXPECT_EQ(ReadRestOfStream(in), "urement");
+        in.SetSize(7);
+    }
+    TFileStream in(path, fmOpenRead | fmShareDenyNone);
+    TFileStream again(path, fmOpenRead | fmShareExclusive); // sharing is not enforced
+    EXPECT_EQ(ReadRestOfStream(in), "measure");
+    char c;
+    try {
+        in.ReadBuffer(&c, 1);
+        FAIL() << "no exception";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.GetMessage(), "Stream read error");
+    }
+    try {
+        in.WriteBuffer("x", 1); // opened for reading only
+        FAIL() << "no exception";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.GetMessage(), "Stream write error");
+    }
+}
+
+TEST_F(StreamFileTest, OpenAndCreateFailuresNameTheFile)
+{
+    const String missing = PathOf("missing.bin");
+    const String inMissingFolder = PathOf("nowhere/new.bin");
+    const String folder = FFolder.string();
+    struct Case {
+        String path;
+        Word mode;
+        String message;
+    } const cases[] = {
+        {missing, fmOpenRead, "Cannot open file " + missing},
+        {missing, fmOpenReadWrite, "Cannot open file " + missing},
+        {folder, fmOpenRead, "Cannot open file " + folder},
+        {inMissingFolder, fmCreate, "Cannot create file " + inMissingFolder},
+        {folder, fmCreate, "Cannot create file " + folder},
+    };
+    for (const Case& c : cases) {
+        try {
+            TFileStream stream(c.path, c.mode);
+            ADD_FAILURE() << c.message << ": no exception";
+        } catch (const EFCreateError& e) {
+            EXPECT_EQ(e.GetMessage(), c.message);
+            EXPECT_EQ(c.mode, fmCreate);
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.GetMessage(), c.message);
+            EXPECT_NE(c.mode, fmCreate);
+        }
+    }
+}
+
+TEST_F(StreamFileTest, MemoryStreamFileRoundTrip)
+{
+    const String path = PathOf("memory.bin");
+    TMemoryStream out;
+    out.WriteBuffer("\x00\x01\x02zz", 5);
+    out.SaveToFile(path);
+    TMemoryStream in;
+    in.WriteBuffer("old contents", 12);
+    in.LoadFromFile(path);
+    EXPECT_EQ(MemoryStreamText(in, in.GetSize()), String("\x00\x01\x02zz", 5));
+    EXPECT_THROW(in.LoadFromFile(PathOf("missing.bin")), EFOpenError);
+}
+
+// ---- Resources --------------------------------------------------------------
+
+TEST(TResourceStreamTest, ReadsAFileCompiledIntoTheProgram)
+{
+    // StreamsTestForm.dfm, compiled in by the test's CMakeLists as TSAMPLEFORM.
+    const String expected = "object SampleForm: TSampleForm\r\n  Caption = 'Sample'\r\nend\r\n";
+
+    TResourceStream stream("TSampleForm", RT_RCDATA); // any case
+    EXPECT_EQ(ReadRestOfStream(stream), expected);
+    EXPECT_THROW(stream.Write("x", 1), EStreamError);
+    const std::vector<String> names = ResourceNames("rcdata");
+    EXPECT_NE(std::find(names.begin(), names.end(), "TSAMPLEFORM"), names.end());
+}
+
+TEST(TResourceStreamTest, MissingResourceRaisesResNotFound)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+    } const cases[] = {{"NoSuchForm", RT_RCDATA}, {"TSampleForm", RT_BITMAP}};
+    for (const Case& c : cases) {
+        try {
+            TResourceStream stream(c.name, c.type);
+            ADD_FAILURE() << c.name << ": no exception";
+        } catch (const EResNotFound& e) {
+            EXPECT_EQ(e.GetMessage(), String("Resource ") + c.name + " not found");
+        }
+    }
+}
+
+TEST(TResourceStreamTest, LaterRegistrationHidesAnEarlierOne)
+{
+    static const Byte first[] = {1, 2};
+    static const Byte second[] = {3};
+    static const TResourceEntry table[] = {
+        {"CHECKMARK", "BITMAP", first, sizeof first},
+        {"CHECKMARK", "BITMAP", second, sizeof second},
+    };
+    RegisterResources(table, 2);
+    TResourceStream stream("checkmark", "bitmap");
+    EXPECT_EQ(stream.GetSize(), 1);
+    EXPECT_EQ(static_cast<const Byte*>(stream.GetMemory())[0], 3);
+}

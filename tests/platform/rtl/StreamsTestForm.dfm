@@ -1,0 +1,3 @@
+object SampleForm: TSampleForm
+  Caption = 'Sample'
+end
