@@ -1,0 +1,488 @@
+// The station's database table (TADOTable over SQLite) against plain SQLite
+// doing the same work with the same durability (WAL, synchronous NORMAL, one
+// autocommit transaction per written row), on a table of the station's shape
+// (SN, Time, C1 .. C64) of 1,000,000 rows.
+//
+//   open      TADOTable.Open       vs  open + rowids of the table + first row
+//   scroll    MoveBy(1) to the end vs  step through SELECT rowid, * copying each value
+//   append    10,000 x Append/Post vs  10,000 prepared INSERTs
+//   delete    100,000 x Delete     vs  100,000 prepared DELETEs by rowid
+//
+// Each table benchmark reports "vs_raw" (its time over the plain SQLite time
+// of the same work, measured just before in the same run) and the open
+// benchmark the memory held against the raw data's size. Run a Release build:
+//   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTATION_BENCH=ON
+//   cmake --build build-bench --target bench_db && build-bench/bench/bench_db
+
+#include "platform/classes/StreamingText.h"
+#include "platform/db/ADODB.h"
+#include "platform/db/FieldKinds.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int RowCount = 1000000;
+constexpr int AppendCount = 10000;
+constexpr int DeleteCount = 100000;
+constexpr int ChannelCount = 64;
+constexpr int WrittenChannels = 60; // C61 .. C64 stay empty, as the station leaves them
+
+using TClock = std::chrono::steady_clock;
+
+// Seconds of each plain SQLite run, for the ratio of the table run after it.
+std::map<std::string, double>& RawSeconds()
+{
+    static std::map<std::string, double> seconds;
+    return seconds;
+}
+
+void Check(int code, sqlite3* db, const char* what)
+{
+    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
+        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+// ---- The table file ----------------------------------------------------------
+
+class TBenchFiles {
+public:
+    static TBenchFiles& Get()
+    {
+        static TBenchFiles files;
+        return files;
+    }
+    // A fresh copy of the 1,000,000-row table to work on.
+    std::string WorkCopy()
+    {
+        const std::string work = (FFolder / "work.mdb").string();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(work + suffix);
+        std::filesystem::copy_file(FMaster, work);
+        return work;
+    }
+    const std::string& Master() const { return FMaster; }
+    std::uintmax_t MasterSize() const { return std::filesystem::file_size(FMaster); }
+
+private:
+    TBenchFiles()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bench-db-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        FFolder = pattern;
+        FMaster = (FFolder / "Db.mdb").string();
+        Generate();
+    }
+    ~TBenchFiles()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(FFolder, ignored);
+    }
+
+    void Generate()
+    {
+        sqlite3* db = nullptr;
+        Check(sqlite3_open(FMaster.c_str(), &db), db, "create");
+        std::string sql = "CREATE TABLE DataTab (SN INTEGER, [Time] NVARCHAR(50)";
+        for (int c = 1; c <= ChannelCount; ++c)
+            sql += ", C" + std::to_string(c) + " NVARCHAR(50)";
+        sql += ")";
+        Check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db, "create table");
+        Check(sqlite3_exec(db, "PRAGMA journal_mode=WAL; BEGIN", nullptr, nullptr, nullptr), db,
+              "begin");
+        sqlite3_stmt* insert = nullptr;
+        Check(sqlite3_prepare_v2(db, InsertSql().c_str(), -1, &insert, nullptr), db, "prepare");
+        for (int r = 0; r < RowCount; ++r) {
+            BindRow(insert, r + 1);
+            Check(sqlite3_step(insert), db, "insert");
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+        sqlite3_close(db);
+    }
+
+    std::filesystem::path FFolder;
+    std::string FMaster;
+
+public:
+    // INSERT of SN, Time and C1 .. C60: the columns an acquisition writes.
+    static std::string InsertSql()
+    {
+        std::string names = "SN, [Time]";
+        std::string values = "?, ?";
+        for (int c = 1; c <= WrittenChannels; ++c) {
+            names += ", C" + std::to_string(c);
+            values += ", ?";
+        }
+        return "INSERT INTO DataTab (" + names + ") VALUES (" + values + ")";
+    }
+    // Value rows and judgement rows, as the station writes them.
+    static std::string ChannelText(int sn, int channel)
+    {
+        if (sn % 2 == 0)
+            return channel % 7 == 0 ? "N+" : "OK";
+        char text[16];
+        std::snprintf(text, sizeof text, "%d.%03d", channel % 3, sn % 1000);
+        return text;
+    }
+    static std::string TimeText(int sn) { return sn % 2 == 0 ? "Result" : "2024-3-5  14:02:11"; }
+    static void BindRow(sqlite3_stmt* insert, int sn)
+    {
+        sqlite3_bind_int(insert, 1, sn);
+        const std::string time = TimeText(sn);
+        sqlite3_bind_text(insert, 2, time.c_str(), -1, SQLITE_TRANSIENT);
+        for (int c = 1; c <= WrittenChannels; ++c) {
+            const std::string text = ChannelText(sn, c);
+            sqlite3_bind_text(insert, 2 + c, text.c_str(), -1, SQLITE_TRANSIENT);
+        }
+    }
+};
+
+// Plain SQLite opened as TSqliteDatabase opens it.
+sqlite3* RawOpen(const std::string& file)
+{
+    sqlite3* db = nullptr;
+    Check(sqlite3_open_v2(file.c_str(), &db,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX,
+                          nullptr),
+          db, "open");
+    Check(sqlite3_exec(db,
+                       "SELECT count(*) FROM sqlite_master; PRAGMA journal_mode=WAL; "
+                       "PRAGMA synchronous=NORMAL",
+                       nullptr, nullptr, nullptr),
+          db, "pragmas");
+    return db;
+}
+
+std::vector<sqlite3_int64> RawRowIds(sqlite3* db)
+{
+    std::vector<sqlite3_int64> ids;
+    sqlite3_stmt* select = nullptr;
+    Check(sqlite3_prepare_v2(db, "SELECT rowid FROM DataTab ORDER BY rowid", -1, &select, nullptr),
+          db, "prepare");
+    while (sqlite3_step(select) == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int64(select, 0));
+    sqlite3_finalize(select);
+    return ids;
+}
+
+// The first row's values copied out, as a cursor shows its first record.
+void RawFirstRow(sqlite3* db, std::vector<std::string>& values)
+{
+    sqlite3_stmt* select = nullptr;
+    Check(sqlite3_prepare_v2(db, "SELECT rowid, * FROM DataTab ORDER BY rowid LIMIT 1", -1, &select,
+                             nullptr),
+          db, "prepare");
+    if (sqlite3_step(select) == SQLITE_ROW) {
+        values.resize(static_cast<std::size_t>(sqlite3_column_count(select)));
+        for (int c = 0; c < sqlite3_column_count(select); ++c) {
+            const auto* text = sqlite3_column_text(select, c);
+            values[c].assign(text ? reinterpret_cast<const char*>(text) : "",
+                             static_cast<std::size_t>(sqlite3_column_bytes(select, c)));
+        }
+    }
+    sqlite3_finalize(select);
+}
+
+long ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// The station's connection and table on a file.
+struct TStationTable {
+    explicit TStationTable(const std::string& file)
+    {
+        Connection = new TADOConnection(&Owner);
+        Connection->SetLoginPrompt(false);
+        Connection->SetConnectionString(
+            Utf8ToUtf16("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file + ";"));
+        Table = new TADOTable(&Owner);
+        Table->SetConnection(Connection);
+        Table->SetTableName(u"DataTab");
+        Table->SetCursorType(ctStatic);
+    }
+    TComponent Owner{nullptr};
+    TADOConnection* Connection = nullptr;
+    TADOTable* Table = nullptr;
+};
+
+void ReportRatio(benchmark::State& state, const std::string& raw, double seconds)
+{
+    const auto found = RawSeconds().find(raw);
+    if (found != RawSeconds().end() && found->second > 0)
+        state.counters["vs_raw"] = seconds / found->second;
+}
+
+// ---- Open --------------------------------------------------------------------
+
+void BM_Open_Raw(benchmark::State& state)
+{
+    const std::string file = TBenchFiles::Get().Master();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = TClock::now();
+        sqlite3* db = RawOpen(file);
+        std::vector<sqlite3_int64> ids = RawRowIds(db);
+        std::vector<std::string> first;
+        RawFirstRow(db, first);
+        benchmark::DoNotOptimize(ids.data());
+        sqlite3_close(db);
+        total += std::chrono::duration<double>(TClock::now() - start).count();
+    }
+    RawSeconds()["open"] = total / static_cast<double>(state.iterations());
+}
+
+// Only counting the rows (what a forward-only reader needs), for context.
+void BM_Open_RawCountOnly(benchmark::State& state)
+{
+    const std::string file = TBenchFiles::Get().Master();
+    for (auto _ : state) {
+        sqlite3* db = RawOpen(file);
+        sqlite3_stmt* count = nullptr;
+        Check(sqlite3_prepare_v2(db, "SELECT count(*) FROM DataTab", -1, &count, nullptr), db,
+              "prepare");
+        sqlite3_step(count);
+        benchmark::DoNotOptimize(sqlite3_column_int64(count, 0));
+        sqlite3_finalize(count);
+        std::vector<std::string> first;
+        RawFirstRow(db, first);
+        sqlite3_close(db);
+    }
+}
+
+void BM_Open_ADOTable(benchmark::State& state)
+{
+    const std::string file = TBenchFiles::Get().Master();
+    double total = 0;
+    std::size_t memory = 0;
+    long resident = 0;
+    for (auto _ : state) {
+        TStationTable station(file);
+        const long before = ResidentBytes();
+        const auto start = TClock::now();
+        station.Table->Open();
+        total += std::chrono::duration<double>(TClock::now() - start).count();
+        // Freed blocks are reused by later iterations: the first one shows the growth.
+        resident = std::max(resident, ResidentBytes() - before);
+        memory = station.Table->MemoryUsed();
+        if (station.Table->GetRecordCount() != RowCount)
+            state.SkipWithError("wrong row count");
+        state.PauseTiming();
+        station.Table->Close();
+        station.Connection->Close();
+        state.ResumeTiming();
+    }
+    const double seconds = total / static_cast<double>(state.iterations());
+    ReportRatio(state, "open", seconds);
+    state.counters["open_s"] = seconds;
+    state.counters["held_MB"] = static_cast<double>(memory) / 1e6;
+    state.counters["rss_growth_MB"] = static_cast<double>(resident) / 1e6;
+    state.counters["file_MB"] = static_cast<double>(TBenchFiles::Get().MasterSize()) / 1e6;
+    state.counters["held_vs_file"] =
+        static_cast<double>(memory) / static_cast<double>(TBenchFiles::Get().MasterSize());
+}
+
+// ---- Scroll ------------------------------------------------------------------
+
+void BM_Scroll_Raw(benchmark::State& state)
+{
+    const std::string file = TBenchFiles::Get().Master();
+    sqlite3* db = RawOpen(file);
+    std::vector<std::string> values;
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = TClock::now();
+        sqlite3_stmt* select = nullptr;
+        Check(sqlite3_prepare_v2(db, "SELECT rowid, * FROM DataTab ORDER BY rowid", -1, &select,
+                                 nullptr),
+              db, "prepare");
+        long long sum = 0;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            const int columns = sqlite3_column_count(select);
+            values.resize(static_cast<std::size_t>(columns));
+            for (int c = 0; c < columns; ++c) {
+                const auto* text = sqlite3_column_text(select, c);
+                values[c].assign(text ? reinterpret_cast<const char*>(text) : "",
+                                 static_cast<std::size_t>(sqlite3_column_bytes(select, c)));
+            }
+            sum += sqlite3_column_int(select, 1);
+        }
+        sqlite3_finalize(select);
+        benchmark::DoNotOptimize(sum);
+        total += std::chrono::duration<double>(TClock::now() - start).count();
+    }
+    sqlite3_close(db);
+    RawSeconds()["scroll"] = total / static_cast<double>(state.iterations());
+}
+
+void BM_Scroll_ADOTable(benchmark::State& state)
+{
+    TStationTable station(TBenchFiles::Get().Master());
+    station.Table->Open();
+    TField* sn = station.Table->FieldByName("SN");
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = TClock::now();
+        station.Table->First();
+        long long sum = 0;
+        long moves = 0;
+        while (!station.Table->GetEof()) {
+            sum += sn->GetAsInteger();
+            moves += station.Table->MoveBy(1);
+        }
+        benchmark::DoNotOptimize(sum);
+        total += std::chrono::duration<double>(TClock::now() - start).count();
+        if (moves != RowCount - 1)
+            state.SkipWithError("wrong number of moves");
+    }
+    ReportRatio(state, "scroll", total / static_cast<double>(state.iterations()));
+    state.counters["rows_per_s"] =
+        benchmark::Counter(static_cast<double>(RowCount) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+
+// ---- Append ------------------------------------------------------------------
+
+void BM_Append_Raw(benchmark::State& state)
+{
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string file = TBenchFiles::Get().WorkCopy();
+        sqlite3* db = RawOpen(file);
+        state.ResumeTiming();
+        const auto start = TClock::now();
+        sqlite3_stmt* insert = nullptr;
+        Check(sqlite3_prepare_v2(db, TBenchFiles::InsertSql().c_str(), -1, &insert, nullptr), db,
+              "prepare");
+        for (int r = 0; r < AppendCount; ++r) {
+            TBenchFiles::BindRow(insert, RowCount + r + 1);
+            Check(sqlite3_step(insert), db, "insert");
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        total += std::chrono::duration<double>(TClock::now() - start).count();
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    RawSeconds()["append"] = total / static_cast<double>(state.iterations());
+}
+
+void BM_Append_ADOTable(benchmark::State& state)
+{
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TStationTable station(TBenchFiles::Get().WorkCopy());
+        station.Table->Open();
+        TField* sn = station.Table->FieldByName("SN");
+        TField* time = station.Table->FieldByName("Time");
+        std::vector<TField*> channels;
+        for (int c = 1; c <= WrittenChannels; ++c)
+            channels.push_back(station.Table->FieldByName("C" + std::to_string(c)));
+        state.ResumeTiming();
+        const auto start = TClock::now();
+        for (int r = 0; r < AppendCount; ++r) {
+            const int n = RowCount + r + 1;
+            station.Table->Append();
+            sn->SetAsInteger(n);
+            time->SetAsString(TBenchFiles::TimeText(n));
+            for (int c = 1; c <= WrittenChannels; ++c)
+                channels[c - 1]->SetAsString(TBenchFiles::ChannelText(n, c));
+            station.Table->Post();
+        }
+        total += std::chrono::duration<double>(TClock::now() - start).count();
+        state.PauseTiming();
+        if (station.Table->GetRecordCount() != RowCount + AppendCount)
+            state.SkipWithError("wrong row count");
+        station.Table->Close();
+        state.ResumeTiming();
+    }
+    ReportRatio(state, "append", total / static_cast<double>(state.iterations()));
+}
+
+// ---- Delete ------------------------------------------------------------------
+
+void BM_Delete_Raw(benchmark::State& state)
+{
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string file = TBenchFiles::Get().WorkCopy();
+        sqlite3* db = RawOpen(file);
+        const std::vector<sqlite3_int64> ids = RawRowIds(db);
+        state.ResumeTiming();
+        const auto start = TClock::now();
+        sqlite3_stmt* remove = nullptr;
+        Check(sqlite3_prepare_v2(db, "DELETE FROM DataTab WHERE rowid=?1", -1, &remove, nullptr),
+              db, "prepare");
+        for (int r = 0; r < DeleteCount; ++r) {
+            sqlite3_bind_int64(remove, 1, ids[static_cast<std::size_t>(r)]);
+            Check(sqlite3_step(remove), db, "delete");
+            sqlite3_reset(remove);
+        }
+        sqlite3_finalize(remove);
+        total += std::chrono::duration<double>(TClock::now() - start).count();
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    RawSeconds()["delete"] = total / static_cast<double>(state.iterations());
+}
+
+void BM_Delete_ADOTable(benchmark::State& state)
+{
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TStationTable station(TBenchFiles::Get().WorkCopy());
+        station.Table->Open();
+        station.Table->First();
+        state.ResumeTiming();
+        const auto start = TClock::now();
+        for (int r = 0; r < DeleteCount; ++r)
+            station.Table->Delete();
+        total += std::chrono::duration<double>(TClock::now() - start).count();
+        state.PauseTiming();
+        if (station.Table->GetRecordCount() != RowCount - DeleteCount ||
+            station.Table->FieldByName("SN")->GetAsInteger() != DeleteCount + 1)
+            state.SkipWithError("wrong rows left");
+        station.Table->Close();
+        state.ResumeTiming();
+    }
+    ReportRatio(state, "delete", total / static_cast<double>(state.iterations()));
+}
+
+} // namespace
+
+BENCHMARK(BM_Open_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Open_RawCountOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Open_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Scroll_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Scroll_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Append_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Append_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Delete_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Delete_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(1);

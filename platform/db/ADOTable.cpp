@@ -1,0 +1,785 @@
+// Sections: 1. values between SQLite cells and native field values
+//           2. properties  3. the cursor and record buffers  4. editing
+//           5. bookmarks, positions and counts
+
+#include "platform/db/ADOTable.h"
+
+#include "platform/classes/StreamingText.h"
+#include "platform/db/FieldData.h"
+#include "platform/db/SqliteTable.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/Strings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr const char* SADOMissingConnection = "Missing Connection or ConnectionString";
+constexpr const char* SADOMissingTableName = "TableName is not set";
+
+// ---- 1. Values between SQLite cells and native field values -----------------
+
+// SQLite writes and reads numbers in text with a '.', whatever the locale.
+const TFormatSettings& ADOInvariantSettings()
+{
+    static const TFormatSettings settings = [] {
+        TFormatSettings s;
+        s.DecimalSeparator = '.';
+        s.ThousandSeparator = ',';
+        return s;
+    }();
+    return settings;
+}
+
+String ADOCellText(const TSqliteRow& row, Integer column)
+{
+    switch (row.Kind(column)) {
+    case skInteger:
+        return IntToStr(row.AsInt64(column));
+    case skFloat: {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", row.AsDouble(column));
+        return text;
+    }
+    default:
+        return String(row.Bytes(column));
+    }
+}
+
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (or with 'T'), "HH:MM[:SS[.fff]]".
+bool ADOParseIsoDateTime(std::string_view text, TDateTime& value)
+{
+    Integer numbers[6] = {0, 0, 0, 0, 0, 0};
+    Integer msec = 0;
+    std::size_t pos = 0;
+    const auto number = [&](Integer& out, std::size_t minDigits, std::size_t maxDigits) {
+        std::size_t digits = 0;
+        out = 0;
+        while (pos < text.size() && digits < maxDigits && text[pos] >= '0' && text[pos] <= '9') {
+            out = out * 10 + (text[pos++] - '0');
+            ++digits;
+        }
+        return digits >= minDigits;
+    };
+    const auto expect = [&](char c) {
+        if (pos < text.size() && text[pos] == c) {
+            ++pos;
+            return true;
+        }
+        return false;
+    };
+    const auto time = [&](Integer* hms) {
+        if (!number(hms[0], 1, 2) || !expect(':') || !number(hms[1], 2, 2))
+            return false;
+        if (expect(':')) {
+            if (!number(hms[2], 2, 2))
+                return false;
+            if (expect('.')) {
+                Integer fraction = 0;
+                const std::size_t start = pos;
+                if (!number(fraction, 1, 9))
+                    return false;
+                const double seconds = fraction / std::pow(10.0, double(pos - start));
+                msec = std::min(999, static_cast<Integer>(std::lround(seconds * 1000)));
+            }
+        }
+        return true;
+    };
+    TDateTime date = 0;
+    TDateTime clock = 0;
+    const bool hasDate = text.size() >= 8 && text[4] == '-';
+    if (hasDate) {
+        if (!number(numbers[0], 4, 4) || !expect('-') || !number(numbers[1], 1, 2) ||
+            !expect('-') || !number(numbers[2], 1, 2) ||
+            !TryEncodeDate(numbers[0], numbers[1], numbers[2], date))
+            return false;
+        if (pos < text.size() && !expect(' ') && !expect('T'))
+            return false;
+    }
+    if (pos < text.size()) {
+        if (!time(numbers + 3) || !TryEncodeTime(numbers[3], numbers[4], numbers[5], msec, clock))
+            return false;
+        while (pos < text.size() && (text[pos] == 'Z' || text[pos] == ' '))
+            ++pos;
+        if (pos != text.size())
+            return false;
+    } else if (!hasDate) {
+        return false;
+    }
+    value = hasDate ? ComposeDateTime(date, clock) : clock;
+    return true;
+}
+
+String ADOFormatIsoDateTime(TDateTime value, TFieldType type)
+{
+    Word y = 0, m = 0, d = 0, h = 0, n = 0, s = 0, ms = 0;
+    DecodeDateTime(value, y, m, d, h, n, s, ms);
+    char text[64];
+    if (type == ftDate) {
+        std::snprintf(text, sizeof text, "%04u-%02u-%02u", unsigned(y), unsigned(m), unsigned(d));
+        return text;
+    }
+    char clock[32];
+    if (ms != 0)
+        std::snprintf(clock, sizeof clock, "%02u:%02u:%02u.%03u", unsigned(h), unsigned(n),
+                      unsigned(s), unsigned(ms));
+    else
+        std::snprintf(clock, sizeof clock, "%02u:%02u:%02u", unsigned(h), unsigned(n), unsigned(s));
+    if (type == ftTime)
+        return clock;
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %s", unsigned(y), unsigned(m), unsigned(d),
+                  clock);
+    return text;
+}
+
+[[noreturn]] void ADORaiseBadValue(const char* format, const String& text, const TField* field)
+{
+    DatabaseErrorFmt(format, {text, field->GetFieldName()}, field->GetDataSet());
+}
+
+Int64 ADOCellInteger(const TSqliteRow& row, Integer column, const TField* field)
+{
+    switch (row.Kind(column)) {
+    case skInteger:
+        return row.AsInt64(column);
+    case skFloat: {
+        const double value = std::nearbyint(row.AsDouble(column));
+        if (!(value >= -9.2e18 && value <= 9.2e18))
+            ADORaiseBadValue(SInvalidIntegerValue, ADOCellText(row, column), field);
+        return static_cast<Int64>(value);
+    }
+    default: {
+        const String text = Trim(String(row.Bytes(column)));
+        Int64 value = 0;
+        if (TryStrToInt64(text, value))
+            return value;
+        Extended number = 0;
+        if (TryStrToFloat(text, number, ADOInvariantSettings()) && std::fabs(number) < 9.2e18)
+            return static_cast<Int64>(std::nearbyint(number));
+        ADORaiseBadValue(SInvalidIntegerValue, text, field);
+    }
+    }
+}
+
+double ADOCellFloat(const TSqliteRow& row, Integer column, const TField* field)
+{
+    const TSqliteCellKind kind = row.Kind(column);
+    if (kind == skInteger || kind == skFloat)
+        return row.AsDouble(column);
+    const String text = Trim(String(row.Bytes(column)));
+    Extended number = 0;
+    if (!TryStrToFloat(text, number, ADOInvariantSettings()))
+        ADORaiseBadValue(SInvalidFloatValue, text, field);
+    return static_cast<double>(number);
+}
+
+TDateTime ADOCellDateTime(const TSqliteRow& row, Integer column, const TField* field)
+{
+    const TSqliteCellKind kind = row.Kind(column);
+    TDateTime value = 0;
+    if (kind == skInteger || kind == skFloat)
+        value = row.AsDouble(column);
+    else if (!ADOParseIsoDateTime(Trim(String(row.Bytes(column))), value))
+        ADORaiseBadValue(SInvalidDateTime, String(row.Bytes(column)), field);
+    if (field->GetDataType() == ftDate)
+        return DateOf(value);
+    if (field->GetDataType() == ftTime)
+        return TimeOf(value);
+    return value;
+}
+
+bool ADOCellBoolean(const TSqliteRow& row, Integer column, const TField* field)
+{
+    const TSqliteCellKind kind = row.Kind(column);
+    if (kind == skInteger || kind == skFloat)
+        return row.AsDouble(column) != 0;
+    const String text = Trim(String(row.Bytes(column)));
+    if (SameText(text, "True") || text == "1")
+        return true;
+    if (SameText(text, "False") || text == "0")
+        return false;
+    ADORaiseBadValue(SInvalidBoolValue, text, field);
+}
+
+template <typename T> T ADONarrow(Int64 value, const TField* field)
+{
+    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
+        DatabaseErrorFmt(SFieldRangeError,
+                         {double(value), field->GetFieldName(),
+                          double(std::numeric_limits<T>::min()),
+                          double(std::numeric_limits<T>::max())},
+                         field->GetDataSet());
+    return static_cast<T>(value);
+}
+
+Variant ADOCellVariant(const TSqliteRow& row, Integer column)
+{
+    switch (row.Kind(column)) {
+    case skInteger:
+        return Variant(static_cast<long long>(row.AsInt64(column)));
+    case skFloat:
+        return Variant(row.AsDouble(column));
+    case skText:
+    case skBlob:
+        return Variant(String(row.Bytes(column)));
+    default:
+        return Null();
+    }
+}
+
+// Writes a native value of `type` into the row's cell.
+void ADOStoreNative(TSqliteRow& row, Integer column, TFieldType type, const void* buffer)
+{
+    switch (NativeKindOf(type)) {
+    case TNativeKind::Text:
+        row.SetText(column, *static_cast<const String*>(buffer));
+        break;
+    case TNativeKind::Bytes:
+        row.SetBlob(column, *static_cast<const String*>(buffer));
+        break;
+    case TNativeKind::SmallInt:
+        row.SetInt64(column, *static_cast<const SmallInt*>(buffer));
+        break;
+    case TNativeKind::Word:
+        row.SetInt64(column, *static_cast<const Word*>(buffer));
+        break;
+    case TNativeKind::Integer:
+        row.SetInt64(column, *static_cast<const Integer*>(buffer));
+        break;
+    case TNativeKind::Int64:
+        row.SetInt64(column, *static_cast<const Int64*>(buffer));
+        break;
+    case TNativeKind::Boolean:
+        row.SetInt64(column, *static_cast<const bool*>(buffer) ? 1 : 0);
+        break;
+    case TNativeKind::Float:
+        row.SetDouble(column, *static_cast<const double*>(buffer));
+        break;
+    case TNativeKind::BCD:
+        row.SetDouble(column, static_cast<const Currency*>(buffer)->ToDouble());
+        break;
+    case TNativeKind::DateTime:
+        row.SetText(column, ADOFormatIsoDateTime(*static_cast<const TDateTime*>(buffer), type));
+        break;
+    case TNativeKind::Variant: {
+        const Variant& value = *static_cast<const Variant*>(buffer);
+        if (VarIsNull(value) || VarIsEmpty(value))
+            row.SetNull(column);
+        else if (VarIsOrdinal(value))
+            row.SetInt64(column, value.AsInt64());
+        else if (VarIsNumeric(value))
+            row.SetDouble(column, value.AsDouble());
+        else if (VarType(value) == varDate)
+            row.SetText(column, ADOFormatIsoDateTime(value.AsDateTime(), ftDateTime));
+        else
+            row.SetText(column, value.AsString());
+        break;
+    }
+    default:
+        row.SetNull(column);
+        break;
+    }
+}
+
+TFieldType ADOFieldTypeOf(const TSqliteColumn& column)
+{
+    if (column.RowIdAlias)
+        return ftAutoInc;
+    switch (column.Type) {
+    case TSqliteColumnType::Integer:
+        return ftInteger;
+    case TSqliteColumnType::SmallInt:
+        return ftSmallint;
+    case TSqliteColumnType::LargeInt:
+        return ftLargeint;
+    case TSqliteColumnType::Boolean:
+        return ftBoolean;
+    case TSqliteColumnType::Float:
+        return ftFloat;
+    case TSqliteColumnType::Currency:
+        return ftCurrency;
+    case TSqliteColumnType::Date:
+        return ftDate;
+    case TSqliteColumnType::Time:
+        return ftTime;
+    case TSqliteColumnType::DateTime:
+        return ftDateTime;
+    case TSqliteColumnType::Blob:
+        return ftBlob;
+    case TSqliteColumnType::Text:
+        break;
+    }
+    return ftWideString;
+}
+
+TBookmark ADOBookmarkOf(Int64 rowId)
+{
+    TBookmark bookmark(sizeof rowId, '\0');
+    std::memcpy(bookmark.data(), &rowId, sizeof rowId);
+    return bookmark;
+}
+
+bool ADORowIdOf(const TBookmark& bookmark, Int64& rowId)
+{
+    if (bookmark.size() != sizeof rowId)
+        return false;
+    std::memcpy(&rowId, bookmark.data(), sizeof rowId);
+    return true;
+}
+
+} // namespace
+
+// One record buffer: the row's values (and rowid), which columns were
+// written since it was read, and where it stands.
+struct TADOTable::TRecord {
+    TSqliteRow Row;
+    std::vector<bool> Changed;
+    TBookmarkFlag Flag = bfCurrent;
+};
+
+TADOTable::TRecord& TADOTable::RecordOf(TRecordBuffer Buffer)
+{
+    return *reinterpret_cast<TRecord*>(Buffer);
+}
+
+// ---- 2. Properties ----------------------------------------------------------
+
+TADOTable::TADOTable(TComponent* AOwner) : TDataSet(AOwner) {}
+
+TADOTable::~TADOTable()
+{
+    // Closed here, while the table's own overrides still exist.
+    try {
+        Close();
+    } catch (...) {
+        // A destructor cannot report; the cursor is freed regardless.
+    }
+    FTable.reset();
+    if (FConnection) {
+        FConnection->UnRegisterDataSet(this);
+        FConnection->RemoveFreeNotification(this);
+        FConnection = nullptr;
+    }
+}
+
+void TADOTable::Publish(TPublisher<TADOTable>& p)
+{
+    STATION_PROPERTY(p, Connection);
+    STATION_PROPERTY(p, CursorLocation).Default(clUseClient);
+    STATION_PROPERTY(p, CursorType).Default(ctKeyset);
+    STATION_PROPERTY(p, LockType).Default(ltOptimistic);
+    STATION_PROPERTY(p, ReadOnly).Default(false);
+    STATION_PROPERTY(p, TableName);
+}
+
+void TADOTable::SetConnection(TADOConnection* Value)
+{
+    if (Value == FConnection)
+        return;
+    CheckInactive();
+    if (FConnection) {
+        FConnection->UnRegisterDataSet(this);
+        FConnection->RemoveFreeNotification(this);
+    }
+    FConnection = Value;
+    if (FConnection) {
+        FConnection->RegisterDataSet(this);
+        FConnection->FreeNotification(this);
+    }
+}
+
+void TADOTable::SetTableName(const WideString& Value)
+{
+    if (Value == FTableName)
+        return;
+    CheckInactive();
+    FTableName = Value;
+}
+
+void TADOTable::SetLockType(TLockType Value)
+{
+    CheckInactive();
+    FLockType = Value;
+}
+
+void TADOTable::SetReadOnly(bool Value)
+{
+    CheckInactive();
+    FReadOnly = Value;
+}
+
+bool TADOTable::GetCanModify() const
+{
+    return !FReadOnly && FLockType != ltReadOnly && !(FConnection && FConnection->IsReadOnly());
+}
+
+void TADOTable::Notification(TComponent* AComponent, TOperation Operation)
+{
+    inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FConnection) {
+        // The connection closed this table before it went.
+        FTable.reset();
+        FConnection = nullptr;
+    }
+}
+
+std::size_t TADOTable::MemoryUsed() const
+{
+    return FTable ? FTable->MemoryUsed() : 0;
+}
+
+TSqliteTable& TADOTable::Table() const
+{
+    if (!FTable)
+        DatabaseError(SDataSetClosed, this);
+    return *FTable;
+}
+
+Integer TADOTable::ColumnOf(const TField* Field) const
+{
+    const Integer column = Field->GetFieldNo() - 1;
+    return FTable && column >= 0 && column < static_cast<Integer>(FTable->Columns().size()) ? column
+                                                                                            : -1;
+}
+
+// ---- 3. The cursor and record buffers ---------------------------------------
+
+void TADOTable::InternalOpen()
+{
+    if (!FConnection)
+        DatabaseError(SADOMissingConnection, this);
+    const String tableName = Utf16ToUtf8(FTableName);
+    if (Trim(tableName).empty())
+        DatabaseError(SADOMissingTableName, this);
+    if (!FConnection->GetConnected())
+        FConnection->Open();
+    auto table = std::make_unique<TSqliteTable>(*FConnection->GetDatabase(), tableName);
+    table->Load();
+    FTable = std::move(table);
+    FCursor = -1;
+}
+
+void TADOTable::InternalClose()
+{
+    FTable.reset();
+    FCursor = -1;
+    if (FConnection)
+        FConnection->DataSetClosed(this);
+}
+
+void TADOTable::InternalInitFieldDefs()
+{
+    TFieldDefs* defs = GetFieldDefs();
+    defs->Clear();
+    for (const TSqliteColumn& column : Table().Columns()) {
+        const TFieldType type = ADOFieldTypeOf(column);
+        const bool text = type == ftWideString;
+        // A NOT NULL column with a default, or the rowid, need not be given.
+        const bool required =
+            column.NotNull && !column.HasDefault && !column.RowIdAlias && !column.Generated;
+        defs->Add(column.Name, type, text ? (column.Size > 0 ? column.Size : 255) : 0, required);
+        if (column.RowIdAlias || column.Generated) {
+            TFieldDef* def = defs->GetItems(defs->GetCount() - 1);
+            def->SetAttributes(def->GetAttributes() + TFieldAttributes{faReadonly});
+        }
+    }
+}
+
+TRecordBuffer TADOTable::AllocRecordBuffer()
+{
+    return reinterpret_cast<TRecordBuffer>(std::make_unique<TRecord>().release());
+}
+
+void TADOTable::FreeRecordBuffer(TRecordBuffer& Buffer)
+{
+    std::unique_ptr<TRecord>(reinterpret_cast<TRecord*>(Buffer)).reset();
+    Buffer = nullptr;
+}
+
+void TADOTable::InternalFirst()
+{
+    FCursor = -1;
+}
+
+void TADOTable::InternalLast()
+{
+    FCursor = Table().RowCount();
+}
+
+TGetResult TADOTable::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck)
+{
+    const Integer count = Table().RowCount();
+    switch (GetMode) {
+    case gmNext:
+        if (FCursor >= count - 1) {
+            FCursor = count;
+            return grEOF;
+        }
+        ++FCursor;
+        break;
+    case gmPrior:
+        if (FCursor <= 0) {
+            FCursor = -1;
+            return grBOF;
+        }
+        FCursor = std::min(FCursor, count) - 1;
+        break;
+    case gmCurrent:
+        if (FCursor < 0 || FCursor >= count) {
+            if (DoCheck)
+                DatabaseError(SRecordNotFound, this);
+            return grError;
+        }
+        break;
+    }
+    TRecord& record = RecordOf(Buffer);
+    record.Row = FTable->Row(FCursor); // reuses the buffer's storage
+    record.Changed.assign(FTable->Columns().size(), false);
+    record.Flag = bfCurrent;
+    return grOK;
+}
+
+void TADOTable::InternalInitRecord(TRecordBuffer Buffer)
+{
+    TRecord& record = RecordOf(Buffer);
+    const Integer columns = static_cast<Integer>(Table().Columns().size());
+    record.Row = TSqliteRow(columns);
+    record.Changed.assign(static_cast<std::size_t>(columns), false);
+}
+
+bool TADOTable::GetFieldData(TField* Field, void* Buffer)
+{
+    const TRecordBuffer active = GetActiveRecordBuffer();
+    const Integer column = ColumnOf(Field);
+    if (!active || column < 0)
+        return false;
+    const TSqliteRow& row = RecordOf(active).Row;
+    if (column >= row.ColumnCount() || row.IsNull(column))
+        return false;
+    if (!Buffer)
+        return true;
+    switch (NativeKindOf(Field->GetDataType())) {
+    case TNativeKind::Text:
+        *static_cast<String*>(Buffer) = ADOCellText(row, column);
+        break;
+    case TNativeKind::Bytes:
+        *static_cast<String*>(Buffer) = String(row.Bytes(column));
+        break;
+    case TNativeKind::SmallInt:
+        *static_cast<SmallInt*>(Buffer) =
+            ADONarrow<SmallInt>(ADOCellInteger(row, column, Field), Field);
+        break;
+    case TNativeKind::Word:
+        *static_cast<Word*>(Buffer) = ADONarrow<Word>(ADOCellInteger(row, column, Field), Field);
+        break;
+    case TNativeKind::Integer:
+        *static_cast<Integer*>(Buffer) =
+            ADONarrow<Integer>(ADOCellInteger(row, column, Field), Field);
+        break;
+    case TNativeKind::Int64:
+        *static_cast<Int64*>(Buffer) = ADOCellInteger(row, column, Field);
+        break;
+    case TNativeKind::Boolean:
+        *static_cast<bool*>(Buffer) = ADOCellBoolean(row, column, Field);
+        break;
+    case TNativeKind::Float:
+        *static_cast<double*>(Buffer) = ADOCellFloat(row, column, Field);
+        break;
+    case TNativeKind::BCD:
+        *static_cast<Currency*>(Buffer) = Currency::FromDouble(ADOCellFloat(row, column, Field));
+        break;
+    case TNativeKind::DateTime:
+        *static_cast<TDateTime*>(Buffer) = ADOCellDateTime(row, column, Field);
+        break;
+    case TNativeKind::Variant:
+        *static_cast<Variant*>(Buffer) = ADOCellVariant(row, column);
+        break;
+    case TNativeKind::None:
+        return false;
+    }
+    return true;
+}
+
+void TADOTable::SetFieldData(TField* Field, const void* Buffer)
+{
+    const TRecordBuffer active = GetActiveRecordBuffer();
+    const Integer column = ColumnOf(Field);
+    if (!active || column < 0)
+        return;
+    // The rowid keeps the row's identity: it is given on insert or not at all.
+    if (GetState() == dsEdit && FTable->Columns()[static_cast<std::size_t>(column)].RowIdAlias)
+        DatabaseErrorFmt(SFieldReadOnly, {Field->GetFieldName()}, this);
+    TRecord& record = RecordOf(active);
+    if (Buffer)
+        ADOStoreNative(record.Row, column, Field->GetDataType(), Buffer);
+    else
+        record.Row.SetNull(column);
+    record.Changed[static_cast<std::size_t>(column)] = true;
+}
+
+// ---- 4. Editing ---------------------------------------------------------------
+
+void TADOTable::InternalPost()
+{
+    if (GetState() != dsEdit) {
+        inherited::InternalPost();
+        return;
+    }
+    TRecord& record = RecordOf(GetActiveRecordBuffer());
+    Table().Update(FCursor, record.Row, record.Changed);
+    record.Changed.assign(record.Changed.size(), false);
+}
+
+void TADOTable::InternalAddRecord(TRecordBuffer Buffer, bool /*Append*/)
+{
+    // Rows stand in rowid order, so a new row goes where its rowid puts it:
+    // at the end, whether it was appended or inserted.
+    TRecord& record = RecordOf(Buffer);
+    FCursor = Table().Insert(record.Row, record.Changed);
+    record.Changed.assign(record.Changed.size(), false);
+    record.Flag = bfCurrent;
+}
+
+void TADOTable::InternalDelete()
+{
+    TSqliteTable& table = Table();
+    table.Delete(FCursor);
+    FCursor = std::min(FCursor, table.RowCount() - 1);
+}
+
+void TADOTable::InternalRefresh()
+{
+    // Keep the cursor on its row, or on the row that now follows it.
+    TSqliteTable& table = Table();
+    const bool onRow = FCursor >= 0 && FCursor < table.RowCount();
+    const Int64 rowId = onRow ? table.RowIdAt(FCursor) : 0;
+    const bool atEnd = FCursor >= table.RowCount();
+    table.Load();
+    if (onRow)
+        FCursor = std::min(table.LowerBoundOfRowId(rowId), table.RowCount() - 1);
+    else
+        FCursor = atEnd ? table.RowCount() : -1;
+}
+
+void TADOTable::Requery()
+{
+    CheckActive();
+    Refresh();
+}
+
+void TADOTable::ConnectionRolledBack()
+{
+    if (!FTable)
+        return;
+    if (GetState() == dsBrowse)
+        Refresh();
+    else
+        InternalRefresh(); // the pending edit keeps its buffer
+}
+
+// ---- 5. Bookmarks, positions and counts -------------------------------------
+
+void TADOTable::InternalGotoBookmark(const TBookmark& Bookmark)
+{
+    Int64 rowId = 0;
+    const Integer position = ADORowIdOf(Bookmark, rowId) ? Table().IndexOfRowId(rowId) : -1;
+    if (position < 0)
+        DatabaseError(SRecordNotFound, this);
+    FCursor = position;
+}
+
+void TADOTable::InternalSetToRecord(TRecordBuffer Buffer)
+{
+    const TRecord& record = RecordOf(Buffer);
+    if (record.Flag == bfCurrent)
+        InternalGotoBookmark(ADOBookmarkOf(record.Row.GetRowId()));
+}
+
+void TADOTable::GetBookmarkData(TRecordBuffer Buffer, TBookmark& Data) const
+{
+    Data = ADOBookmarkOf(RecordOf(Buffer).Row.GetRowId());
+}
+
+void TADOTable::SetBookmarkData(TRecordBuffer Buffer, const TBookmark& Data)
+{
+    Int64 rowId = 0;
+    if (ADORowIdOf(Data, rowId))
+        RecordOf(Buffer).Row.SetRowId(rowId);
+}
+
+TBookmarkFlag TADOTable::GetBookmarkFlag(TRecordBuffer Buffer) const
+{
+    return RecordOf(Buffer).Flag;
+}
+
+void TADOTable::SetBookmarkFlag(TRecordBuffer Buffer, TBookmarkFlag Value)
+{
+    RecordOf(Buffer).Flag = Value;
+}
+
+Integer TADOTable::CompareBookmarks(const TBookmark& Bookmark1, const TBookmark& Bookmark2) const
+{
+    if (Bookmark1.empty() || Bookmark2.empty())
+        return Bookmark1.empty() == Bookmark2.empty() ? 0 : Bookmark1.empty() ? -1 : 1;
+    Int64 rowId1 = 0;
+    Int64 rowId2 = 0;
+    if (!ADORowIdOf(Bookmark1, rowId1) || !ADORowIdOf(Bookmark2, rowId2)) {
+        // Not ours: any fixed order will do.
+        const Integer order = CompareStr(Bookmark1, Bookmark2);
+        return order < 0 ? -1 : order > 0 ? 1 : 0;
+    }
+    // Rows stand in rowid order.
+    return rowId1 < rowId2 ? -1 : rowId1 > rowId2 ? 1 : 0;
+}
+
+bool TADOTable::BookmarkValid(const TBookmark& Bookmark) const
+{
+    Int64 rowId = 0;
+    return FTable && ADORowIdOf(Bookmark, rowId) && FTable->IndexOfRowId(rowId) >= 0;
+}
+
+Integer TADOTable::GetRecNo() const
+{
+    CheckActive();
+    if (IsFiltering())
+        return const_cast<TADOTable*>(this)->ScanRecNo();
+    const TRecordBuffer active = GetActiveRecordBuffer();
+    if (!active || RecordOf(active).Flag != bfCurrent)
+        return -1;
+    const Integer position = FTable->IndexOfRowId(RecordOf(active).Row.GetRowId());
+    return position < 0 ? -1 : position + 1;
+}
+
+void TADOTable::SetRecNo(Integer Value)
+{
+    CheckActive();
+    if (IsFiltering()) {
+        inherited::SetRecNo(Value);
+        return;
+    }
+    CheckBrowseMode();
+    const Integer count = FTable->RowCount();
+    if (count == 0)
+        return;
+    Value = std::clamp(Value, 1, count);
+    if (Value == GetRecNo())
+        return;
+    DoBeforeScroll();
+    FCursor = Value - 1;
+    Resync({rmCenter});
+    DoAfterScroll();
+}
+
+Integer TADOTable::GetRecordCount() const
+{
+    CheckActive();
+    if (IsFiltering())
+        return const_cast<TADOTable*>(this)->ScanRecordCount();
+    return FTable->RowCount();
+}

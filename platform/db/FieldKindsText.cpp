@@ -1,0 +1,807 @@
+// The text and number field kinds. Booleans, dates, binary values, blobs
+// and aggregates are in FieldKindsOther.cpp.
+
+#include "platform/db/FieldKindsText.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Strings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+void SetFieldDigits(TFieldChars& chars, bool withFloat)
+{
+    chars.Clear();
+    for (unsigned char c = '0'; c <= '9'; ++c)
+        chars.Include(c);
+    chars.Include(static_cast<unsigned char>('+'));
+    chars.Include(static_cast<unsigned char>('-'));
+    if (withFloat) {
+        chars.Include(static_cast<unsigned char>(FormatSettings().DecimalSeparator));
+        chars.Include(static_cast<unsigned char>('E'));
+        chars.Include(static_cast<unsigned char>('e'));
+    }
+}
+
+[[noreturn]] void RaiseFieldRange(const TField* field, Double value, Double low, Double high)
+{
+    DatabaseErrorFmt(SFieldRangeError, {value, field->GetDisplayName(), low, high});
+}
+
+// The end of the longest prefix of `text` that fits `limit` units and does
+// not cut a character; `wide` counts UTF-16 units, otherwise bytes.
+std::size_t FieldTextCut(const String& text, std::size_t limit, bool wide)
+{
+    std::size_t units = 0;
+    Integer index = 1;
+    while (index <= Length(text)) {
+        const Integer bytes = CharLength(text, index);
+        const std::size_t cost = wide ? (bytes >= 4 ? 2 : 1) : static_cast<std::size_t>(bytes);
+        if (units + cost > limit)
+            return static_cast<std::size_t>(index - 1);
+        units += cost;
+        index += bytes;
+    }
+    return text.size();
+}
+
+} // namespace
+
+// ---- TStringField -----------------------------------------------------------
+
+TStringField::TStringField(TComponent* AOwner) : TField(AOwner)
+{
+    SetDataType(ftString);
+    SetSize(20);
+}
+
+void TStringField::Publish(TPublisher<TStringField>& p)
+{
+    STATION_PROPERTY(p, EditMask).Default(String());
+    STATION_PROPERTY(p, FixedChar).Default(false);
+    STATION_PROPERTY(p, Size).Default(20);
+}
+
+void TStringField::CheckTypeSize(Integer Value) const
+{
+    if (Value < 0 || Value > 8192)
+        DatabaseError(SInvalidFieldSize);
+}
+
+String TStringField::Truncated(const String& Value) const
+{
+    if (GetSize() <= 0)
+        return Value;
+    return Value.substr(0, FieldTextCut(Value, static_cast<std::size_t>(GetSize()), false));
+}
+
+String TStringField::GetAsString() const
+{
+    String value;
+    return GetData(&value) ? value : String();
+}
+
+void TStringField::SetAsString(const String& Value)
+{
+    const String value = Truncated(Value);
+    SetData(&value);
+}
+
+Variant TStringField::GetAsVariant() const
+{
+    String value;
+    if (!GetData(&value))
+        return Null();
+    return Variant(value);
+}
+
+void TStringField::SetVarValue(const Variant& Value)
+{
+    SetAsString(Value.AsString());
+}
+
+Integer TStringField::GetAsInteger() const
+{
+    return StrToInt(GetAsString());
+}
+
+void TStringField::SetAsInteger(Integer Value)
+{
+    SetAsString(IntToStr(Value));
+}
+
+Int64 TStringField::GetAsLargeInt() const
+{
+    return StrToInt64(GetAsString());
+}
+
+void TStringField::SetAsLargeInt(Int64 Value)
+{
+    SetAsString(IntToStr(Value));
+}
+
+Double TStringField::GetAsFloat() const
+{
+    return static_cast<Double>(StrToFloat(GetAsString()));
+}
+
+void TStringField::SetAsFloat(Double Value)
+{
+    SetAsString(FloatToStr(Value));
+}
+
+Currency TStringField::GetAsCurrency() const
+{
+    return StrToCurr(GetAsString());
+}
+
+void TStringField::SetAsCurrency(Currency Value)
+{
+    SetAsString(CurrToStr(Value));
+}
+
+bool TStringField::GetAsBoolean() const
+{
+    const String value = GetAsString();
+    return !value.empty() &&
+           (value[0] == 'T' || value[0] == 't' || value[0] == 'Y' || value[0] == 'y');
+}
+
+void TStringField::SetAsBoolean(bool Value)
+{
+    SetAsString(Value ? "T" : "F");
+}
+
+TDateTime TStringField::GetAsDateTime() const
+{
+    return StrToDateTime(GetAsString());
+}
+
+void TStringField::SetAsDateTime(TDateTime Value)
+{
+    SetAsString(DateTimeToStr(Value));
+}
+
+TWideStringField::TWideStringField(TComponent* AOwner) : TStringField(AOwner)
+{
+    SetDataType(ftWideString);
+}
+
+Variant TWideStringField::GetAsVariant() const
+{
+    String value;
+    if (!GetData(&value))
+        return Null();
+    return Variant::FromOleStr(value);
+}
+
+String TWideStringField::Truncated(const String& Value) const
+{
+    if (GetSize() <= 0)
+        return Value;
+    return Value.substr(0, FieldTextCut(Value, static_cast<std::size_t>(GetSize()), true));
+}
+
+TGuidField::TGuidField(TComponent* AOwner) : TStringField(AOwner)
+{
+    SetDataType(ftGuid);
+    SetSize(38);
+}
+
+void TGuidField::CheckTypeSize(Integer Value) const
+{
+    if (Value != 38)
+        DatabaseError(SInvalidFieldSize);
+}
+
+// ---- TNumericField ----------------------------------------------------------
+
+TNumericField::TNumericField(TComponent* AOwner) : TField(AOwner)
+{
+    SetAlignment(taRightJustify);
+}
+
+void TNumericField::Publish(TPublisher<TNumericField>& p)
+{
+    STATION_PROPERTY(p, Alignment).Default(taRightJustify);
+    STATION_PROPERTY(p, DisplayFormat).Default(String());
+    STATION_PROPERTY(p, EditFormat).Default(String());
+}
+
+void TNumericField::SetDisplayFormat(const String& Value)
+{
+    if (Value == FDisplayFormat)
+        return;
+    FDisplayFormat = Value;
+    PropertyChanged(false);
+}
+
+void TNumericField::SetEditFormat(const String& Value)
+{
+    if (Value == FEditFormat)
+        return;
+    FEditFormat = Value;
+    PropertyChanged(false);
+}
+
+const String& TNumericField::FormatFor(bool DisplayText) const
+{
+    return DisplayText || FEditFormat.empty() ? FDisplayFormat : FEditFormat;
+}
+
+// ---- TIntegerField and its sizes --------------------------------------------
+
+TIntegerField::TIntegerField(TComponent* AOwner)
+    : TIntegerField(AOwner, ftInteger, std::numeric_limits<Integer>::min(),
+                    std::numeric_limits<Integer>::max())
+{
+}
+
+TIntegerField::TIntegerField(TComponent* AOwner, TFieldType DataType, Int64 Low, Int64 High)
+    : TNumericField(AOwner), FLow(Low), FHigh(High)
+{
+    SetDataType(DataType);
+    TFieldChars chars;
+    SetFieldDigits(chars, false);
+    SetValidChars(chars);
+}
+
+void TIntegerField::Publish(TPublisher<TIntegerField>& p)
+{
+    STATION_PROPERTY(p, MaxValue).Default(0);
+    STATION_PROPERTY(p, MinValue).Default(0);
+}
+
+Integer TIntegerField::GetDataSize() const
+{
+    return GetDataType() == ftSmallint || GetDataType() == ftWord ? 2 : 4;
+}
+
+Integer TIntegerField::GetDefaultWidth() const
+{
+    switch (GetDataType()) {
+    case ftSmallint:
+        return 6;
+    case ftWord:
+        return 5;
+    default:
+        return 11;
+    }
+}
+
+void TIntegerField::CheckRange(Int64 Value) const
+{
+    if (FMinValue != 0 || FMaxValue != 0) {
+        if (Value < FMinValue || Value > FMaxValue)
+            RaiseFieldRange(this, static_cast<Double>(Value), FMinValue, FMaxValue);
+    } else if (Value < FLow || Value > FHigh) {
+        RaiseFieldRange(this, static_cast<Double>(Value), static_cast<Double>(FLow),
+                        static_cast<Double>(FHigh));
+    }
+}
+
+Integer TIntegerField::GetAsInteger() const
+{
+    switch (GetDataType()) {
+    case ftSmallint: {
+        SmallInt value = 0;
+        return GetData(&value) ? value : 0;
+    }
+    case ftWord: {
+        Word value = 0;
+        return GetData(&value) ? value : 0;
+    }
+    default: {
+        Integer value = 0;
+        return GetData(&value) ? value : 0;
+    }
+    }
+}
+
+void TIntegerField::SetAsLargeInt(Int64 Value)
+{
+    CheckRange(Value);
+    switch (GetDataType()) {
+    case ftSmallint: {
+        const auto value = static_cast<SmallInt>(Value);
+        SetData(&value);
+        break;
+    }
+    case ftWord: {
+        const auto value = static_cast<Word>(Value);
+        SetData(&value);
+        break;
+    }
+    default: {
+        const auto value = static_cast<Integer>(Value);
+        SetData(&value);
+        break;
+    }
+    }
+}
+
+void TIntegerField::SetAsInteger(Integer Value)
+{
+    SetAsLargeInt(Value);
+}
+
+void TIntegerField::SetAsFloat(Double Value)
+{
+    if (!std::isfinite(Value) || std::fabs(Value) > 9.0e15)
+        RaiseFieldRange(this, Value, static_cast<Double>(FLow), static_cast<Double>(FHigh));
+    SetAsLargeInt(Round(Value));
+}
+
+String TIntegerField::GetAsString() const
+{
+    return GetIsNull() ? String() : IntToStr(GetAsInteger());
+}
+
+void TIntegerField::SetAsString(const String& Value)
+{
+    if (Value.empty()) {
+        Clear();
+        return;
+    }
+    Int64 value = 0;
+    if (!TryStrToInt64(Value, value))
+        DatabaseErrorFmt(SInvalidIntegerValue, {Value, GetDisplayName()});
+    SetAsLargeInt(value);
+}
+
+Variant TIntegerField::GetAsVariant() const
+{
+    if (GetIsNull())
+        return Null();
+    return Variant(GetAsInteger());
+}
+
+void TIntegerField::SetVarValue(const Variant& Value)
+{
+    SetAsLargeInt(Value.AsInt64());
+}
+
+void TIntegerField::GetTextValue(String& Text, bool DisplayText) const
+{
+    if (GetIsNull()) {
+        Text.clear();
+        return;
+    }
+    const String& format = FormatFor(DisplayText);
+    Text = format.empty() ? IntToStr(GetAsInteger()) : FormatFloat(format, GetAsInteger());
+}
+
+TSmallintField::TSmallintField(TComponent* AOwner)
+    : TIntegerField(AOwner, ftSmallint, std::numeric_limits<SmallInt>::min(),
+                    std::numeric_limits<SmallInt>::max())
+{
+}
+
+TWordField::TWordField(TComponent* AOwner)
+    : TIntegerField(AOwner, ftWord, 0, std::numeric_limits<Word>::max())
+{
+}
+
+TAutoIncField::TAutoIncField(TComponent* AOwner)
+    : TIntegerField(AOwner, ftAutoInc, std::numeric_limits<Integer>::min(),
+                    std::numeric_limits<Integer>::max())
+{
+}
+
+// ---- TLargeintField -----------------------------------------------------------
+
+TLargeintField::TLargeintField(TComponent* AOwner) : TNumericField(AOwner)
+{
+    SetDataType(ftLargeint);
+    TFieldChars chars;
+    SetFieldDigits(chars, false);
+    SetValidChars(chars);
+}
+
+void TLargeintField::Publish(TPublisher<TLargeintField>& p)
+{
+    STATION_PROPERTY(p, MaxValue).Default(Int64(0));
+    STATION_PROPERTY(p, MinValue).Default(Int64(0));
+}
+
+Int64 TLargeintField::GetAsLargeInt() const
+{
+    Int64 value = 0;
+    return GetData(&value) ? value : 0;
+}
+
+void TLargeintField::SetAsLargeInt(Int64 Value)
+{
+    if ((FMinValue != 0 || FMaxValue != 0) && (Value < FMinValue || Value > FMaxValue))
+        RaiseFieldRange(this, static_cast<Double>(Value), static_cast<Double>(FMinValue),
+                        static_cast<Double>(FMaxValue));
+    SetData(&Value);
+}
+
+Integer TLargeintField::GetAsInteger() const
+{
+    const Int64 value = GetAsLargeInt();
+    if (value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max())
+        DatabaseErrorFmt(SFieldValueError, {GetDisplayName()});
+    return static_cast<Integer>(value);
+}
+
+void TLargeintField::SetAsFloat(Double Value)
+{
+    if (!std::isfinite(Value) || std::fabs(Value) > 9.2e18)
+        DatabaseErrorFmt(SFieldValueError, {GetDisplayName()});
+    SetAsLargeInt(Round(Value));
+}
+
+String TLargeintField::GetAsString() const
+{
+    return GetIsNull() ? String() : IntToStr(GetAsLargeInt());
+}
+
+void TLargeintField::SetAsString(const String& Value)
+{
+    if (Value.empty()) {
+        Clear();
+        return;
+    }
+    Int64 value = 0;
+    if (!TryStrToInt64(Value, value))
+        DatabaseErrorFmt(SInvalidIntegerValue, {Value, GetDisplayName()});
+    SetAsLargeInt(value);
+}
+
+Variant TLargeintField::GetAsVariant() const
+{
+    if (GetIsNull())
+        return Null();
+    return Variant(GetAsLargeInt());
+}
+
+void TLargeintField::SetVarValue(const Variant& Value)
+{
+    SetAsLargeInt(Value.AsInt64());
+}
+
+void TLargeintField::GetTextValue(String& Text, bool DisplayText) const
+{
+    if (GetIsNull()) {
+        Text.clear();
+        return;
+    }
+    const String& format = FormatFor(DisplayText);
+    Text = format.empty() ? IntToStr(GetAsLargeInt())
+                          : FormatFloat(format, static_cast<Extended>(GetAsLargeInt()));
+}
+
+// ---- TFloatField --------------------------------------------------------------
+
+TFloatField::TFloatField(TComponent* AOwner) : TNumericField(AOwner)
+{
+    SetDataType(ftFloat);
+    TFieldChars chars;
+    SetFieldDigits(chars, true);
+    SetValidChars(chars);
+}
+
+void TFloatField::Publish(TPublisher<TFloatField>& p)
+{
+    STATION_PROPERTY(p, Currency).Default(false);
+    STATION_PROPERTY(p, MaxValue).Default(0.0);
+    STATION_PROPERTY(p, MinValue).Default(0.0);
+    STATION_PROPERTY(p, Precision).Default(15);
+}
+
+void TFloatField::SetCurrency(bool Value)
+{
+    if (Value == FCurrency)
+        return;
+    FCurrency = Value;
+    PropertyChanged(false);
+}
+
+void TFloatField::SetPrecision(Integer Value)
+{
+    Value = std::clamp(Value, 2, 15);
+    if (Value == FPrecision)
+        return;
+    FPrecision = Value;
+    PropertyChanged(false);
+}
+
+Double TFloatField::GetAsFloat() const
+{
+    double value = 0;
+    return GetData(&value) ? value : 0.0;
+}
+
+void TFloatField::SetAsFloat(Double Value)
+{
+    if ((FMinValue != 0 || FMaxValue != 0) && (Value < FMinValue || Value > FMaxValue))
+        RaiseFieldRange(this, Value, FMinValue, FMaxValue);
+    const double value = Value;
+    SetData(&value);
+}
+
+Integer TFloatField::GetAsInteger() const
+{
+    const Double value = GetAsFloat();
+    if (!(std::fabs(value) < 2147483648.0))
+        DatabaseErrorFmt(SFieldValueError, {GetDisplayName()});
+    return static_cast<Integer>(Round(value));
+}
+
+Int64 TFloatField::GetAsLargeInt() const
+{
+    const Double value = GetAsFloat();
+    if (!(std::fabs(value) < 9.2e18))
+        DatabaseErrorFmt(SFieldValueError, {GetDisplayName()});
+    return Round(value);
+}
+
+Currency TFloatField::GetAsCurrency() const
+{
+    return Currency::FromDouble(GetAsFloat());
+}
+
+String TFloatField::GetAsString() const
+{
+    return GetIsNull() ? String() : FloatToStr(GetAsFloat());
+}
+
+void TFloatField::SetAsString(const String& Value)
+{
+    if (Value.empty()) {
+        Clear();
+        return;
+    }
+    Extended value = 0;
+    if (!TryStrToFloat(Value, value))
+        DatabaseErrorFmt(SInvalidFloatValue, {Value, GetDisplayName()});
+    SetAsFloat(static_cast<Double>(value));
+}
+
+Variant TFloatField::GetAsVariant() const
+{
+    if (GetIsNull())
+        return Null();
+    return Variant(GetAsFloat());
+}
+
+void TFloatField::SetVarValue(const Variant& Value)
+{
+    SetAsFloat(Value.AsDouble());
+}
+
+void TFloatField::GetTextValue(String& Text, bool DisplayText) const
+{
+    if (GetIsNull()) {
+        Text.clear();
+        return;
+    }
+    const Double value = GetAsFloat();
+    const String& format = FormatFor(DisplayText);
+    if (!format.empty()) {
+        Text = FormatFloat(format, value);
+    } else if (FCurrency) {
+        Text = FloatToStrF(value, DisplayText ? ffCurrency : ffFixed, FPrecision,
+                           FormatSettings().CurrencyDecimals);
+    } else {
+        Text = FloatToStrF(value, ffGeneral, FPrecision, 0);
+    }
+}
+
+TCurrencyField::TCurrencyField(TComponent* AOwner) : TFloatField(AOwner)
+{
+    SetDataType(ftCurrency);
+    SetCurrency(true);
+}
+
+// ---- TBCDField ------------------------------------------------------------------
+
+TBCDField::TBCDField(TComponent* AOwner) : TNumericField(AOwner)
+{
+    SetDataType(ftBCD);
+    SetSize(4);
+    TFieldChars chars;
+    SetFieldDigits(chars, true);
+    SetValidChars(chars);
+}
+
+void TBCDField::Publish(TPublisher<TBCDField>& p)
+{
+    STATION_PROPERTY(p, Currency).Default(false);
+    STATION_PROPERTY(p, MaxValue);
+    STATION_PROPERTY(p, MinValue);
+    STATION_PROPERTY(p, Precision).Default(0);
+    STATION_PROPERTY(p, Size).Default(4);
+}
+
+void TBCDField::CheckTypeSize(Integer Value) const
+{
+    if (Value < 0 || Value > 4)
+        DatabaseError(SInvalidFieldSize);
+}
+
+void TBCDField::SetCurrency(bool Value)
+{
+    if (Value == FCurrency)
+        return;
+    FCurrency = Value;
+    PropertyChanged(false);
+}
+
+Currency TBCDField::GetAsCurrency() const
+{
+    Currency value;
+    return GetData(&value) ? value : Currency();
+}
+
+void TBCDField::SetAsCurrency(Currency Value)
+{
+    if ((FMinValue.Value != 0 || FMaxValue.Value != 0) && (Value < FMinValue || Value > FMaxValue))
+        RaiseFieldRange(this, Value.ToDouble(), FMinValue.ToDouble(), FMaxValue.ToDouble());
+    SetData(&Value);
+}
+
+Integer TBCDField::GetAsInteger() const
+{
+    const Int64 value = Round(GetAsCurrency().ToExtended());
+    if (value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max())
+        DatabaseErrorFmt(SFieldValueError, {GetDisplayName()});
+    return static_cast<Integer>(value);
+}
+
+void TBCDField::SetAsInteger(Integer Value)
+{
+    SetAsCurrency(Currency::FromRaw(Int64(Value) * Currency::Scale));
+}
+
+String TBCDField::GetAsString() const
+{
+    return GetIsNull() ? String() : CurrToStr(GetAsCurrency());
+}
+
+void TBCDField::SetAsString(const String& Value)
+{
+    if (Value.empty()) {
+        Clear();
+        return;
+    }
+    Currency value;
+    if (!TryStrToCurr(Value, value))
+        DatabaseErrorFmt(SInvalidFloatValue, {Value, GetDisplayName()});
+    SetAsCurrency(value);
+}
+
+Variant TBCDField::GetAsVariant() const
+{
+    if (GetIsNull())
+        return Null();
+    return Variant(GetAsCurrency());
+}
+
+void TBCDField::SetVarValue(const Variant& Value)
+{
+    SetAsCurrency(Value.AsCurrency());
+}
+
+void TBCDField::GetTextValue(String& Text, bool DisplayText) const
+{
+    if (GetIsNull()) {
+        Text.clear();
+        return;
+    }
+    const Currency value = GetAsCurrency();
+    const String& format = FormatFor(DisplayText);
+    if (!format.empty())
+        Text = FormatCurr(format, value);
+    else if (FCurrency)
+        Text = CurrToStrF(value, DisplayText ? ffCurrency : ffFixed,
+                          FormatSettings().CurrencyDecimals);
+    else
+        Text = CurrToStr(value);
+}
+
+// ---- TFMTBCDField ---------------------------------------------------------------
+
+TFMTBCDField::TFMTBCDField(TComponent* AOwner) : TNumericField(AOwner)
+{
+    SetDataType(ftFMTBcd);
+    SetSize(8);
+    TFieldChars chars;
+    SetFieldDigits(chars, true);
+    SetValidChars(chars);
+}
+
+void TFMTBCDField::Publish(TPublisher<TFMTBCDField>& p)
+{
+    STATION_PROPERTY(p, Currency).Default(false);
+    STATION_PROPERTY(p, Precision).Default(15);
+    STATION_PROPERTY(p, Size).Default(8);
+}
+
+void TFMTBCDField::CheckTypeSize(Integer Value) const
+{
+    if (Value < 0 || Value > 32)
+        DatabaseError(SInvalidFieldSize);
+}
+
+void TFMTBCDField::SetCurrency(bool Value)
+{
+    if (Value == FCurrency)
+        return;
+    FCurrency = Value;
+    PropertyChanged(false);
+}
+
+Double TFMTBCDField::GetAsFloat() const
+{
+    double value = 0;
+    return GetData(&value) ? value : 0.0;
+}
+
+void TFMTBCDField::SetAsFloat(Double Value)
+{
+    const double value = Value;
+    SetData(&value);
+}
+
+Integer TFMTBCDField::GetAsInteger() const
+{
+    const Double value = GetAsFloat();
+    if (!(std::fabs(value) < 2147483648.0))
+        DatabaseErrorFmt(SFieldValueError, {GetDisplayName()});
+    return static_cast<Integer>(Round(value));
+}
+
+String TFMTBCDField::GetAsString() const
+{
+    return GetIsNull() ? String() : FloatToStr(GetAsFloat());
+}
+
+void TFMTBCDField::SetAsString(const String& Value)
+{
+    if (Value.empty()) {
+        Clear();
+        return;
+    }
+    Extended value = 0;
+    if (!TryStrToFloat(Value, value))
+        DatabaseErrorFmt(SInvalidFloatValue, {Value, GetDisplayName()});
+    SetAsFloat(static_cast<Double>(value));
+}
+
+Variant TFMTBCDField::GetAsVariant() const
+{
+    if (GetIsNull())
+        return Null();
+    return Variant(GetAsFloat());
+}
+
+void TFMTBCDField::SetVarValue(const Variant& Value)
+{
+    SetAsFloat(Value.AsDouble());
+}
+
+void TFMTBCDField::GetTextValue(String& Text, bool DisplayText) const
+{
+    if (GetIsNull()) {
+        Text.clear();
+        return;
+    }
+    const Double value = GetAsFloat();
+    const String& format = FormatFor(DisplayText);
+    if (!format.empty())
+        Text = FormatFloat(format, value);
+    else if (FCurrency)
+        Text = FloatToStrF(value, DisplayText ? ffCurrency : ffFixed, FPrecision,
+                           FormatSettings().CurrencyDecimals);
+    else
+        Text = FloatToStrF(value, ffGeneral, FPrecision, 0);
+}

@@ -1,0 +1,262 @@
+#include "platform/db/SqliteDatabase.h"
+
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* SSqliteCannotOpen = "Cannot open database '%s': %s";
+constexpr const char* SSqliteNoFileName = "no file name given";
+
+// SQLite's message for `code` on `handle`; the OS error joins a failed open,
+// where SQLite's own text ("unable to open database file") says little.
+String SqliteMessage(sqlite3* handle, int code)
+{
+    String message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
+    if (handle && (code & 0xFF) == SQLITE_CANTOPEN) {
+        const int systemError = sqlite3_system_errno(handle);
+        if (systemError != 0)
+            message += " (" + String(std::strerror(systemError)) + ")";
+    }
+    return message;
+}
+
+} // namespace
+
+TSqliteDatabase::TSqliteDatabase(const String& fileName, bool readOnly, Integer busyTimeoutMs)
+    : FFileName(fileName), FReadOnly(readOnly)
+{
+    if (Trim(fileName).empty())
+        throw ESqliteError(Format(SSqliteCannotOpen, {fileName, SSqliteNoFileName}),
+                           SQLITE_CANTOPEN);
+    // ":memory:" and "" are SQLite's names for databases without a file; here
+    // a name always means a file, so ask for it as a path.
+    const String path = fileName == ":memory:" ? "./" + fileName : fileName;
+    // No SQLITE_OPEN_CREATE: a missing file is an error, never a new empty
+    // database. A connection serves one thread (the GUI's), so SQLite need
+    // not lock it on every call.
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX;
+    const int code = sqlite3_open_v2(path.c_str(), &FHandle, flags, nullptr);
+    if (code != SQLITE_OK) {
+        const String message = SqliteMessage(FHandle, code);
+        const int extended = FHandle ? sqlite3_extended_errcode(FHandle) : code;
+        sqlite3_close_v2(FHandle);
+        FHandle = nullptr;
+        throw ESqliteError(Format(SSqliteCannotOpen, {fileName, message}), extended);
+    }
+    sqlite3_extended_result_codes(FHandle, 1);
+    try {
+        SetBusyTimeout(busyTimeoutMs);
+        // Opening is lazy: read the schema now, so that a file that is no
+        // database, or is corrupt, fails here with SQLite's message.
+        Exec("SELECT count(*) FROM sqlite_master");
+        if (!readOnly) {
+            try {
+                Exec("PRAGMA journal_mode=WAL");
+            } catch (const ESqliteError& e) {
+                // A write-protected file stays readable; its writes will fail
+                // with SQLite's "attempt to write a readonly database".
+                if (e.GetPrimaryCode() != SQLITE_READONLY)
+                    throw;
+            }
+        }
+        Exec("PRAGMA synchronous=NORMAL");
+    } catch (const ESqliteError& e) {
+        sqlite3_close_v2(FHandle);
+        FHandle = nullptr;
+        throw ESqliteError(Format(SSqliteCannotOpen, {fileName, e.GetMessage()}), e.GetErrorCode());
+    }
+}
+
+TSqliteDatabase::~TSqliteDatabase()
+{
+    sqlite3_close_v2(FHandle);
+}
+
+void TSqliteDatabase::Exec(const String& sql)
+{
+    char* error = nullptr;
+    const int code = sqlite3_exec(FHandle, sql.c_str(), nullptr, nullptr, &error);
+    if (code == SQLITE_OK)
+        return;
+    const String message = error ? error : sqlite3_errstr(code);
+    sqlite3_free(error);
+    throw ESqliteError(message, sqlite3_extended_errcode(FHandle));
+}
+
+Int64 TSqliteDatabase::LastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(FHandle);
+}
+
+Integer TSqliteDatabase::Changes() const
+{
+    return sqlite3_changes(FHandle);
+}
+
+bool TSqliteDatabase::InTransaction() const
+{
+    return sqlite3_get_autocommit(FHandle) == 0;
+}
+
+void TSqliteDatabase::SetBusyTimeout(Integer milliseconds)
+{
+    sqlite3_busy_timeout(FHandle, milliseconds > 0 ? milliseconds : 0);
+}
+
+void TSqliteDatabase::Raise(int code, const String& context) const
+{
+    const String message = SqliteMessage(FHandle, code);
+    const int extended = sqlite3_extended_errcode(FHandle);
+    throw ESqliteError(context.empty() ? message : context + ": " + message,
+                       extended != SQLITE_OK ? extended : code);
+}
+
+// ---- Statements -------------------------------------------------------------
+
+TSqliteStatement::TSqliteStatement(TSqliteDatabase& database, const String& sql)
+    : FDatabase(database)
+{
+    const int code =
+        sqlite3_prepare_v3(database.Handle(), sql.c_str(), static_cast<int>(sql.size()) + 1,
+                           SQLITE_PREPARE_PERSISTENT, &FHandle, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(FHandle);
+        FHandle = nullptr;
+        database.Raise(code);
+    }
+}
+
+TSqliteStatement::~TSqliteStatement()
+{
+    sqlite3_finalize(FHandle);
+}
+
+bool TSqliteStatement::Step()
+{
+    const int code = sqlite3_step(FHandle);
+    if (code == SQLITE_ROW)
+        return true;
+    if (code == SQLITE_DONE)
+        return false;
+    const String message = sqlite3_errmsg(FDatabase.Handle());
+    const int extended = sqlite3_extended_errcode(FDatabase.Handle());
+    sqlite3_reset(FHandle);
+    throw ESqliteError(message, extended);
+}
+
+void TSqliteStatement::Execute()
+{
+    while (Step()) {
+    }
+    Reset();
+}
+
+void TSqliteStatement::Reset()
+{
+    sqlite3_reset(FHandle);
+}
+
+void TSqliteStatement::ClearBindings()
+{
+    sqlite3_clear_bindings(FHandle);
+}
+
+void TSqliteStatement::BindNull(Integer index)
+{
+    const int code = sqlite3_bind_null(FHandle, index + 1);
+    if (code != SQLITE_OK)
+        FDatabase.Raise(code);
+}
+
+void TSqliteStatement::BindInt64(Integer index, Int64 value)
+{
+    const int code = sqlite3_bind_int64(FHandle, index + 1, value);
+    if (code != SQLITE_OK)
+        FDatabase.Raise(code);
+}
+
+void TSqliteStatement::BindDouble(Integer index, double value)
+{
+    const int code = sqlite3_bind_double(FHandle, index + 1, value);
+    if (code != SQLITE_OK)
+        FDatabase.Raise(code);
+}
+
+void TSqliteStatement::BindText(Integer index, std::string_view text)
+{
+    const int code = sqlite3_bind_text64(FHandle, index + 1, text.data(), text.size(),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (code != SQLITE_OK)
+        FDatabase.Raise(code);
+}
+
+void TSqliteStatement::BindBlob(Integer index, std::string_view bytes)
+{
+    const int code =
+        sqlite3_bind_blob64(FHandle, index + 1, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    if (code != SQLITE_OK)
+        FDatabase.Raise(code);
+}
+
+Integer TSqliteStatement::ColumnCount() const
+{
+    return sqlite3_column_count(FHandle);
+}
+
+int TSqliteStatement::ColumnType(Integer column) const
+{
+    return sqlite3_column_type(FHandle, column);
+}
+
+Int64 TSqliteStatement::ColumnInt64(Integer column) const
+{
+    return sqlite3_column_int64(FHandle, column);
+}
+
+double TSqliteStatement::ColumnDouble(Integer column) const
+{
+    return sqlite3_column_double(FHandle, column);
+}
+
+std::string_view TSqliteStatement::ColumnText(Integer column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FHandle, column));
+    const int size = sqlite3_column_bytes(FHandle, column);
+    return text ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view();
+}
+
+std::string_view TSqliteStatement::ColumnBlob(Integer column) const
+{
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(FHandle, column));
+    const int size = sqlite3_column_bytes(FHandle, column);
+    return bytes ? std::string_view(bytes, static_cast<std::size_t>(size)) : std::string_view();
+}
+
+String TSqliteStatement::ColumnName(Integer column) const
+{
+    const char* name = sqlite3_column_name(FHandle, column);
+    return name ? name : "";
+}
+
+String TSqliteStatement::ColumnDeclType(Integer column) const
+{
+    const char* type = sqlite3_column_decltype(FHandle, column);
+    return type ? type : "";
+}
+
+String SqliteQuoteName(const String& name)
+{
+    String quoted = "\"";
+    for (const char c : name) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
+}

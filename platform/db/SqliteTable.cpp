@@ -1,0 +1,717 @@
+// Sections: 1. packed rows  2. row id list  3. column types  4. the table:
+//           schema, loading, the block cache, writing
+
+#include "platform/db/SqliteTable.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr const char* SSqliteNoRowIds = "Table '%s' cannot be opened: %s";
+constexpr const char* SSqliteRowGone =
+    "Row cannot be located for updating: it was deleted by another user";
+
+} // namespace
+
+// ---- 1. Packed rows ---------------------------------------------------------
+
+TSqliteRow::TSqliteRow(Integer columnCount)
+    : FColumns(columnCount), FBytes(static_cast<std::size_t>(columnCount) * 5, '\0')
+{
+    static_assert(skNull == 0, "a zeroed header is a row of Nulls");
+}
+
+Cardinal TSqliteRow::End(Integer column) const
+{
+    Cardinal end = 0;
+    std::memcpy(&end, FBytes.data() + FColumns + static_cast<std::size_t>(column) * 4, 4);
+    return end;
+}
+
+Int64 TSqliteRow::AsInt64(Integer column) const
+{
+    const TSqliteCellKind kind = Kind(column);
+    if (kind != skInteger && kind != skFloat)
+        return 0;
+    const char* data = FBytes.data() + DataStart() + Begin(column);
+    if (kind == skFloat) {
+        double value = 0;
+        std::memcpy(&value, data, 8);
+        return static_cast<Int64>(value);
+    }
+    Int64 value = 0;
+    std::memcpy(&value, data, 8);
+    return value;
+}
+
+double TSqliteRow::AsDouble(Integer column) const
+{
+    const TSqliteCellKind kind = Kind(column);
+    if (kind == skInteger)
+        return static_cast<double>(AsInt64(column));
+    if (kind != skFloat)
+        return 0;
+    double value = 0;
+    std::memcpy(&value, FBytes.data() + DataStart() + Begin(column), 8);
+    return value;
+}
+
+std::string_view TSqliteRow::Bytes(Integer column) const
+{
+    const TSqliteCellKind kind = Kind(column);
+    if (kind != skText && kind != skBlob)
+        return {};
+    const Cardinal begin = Begin(column);
+    return std::string_view(FBytes.data() + DataStart() + begin, End(column) - begin);
+}
+
+void TSqliteRow::SetCell(Integer column, TSqliteCellKind kind, std::string_view data)
+{
+    const std::size_t begin = DataStart() + Begin(column);
+    const std::size_t end = DataStart() + End(column);
+    FBytes.replace(begin, end - begin, data);
+    FBytes[static_cast<std::size_t>(column)] = static_cast<char>(kind);
+    const Cardinal delta = static_cast<Cardinal>(data.size()) -
+                           static_cast<Cardinal>(end - begin); // wraps when shrinking
+    if (delta == 0)
+        return;
+    char* const ends = FBytes.data() + FColumns;
+    for (Integer c = column; c < FColumns; ++c) {
+        Cardinal moved = 0;
+        std::memcpy(&moved, ends + static_cast<std::size_t>(c) * 4, 4);
+        moved += delta;
+        std::memcpy(ends + static_cast<std::size_t>(c) * 4, &moved, 4);
+    }
+}
+
+void TSqliteRow::SetNull(Integer column)
+{
+    SetCell(column, skNull, {});
+}
+
+void TSqliteRow::SetInt64(Integer column, Int64 value)
+{
+    char data[8];
+    std::memcpy(data, &value, 8);
+    SetCell(column, skInteger, std::string_view(data, 8));
+}
+
+void TSqliteRow::SetDouble(Integer column, double value)
+{
+    char data[8];
+    std::memcpy(data, &value, 8);
+    SetCell(column, skFloat, std::string_view(data, 8));
+}
+
+void TSqliteRow::SetText(Integer column, std::string_view text)
+{
+    SetCell(column, skText, text);
+}
+
+void TSqliteRow::SetBlob(Integer column, std::string_view bytes)
+{
+    SetCell(column, skBlob, bytes);
+}
+
+void TSqliteRow::Load(const TSqliteStatement& statement, Integer first, Integer count,
+                      const TSqliteAffinity* affinities)
+{
+    // One pass, appending to the storage the row already has (a cached row
+    // or a record buffer is loaded over and over, so this rarely allocates).
+    // A TEXT-affinity column holds text or Null (SQLite turns numbers into
+    // text there), so it is read with two calls, as any reader would.
+    const Integer available = std::max(0, std::min(count, statement.ColumnCount() - first));
+    FColumns = count;
+    FBytes.assign(DataStart(), '\0');
+    Cardinal end = 0;
+    const auto setCell = [&](Integer c, TSqliteCellKind kind, const void* data, std::size_t size) {
+        if (size > 0)
+            FBytes.append(static_cast<const char*>(data), size);
+        end += static_cast<Cardinal>(size);
+        char* header = FBytes.data();
+        header[c] = static_cast<char>(kind);
+        std::memcpy(header + count + static_cast<std::size_t>(c) * 4, &end, 4);
+    };
+    for (Integer c = 0; c < count; ++c) {
+        if (c >= available) {
+            setCell(c, skNull, nullptr, 0);
+            continue;
+        }
+        const Integer column = first + c;
+        if (affinities && affinities[c] == TSqliteAffinity::Text) {
+            const std::string_view text = statement.ColumnText(column);
+            if (text.data())
+                setCell(c, skText, text.data(), text.size());
+            else
+                setCell(c, skNull, nullptr, 0);
+            continue;
+        }
+        switch (statement.ColumnType(column)) {
+        case SQLITE_INTEGER: {
+            const Int64 value = statement.ColumnInt64(column);
+            setCell(c, skInteger, &value, 8);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double value = statement.ColumnDouble(column);
+            setCell(c, skFloat, &value, 8);
+            break;
+        }
+        case SQLITE_TEXT: {
+            const std::string_view text = statement.ColumnText(column);
+            setCell(c, skText, text.data(), text.size());
+            break;
+        }
+        case SQLITE_BLOB: {
+            const std::string_view bytes = statement.ColumnBlob(column);
+            setCell(c, skBlob, bytes.data(), bytes.size());
+            break;
+        }
+        default:
+            setCell(c, skNull, nullptr, 0);
+            break;
+        }
+    }
+}
+
+// ---- 2. Row id list ---------------------------------------------------------
+
+void TSqliteRowIds::Clear()
+{
+    FChunks.clear();
+    FStarts.clear();
+    FCount = 0;
+}
+
+std::pair<std::size_t, std::size_t> TSqliteRowIds::Locate(Integer position) const
+{
+    const auto after = std::upper_bound(FStarts.begin(), FStarts.end(), position);
+    const std::size_t chunk = static_cast<std::size_t>(after - FStarts.begin()) - 1;
+    return {chunk, static_cast<std::size_t>(position - FStarts[chunk])};
+}
+
+Int64 TSqliteRowIds::At(Integer position) const
+{
+    if (position < 0 || position >= FCount)
+        throw EListError(Format("List index out of bounds (%d)", {position}));
+    const auto [chunk, offset] = Locate(position);
+    return FChunks[chunk][offset];
+}
+
+Integer TSqliteRowIds::LowerBound(Int64 rowId) const
+{
+    const auto chunk =
+        std::lower_bound(FChunks.begin(), FChunks.end(), rowId,
+                         [](const std::vector<Int64>& c, Int64 id) { return c.back() < id; });
+    if (chunk == FChunks.end())
+        return FCount;
+    const std::size_t index = static_cast<std::size_t>(chunk - FChunks.begin());
+    const auto inChunk = std::lower_bound(chunk->begin(), chunk->end(), rowId);
+    return FStarts[index] + static_cast<Integer>(inChunk - chunk->begin());
+}
+
+Integer TSqliteRowIds::IndexOf(Int64 rowId) const
+{
+    const Integer position = LowerBound(rowId);
+    return position < FCount && At(position) == rowId ? position : -1;
+}
+
+Integer TSqliteRowIds::Insert(Int64 rowId)
+{
+    if (FChunks.empty() || rowId > FChunks.back().back()) {
+        Append(rowId);
+        return FCount - 1;
+    }
+    auto chunk =
+        std::lower_bound(FChunks.begin(), FChunks.end(), rowId,
+                         [](const std::vector<Int64>& c, Int64 id) { return c.back() < id; });
+    const std::size_t index = static_cast<std::size_t>(chunk - FChunks.begin());
+    const auto at = std::lower_bound(chunk->begin(), chunk->end(), rowId);
+    const Integer position = FStarts[index] + static_cast<Integer>(at - chunk->begin());
+    chunk->insert(at, rowId);
+    if (chunk->size() >= 2 * ChunkSize) {
+        std::vector<Int64> upper(chunk->begin() + ChunkSize, chunk->end());
+        chunk->resize(ChunkSize);
+        FChunks.insert(FChunks.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(upper));
+    }
+    RebuildStarts(index);
+    return position;
+}
+
+void TSqliteRowIds::Erase(Integer position)
+{
+    if (position < 0 || position >= FCount)
+        throw EListError(Format("List index out of bounds (%d)", {position}));
+    const auto [chunk, offset] = Locate(position);
+    FChunks[chunk].erase(FChunks[chunk].begin() + static_cast<std::ptrdiff_t>(offset));
+    if (FChunks[chunk].empty())
+        FChunks.erase(FChunks.begin() + static_cast<std::ptrdiff_t>(chunk));
+    RebuildStarts(chunk);
+}
+
+void TSqliteRowIds::Append(Int64 rowId)
+{
+    if (FChunks.empty() || FChunks.back().size() >= ChunkSize) {
+        FChunks.emplace_back().reserve(ChunkSize);
+        FStarts.push_back(FCount);
+    }
+    FChunks.back().push_back(rowId);
+    ++FCount;
+}
+
+void TSqliteRowIds::RebuildStarts(std::size_t fromChunk)
+{
+    FStarts.resize(FChunks.size());
+    for (std::size_t i = fromChunk; i < FChunks.size(); ++i)
+        FStarts[i] = i == 0 ? 0 : FStarts[i - 1] + static_cast<Integer>(FChunks[i - 1].size());
+    FCount = FChunks.empty() ? 0 : FStarts.back() + static_cast<Integer>(FChunks.back().size());
+}
+
+std::size_t TSqliteRowIds::MemoryUsed() const
+{
+    std::size_t bytes =
+        FStarts.capacity() * sizeof(Integer) + FChunks.capacity() * sizeof(std::vector<Int64>);
+    for (const auto& chunk : FChunks)
+        bytes += chunk.capacity() * sizeof(Int64);
+    return bytes;
+}
+
+// ---- 3. Column types --------------------------------------------------------
+
+TSqliteAffinity SqliteAffinityOf(const String& declaredType)
+{
+    const String type = UpperCase(declaredType);
+    const auto has = [&](const char* word) { return type.find(word) != String::npos; };
+    if (has("INT"))
+        return TSqliteAffinity::Integer;
+    if (has("CHAR") || has("CLOB") || has("TEXT"))
+        return TSqliteAffinity::Text;
+    if (has("BLOB") || Trim(type).empty())
+        return TSqliteAffinity::Blob;
+    if (has("REAL") || has("FLOA") || has("DOUB"))
+        return TSqliteAffinity::Real;
+    return TSqliteAffinity::Numeric;
+}
+
+TSqliteColumnType SqliteColumnTypeOf(const String& declaredType, Integer& size)
+{
+    const String type = UpperCase(declaredType);
+    size = 0;
+    const std::size_t open = type.find('(');
+    if (open != String::npos) {
+        Integer value = 0;
+        for (std::size_t i = open + 1; i < type.size() && type[i] >= '0' && type[i] <= '9'; ++i)
+            value = std::min(value * 10 + (type[i] - '0'), 1 << 24);
+        size = value;
+    }
+    const auto has = [&](const char* word) { return type.find(word) != String::npos; };
+    // SQLite's affinity order (INT before text, text before the rest), with the
+    // Boolean and date names it would read as numeric pulled out first.
+    if (has("BOOL") || type == "BIT" || has("YESNO"))
+        return TSqliteColumnType::Boolean;
+    if (has("INT")) {
+        if (has("BIG") || has("INT8") || has("INT64") || has("LARGE"))
+            return TSqliteColumnType::LargeInt;
+        if (has("SMALL") || has("TINY") || has("INT2"))
+            return TSqliteColumnType::SmallInt;
+        return TSqliteColumnType::Integer;
+    }
+    if (has("CHAR") || has("CLOB") || has("TEXT") || has("STRING"))
+        return TSqliteColumnType::Text;
+    if (has("DATETIME") || has("TIMESTAMP"))
+        return TSqliteColumnType::DateTime;
+    if (has("DATE"))
+        return TSqliteColumnType::Date;
+    if (has("TIME"))
+        return TSqliteColumnType::Time;
+    if (has("BLOB") || has("BINARY") || has("IMAGE"))
+        return TSqliteColumnType::Blob;
+    if (has("MONEY") || has("CURRENCY"))
+        return TSqliteColumnType::Currency;
+    if (has("REAL") || has("FLOA") || has("DOUB") || has("NUMERIC") || has("DECIMAL") ||
+        has("NUMBER"))
+        return TSqliteColumnType::Float;
+    // No declared type: SQLite keeps any value; it is shown as text.
+    return TSqliteColumnType::Text;
+}
+
+// ---- 4. The table -----------------------------------------------------------
+
+TSqliteTable::TSqliteTable(TSqliteDatabase& database, const String& tableName)
+    : FDatabase(database), FTableName(tableName), FQuotedName(SqliteQuoteName(tableName))
+{
+    ReadColumns();
+    FMissingRow = TSqliteRow(static_cast<Integer>(FColumns.size()));
+}
+
+TSqliteTable::~TSqliteTable() = default;
+
+void TSqliteTable::ReadColumns()
+{
+    // Preparing a query of the table gives SQLite's own words for a missing
+    // table ("no such table: DataTab") or one without row ids. Its result
+    // columns are the ones rows are read with, generated columns included.
+    std::unique_ptr<TSqliteStatement> probe;
+    try {
+        probe = std::make_unique<TSqliteStatement>(FDatabase, "SELECT rowid, * FROM " +
+                                                                  FQuotedName + " LIMIT 0");
+    } catch (const ESqliteError& e) {
+        if (e.GetMessage().find("rowid") == String::npos)
+            throw;
+        throw ESqliteError(Format(SSqliteNoRowIds, {FTableName, e.GetMessage()}), e.GetErrorCode());
+    }
+    for (Integer c = 1; c < probe->ColumnCount(); ++c) {
+        TSqliteColumn column;
+        column.Name = probe->ColumnName(c);
+        column.DeclaredType = probe->ColumnDeclType(c);
+        column.Type = SqliteColumnTypeOf(column.DeclaredType, column.Size);
+        column.Affinity = SqliteAffinityOf(column.DeclaredType);
+        column.Generated = true; // until table_xinfo lists it as a stored column
+        FAffinities.push_back(column.Affinity);
+        FColumns.push_back(std::move(column));
+    }
+    // cid, name, type, notnull, dflt_value, pk, hidden (2, 3: generated)
+    TSqliteStatement info(FDatabase, "PRAGMA table_xinfo(" + FQuotedName + ")");
+    Integer keyColumns = 0;
+    while (info.Step()) {
+        const Integer index = ColumnIndex(String(info.ColumnText(1)));
+        if (index < 0)
+            continue;
+        TSqliteColumn& column = FColumns[static_cast<std::size_t>(index)];
+        column.NotNull = info.ColumnInt64(3) != 0;
+        column.HasDefault = info.ColumnType(4) != SQLITE_NULL;
+        column.PrimaryKey = info.ColumnInt64(5) != 0;
+        column.Generated = info.ColumnInt64(6) >= 2;
+        keyColumns += column.PrimaryKey ? 1 : 0;
+    }
+    // A single INTEGER PRIMARY KEY column is the rowid under another name.
+    for (TSqliteColumn& column : FColumns)
+        column.RowIdAlias = keyColumns == 1 && column.PrimaryKey &&
+                            UpperCase(Trim(column.DeclaredType)) == "INTEGER";
+    // Triggers and generated columns change rows behind the statements.
+    TSqliteStatement triggers(FDatabase, "SELECT count(*) FROM sqlite_master "
+                                         "WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE");
+    triggers.BindText(0, FTableName);
+    FRowsChangeBehind = triggers.Step() && triggers.ColumnInt64(0) > 0;
+    for (const TSqliteColumn& column : FColumns)
+        FRowsChangeBehind = FRowsChangeBehind || column.Generated;
+}
+
+// Whether the file now holds exactly `values`, so that reading the row back
+// can be skipped: each written value is of the kind its column's affinity
+// keeps, and on insert each column not written is Null without a default.
+bool TSqliteTable::StoredAsWritten(const TSqliteRow& values, const std::vector<bool>& written,
+                                   bool insert) const
+{
+    if (FRowsChangeBehind || values.ColumnCount() != static_cast<Integer>(FColumns.size()))
+        return false;
+    for (std::size_t i = 0; i < FColumns.size(); ++i) {
+        const TSqliteColumn& column = FColumns[i];
+        const TSqliteCellKind kind = values.Kind(static_cast<Integer>(i));
+        if (i >= written.size() || !written[i]) {
+            if (insert && (kind != skNull || column.HasDefault || column.RowIdAlias))
+                return false;
+            continue;
+        }
+        const TSqliteAffinity affinity = column.Affinity;
+        bool kept = false;
+        switch (kind) {
+        case skNull:
+            kept = !column.RowIdAlias; // a Null rowid is given one
+            break;
+        case skBlob:
+            kept = true;
+            break;
+        case skText:
+            kept = affinity == TSqliteAffinity::Text || affinity == TSqliteAffinity::Blob;
+            break;
+        case skInteger:
+            kept = affinity != TSqliteAffinity::Text && affinity != TSqliteAffinity::Real;
+            break;
+        case skFloat:
+            kept = affinity == TSqliteAffinity::Real || affinity == TSqliteAffinity::Blob;
+            break;
+        }
+        if (!kept)
+            return false;
+    }
+    return true;
+}
+
+Integer TSqliteTable::ColumnIndex(const String& name) const
+{
+    for (std::size_t i = 0; i < FColumns.size(); ++i)
+        if (SameText(FColumns[i].Name, name))
+            return static_cast<Integer>(i);
+    return -1;
+}
+
+void TSqliteTable::Load()
+{
+    FBlocks.clear();
+    FRowIds.Clear();
+    FLastPosition = -1;
+    TSqliteStatement select(FDatabase, "SELECT rowid FROM " + FQuotedName + " ORDER BY rowid");
+    while (select.Step())
+        FRowIds.Append(select.ColumnInt64(0));
+}
+
+TSqliteStatement& TSqliteTable::StatementFor(std::unique_ptr<TSqliteStatement>& slot,
+                                             const String& sql)
+{
+    if (!slot)
+        slot = std::make_unique<TSqliteStatement>(FDatabase, sql);
+    return *slot;
+}
+
+const TSqliteRow& TSqliteTable::Row(Integer position)
+{
+    if (position < 0 || position >= RowCount())
+        throw EListError(Format("List index out of bounds (%d)", {position}));
+    TRowBlock& block = FetchBlock(position);
+    FLastPosition = position;
+    return block.Rows[static_cast<std::size_t>(position - block.First)];
+}
+
+TSqliteTable::TRowBlock& TSqliteTable::FetchBlock(Integer position)
+{
+    ++FUseCounter;
+    for (TRowBlock& block : FBlocks)
+        if (position >= block.First &&
+            position < block.First + static_cast<Integer>(block.Rows.size())) {
+            block.LastUse = FUseCounter;
+            return block;
+        }
+    // Read ahead in the direction of travel: backwards after a step back.
+    const bool backwards = FLastPosition >= 0 && position < FLastPosition;
+    const Integer first = backwards ? std::max(0, position - BlockRows + 1) : position;
+    const Integer last = backwards ? position : std::min(RowCount() - 1, position + BlockRows - 1);
+    TRowBlock* slot = nullptr;
+    if (static_cast<Integer>(FBlocks.size()) < CacheBlocks) {
+        slot = &FBlocks.emplace_back();
+    } else {
+        slot = &*std::min_element(
+            FBlocks.begin(), FBlocks.end(),
+            [](const TRowBlock& a, const TRowBlock& b) { return a.LastUse < b.LastUse; });
+    }
+    slot->LastUse = FUseCounter;
+    FillBlock(*slot, first, last);
+    return *slot;
+}
+
+void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
+{
+    // Every position gets a row, read or missing; the block's rows are
+    // loaded over, keeping their storage.
+    block.First = first;
+    block.Rows.resize(static_cast<std::size_t>(last - first + 1));
+    const Integer columns = static_cast<Integer>(FColumns.size());
+    TSqliteStatement& select =
+        StatementFor(FRangeStatement, "SELECT rowid, * FROM " + FQuotedName +
+                                          " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
+    try {
+        Integer position = first;
+        Int64 expected = FRowIds.At(position);
+        const auto next = [&] {
+            if (++position <= last)
+                expected = FRowIds.At(position);
+        };
+        const auto addMissing = [&] {
+            TSqliteRow& row = block.Rows[static_cast<std::size_t>(position - first)];
+            row = FMissingRow;
+            row.SetRowId(expected);
+            next();
+        };
+        select.BindInt64(0, expected);
+        select.BindInt64(1, FRowIds.At(last));
+        while (position <= last && select.Step()) {
+            const Int64 rowId = select.ColumnInt64(0);
+            while (position <= last && expected < rowId)
+                addMissing();
+            if (position > last || expected != rowId)
+                continue; // a row added by another connection: not in this snapshot
+            TSqliteRow& row = block.Rows[static_cast<std::size_t>(position - first)];
+            row.Load(select, 1, columns, FAffinities.data());
+            row.SetRowId(rowId);
+            next();
+        }
+        select.Reset();
+        while (position <= last)
+            addMissing();
+    } catch (...) {
+        select.Reset();
+        block.Rows.clear();
+        throw;
+    }
+}
+
+TSqliteStatement& TSqliteTable::WriteStatement(bool insert, const std::vector<bool>& columns)
+{
+    for (TWriteStatement& cached : FWriteStatements)
+        if (cached.Insert == insert && cached.Columns == columns)
+            return *cached.Statement;
+    String names;
+    String values;
+    for (std::size_t i = 0; i < FColumns.size(); ++i) {
+        if (i >= columns.size() || !columns[i])
+            continue;
+        const String name = SqliteQuoteName(FColumns[i].Name);
+        if (insert) {
+            names += names.empty() ? name : "," + name;
+            values += values.empty() ? "?" : ",?";
+        } else {
+            names += names.empty() ? name + "=?" : "," + name + "=?";
+        }
+    }
+    String sql;
+    if (insert)
+        sql = names.empty()
+                  ? "INSERT INTO " + FQuotedName + " DEFAULT VALUES"
+                  : "INSERT INTO " + FQuotedName + " (" + names + ") VALUES (" + values + ")";
+    else
+        sql = "UPDATE " + FQuotedName + " SET " + names + " WHERE rowid=?";
+    // Keep a handful: a dataset writes the same few column sets over and over.
+    if (FWriteStatements.size() >= 16)
+        FWriteStatements.erase(FWriteStatements.begin());
+    FWriteStatements.push_back(
+        {insert, columns, std::make_unique<TSqliteStatement>(FDatabase, sql)});
+    return *FWriteStatements.back().Statement;
+}
+
+void TSqliteTable::BindValues(TSqliteStatement& statement, const TSqliteRow& values,
+                              const std::vector<bool>& columns)
+{
+    Integer parameter = 0;
+    for (std::size_t i = 0; i < FColumns.size(); ++i) {
+        if (i >= columns.size() || !columns[i])
+            continue;
+        const Integer c = static_cast<Integer>(i);
+        switch (c < values.ColumnCount() ? values.Kind(c) : skNull) {
+        case skInteger:
+            statement.BindInt64(parameter, values.AsInt64(c));
+            break;
+        case skFloat:
+            statement.BindDouble(parameter, values.AsDouble(c));
+            break;
+        case skText:
+            statement.BindText(parameter, values.Bytes(c));
+            break;
+        case skBlob:
+            statement.BindBlob(parameter, values.Bytes(c));
+            break;
+        default:
+            statement.BindNull(parameter);
+            break;
+        }
+        ++parameter;
+    }
+}
+
+void TSqliteTable::ReadBack(Int64 rowId, TSqliteRow& values)
+{
+    TSqliteStatement& select =
+        StatementFor(FRowStatement, "SELECT rowid, * FROM " + FQuotedName + " WHERE rowid=?1");
+    select.BindInt64(0, rowId);
+    if (select.Step())
+        values.Load(select, 1, static_cast<Integer>(FColumns.size()), FAffinities.data());
+    select.Reset();
+    values.SetRowId(rowId);
+}
+
+Integer TSqliteTable::Insert(TSqliteRow& values, const std::vector<bool>& assigned)
+{
+    TSqliteStatement& insert = WriteStatement(true, assigned);
+    BindValues(insert, values, assigned);
+    insert.Execute();
+    const Int64 rowId = FDatabase.LastInsertRowId();
+    values.SetRowId(rowId);
+    if (!StoredAsWritten(values, assigned, true)) {
+        try {
+            ReadBack(rowId, values);
+        } catch (...) {
+            // The row is in the file: list it, and read it when it is shown.
+            FBlocks.clear();
+            FRowIds.Insert(rowId);
+            throw;
+        }
+    }
+    const Integer position = FRowIds.Insert(rowId);
+    for (TRowBlock& block : FBlocks) {
+        const Integer size = static_cast<Integer>(block.Rows.size());
+        const bool inside = position >= block.First && position < block.First + size;
+        const bool atEnd = size > 0 && position == block.First + size && size < BlockRows;
+        if (inside || atEnd) {
+            block.Rows.insert(block.Rows.begin() + (position - block.First), values);
+            // Keep blocks small: what falls off the end is read again when needed.
+            if (block.Rows.size() > static_cast<std::size_t>(2 * BlockRows))
+                block.Rows.resize(static_cast<std::size_t>(2 * BlockRows));
+        } else if (block.First > position) {
+            ++block.First;
+        }
+    }
+    return position;
+}
+
+void TSqliteTable::Update(Integer position, TSqliteRow& values, const std::vector<bool>& changed)
+{
+    const Int64 rowId = FRowIds.At(position);
+    if (std::find(changed.begin(), changed.end(), true) != changed.end()) {
+        TSqliteStatement& update = WriteStatement(false, changed);
+        BindValues(update, values, changed);
+        update.BindInt64(static_cast<Integer>(std::count(changed.begin(), changed.end(), true)),
+                         rowId);
+        update.Execute();
+        if (FDatabase.Changes() == 0)
+            throw EDatabaseError(SSqliteRowGone);
+    }
+    values.SetRowId(rowId);
+    if (!StoredAsWritten(values, changed, false)) {
+        try {
+            ReadBack(rowId, values);
+        } catch (...) {
+            FBlocks.clear(); // the file changed: the cached row is stale
+            throw;
+        }
+    }
+    for (TRowBlock& block : FBlocks)
+        if (position >= block.First &&
+            position < block.First + static_cast<Integer>(block.Rows.size()))
+            block.Rows[static_cast<std::size_t>(position - block.First)] = values;
+}
+
+void TSqliteTable::Delete(Integer position)
+{
+    const Int64 rowId = FRowIds.At(position);
+    TSqliteStatement& remove =
+        StatementFor(FDeleteStatement, "DELETE FROM " + FQuotedName + " WHERE rowid=?1");
+    remove.BindInt64(0, rowId);
+    remove.Execute();
+    FRowIds.Erase(position);
+    for (TRowBlock& block : FBlocks) {
+        const Integer size = static_cast<Integer>(block.Rows.size());
+        if (position >= block.First && position < block.First + size)
+            block.Rows.erase(block.Rows.begin() + (position - block.First));
+        else if (block.First > position)
+            --block.First;
+    }
+    if (FLastPosition > position)
+        --FLastPosition;
+}
+
+std::size_t TSqliteTable::MemoryUsed() const
+{
+    std::size_t bytes = FRowIds.MemoryUsed();
+    for (const TRowBlock& block : FBlocks) {
+        bytes += block.Rows.capacity() * sizeof(TSqliteRow);
+        for (const TSqliteRow& row : block.Rows)
+            bytes += row.MemoryUsed();
+    }
+    return bytes;
+}

@@ -1,0 +1,214 @@
+#pragma once
+// The rows of one SQLite table as a positioned list in rowid order: what the
+// station's table dataset (TADOTable) scrolls over.
+//
+// Open reads the table's rowids only (8 bytes a row; a million rows open in a
+// fraction of a second). Rows are fetched on demand in blocks of consecutive
+// rows by a rowid range scan and kept in a small cache of recently used
+// blocks, so scrolling reads the file sequentially and memory stays flat
+// however long the table is. Every Insert, Update and Delete is one SQL
+// statement in autocommit, one transaction each (or part of the connection's
+// explicit transaction when one is open), and keeps the cache in step.
+
+#include "platform/db/SqliteDatabase.h"
+#include "platform/rtl/System.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// A column's type affinity by SQLite's rules: what SQLite turns values into.
+enum class TSqliteAffinity : Byte { Integer, Text, Blob, Real, Numeric };
+
+// The storage class of one value, as SQLite reports it.
+enum TSqliteCellKind : Byte { skNull, skInteger, skFloat, skText, skBlob };
+
+// One row of values, packed into a single string so that copying a row into a
+// record buffer costs one allocation: [kind x n][end offset x n][data].
+class TSqliteRow {
+public:
+    TSqliteRow() = default;
+    explicit TSqliteRow(Integer columnCount); // every value Null
+
+    Int64 GetRowId() const { return FRowId; }
+    void SetRowId(Int64 rowId) { FRowId = rowId; }
+    Integer ColumnCount() const { return FColumns; }
+
+    TSqliteCellKind Kind(Integer column) const
+    {
+        return static_cast<TSqliteCellKind>(FBytes[static_cast<std::size_t>(column)]);
+    }
+    bool IsNull(Integer column) const { return Kind(column) == skNull; }
+    // skInteger and skFloat as stored; other kinds answer 0.
+    Int64 AsInt64(Integer column) const;
+    double AsDouble(Integer column) const;
+    // The bytes of a text or blob (empty for the other kinds).
+    std::string_view Bytes(Integer column) const;
+
+    void SetNull(Integer column);
+    void SetInt64(Integer column, Int64 value);
+    void SetDouble(Integer column, double value);
+    void SetText(Integer column, std::string_view text);
+    void SetBlob(Integer column, std::string_view bytes);
+
+    // Columns first .. first + count - 1 of the statement's current row;
+    // `affinities` (one per column, optional) lets TEXT columns be read faster.
+    void Load(const TSqliteStatement& statement, Integer first, Integer count,
+              const TSqliteAffinity* affinities = nullptr);
+
+    friend bool operator==(const TSqliteRow&, const TSqliteRow&) = default;
+    // Heap bytes held (none while the packed row fits the string's own buffer).
+    std::size_t MemoryUsed() const { return FBytes.capacity() > 15 ? FBytes.capacity() + 1 : 0; }
+
+private:
+    std::size_t DataStart() const { return static_cast<std::size_t>(FColumns) * 5; }
+    Cardinal End(Integer column) const;
+    Cardinal Begin(Integer column) const { return column == 0 ? 0 : End(column - 1); }
+    void SetCell(Integer column, TSqliteCellKind kind, std::string_view data);
+
+    Int64 FRowId = 0;
+    Integer FColumns = 0;
+    String FBytes;
+};
+
+// Row ids in ascending order, kept in chunks so that deleting from the middle
+// of a million rows moves a few kilobytes, not megabytes.
+class TSqliteRowIds {
+public:
+    void Clear();
+    Integer Count() const { return FCount; }
+    Int64 At(Integer position) const;
+    // Position of the first rowid >= rowId; Count() when there is none.
+    Integer LowerBound(Int64 rowId) const;
+    // Position of rowId, or -1.
+    Integer IndexOf(Int64 rowId) const;
+    // Inserts in order; answers the position.
+    Integer Insert(Int64 rowId);
+    void Erase(Integer position);
+    void Append(Int64 rowId); // must be above every rowid held
+    std::size_t MemoryUsed() const;
+
+private:
+    // (chunk, offset) of a position.
+    std::pair<std::size_t, std::size_t> Locate(Integer position) const;
+    void RebuildStarts(std::size_t fromChunk);
+
+    static constexpr std::size_t ChunkSize = 4096;
+    std::vector<std::vector<Int64>> FChunks;
+    std::vector<Integer> FStarts; // position of each chunk's first rowid
+    Integer FCount = 0;
+};
+
+// What a column's declared type says, by SQLite's affinity rules refined by
+// the usual type names: INTEGER, BIGINT, BOOLEAN, REAL, MONEY, DATE,
+// DATETIME, TEXT, NVARCHAR(50), BLOB ...
+enum class TSqliteColumnType {
+    Integer,
+    SmallInt,
+    LargeInt,
+    Boolean,
+    Float,
+    Currency,
+    Date,
+    Time,
+    DateTime,
+    Text,
+    Blob
+};
+
+struct TSqliteColumn {
+    String Name;
+    String DeclaredType; // as written in CREATE TABLE ("" for none)
+    TSqliteColumnType Type = TSqliteColumnType::Text;
+    TSqliteAffinity Affinity = TSqliteAffinity::Blob;
+    Integer Size = 0; // characters of TEXT(n)/VARCHAR(n); 0 when not declared
+    bool NotNull = false;
+    bool HasDefault = false; // a DEFAULT clause
+    bool PrimaryKey = false; // part of the primary key
+    bool RowIdAlias = false; // INTEGER PRIMARY KEY: the rowid itself
+    bool Generated = false;  // GENERATED ALWAYS AS (...): computed, never written
+};
+
+TSqliteColumnType SqliteColumnTypeOf(const String& declaredType, Integer& size);
+TSqliteAffinity SqliteAffinityOf(const String& declaredType);
+
+class TSqliteTable {
+public:
+    // Reads the table's columns; raises ESqliteError with SQLite's message
+    // ("no such table: DataTab") when the table is missing.
+    TSqliteTable(TSqliteDatabase& database, const String& tableName);
+    ~TSqliteTable();
+
+    const String& GetTableName() const { return FTableName; }
+    const std::vector<TSqliteColumn>& Columns() const { return FColumns; }
+    Integer ColumnIndex(const String& name) const; // -1 when absent
+
+    // Reads the rowids afresh and empties the cache.
+    void Load();
+    Integer RowCount() const { return FRowIds.Count(); }
+    Int64 RowIdAt(Integer position) const { return FRowIds.At(position); }
+    Integer IndexOfRowId(Int64 rowId) const { return FRowIds.IndexOf(rowId); }
+    Integer LowerBoundOfRowId(Int64 rowId) const { return FRowIds.LowerBound(rowId); }
+
+    // The row at position 0 .. RowCount() - 1. The reference is good until the
+    // next call of this table. A row deleted by another connection reads as
+    // Nulls.
+    const TSqliteRow& Row(Integer position);
+
+    // Writes the columns of `assigned` (one flag per column) from `values`;
+    // the others take their defaults. Answers the new row's position; the row
+    // as stored (defaults, affinity) is read back into `values`.
+    Integer Insert(TSqliteRow& values, const std::vector<bool>& assigned);
+    // Writes the columns of `changed` of the row at `position`, and reads the
+    // stored row back into `values`.
+    void Update(Integer position, TSqliteRow& values, const std::vector<bool>& changed);
+    // Deletes the row at `position`. A row already gone from the file (deleted
+    // by another connection) just leaves the list.
+    void Delete(Integer position);
+
+    // Blocks kept and rows per block.
+    static constexpr Integer CacheBlocks = 8;
+    static constexpr Integer BlockRows = 128;
+    // Bytes held for rowids and cached rows.
+    std::size_t MemoryUsed() const;
+
+private:
+    struct TRowBlock {
+        Integer First = 0; // position of Rows[0]
+        std::vector<TSqliteRow> Rows;
+        UInt64 LastUse = 0;
+    };
+
+    void ReadColumns();
+    TRowBlock& FetchBlock(Integer position);
+    void FillBlock(TRowBlock& block, Integer first, Integer last);
+    TSqliteStatement& StatementFor(std::unique_ptr<TSqliteStatement>& slot, const String& sql);
+    TSqliteStatement& WriteStatement(bool insert, const std::vector<bool>& columns);
+    void BindValues(TSqliteStatement& statement, const TSqliteRow& values,
+                    const std::vector<bool>& columns);
+    void ReadBack(Int64 rowId, TSqliteRow& values);
+    bool StoredAsWritten(const TSqliteRow& values, const std::vector<bool>& written,
+                         bool insert) const;
+
+    TSqliteDatabase& FDatabase;
+    String FTableName;
+    String FQuotedName;
+    std::vector<TSqliteColumn> FColumns;
+    std::vector<TSqliteAffinity> FAffinities; // of FColumns, for TSqliteRow::Load
+    TSqliteRowIds FRowIds;
+    std::vector<TRowBlock> FBlocks;
+    UInt64 FUseCounter = 0;
+    Integer FLastPosition = -1;     // the last position read, to tell the direction
+    TSqliteRow FMissingRow;         // what a row deleted elsewhere reads as
+    bool FRowsChangeBehind = false; // triggers or generated columns: always read rows back
+    std::unique_ptr<TSqliteStatement> FRangeStatement;
+    std::unique_ptr<TSqliteStatement> FRowStatement;
+    std::unique_ptr<TSqliteStatement> FDeleteStatement;
+    // Prepared INSERTs and UPDATEs by the set of columns they write.
+    struct TWriteStatement {
+        bool Insert = false;
+        std::vector<bool> Columns;
+        std::unique_ptr<TSqliteStatement> Statement;
+    };
+    std::vector<TWriteStatement> FWriteStatements;
+};

@@ -1,0 +1,501 @@
+// TADOConnection and TADOTable on real SQLite files in a temporary folder.
+
+#include "platform/db/ADODB.h"
+
+#include "ADOTestFiles.h"
+#include "platform/classes/StreamingText.h"
+#include "platform/db/FieldKinds.h"
+#include "platform/rtl/DateTime.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+// The connection string the station builds, around a file name.
+WideString StationConnectionString(const String& file)
+{
+    return Utf8ToUtf16("Provider=Microsoft.Jet.OLEDB.4.0;Database Password=\"\";Data Source=" +
+                       file + ";Persist Security Info=True;");
+}
+
+class ADOTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FFile = FFolder.File("Db.mdb");
+        ADORawExec(FFile, ADOStationTableSql());
+        FConnection = MakeConnection(FFile);
+        FTable = MakeTable(FConnection);
+    }
+
+    TADOConnection* MakeConnection(const String& file)
+    {
+        auto* connection = new TADOConnection(&FOwner);
+        connection->SetLoginPrompt(false);
+        connection->SetKeepConnection(false);
+        connection->SetConnectionString(StationConnectionString(file));
+        return connection;
+    }
+    TADOTable* MakeTable(TADOConnection* connection, const WideString& name = u"DataTab")
+    {
+        auto* table = new TADOTable(&FOwner);
+        table->SetConnection(connection);
+        table->SetTableName(name);
+        table->SetCursorType(ctStatic);
+        return table;
+    }
+    // Appends a row as the station does: SN, Time and C1.
+    void AppendRow(TADOTable* table, Integer sn, const String& time, const String& c1)
+    {
+        table->Append();
+        table->FieldByName("SN")->SetAsInteger(sn);
+        table->FieldByName("Time")->SetAsString(time);
+        table->FieldByName("C1")->SetAsString(c1);
+        table->Post();
+    }
+    void AppendRows(Integer count)
+    {
+        for (Integer sn = 1; sn <= count; ++sn)
+            AppendRow(FTable, sn, "t" + std::to_string(sn), "v" + std::to_string(sn));
+    }
+    String Column(const String& sql) const { return ADORawColumn(FFile, sql); }
+
+    TADOTempFolder FFolder;
+    String FFile;
+    TComponent FOwner{nullptr};
+    TADOConnection* FConnection = nullptr;
+    TADOTable* FTable = nullptr;
+};
+
+TEST(ADOConnectionStringTest, AttributesAreSplitTrimmedAndUnquoted)
+{
+    using TAttributes = std::vector<std::pair<String, String>>;
+    EXPECT_EQ(ParseConnectionString(
+                  "Provider=Microsoft.Jet.OLEDB.4.0;Database Password=\"\";Data Source=/a b/Db.mdb;"
+                  "Persist Security Info=True;"),
+              (TAttributes{{"Provider", "Microsoft.Jet.OLEDB.4.0"},
+                           {"Database Password", ""},
+                           {"Data Source", "/a b/Db.mdb"},
+                           {"Persist Security Info", "True"}}));
+    EXPECT_EQ(ParseConnectionString(" ; Data Source = 'x;y.db' ;Mode=\"Read \"\"only\"\"\";;"),
+              (TAttributes{{"Data Source", "x;y.db"}, {"Mode", "Read \"only\""}}));
+    EXPECT_EQ(ConnectionStringValue("data source=a.db;DATA SOURCE=b.db", "Data Source"), "b.db");
+    EXPECT_EQ(ConnectionStringValue("Provider=x", "Data Source"), "");
+    for (const char* bad :
+         {"Data Source", "Provider=x;junk;", "=x", "Data Source='a.db", "Data Source='a' b;"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(ParseConnectionString(bad), EDatabaseError);
+    }
+}
+
+TEST_F(ADOTableTest, StationTableShapeGivesIntegerAndWideStringFields)
+{
+    FTable->Open();
+    ASSERT_EQ(FTable->GetFieldCount(), 66);
+    EXPECT_EQ(FTable->FieldByName("SN")->GetDataType(), ftInteger);
+    EXPECT_NE(dynamic_cast<TIntegerField*>(FTable->FieldByName("SN")), nullptr);
+    for (const String name : {"Time", "C1", "C60", "C64"}) {
+        SCOPED_TRACE(name);
+        TField* field = FTable->FieldByName(name);
+        EXPECT_EQ(field->GetDataType(), ftWideString);
+        EXPECT_EQ(field->GetSize(), 50);
+    }
+    EXPECT_EQ(FTable->GetRecordCount(), 0);
+    EXPECT_TRUE(FTable->IsEmpty());
+}
+
+TEST_F(ADOTableTest, AppendedRowsSurviveCloseAndReopenInOrder)
+{
+    FConnection->Open();
+    FTable->Open();
+    AppendRow(FTable, 1, "2024-3-5  14:02:11", "0.123");
+    AppendRow(FTable, 2, "检测结果", "OK");
+    AppendRow(FTable, 3, "2024-3-5  14:02:12", "-1,234.567");
+    // Written through at once, before any close.
+    EXPECT_EQ(Column("SELECT SN FROM DataTab ORDER BY rowid"), "1|2|3");
+    FTable->Close();
+    FConnection->Close();
+
+    TADOConnection* again = MakeConnection(FFile);
+    TADOTable* table = MakeTable(again);
+    table->Open();
+    ASSERT_EQ(table->GetRecordCount(), 3);
+    const struct {
+        Integer SN;
+        const char* Time;
+        const char* C1;
+    } expected[] = {{1, "2024-3-5  14:02:11", "0.123"},
+                    {2, "检测结果", "OK"},
+                    {3, "2024-3-5  14:02:12", "-1,234.567"}};
+    table->First();
+    for (const auto& row : expected) {
+        SCOPED_TRACE(row.SN);
+        EXPECT_EQ(table->FieldByName("SN")->GetAsInteger(), row.SN);
+        EXPECT_EQ(table->FieldByName("Time")->GetAsString(), row.Time);
+        EXPECT_EQ(table->FieldByName("C1")->GetAsString(), row.C1);
+        EXPECT_TRUE(table->FieldByName("C64")->GetIsNull());
+        table->Next();
+    }
+    EXPECT_TRUE(table->GetEof());
+}
+
+TEST_F(ADOTableTest, DeleteMovesToTheNextRowOrThePreviousAtTheEnd)
+{
+    FTable->Open();
+    AppendRows(5);
+    FTable->SetRecNo(3);
+    FTable->Delete();
+    EXPECT_EQ(FTable->FieldByName("SN")->GetAsInteger(), 4);
+    EXPECT_EQ(FTable->GetRecNo(), 3);
+    FTable->Last();
+    FTable->Delete();
+    EXPECT_EQ(FTable->FieldByName("SN")->GetAsInteger(), 4);
+    EXPECT_EQ(FTable->GetRecordCount(), 3);
+    EXPECT_EQ(Column("SELECT SN FROM DataTab ORDER BY rowid"), "1|2|4");
+}
+
+TEST_F(ADOTableTest, StationAcquisitionAndClearAllLoop)
+{
+    FTable->Open();
+    // On an empty table the last row's SN reads as 0, so the first row is 1.
+    for (int acquisition = 0; acquisition < 3; ++acquisition) {
+        FTable->Last();
+        const Integer n = FTable->FieldByName("SN")->GetAsInteger() + 1;
+        AppendRow(FTable, n, "2024-3-5  14:02:11", "0.123");
+        FTable->Last();
+        AppendRow(FTable, n + 1, "Result", "OK");
+    }
+    EXPECT_EQ(Column("SELECT group_concat(SN, ',') FROM DataTab"), "1,2,3,4,5,6");
+    EXPECT_EQ(FTable->FieldByName("SN")->GetAsInteger(), 6); // the new judgement row is current
+    // Clear all: delete the current row until SN reads empty, from the middle.
+    FTable->SetRecNo(3);
+    while (!FTable->FieldByName("SN")->GetAsString().empty())
+        FTable->Delete();
+    EXPECT_TRUE(FTable->IsEmpty());
+    EXPECT_EQ(Column("SELECT count(*) FROM DataTab"), "0");
+}
+
+TEST_F(ADOTableTest, EditWritesOnlyThroughPost)
+{
+    FTable->Open();
+    AppendRows(2);
+    FTable->First();
+    FTable->Edit();
+    FTable->FieldByName("C1")->SetAsString("changed");
+    EXPECT_EQ(Column("SELECT C1 FROM DataTab WHERE SN = 1"), "v1");
+    FTable->Post();
+    EXPECT_EQ(Column("SELECT C1 FROM DataTab WHERE SN = 1"), "changed");
+    FTable->Edit();
+    FTable->FieldByName("C1")->SetAsString("dropped");
+    FTable->Cancel();
+    EXPECT_EQ(FTable->FieldByName("C1")->GetAsString(), "changed");
+    EXPECT_EQ(Column("SELECT C1 FROM DataTab WHERE SN = 1"), "changed");
+}
+
+TEST_F(ADOTableTest, BookmarksOrderAndSurviveDeletingAnotherRow)
+{
+    FTable->Open();
+    AppendRows(4);
+    FTable->SetRecNo(2);
+    const TBookmark second = FTable->GetBookmark();
+    FTable->SetRecNo(4);
+    const TBookmark fourth = FTable->GetBookmark();
+    EXPECT_LT(FTable->CompareBookmarks(second, fourth), 0);
+    EXPECT_GT(FTable->CompareBookmarks(fourth, second), 0);
+    EXPECT_EQ(FTable->CompareBookmarks(second, second), 0);
+    FTable->SetRecNo(3);
+    FTable->Delete();
+    FTable->GotoBookmark(second);
+    EXPECT_EQ(FTable->FieldByName("SN")->GetAsInteger(), 2);
+    FTable->GotoBookmark(fourth);
+    EXPECT_EQ(FTable->FieldByName("SN")->GetAsInteger(), 4);
+    EXPECT_EQ(FTable->GetRecNo(), 3);
+    FTable->Delete();
+    EXPECT_FALSE(FTable->BookmarkValid(fourth));
+    EXPECT_THROW(FTable->GotoBookmark(fourth), EDatabaseError);
+}
+
+TEST_F(ADOTableTest, MissingFileRaisesAndIsNotCreated)
+{
+    const String missing = FFolder.File("NoSuch.mdb");
+    TADOConnection* connection = MakeConnection(missing);
+    TADOTable* table = MakeTable(connection);
+    try {
+        connection->Open();
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(e.GetMessage().find("unable to open database file"), String::npos)
+            << e.GetMessage();
+        EXPECT_NE(e.GetMessage().find(missing), String::npos) << e.GetMessage();
+    }
+    EXPECT_FALSE(connection->GetConnected());
+    EXPECT_THROW(table->Open(), EDatabaseError); // opening the table connects, and fails alike
+    EXPECT_FALSE(table->GetActive());
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(ADOTableTest, MissingTableRaisesSqliteMessageAndLosesNothing)
+{
+    FTable->Open();
+    AppendRows(2);
+    TADOTable* other = MakeTable(FConnection, u"NoSuchTable");
+    try {
+        other->Open();
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(e.GetMessage().find("no such table: NoSuchTable"), String::npos)
+            << e.GetMessage();
+    }
+    EXPECT_FALSE(other->GetActive());
+    EXPECT_TRUE(FTable->GetActive());
+    EXPECT_EQ(FTable->GetRecordCount(), 2);
+    EXPECT_EQ(Column("SELECT SN FROM DataTab ORDER BY rowid"), "1|2");
+}
+
+// The same faults whichever way the file is read-only: the connection's Mode,
+// the connection string's Mode attribute, and a write-protected file (which
+// root may still write, so that case runs only for other users).
+TEST_F(ADOTableTest, ReadOnlyFileRaisesSqliteMessageAndLosesNothing)
+{
+    FTable->Open();
+    AppendRows(2);
+    FTable->Close();
+    enum TReadOnlyWay { ModeProperty, ModeAttribute, ProtectedFile };
+    for (const TReadOnlyWay way : {ModeProperty, ModeAttribute, ProtectedFile}) {
+        if (way == ProtectedFile && geteuid() == 0)
+            continue;
+        SCOPED_TRACE(way);
+        TADOConnection* connection = MakeConnection(FFile);
+        if (way == ModeProperty)
+            connection->SetMode(cmRead);
+        if (way == ModeAttribute)
+            connection->SetConnectionString(connection->GetConnectionString() + u"Mode=Read;");
+        if (way == ProtectedFile)
+            std::filesystem::permissions(FFile, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::remove);
+        TADOTable* table = MakeTable(connection);
+        table->Open();
+        EXPECT_EQ(table->GetRecordCount(), 2);
+        EXPECT_EQ(table->GetCanModify(), way == ProtectedFile);
+        const auto expectReadOnlyError = [](const std::function<void()>& action) {
+            try {
+                action();
+                ADD_FAILURE() << "no error";
+            } catch (const EDatabaseError& e) {
+                EXPECT_NE(e.GetMessage().find("readonly database"), String::npos) << e.GetMessage();
+            }
+        };
+        if (way == ProtectedFile) {
+            expectReadOnlyError([&] { AppendRow(table, 9, "x", "y"); });
+            table->Cancel();
+            expectReadOnlyError([&] { table->Delete(); });
+            table->First();
+            table->Edit();
+            table->FieldByName("C1")->SetAsString("z");
+            expectReadOnlyError([&] { table->Post(); });
+            table->Cancel();
+        } else {
+            // The dataset refuses before SQLite is asked...
+            EXPECT_THROW(table->Append(), EDatabaseError);
+            EXPECT_THROW(table->Delete(), EDatabaseError);
+            // ... and SQLite refuses too, in its own words.
+            expectReadOnlyError([&] { connection->Execute("DELETE FROM DataTab"); });
+        }
+        EXPECT_EQ(table->GetRecordCount(), 2);
+        table->Close();
+        connection->Close();
+        EXPECT_EQ(Column("SELECT SN || C1 FROM DataTab ORDER BY rowid"), "1v1|2v2");
+    }
+}
+
+TEST_F(ADOTableTest, DiskFullRaisesSqliteMessageAndKeepsTheRecordInInsertMode)
+{
+    FConnection->SetKeepConnection(true);
+    FTable->Open();
+    AppendRows(2);
+    // No room for another page of rows.
+    FConnection->Execute("PRAGMA max_page_count = " +
+                         Column("SELECT page_count FROM pragma_page_count"));
+    try {
+        FTable->Append();
+        FTable->FieldByName("SN")->SetAsInteger(3);
+        for (int c = 1; c <= 60; ++c)
+            FTable->FieldByName("C" + std::to_string(c))->SetAsString(String(50, 'x'));
+        for (int row = 0; row < 200; ++row) { // until a new page is needed
+            FTable->Post();
+            FTable->Append();
+            FTable->FieldByName("SN")->SetAsInteger(4 + row);
+            for (int c = 1; c <= 60; ++c)
+                FTable->FieldByName("C" + std::to_string(c))->SetAsString(String(50, 'x'));
+        }
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(e.GetMessage().find("database or disk is full"), String::npos) << e.GetMessage();
+    }
+    EXPECT_EQ(FTable->GetState(), dsInsert);
+    FTable->Cancel();
+    const String count = Column("SELECT count(*) FROM DataTab");
+    EXPECT_EQ(std::to_string(FTable->GetRecordCount()), count);
+    FTable->Last();
+    EXPECT_EQ(std::to_string(FTable->FieldByName("SN")->GetAsInteger()),
+              count); // SN runs 1, 2, 3 ...
+}
+
+TEST_F(ADOTableTest, CorruptFileRaisesSqliteMessage)
+{
+    {
+        std::FILE* f = std::fopen(FFile.c_str(), "wb");
+        for (int i = 0; i < 512; ++i)
+            std::fputs("garbage ", f);
+        std::fclose(f);
+    }
+    try {
+        FTable->Open();
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(e.GetMessage().find("file is not a database"), String::npos) << e.GetMessage();
+    }
+    EXPECT_FALSE(FTable->GetActive());
+}
+
+TEST_F(ADOTableTest, KeepConnectionDecidesWhetherClosingTheLastTableDisconnects)
+{
+    String events;
+    FConnection->BeforeConnect = [&](TObject*) { events += "b"; };
+    FConnection->AfterConnect = [&](TObject*) { events += "B"; };
+    FConnection->BeforeDisconnect = [&](TObject*) { events += "e"; };
+    FConnection->AfterDisconnect = [&](TObject*) { events += "E"; };
+    FTable->Open();
+    EXPECT_TRUE(FConnection->GetConnected());
+    FTable->Close();
+    EXPECT_FALSE(FConnection->GetConnected());
+    EXPECT_EQ(events, "bBeE");
+
+    FConnection->SetKeepConnection(true);
+    FTable->Open();
+    FTable->Close();
+    EXPECT_TRUE(FConnection->GetConnected());
+    // Closing the connection closes its tables.
+    FTable->Open();
+    FConnection->Close();
+    EXPECT_FALSE(FTable->GetActive());
+}
+
+TEST_F(ADOTableTest, RollbackUndoesTheTransactionsRowsAndTheTableFollows)
+{
+    FConnection->SetKeepConnection(true);
+    FTable->Open();
+    AppendRows(2);
+    EXPECT_EQ(FConnection->BeginTrans(), 1);
+    AppendRow(FTable, 3, "t3", "v3");
+    FTable->First();
+    FTable->Delete();
+    EXPECT_EQ(FTable->GetRecordCount(), 2);
+    FConnection->RollbackTrans();
+    EXPECT_FALSE(FConnection->GetInTransaction());
+    EXPECT_EQ(FTable->GetRecordCount(), 2);
+    EXPECT_EQ(Column("SELECT SN FROM DataTab ORDER BY rowid"), "1|2");
+    FTable->First();
+    EXPECT_EQ(FTable->FieldByName("SN")->GetAsInteger(), 1);
+
+    FConnection->BeginTrans();
+    AppendRow(FTable, 3, "t3", "v3");
+    EXPECT_EQ(FConnection->BeginTrans(), 2);
+    AppendRow(FTable, 4, "t4", "v4");
+    FConnection->RollbackTrans(); // the inner level only
+    FConnection->CommitTrans();
+    EXPECT_EQ(Column("SELECT SN FROM DataTab ORDER BY rowid"), "1|2|3");
+    EXPECT_EQ(FTable->GetRecordCount(), 3);
+    EXPECT_THROW(FConnection->CommitTrans(), EDatabaseError);
+}
+
+TEST_F(ADOTableTest, ConnectionStringCannotChangeWhileConnected)
+{
+    FConnection->Open();
+    EXPECT_THROW(FConnection->SetConnectionString(u"Data Source=other.db"), EDatabaseError);
+    FConnection->Close();
+    FConnection->SetConnectionString(u"Provider=x;Persist Security Info=True");
+    EXPECT_THROW(FConnection->Open(), EDatabaseError); // no Data Source
+    FConnection->SetProvider(u"Other");
+    EXPECT_EQ(FConnection->GetProvider(), u"Other");
+    EXPECT_EQ(ConnectionStringValue(Utf16ToUtf8(FConnection->GetConnectionString()),
+                                    "Persist Security Info"),
+              "True");
+}
+
+TEST_F(ADOTableTest, ColumnTypesMapAndValuesRoundTrip)
+{
+    ADORawExec(FFile, "CREATE TABLE Kinds (Id INTEGER PRIMARY KEY, Big BIGINT, Flag BOOLEAN, "
+                      "Amount REAL, Day DATE, Stamp DATETIME, Note TEXT, Raw BLOB, "
+                      "Fixed NOT NULL DEFAULT 'x')");
+    TADOTable* table = MakeTable(FConnection, u"Kinds");
+    table->Open();
+    const struct {
+        const char* Name;
+        TFieldType Type;
+    } types[] = {{"Id", ftAutoInc},      {"Big", ftLargeint}, {"Flag", ftBoolean},
+                 {"Amount", ftFloat},    {"Day", ftDate},     {"Stamp", ftDateTime},
+                 {"Note", ftWideString}, {"Raw", ftBlob},     {"Fixed", ftWideString}};
+    for (const auto& t : types)
+        EXPECT_EQ(table->FieldByName(t.Name)->GetDataType(), t.Type) << t.Name;
+    const TDateTime stamp = EncodeDate(2024, 3, 5) + EncodeTime(14, 2, 11, 250);
+    table->Append();
+    table->FieldByName("Big")->SetAsLargeInt(5000000000LL);
+    table->FieldByName("Flag")->SetAsBoolean(true);
+    table->FieldByName("Amount")->SetAsFloat(2.5);
+    table->FieldByName("Day")->SetAsDateTime(EncodeDate(2024, 3, 5));
+    table->FieldByName("Stamp")->SetAsDateTime(stamp);
+    table->FieldByName("Note")->SetAsString("é");
+    table->Post();
+    EXPECT_EQ(Column("SELECT Id || '/' || Big || '/' || Flag || '/' || Amount || '/' || Day || "
+                     "'/' || Stamp || '/' || Note || '/' || Fixed FROM Kinds"),
+              "1/5000000000/1/2.5/2024-03-05/2024-03-05 14:02:11.250/é/x");
+    table->Close();
+    table->Open();
+    EXPECT_EQ(table->FieldByName("Id")->GetAsInteger(), 1);
+    EXPECT_EQ(table->FieldByName("Big")->GetAsLargeInt(), 5000000000LL);
+    EXPECT_TRUE(table->FieldByName("Flag")->GetAsBoolean());
+    EXPECT_EQ(table->FieldByName("Amount")->GetAsFloat(), 2.5);
+    EXPECT_EQ(table->FieldByName("Day")->GetAsDateTime(), EncodeDate(2024, 3, 5));
+    EXPECT_NEAR(table->FieldByName("Stamp")->GetAsDateTime(), stamp, 1e-9);
+    EXPECT_EQ(table->FieldByName("Note")->GetAsString(), "é");
+    EXPECT_EQ(table->FieldByName("Fixed")->GetAsString(), "x");
+    EXPECT_TRUE(table->FieldByName("Raw")->GetIsNull());
+}
+
+TEST_F(ADOTableTest, TextInAnIntegerColumnRaisesAClearError)
+{
+    ADORawExec(FFile, "INSERT INTO DataTab (SN) VALUES ('abc')");
+    FTable->Open();
+    for (const auto& read :
+         {std::function<void()>([&] { FTable->FieldByName("SN")->GetAsInteger(); }),
+          std::function<void()>([&] { FTable->FieldByName("SN")->GetAsString(); })}) {
+        try {
+            read();
+            ADD_FAILURE() << "no error";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.GetMessage(), "'abc' is not a valid integer value for field 'SN'");
+        }
+    }
+    EXPECT_EQ(FTable->FieldByName("Time")->GetAsString(), ""); // the other columns read
+}
+
+TEST_F(ADOTableTest, FilterAppliesToTheTable)
+{
+    FTable->Open();
+    AppendRows(6);
+    FTable->SetFilter("SN >= 3 AND C1 <> 'v5'");
+    FTable->SetFiltered(true);
+    EXPECT_EQ(FTable->GetRecordCount(), 3);
+    FTable->First();
+    EXPECT_EQ(FTable->FieldByName("SN")->GetAsInteger(), 3);
+    FTable->Next();
+    EXPECT_EQ(FTable->FieldByName("SN")->GetAsInteger(), 4);
+    FTable->Next();
+    EXPECT_EQ(FTable->FieldByName("SN")->GetAsInteger(), 6);
+}
+
+} // namespace

@@ -1,0 +1,334 @@
+// The field kinds: conversions and their errors, texts with formats and
+// display values, sizes, validation and change events.
+
+#include "DataSetTestSupport.h"
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+
+namespace {
+
+class FieldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Root = std::make_unique<TComponent>(nullptr);
+        Table = new TMemoryDataSet(Root.get());
+        TFieldDefs* defs = Table->GetFieldDefs();
+        defs->Add("S", ftString, 5);
+        defs->Add("W", ftWideString, 4);
+        defs->Add("I", ftInteger);
+        defs->Add("SI", ftSmallint);
+        defs->Add("L", ftLargeint);
+        defs->Add("F", ftFloat);
+        defs->Add("C", ftCurrency);
+        defs->Add("B", ftBCD);
+        defs->Add("BO", ftBoolean);
+        defs->Add("D", ftDate);
+        defs->Add("T", ftTime);
+        defs->Add("DT", ftDateTime);
+        defs->Add("M", ftMemo);
+        Table->Open();
+        Table->Append();
+    }
+
+public:
+    TField* F(const char* name) const { return Table->FieldByName(name); }
+
+protected:
+    static String ErrorOf(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const Exception& e) {
+            return String(e.ClassName()) + ": " + e.GetMessage();
+        }
+        return "(no error)";
+    }
+
+    std::unique_ptr<TComponent> Root;
+    TMemoryDataSet* Table = nullptr;
+    TFormatSettingsGuard Settings;
+};
+
+TEST_F(FieldTest, DefaultFieldsHaveTheKindOfTheirType)
+{
+    const struct {
+        const char* Name;
+        const char* ClassName;
+        TAlignment Alignment;
+        Integer DisplayWidth;
+    } cases[] = {
+        {"S", "TStringField", taLeftJustify, 5},     {"W", "TWideStringField", taLeftJustify, 4},
+        {"I", "TIntegerField", taRightJustify, 11},  {"SI", "TSmallintField", taRightJustify, 6},
+        {"L", "TLargeintField", taRightJustify, 15}, {"F", "TFloatField", taRightJustify, 10},
+        {"C", "TCurrencyField", taRightJustify, 10}, {"B", "TBCDField", taRightJustify, 10},
+        {"BO", "TBooleanField", taLeftJustify, 5},   {"D", "TDateField", taLeftJustify, 10},
+        {"DT", "TDateTimeField", taLeftJustify, 18}, {"M", "TMemoField", taLeftJustify, 10},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(F(c.Name)->ClassName(), c.ClassName) << c.Name;
+        EXPECT_EQ(F(c.Name)->GetAlignment(), c.Alignment) << c.Name;
+        EXPECT_EQ(F(c.Name)->GetDisplayWidth(), c.DisplayWidth) << c.Name;
+    }
+    EXPECT_TRUE(F("M")->IsBlob());
+    EXPECT_TRUE(dynamic_cast<TCurrencyField*>(F("C"))->GetCurrency());
+}
+
+TEST_F(FieldTest, ConversionErrorsCarryTheClassicTexts)
+{
+    const struct {
+        const char* Case;
+        std::function<void(FieldTest&)> Action;
+        const char* Error;
+    } cases[] = {
+        {"text into integer", [](FieldTest& t) { t.F("I")->SetAsString("abc"); },
+         "EDatabaseError: 'abc' is not a valid integer value for field 'I'"},
+        {"text into float", [](FieldTest& t) { t.F("F")->SetAsString("1.2.3"); },
+         "EDatabaseError: '1.2.3' is not a valid floating point value for field 'F'"},
+        {"text into BCD", [](FieldTest& t) { t.F("B")->SetAsString("x"); },
+         "EDatabaseError: 'x' is not a valid floating point value for field 'B'"},
+        {"text into Boolean", [](FieldTest& t) { t.F("BO")->SetAsString("maybe"); },
+         "EDatabaseError: 'maybe' is not a valid boolean value for field 'BO'"},
+        {"date as Boolean", [](FieldTest& t) { t.F("D")->GetAsBoolean(); },
+         "EDatabaseError: Cannot access field 'D' as type Boolean"},
+        {"integer as Boolean", [](FieldTest& t) { t.F("I")->GetAsBoolean(); },
+         "EDatabaseError: Cannot access field 'I' as type Boolean"},
+        {"Boolean as integer", [](FieldTest& t) { t.F("BO")->SetAsInteger(1); },
+         "EDatabaseError: Cannot access field 'BO' as type Integer"},
+        {"memo as date", [](FieldTest& t) { t.F("M")->SetAsDateTime(1); },
+         "EDatabaseError: Cannot access field 'M' as type DateTime"},
+        {"smallint range", [](FieldTest& t) { t.F("SI")->SetAsInteger(40000); },
+         "EDatabaseError: 40000 is not a valid value for field 'SI'. The allowed range is "
+         "-32768 to 32767"},
+        {"bad date", [](FieldTest& t) { t.F("D")->SetAsString("2024-13-40"); },
+         "EConvertError: '2024-13-40' is not a valid date"},
+        {"text as integer",
+         [](FieldTest& t) {
+             t.F("S")->SetAsString("x");
+             t.F("S")->GetAsInteger();
+         },
+         "EConvertError: 'x' is not a valid integer value"},
+        {"large value as integer",
+         [](FieldTest& t) {
+             t.F("L")->SetAsLargeInt(Int64(1) << 40);
+             t.F("L")->GetAsInteger();
+         },
+         "EDatabaseError: Invalid value for field 'L'"},
+        {"variant of the wrong kind", [](FieldTest& t) { t.F("I")->SetAsVariant("seven"); },
+         "EVariantTypeCastError: Invalid variant type conversion"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorOf([&] { c.Action(*this); }), c.Error) << c.Case;
+}
+
+TEST_F(FieldTest, RangeOfMinValueAndMaxValue)
+{
+    auto* field = dynamic_cast<TIntegerField*>(F("I"));
+    field->SetMinValue(1);
+    field->SetMaxValue(10);
+    field->SetAsInteger(10);
+    EXPECT_EQ(
+        ErrorOf([&] { field->SetAsInteger(11); }),
+        "EDatabaseError: 11 is not a valid value for field 'I'. The allowed range is 1 to 10");
+    EXPECT_EQ(field->GetAsInteger(), 10);
+}
+
+TEST_F(FieldTest, ValuesConvertBetweenKinds)
+{
+    F("I")->SetAsString("42");
+    EXPECT_EQ(F("I")->GetAsFloat(), 42.0);
+    EXPECT_EQ(F("I")->GetAsString(), "42");
+    EXPECT_EQ(VarType(F("I")->GetAsVariant()), varInteger);
+    F("I")->SetAsFloat(2.5); // rounded half to even
+    EXPECT_EQ(F("I")->GetAsInteger(), 2);
+    F("F")->SetAsString("1.5E3");
+    EXPECT_EQ(F("F")->GetAsInteger(), 1500);
+    EXPECT_EQ(F("F")->GetAsString(), "1500");
+    F("B")->SetAsFloat(12.34567);
+    EXPECT_EQ(F("B")->GetAsString(), "12.3457");
+    EXPECT_EQ(VarType(F("B")->GetAsVariant()), varCurrency);
+    F("S")->SetAsInteger(7);
+    EXPECT_EQ(F("S")->GetAsInteger(), 7);
+    F("S")->SetAsBoolean(true);
+    EXPECT_TRUE(F("S")->GetAsBoolean());
+    EXPECT_EQ(F("S")->GetAsString(), "T");
+    F("W")->SetAsString("wide");
+    EXPECT_EQ(VarType(F("W")->GetAsVariant()), varOleStr);
+    EXPECT_EQ(F("W")->GetAsWideString(), u"wide");
+    F("DT")->SetAsDateTime(EncodeDate(2024, 3, 5) + EncodeTime(14, 2, 11, 0));
+    F("D")->SetAsDateTime(F("DT")->GetAsDateTime()); // keeps the date only
+    EXPECT_EQ(F("D")->GetAsDateTime(), EncodeDate(2024, 3, 5));
+    F("T")->SetAsVariant(F("DT")->GetAsVariant()); // keeps the time only
+    EXPECT_NEAR(F("T")->GetAsDateTime(), EncodeTime(14, 2, 11, 0), 1e-9);
+    EXPECT_EQ(VarType(F("D")->GetAsVariant()), varDate);
+    F("BO")->SetAsVariant(1);
+    EXPECT_TRUE(F("BO")->GetAsBoolean());
+    EXPECT_EQ(VarType(F("BO")->GetAsVariant()), varBoolean);
+}
+
+TEST_F(FieldTest, NullAnswersEmptyValues)
+{
+    for (TField* field : *Table->GetFields()) {
+        EXPECT_TRUE(field->GetIsNull()) << field->GetFieldName();
+        EXPECT_TRUE(VarIsNull(field->GetValue())) << field->GetFieldName();
+        if (!field->IsBlob()) {
+            EXPECT_EQ(field->GetDisplayText(), "") << field->GetFieldName();
+        }
+    }
+    F("I")->SetAsInteger(3);
+    F("I")->SetAsVariant(Null());
+    EXPECT_TRUE(F("I")->GetIsNull());
+    F("I")->SetAsInteger(3);
+    F("I")->SetAsString("");
+    EXPECT_TRUE(F("I")->GetIsNull());
+    EXPECT_EQ(F("I")->GetAsInteger(), 0);
+}
+
+TEST_F(FieldTest, StringsAreCutToTheirSizeOnCharacterBoundaries)
+{
+    F("S")->SetAsString("abcdefg");
+    EXPECT_EQ(F("S")->GetAsString(), "abcde");
+    F("S")->SetAsString("\xE6\x97\xA5\xE6\x9C\xAC"); // two 3-byte characters, size 5 bytes
+    EXPECT_EQ(F("S")->GetAsString(), "\xE6\x97\xA5");
+    // A wide string field counts 16-bit units.
+    F("W")->SetAsString("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE8\xAA\x9E\xE8\xAA\x9E");
+    EXPECT_EQ(F("W")->GetAsString(), "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE8\xAA\x9E");
+}
+
+TEST_F(FieldTest, NumericTextsFollowDisplayAndEditFormats)
+{
+    auto* number = dynamic_cast<TFloatField*>(F("F"));
+    number->SetAsFloat(1234.5);
+    EXPECT_EQ(number->GetDisplayText(), "1234.5");
+    number->SetDisplayFormat("#,##0.00");
+    EXPECT_EQ(number->GetDisplayText(), "1,234.50");
+    EXPECT_EQ(number->GetText(), "1,234.50"); // no EditFormat: the display format
+    number->SetEditFormat("0.0");
+    EXPECT_EQ(number->GetText(), "1234.5");
+
+    F("C")->SetAsFloat(-1234.5);
+    EXPECT_EQ(F("C")->GetDisplayText(), "\xEF\xBF\xA5-1,234.50");
+    EXPECT_EQ(F("C")->GetText(), "-1234.50");
+
+    auto* integer = dynamic_cast<TIntegerField*>(F("I"));
+    integer->SetAsInteger(7);
+    integer->SetDisplayFormat("000");
+    EXPECT_EQ(integer->GetDisplayText(), "007");
+}
+
+TEST_F(FieldTest, DateAndTimeTexts)
+{
+    F("DT")->SetAsDateTime(EncodeDate(2024, 3, 5) + EncodeTime(14, 2, 11, 0));
+    EXPECT_EQ(F("DT")->GetDisplayText(), "2024-3-5 14:02:11");
+    F("D")->SetAsString("2024-3-5");
+    EXPECT_EQ(F("D")->GetDisplayText(), "2024-3-5");
+    dynamic_cast<TDateTimeField*>(F("D"))->SetDisplayFormat("dd/mm/yyyy");
+    EXPECT_EQ(F("D")->GetDisplayText(), "05-03-2024");
+    EXPECT_EQ(F("D")->GetText(), "2024-3-5"); // the edit text keeps the short format
+    F("T")->SetAsString("7:05");
+    EXPECT_EQ(F("T")->GetDisplayText(), "07:05:00");
+    FormatSettings().ShortDateFormat = "d.m.yyyy";
+    FormatSettings().DateSeparator = '.';
+    F("DT")->SetAsString("6.4.2025 08:00");
+    EXPECT_EQ(F("DT")->GetDisplayText(), "6.4.2025 08:00:00");
+}
+
+TEST_F(FieldTest, BooleanDisplayValues)
+{
+    auto* flag = dynamic_cast<TBooleanField*>(F("BO"));
+    flag->SetAsBoolean(true);
+    EXPECT_EQ(flag->GetDisplayText(), "True");
+    flag->SetDisplayValues("Yes;No");
+    EXPECT_EQ(flag->GetDisplayText(), "Yes");
+    EXPECT_EQ(flag->GetText(), "Yes");
+    const struct {
+        const char* Text;
+        const char* Expected; // "null" for a cleared field
+    } cases[] = {{"n", "No"}, {"YE", "Yes"}, {"no", "No"}, {"y", "Yes"}, {"", "null"}};
+    for (const auto& c : cases) {
+        flag->SetAsBoolean(true);
+        flag->SetAsString(c.Text);
+        EXPECT_EQ(flag->GetIsNull() ? String("null") : flag->GetAsString(), c.Expected) << c.Text;
+    }
+    // An empty text stands for the value whose text is empty.
+    flag->SetDisplayValues("Checked;");
+    flag->SetAsString("");
+    EXPECT_FALSE(flag->GetIsNull());
+    EXPECT_FALSE(flag->GetAsBoolean());
+    EXPECT_EQ(flag->GetDisplayWidth(), 7);
+}
+
+TEST_F(FieldTest, MemoShowsItsKindAndKeepsItsText)
+{
+    EXPECT_EQ(F("M")->GetDisplayText(), "(Memo)");
+    F("M")->SetAsString("line 1\nline 2");
+    EXPECT_EQ(F("M")->GetDisplayText(), "(MEMO)");
+    EXPECT_EQ(F("M")->GetAsString(), "line 1\nline 2");
+    EXPECT_EQ(dynamic_cast<TBlobField*>(F("M"))->GetBlobSize(), 13);
+}
+
+TEST_F(FieldTest, ValidCharactersByKind)
+{
+    EXPECT_TRUE(F("I")->IsValidChar('7'));
+    EXPECT_TRUE(F("I")->IsValidChar('-'));
+    EXPECT_FALSE(F("I")->IsValidChar('.'));
+    EXPECT_FALSE(F("I")->IsValidChar('a'));
+    EXPECT_TRUE(F("F")->IsValidChar('.'));
+    EXPECT_TRUE(F("F")->IsValidChar('e'));
+    EXPECT_TRUE(F("S")->IsValidChar('a'));
+    EXPECT_TRUE(F("S")->IsValidChar('\xE6'));
+}
+
+TEST_F(FieldTest, TextEventsValidationAndChange)
+{
+    std::vector<String> log;
+    TField* field = F("I");
+    field->OnGetText = [](TField* sender, String& text, bool displayText) {
+        text = (displayText ? "shown " : "edit ") + sender->GetAsString();
+    };
+    field->OnSetText = [](TField* sender, const String& text) {
+        sender->SetAsInteger(StrToInt(text) * 10);
+    };
+    field->OnValidate = [&](TField* sender) {
+        log.push_back("Validate " + sender->GetAsString());
+        if (sender->GetAsInteger() > 100)
+            throw EDatabaseError("too large");
+    };
+    field->OnChange = [&](TField* sender) { log.push_back("Change " + sender->GetAsString()); };
+    field->SetText("5");
+    EXPECT_EQ(field->GetDisplayText(), "shown 50");
+    EXPECT_EQ(field->GetText(), "edit 50");
+    EXPECT_THROW(field->SetAsInteger(500), EDatabaseError);
+    EXPECT_EQ(field->GetAsInteger(), 50);
+    EXPECT_EQ(log, (std::vector<String>{"Validate 50", "Change 50", "Validate 500"}));
+}
+
+TEST_F(FieldTest, ReadOnlyFieldsRefuseValues)
+{
+    F("S")->SetReadOnly(true);
+    EXPECT_EQ(ErrorOf([&] { F("S")->SetAsString("x"); }),
+              "EDatabaseError: Field 'S' cannot be modified");
+    EXPECT_FALSE(F("S")->GetCanModify());
+    EXPECT_TRUE(F("I")->GetCanModify());
+}
+
+TEST_F(FieldTest, DisplayLabelFallsBackToTheName)
+{
+    EXPECT_EQ(F("C")->GetDisplayLabel(), "C");
+    F("C")->SetDisplayLabel("1#");
+    EXPECT_EQ(F("C")->GetDisplayName(), "1#");
+    F("C")->SetDisplayLabel("C");
+    EXPECT_EQ(F("C")->GetDisplayLabel(), "C");
+}
+
+TEST_F(FieldTest, AFieldWithoutDatasetSaysSo)
+{
+    TStringField loose(nullptr);
+    loose.SetFieldName("Loose");
+    EXPECT_EQ(ErrorOf([&] { loose.GetAsString(); }),
+              "EDatabaseError: Field 'Loose' has no dataset");
+    EXPECT_EQ(ErrorOf([&] { loose.SetSize(-1); }), "EDatabaseError: Invalid field size");
+}
+
+} // namespace
