@@ -1,0 +1,463 @@
+#include "platform/devices/IniFiles.h"
+
+#include "platform/devices/ConfigDir.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+#include <vector>
+
+// ---- The file's content ---------------------------------------------------------
+
+class TIniData {
+public:
+    bool CaseSensitive = false;
+
+    void Clear()
+    {
+        FPreamble.clear();
+        FSections.clear();
+    }
+
+    void Parse(const String& text)
+    {
+        Clear();
+        std::vector<TLine>* lines = &FPreamble;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == String::npos)
+                end = text.size();
+            String raw = text.substr(start, end - start);
+            start = end + 1;
+            if (!raw.empty() && raw.back() == '\r')
+                raw.pop_back();
+            const String line = Trim(raw);
+            const std::size_t close = line.rfind(']');
+            if (!line.empty() && line[0] == '[' && close != String::npos) {
+                FSections.push_back({Trim(line.substr(1, close - 1)), {}});
+                lines = &FSections.back().Lines;
+                continue;
+            }
+            const std::size_t equals = line.find('=');
+            if (line.empty() || line[0] == ';' || line[0] == '#' || equals == String::npos)
+                lines->push_back({false, {}, {}, raw});
+            else
+                lines->push_back(
+                    {true, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)), raw});
+        }
+    }
+
+    String Text() const
+    {
+        String text;
+        const auto add = [&](const std::vector<TLine>& lines) {
+            for (const TLine& line : lines)
+                text += (line.Entry && line.Raw.empty() ? line.Name + "=" + line.Value : line.Raw) +
+                        "\n";
+        };
+        add(FPreamble);
+        for (const TSection& section : FSections) {
+            text += "[" + section.Name + "]\n";
+            add(section.Lines);
+        }
+        return text;
+    }
+
+    std::optional<String> Get(const String& section, const String& ident) const
+    {
+        for (const TSection& s : FSections)
+            if (Same(s.Name, section))
+                for (const TLine& line : s.Lines)
+                    if (line.Entry && Same(line.Name, ident))
+                        return line.Value;
+        return std::nullopt;
+    }
+
+    void Set(const String& section, const String& ident, const String& value)
+    {
+        TSection* target = nullptr;
+        for (TSection& s : FSections) {
+            if (!Same(s.Name, section))
+                continue;
+            for (TLine& line : s.Lines) {
+                if (line.Entry && Same(line.Name, ident)) {
+                    line.Value = value;
+                    line.Raw.clear(); // written anew
+                    return;
+                }
+            }
+            if (!target)
+                target = &s;
+        }
+        if (!target) {
+            std::vector<TLine>& before = FSections.empty() ? FPreamble : FSections.back().Lines;
+            if (!FSections.empty() || !before.empty())
+                if (before.empty() || before.back().Entry || !Trim(before.back().Raw).empty())
+                    before.push_back({false, {}, {}, ""});
+            FSections.push_back({section, {}});
+            target = &FSections.back();
+        }
+        // After the section's last entry, before the blank lines that part it from the next.
+        std::size_t at = target->Lines.size();
+        while (at > 0 && !target->Lines[at - 1].Entry && Trim(target->Lines[at - 1].Raw).empty())
+            --at;
+        target->Lines.insert(target->Lines.begin() + at, {true, ident, value, {}});
+    }
+
+    std::vector<String> SectionNames() const
+    {
+        std::vector<String> names;
+        for (const TSection& s : FSections) {
+            bool seen = false;
+            for (const String& name : names)
+                seen = seen || Same(name, s.Name);
+            if (!seen)
+                names.push_back(s.Name);
+        }
+        return names;
+    }
+
+    bool HasSection(const String& section) const
+    {
+        for (const TSection& s : FSections)
+            if (Same(s.Name, section))
+                return true;
+        return false;
+    }
+
+    // The entries of a section: names, or "name=value" lines.
+    std::vector<String> Entries(const String& section, bool withValues) const
+    {
+        std::vector<String> entries;
+        for (const TSection& s : FSections)
+            if (Same(s.Name, section))
+                for (const TLine& line : s.Lines)
+                    if (line.Entry)
+                        entries.push_back(withValues ? line.Name + "=" + line.Value : line.Name);
+        return entries;
+    }
+
+    bool EraseSection(const String& section)
+    {
+        return std::erase_if(FSections, [&](const TSection& s) { return Same(s.Name, section); }) >
+               0;
+    }
+
+    bool DeleteKey(const String& section, const String& ident)
+    {
+        bool deleted = false;
+        for (TSection& s : FSections)
+            if (Same(s.Name, section))
+                deleted = std::erase_if(s.Lines,
+                                        [&](const TLine& line) {
+                                            return line.Entry && Same(line.Name, ident);
+                                        }) > 0 ||
+                          deleted;
+        return deleted;
+    }
+
+private:
+    struct TLine {
+        bool Entry; // a "name=value" line; otherwise a comment, blank or stray line
+        String Name;
+        String Value;
+        String Raw; // the line as read, written back unless the entry changed
+    };
+    struct TSection {
+        String Name;
+        std::vector<TLine> Lines;
+    };
+
+    bool Same(const String& a, const String& b) const
+    {
+        return a == b || (!CaseSensitive && FoldNameCase(a) == FoldNameCase(b));
+    }
+
+    std::vector<TLine> FPreamble; // lines before the first section
+    std::vector<TSection> FSections;
+};
+
+namespace {
+
+void FillIniStrings(TStrings* Strings, const std::vector<String>& items)
+{
+    if (!Strings)
+        return;
+    Strings->BeginUpdate();
+    Strings->Clear();
+    for (const String& item : items)
+        Strings->Add(item);
+    Strings->EndUpdate();
+}
+
+bool HasLineBreak(const String& text)
+{
+    return text.find_first_of("\r\n") != String::npos;
+}
+
+Int64 IniFileStamp(const String& fileName)
+{
+    const QFileInfo info(QString::fromStdString(fileName));
+    if (!info.exists())
+        return -1;
+    return info.lastModified().toMSecsSinceEpoch() * 1000003 + info.size();
+}
+
+// The file's text; "" when it does not exist or cannot be read.
+String ReadIniText(const String& fileName)
+{
+    QFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return String();
+    return file.readAll().toStdString();
+}
+
+// A value in matching quotes loses them, as the platform's profile reader does.
+String Unquoted(const String& value)
+{
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+} // namespace
+
+// ---- TCustomIniFile ---------------------------------------------------------------
+
+TCustomIniFile::TCustomIniFile(const String& FileName) : FFileName(FileName) {}
+
+TCustomIniFile::~TCustomIniFile() = default;
+
+Integer TCustomIniFile::ReadInteger(const String& Section, const String& Ident, Integer Default)
+{
+    String text = ReadString(Section, Ident, String());
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text = "$" + text.substr(2);
+    return StrToIntDef(text, Default);
+}
+
+void TCustomIniFile::WriteInteger(const String& Section, const String& Ident, Integer Value)
+{
+    WriteString(Section, Ident, IntToStr(Value));
+}
+
+bool TCustomIniFile::ReadBool(const String& Section, const String& Ident, bool Default)
+{
+    return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+void TCustomIniFile::WriteBool(const String& Section, const String& Ident, bool Value)
+{
+    WriteString(Section, Ident, Value ? "1" : "0");
+}
+
+bool TCustomIniFile::SectionExists(const String& Section)
+{
+    TStringList sections;
+    ReadSections(&sections);
+    for (Integer i = 0; i < sections.GetCount(); ++i)
+        if (FoldNameCase(sections.Get(i)) == FoldNameCase(Trim(Section)))
+            return true;
+    return false;
+}
+
+bool TCustomIniFile::ValueExists(const String& Section, const String& Ident)
+{
+    TStringList names;
+    ReadSection(Section, &names);
+    for (Integer i = 0; i < names.GetCount(); ++i)
+        if (FoldNameCase(names.Get(i)) == FoldNameCase(Trim(Ident)))
+            return true;
+    return false;
+}
+
+void TCustomIniFile::CheckSection(const String& Section)
+{
+    if (HasLineBreak(Section))
+        throw EIniFileException(Format("Invalid ini section name '%s': no line breaks", {Section}));
+}
+
+void TCustomIniFile::CheckEntry(const String& Ident, const String& Value)
+{
+    const String name = Trim(Ident);
+    if (name.empty() || HasLineBreak(name) || name.find('=') != String::npos || name[0] == '[' ||
+        name[0] == ';' || name[0] == '#')
+        throw EIniFileException(Format("Invalid ini value name '%s': it must not be empty, hold "
+                                       "'=' or a line break, or start with '[', ';' or '#'",
+                                       {Ident}));
+    if (HasLineBreak(Value))
+        throw EIniFileException(Format("Invalid ini value for '%s': no line breaks", {Ident}));
+}
+
+// ---- TIniFile ---------------------------------------------------------------------
+
+namespace {
+
+String ProfilePath(const String& FileName)
+{
+    if (FileName.find('/') != String::npos)
+        return FileName;
+    return StationConfigDir() + "/" + FileName;
+}
+
+} // namespace
+
+TIniFile::TIniFile(const String& FileName)
+    : TCustomIniFile(ProfilePath(FileName)), FData(std::make_unique<TIniData>())
+{
+}
+
+TIniFile::~TIniFile() = default;
+
+TIniData& TIniFile::Load()
+{
+    const Int64 stamp = IniFileStamp(GetFileName());
+    if (stamp != FStamp) {
+        FData->Parse(ReadIniText(GetFileName()));
+        FStamp = stamp;
+    }
+    return *FData;
+}
+
+void TIniFile::Store()
+{
+    if (!WriteFileAtomically(GetFileName(), FData->Text())) {
+        FStamp = -2; // read the file again: the change did not land
+        throw EIniFileException(Format("Cannot write the ini file %s", {GetFileName()}));
+    }
+    FStamp = IniFileStamp(GetFileName());
+}
+
+String TIniFile::ReadString(const String& Section, const String& Ident, const String& Default)
+{
+    const auto value = Load().Get(Trim(Section), Trim(Ident));
+    return value ? Unquoted(*value) : Default;
+}
+
+void TIniFile::WriteString(const String& Section, const String& Ident, const String& Value)
+{
+    CheckSection(Section);
+    CheckEntry(Ident, Value);
+    Load().Set(Trim(Section), Trim(Ident), Trim(Value));
+    Store();
+}
+
+void TIniFile::ReadSection(const String& Section, TStrings* Strings)
+{
+    FillIniStrings(Strings, Load().Entries(Trim(Section), false));
+}
+
+void TIniFile::ReadSections(TStrings* Strings)
+{
+    FillIniStrings(Strings, Load().SectionNames());
+}
+
+void TIniFile::ReadSectionValues(const String& Section, TStrings* Strings)
+{
+    FillIniStrings(Strings, Load().Entries(Trim(Section), true));
+}
+
+void TIniFile::EraseSection(const String& Section)
+{
+    if (Load().EraseSection(Trim(Section)))
+        Store();
+}
+
+void TIniFile::DeleteKey(const String& Section, const String& Ident)
+{
+    if (Load().DeleteKey(Trim(Section), Trim(Ident)))
+        Store();
+}
+
+// ---- TMemIniFile ------------------------------------------------------------------
+
+TMemIniFile::TMemIniFile(const String& FileName)
+    : TCustomIniFile(FileName), FData(std::make_unique<TIniData>())
+{
+    FData->Parse(ReadIniText(FileName));
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+String TMemIniFile::ReadString(const String& Section, const String& Ident, const String& Default)
+{
+    const auto value = FData->Get(Trim(Section), Trim(Ident));
+    return value ? *value : Default;
+}
+
+void TMemIniFile::WriteString(const String& Section, const String& Ident, const String& Value)
+{
+    CheckSection(Section);
+    CheckEntry(Ident, Value);
+    FData->Set(Trim(Section), Trim(Ident), Trim(Value));
+}
+
+void TMemIniFile::ReadSection(const String& Section, TStrings* Strings)
+{
+    FillIniStrings(Strings, FData->Entries(Trim(Section), false));
+}
+
+void TMemIniFile::ReadSections(TStrings* Strings)
+{
+    FillIniStrings(Strings, FData->SectionNames());
+}
+
+void TMemIniFile::ReadSectionValues(const String& Section, TStrings* Strings)
+{
+    FillIniStrings(Strings, FData->Entries(Trim(Section), true));
+}
+
+void TMemIniFile::EraseSection(const String& Section)
+{
+    FData->EraseSection(Trim(Section));
+}
+
+void TMemIniFile::DeleteKey(const String& Section, const String& Ident)
+{
+    FData->DeleteKey(Trim(Section), Trim(Ident));
+}
+
+void TMemIniFile::UpdateFile()
+{
+    if (!WriteFileAtomically(GetFileName(), FData->Text()))
+        throw EIniFileException(Format("Cannot write the ini file %s", {GetFileName()}));
+}
+
+void TMemIniFile::Clear()
+{
+    FData->Clear();
+}
+
+void TMemIniFile::GetStrings(TStrings* List)
+{
+    if (List)
+        List->SetText(FData->Text());
+}
+
+void TMemIniFile::SetStrings(const TStrings* List)
+{
+    FData->Parse(List ? List->GetText() : String());
+}
+
+void TMemIniFile::Rename(const String& FileName, bool Reload)
+{
+    SetFileName(FileName);
+    if (Reload)
+        FData->Parse(ReadIniText(FileName));
+}
+
+bool TMemIniFile::GetCaseSensitive() const
+{
+    return FData->CaseSensitive;
+}
+
+void TMemIniFile::SetCaseSensitive(bool Value)
+{
+    FData->CaseSensitive = Value;
+}

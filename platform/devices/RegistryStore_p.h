@@ -1,0 +1,61 @@
+#pragma once
+// The process's view of the registry file (Registry.h): a tree of keys per
+// root key, loaded from the file when it changed and written back whole after
+// every change. Paths are key names joined by '\', without a leading one; ""
+// is the root key itself. Every call locks.
+//
+// File format (an ini file: one section per key, values below it):
+//   [HKEY_CURRENT_USER\Software\Station]
+//   @=sz:"the key's default value"
+//   "Name"=sz:"text with \" \\ \n escaped"
+//   "Count"=dword:42
+//   "Data"=hex:01,ff,20
+// Lines that do not parse are skipped; the file never makes the program fail.
+
+#include "platform/devices/Registry.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+struct TRegStoredValue {
+    TRegDataType Type = rdString;
+    String Data; // rdString / rdExpandString: the text; rdInteger: decimal; rdBinary: the bytes
+};
+
+class TRegistryStore {
+public:
+    static TRegistryStore& Instance();
+
+    bool KeyExists(HKEY root, const String& path);
+    // False for a read-only place or a name that cannot be a key name.
+    bool CreateKey(HKEY root, const String& path);
+    bool DeleteKey(HKEY root, const String& path);
+    bool IsReadOnly(HKEY root, const String& path) const;
+    std::vector<String> KeyNames(HKEY root, const String& path);
+    std::vector<String> ValueNames(HKEY root, const String& path);
+    std::optional<TRegStoredValue> GetValue(HKEY root, const String& path, const String& name);
+    // False for a missing or read-only key; raises ERegistryException when the
+    // file cannot be written (the change is then dropped).
+    bool SetValue(HKEY root, const String& path, const String& name, const TRegStoredValue& value);
+    bool DeleteValue(HKEY root, const String& path, const String& name);
+
+    struct TNode {
+        String Name;
+        std::vector<std::unique_ptr<TNode>> Keys;               // in order of creation
+        std::vector<std::pair<String, TRegStoredValue>> Values; // in order of creation
+    };
+
+private:
+    TRegistryStore();
+    void Sync();
+    void Save();
+    TNode* Root(HKEY root);
+    TNode* Find(HKEY root, const String& path);
+
+    std::mutex FMutex;
+    std::vector<std::pair<HKEY, std::unique_ptr<TNode>>> FRoots;
+    String FLoadedFile;      // the file the tree was read from
+    Int64 FLoadedStamp = -1; // its modification time and size, mixed
+};

@@ -1,0 +1,107 @@
+#pragma once
+// The spreadsheet automation object behind CreateOleObject: what its calls
+// set (workbooks, sheets, cell values, column widths, row heights, formats)
+// and the writer that saves a workbook as an .xlsx file.
+//
+// Formats are kept where they were set: the whole sheet, a column, a row or a
+// cell. A cell shows sheet, column, row and cell format laid over one another
+// in that order; setting a property on a range takes it off the narrower
+// places inside that range, so the last setting wins, as a user expects.
+
+#include "platform/rtl/System.h"
+#include "platform/rtl/Variants.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// Codes the automation interface uses.
+inline constexpr Integer xlNone = -4142;      // no colour, no pattern
+inline constexpr Integer xlAutomatic = -4105; // the automatic colour or pattern
+inline constexpr Integer xlSolid = 1;
+inline constexpr Integer SheetRowCount = 1048576;
+inline constexpr Integer SheetColumnCount = 16384;
+inline constexpr double DefaultColumnWidth = 8.43; // characters
+inline constexpr double DefaultRowHeight = 15.0;   // points
+
+// Horizontal alignment, normalised from the interface's codes (1 .. 8 and
+// their negative named forms).
+enum THorizontalAlignment {
+    haGeneral = 1,
+    haLeft,
+    haCenter,
+    haRight,
+    haFill,
+    haJustify,
+    haCenterAcross,
+    haDistributed
+};
+
+// Every field unset means "as the wider place says".
+struct TCellFormat {
+    std::optional<String> FontName;
+    std::optional<double> FontSize; // points
+    std::optional<bool> Bold;
+    std::optional<bool> Italic;
+    std::optional<Integer> ColorIndex;        // 1 .. 56, xlNone or xlAutomatic
+    std::optional<Integer> Pattern;           // the interface's pattern code
+    std::optional<Integer> PatternColorIndex; // 1 .. 56 or xlAutomatic
+    std::optional<THorizontalAlignment> HorizontalAlignment;
+
+    // Fields set in `over` replace these.
+    void Overlay(const TCellFormat& over);
+    // Unsets the fields that are set in `fields`.
+    void Erase(const TCellFormat& fields);
+    bool SharesFieldWith(const TCellFormat& other) const;
+    bool Empty() const;
+    friend bool operator==(const TCellFormat&, const TCellFormat&) = default;
+};
+
+struct TCellData {
+    Variant Value;
+    TCellFormat Format;
+};
+
+struct TSheetModel {
+    String Name;
+    TCellFormat SheetFormat;
+    std::map<Integer, TCellFormat> ColumnFormats;           // by column, from 1
+    std::map<Integer, TCellFormat> RowFormats;              // by row, from 1
+    std::optional<double> DefaultWidth;                     // characters
+    std::map<Integer, double> ColumnWidths;                 // characters
+    std::map<Integer, double> RowHeights;                   // points
+    std::map<std::pair<Integer, Integer>, TCellData> Cells; // by (row, column)
+
+    TCellFormat EffectiveFormat(Integer Row, Integer Column) const;
+};
+
+struct TWorkbookModel {
+    std::vector<std::shared_ptr<TSheetModel>> Sheets;
+    Integer ActiveSheet = 0; // index into Sheets
+    String FullName;         // where it was saved last; "" before
+    bool Saved = false;
+};
+
+// A rectangle of a sheet, from 1, inclusive; whole columns span every row and
+// whole rows every column.
+struct TRangeRef {
+    enum TKind { rkSheet, rkColumns, rkRows, rkCells };
+    TKind Kind = rkCells;
+    Integer Row1 = 1, Column1 = 1, Row2 = 1, Column2 = 1;
+};
+
+// Applies a format change to every place of the range (see above).
+void ApplyRangeFormat(TSheetModel& Sheet, const TRangeRef& Range, const TCellFormat& Change);
+
+// Writes the workbook as an .xlsx file through a temporary file in the same
+// folder, renamed into place once complete. Raises EOleException with the
+// reason when it cannot; nothing is left behind then.
+void SaveWorkbookAsXlsx(const TWorkbookModel& Workbook, const String& FileName);
+
+// RGB (0xRRGGBB) of palette entry 1 .. 56 of the default palette.
+Cardinal PaletteColor(Integer Index);
+
+// The application object that CreateOleObject answers for the spreadsheet.
+std::shared_ptr<IDispatch> CreateSpreadsheetApplication();

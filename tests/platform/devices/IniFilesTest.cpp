@@ -1,0 +1,186 @@
+// Ini files: the same interface behaves alike over both classes; each class's
+// own way with the file on top.
+
+#include "platform/devices/IniFiles.h"
+
+#include "platform/devices/ConfigDir.h"
+#include "platform/rtl/StringList.h"
+#include "tests/platform/devices/DevicesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::vector<String> Lines(const TStrings& strings)
+{
+    std::vector<String> items;
+    for (Integer i = 0; i < strings.GetCount(); ++i)
+        items.push_back(strings.Get(i));
+    return items;
+}
+
+String ReadText(const String& name)
+{
+    std::ifstream file(name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteText(const String& name, const String& text)
+{
+    std::ofstream(name) << text;
+}
+
+} // namespace
+
+struct TIniKind {
+    const char* Name;
+    std::unique_ptr<TCustomIniFile> (*Open)(const String& file);
+};
+
+const TIniKind IniKinds[] = {
+    {"TIniFile",
+     [](const String& f) -> std::unique_ptr<TCustomIniFile> {
+         return std::make_unique<TIniFile>(f);
+     }},
+    {"TMemIniFile",
+     [](const String& f) -> std::unique_ptr<TCustomIniFile> {
+         return std::make_unique<TMemIniFile>(f);
+     }},
+};
+
+class IniFileTest : public ::testing::TestWithParam<TIniKind> {
+protected:
+    void SetUp() override
+    {
+        FFile = FDir.File("layout.ini");
+        WriteText(FFile, "; saved by hand\n"
+                         "[Grid]\n"
+                         "SN = 0,64,0,1\n"
+                         "Hex=0x1F\n"
+                         "Bad=12a\n"
+                         "\n"
+                         "[Other]\n"
+                         "Flag=1\n");
+        FIni = GetParam().Open(FFile);
+    }
+
+    TTempDir FDir;
+    String FFile;
+    std::unique_ptr<TCustomIniFile> FIni;
+};
+
+TEST_P(IniFileTest, ReadsTheFileIgnoringCase)
+{
+    EXPECT_EQ(FIni->ReadString("grid", "sn", "none"), "0,64,0,1");
+    EXPECT_EQ(FIni->ReadString("Grid", "Missing", "none"), "none");
+    EXPECT_EQ(FIni->ReadInteger("Grid", "Hex", 0), 31);
+    EXPECT_EQ(FIni->ReadInteger("Grid", "Bad", -1), -1);
+    EXPECT_TRUE(FIni->ReadBool("Other", "Flag", false));
+    EXPECT_TRUE(FIni->ValueExists("GRID", "Hex"));
+    EXPECT_FALSE(FIni->ValueExists("Grid", "Flag"));
+    EXPECT_TRUE(FIni->SectionExists("other"));
+
+    TStringList list;
+    FIni->ReadSections(&list);
+    EXPECT_EQ(Lines(list), (std::vector<String>{"Grid", "Other"}));
+    FIni->ReadSection("Grid", &list);
+    EXPECT_EQ(Lines(list), (std::vector<String>{"SN", "Hex", "Bad"}));
+    FIni->ReadSectionValues("Grid", &list);
+    EXPECT_EQ(Lines(list), (std::vector<String>{"SN=0,64,0,1", "Hex=0x1F", "Bad=12a"}));
+}
+
+TEST_P(IniFileTest, WritesEraseAndDeleteReachTheFile)
+{
+    FIni->WriteString("Grid", "SN", "1,70,0,1");
+    FIni->WriteString("Grid", "(Default)", "18,1");
+    FIni->WriteInteger("New", "Count", 3);
+    FIni->WriteBool("New", "On", false);
+    FIni->DeleteKey("Grid", "Bad");
+    FIni->EraseSection("Other");
+    FIni->UpdateFile();
+
+    TMemIniFile reread(FFile);
+    TStringList list;
+    reread.ReadSections(&list);
+    EXPECT_EQ(Lines(list), (std::vector<String>{"Grid", "New"}));
+    reread.ReadSectionValues("Grid", &list);
+    EXPECT_EQ(Lines(list), (std::vector<String>{"SN=1,70,0,1", "Hex=0x1F", "(Default)=18,1"}));
+    EXPECT_EQ(reread.ReadString("New", "Count", ""), "3");
+    EXPECT_EQ(reread.ReadString("New", "On", ""), "0");
+    EXPECT_NE(ReadText(FFile).find("; saved by hand"), String::npos); // comments survive
+}
+
+TEST_P(IniFileTest, TextTheFileCannotHoldIsRefused)
+{
+    const String before = ReadText(FFile);
+    struct TCase {
+        const char* Section;
+        const char* Ident;
+        const char* Value;
+    };
+    const TCase cases[] = {
+        {"Grid", "SN", "two\nlines"}, {"Grid", "a=b", "x"}, {"Grid", "[Fake]", "x"},
+        {"Grid", ";note", "x"},       {"Grid", "  ", "x"},  {"Two\nLines", "SN", "x"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_THROW(FIni->WriteString(c.Section, c.Ident, c.Value), EIniFileException)
+            << c.Ident << " / " << c.Value;
+    FIni->UpdateFile();
+    EXPECT_EQ(ReadText(FFile), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, IniFileTest, ::testing::ValuesIn(IniKinds),
+                         [](const auto& info) { return String(info.param.Name); });
+
+TEST(IniFilesTest, IniFileWritesThroughAndMemIniFileOnUpdate)
+{
+    TTempDir dir;
+    const String file = dir.File("settings.ini");
+    TIniFile first(file), second(file);
+    first.WriteString("Link", "Port", "/dev/ttyUSB0");
+    EXPECT_EQ(second.ReadString("Link", "Port", ""), "/dev/ttyUSB0"); // at once, on disk
+
+    TMemIniFile memory(file);
+    memory.WriteString("Link", "Port", "/dev/ttyS0");
+    EXPECT_EQ(second.ReadString("Link", "Port", ""), "/dev/ttyUSB0");
+    memory.UpdateFile();
+    EXPECT_EQ(second.ReadString("Link", "Port", ""), "/dev/ttyS0");
+}
+
+TEST(IniFilesTest, BareNameLivesInTheConfigurationFolder)
+{
+    TTempDir dir;
+    SetStationConfigDir(dir.Path());
+    {
+        TIniFile ini("station.ini");
+        EXPECT_EQ(ini.GetFileName(), dir.File("station.ini"));
+        ini.WriteString("Main", "Language", "1");
+    }
+    SetStationConfigDir("");
+    EXPECT_NE(ReadText(dir.File("station.ini")).find("Language=1"), String::npos);
+}
+
+TEST(IniFilesTest, MemIniFileCanBeCaseSensitiveAndHandsOutItsLines)
+{
+    TTempDir dir;
+    TMemIniFile ini(dir.File("missing.ini")); // a missing file starts empty
+    ini.WriteString("A", "Key", "1");
+    ini.WriteString("A", "key", "2");
+    EXPECT_EQ(ini.ReadString("A", "KEY", ""), "2");
+    ini.SetCaseSensitive(true);
+    ini.WriteString("A", "KEY", "3");
+    EXPECT_EQ(ini.ReadString("A", "Key", ""), "2");
+    EXPECT_EQ(ini.ReadString("A", "KEY", ""), "3");
+
+    TStringList lines;
+    ini.GetStrings(&lines);
+    EXPECT_EQ(Lines(lines), (std::vector<String>{"[A]", "Key=2", "KEY=3"}));
+    ini.Clear();
+    ini.ReadSections(&lines);
+    EXPECT_EQ(lines.GetCount(), 0);
+}

@@ -1,0 +1,244 @@
+// The registry on its ini-format file, in a temporary configuration folder.
+
+#include "platform/devices/Registry.h"
+
+#include "platform/devices/ConfigDir.h"
+#include "platform/rtl/StringList.h"
+#include "tests/platform/devices/DevicesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::vector<String> Items(const TStrings& strings)
+{
+    std::vector<String> items;
+    for (Integer i = 0; i < strings.GetCount(); ++i)
+        items.push_back(strings.Get(i));
+    return items;
+}
+
+String FileText(const String& name)
+{
+    std::ifstream file(name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetStationConfigDir(FDir.Path()); }
+    void TearDown() override { SetStationConfigDir(""); }
+
+    TTempDir FDir;
+};
+
+TEST_F(RegistryTest, KeysAndValuesAreWrittenToTheFileAndReadBack)
+{
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("Software\\Station\\Link", true));
+        EXPECT_EQ(reg.GetCurrentPath(), "Software\\Station\\Link");
+        reg.WriteString("Port", "/dev/ttyUSB0");
+        reg.WriteInteger("Interval", 100);
+        reg.WriteBool("Linked", true);
+        const Byte blob[] = {0x00, 0xFF, 0x0A};
+        reg.WriteBinaryData("Blob", blob, 3);
+    }
+    EXPECT_EQ(RegistryFileName(), FDir.File("registry.ini"));
+    EXPECT_NE(FileText(RegistryFileName()).find("[HKEY_CURRENT_USER\\Software\\Station\\Link]"),
+              String::npos);
+
+    TRegistry reg;
+    EXPECT_FALSE(reg.OpenKey("Software\\Station\\Missing", false));
+    ASSERT_TRUE(reg.OpenKeyReadOnly("software\\STATION\\link")); // names ignore case
+    EXPECT_EQ(reg.ReadString("PORT"), "/dev/ttyUSB0");
+    EXPECT_EQ(reg.ReadInteger("Interval"), 100);
+    EXPECT_TRUE(reg.ReadBool("Linked"));
+    Byte blob[4] = {};
+    EXPECT_EQ(reg.ReadBinaryData("Blob", blob, 4), 3);
+    EXPECT_EQ(blob[1], 0xFF);
+    EXPECT_EQ(reg.GetDataType("Interval"), rdInteger);
+    EXPECT_EQ(reg.GetDataSize("Port"), 13);
+    EXPECT_EQ(reg.GetDataSize("Nothing"), -1);
+    TStringList names;
+    reg.GetValueNames(&names);
+    EXPECT_EQ(Items(names), (std::vector<String>{"Port", "Interval", "Linked", "Blob"}));
+}
+
+TEST_F(RegistryTest, ReadsOfMissingOrMistypedValuesFailWithTheirTexts)
+{
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Station", true));
+    reg.WriteString("Text", "12");
+    reg.WriteInteger("Number", 12);
+    EXPECT_EQ(reg.ReadString("Missing"), "");
+
+    struct TCase {
+        std::function<void()> Read;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {[&] { reg.ReadInteger("Missing"); }, "Failed to get data for 'Missing'"},
+        {[&] { reg.ReadInteger("Text"); }, "Invalid data type for 'Text'"},
+        {[&] { reg.ReadString("Number"); }, "Invalid data type for 'Number'"},
+        {[&] { reg.ReadBool("Text"); }, "Invalid data type for 'Text'"},
+    };
+    for (const TCase& c : cases) {
+        try {
+            c.Read();
+            ADD_FAILURE() << "no exception for: " << c.Message;
+        } catch (const ERegistryException& e) {
+            EXPECT_EQ(e.GetMessage(), c.Message);
+        }
+    }
+    ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Station"));
+    try {
+        reg.WriteString("Text", "13");
+        ADD_FAILURE() << "a read-only key took a value";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(e.GetMessage(), "Failed to set data for 'Text'");
+    }
+    EXPECT_FALSE(reg.DeleteValue("Text"));
+}
+
+TEST_F(RegistryTest, RelativeAndAbsolutePathsAndDeletion)
+{
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Station", true));
+    ASSERT_TRUE(reg.OpenKey("Grid\\Columns", true)); // relative to the open key
+    EXPECT_EQ(reg.GetCurrentPath(), "Software\\Station\\Grid\\Columns");
+    reg.WriteString("", "default"); // the key's default value
+    EXPECT_TRUE(reg.ValueExists(""));
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Station", false)); // absolute
+    ASSERT_TRUE(reg.OpenKey("Chart", true));
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Station", false));
+
+    TStringList keys;
+    reg.GetKeyNames(&keys);
+    EXPECT_EQ(Items(keys), (std::vector<String>{"Grid", "Chart"}));
+    EXPECT_TRUE(reg.HasSubKeys());
+    EXPECT_TRUE(reg.KeyExists("Grid\\Columns"));
+    EXPECT_TRUE(reg.DeleteKey("Grid")); // with everything below it
+    EXPECT_FALSE(reg.KeyExists("Grid\\Columns"));
+    EXPECT_FALSE(reg.DeleteKey("Grid"));
+    EXPECT_FALSE(reg.OpenKey("Bad\\\\Name", true)); // an empty key name
+    EXPECT_THROW(reg.CreateKey("Bad\nName"), ERegistryException);
+
+    reg.CloseKey(); // with no key open the root key is used
+    EXPECT_TRUE(reg.KeyExists("Software\\Station\\Chart"));
+}
+
+TEST_F(RegistryTest, AwkwardNamesAndValuesSurviveTheFile)
+{
+    const String values[] = {"quote \" backslash \\ equals = semicolon ;",
+                             "line\nbreak\ttab",
+                             "  blanks kept  ",
+                             "中文 ü",
+                             String("\x01\x7F", 2),
+                             ""};
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("Software\\Odd [key] = name", true));
+        for (std::size_t i = 0; i < std::size(values); ++i)
+            reg.WriteString("name \"" + std::to_string(i) + "\" =", values[i]);
+    }
+    // Another program's edit (here: a comment added) makes the file be read again.
+    {
+        std::ofstream file(RegistryFileName(), std::ios::app);
+        file << "; edited by hand\nnot a valid line\n";
+    }
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Odd [key] = name", false));
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(reg.ReadString("name \"" + std::to_string(i) + "\" ="), values[i]) << i;
+}
+
+TEST_F(RegistryTest, BrokenFileReadsAsFarAsItGoes)
+{
+    {
+        std::ofstream file(RegistryFileName());
+        file << "[HKEY_CURRENT_USER\\Software\\Station]\n"
+                "\"Good\"=sz:\"kept\"\n"
+                "\"Unclosed\"=sz:\"no end\n"
+                "\"Number\"=dword:12x\n"
+                "\"Big\"=dword:4294967296\n"
+                "\"Hex\"=hex:0g\n"
+                "\"Escape\"=sz:\"\\q\"\n"
+                "garbage\n"
+                "\"Also\"=dword:-5\n"
+                "[HKEY_NOWHERE\\x]\n"
+                "\"Lost\"=sz:\"x\"\n"
+                "[HKEY_CURRENT_USER\\Software\\Station\n"
+                "\"Lost2\"=dword:1\n";
+    }
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Station", false));
+    EXPECT_EQ(reg.ReadString("Good"), "kept");
+    EXPECT_EQ(reg.ReadInteger("Also"), -5);
+    TStringList names;
+    reg.GetValueNames(&names);
+    EXPECT_EQ(Items(names), (std::vector<String>{"Good", "Also"}));
+}
+
+TEST_F(RegistryTest, RegIniFileSectionsAreSubkeys)
+{
+    TRegIniFile ini("Software\\Station\\Layout");
+    ini.WriteString("TFormMain.RecordGrid", "TFormMain.RecordGrid.SN", "0,64,0,1,0,7,0");
+    ini.WriteString("TFormMain.RecordGrid", "", "18,1"); // the key's default value
+    ini.WriteInteger("Sizes", "Width", 120);
+    ini.WriteBool("Sizes", "Visible", true);
+
+    EXPECT_EQ(ini.ReadString("TFormMain.RecordGrid", "", "none"), "18,1");
+    EXPECT_EQ(ini.ReadString("TFormMain.RecordGrid", "Missing", "none"), "none");
+    EXPECT_EQ(ini.ReadInteger("Sizes", "Width", 0), 120);
+    EXPECT_TRUE(ini.ReadBool("Sizes", "Visible", false));
+    EXPECT_EQ(ini.ReadInteger("TFormMain.RecordGrid", "", -1), -1); // "18,1" is no integer
+
+    TStringList sections, values;
+    ini.ReadSections(&sections);
+    EXPECT_EQ(Items(sections), (std::vector<String>{"TFormMain.RecordGrid", "Sizes"}));
+    ini.ReadSectionValues("Sizes", &values);
+    EXPECT_EQ(Items(values), (std::vector<String>{"Width=120", "Visible=1"}));
+
+    // Numbers written by TRegistry read back through the ini interface too.
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Station\\Layout\\Sizes", false));
+    EXPECT_EQ(reg.GetDataType("Width"), rdString);
+    reg.WriteInteger("Height", 40);
+    EXPECT_EQ(ini.ReadInteger("Sizes", "Height", 0), 40);
+
+    ini.DeleteKey("Sizes", "Width");
+    EXPECT_FALSE(ini.ValueExists("Sizes", "Width"));
+    ini.EraseSection("TFormMain.RecordGrid");
+    EXPECT_FALSE(ini.KeyExists("TFormMain.RecordGrid"));
+    EXPECT_EQ(ini.ReadString("TFormMain.RecordGrid", "", "gone"), "gone");
+    ini.ReadSections(&sections);
+    EXPECT_EQ(Items(sections), (std::vector<String>{"Sizes"}));
+}
+
+TEST_F(RegistryTest, UnwritableFileRaisesAndKeepsTheOldState)
+{
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Station", true));
+    reg.WriteString("Kept", "yes");
+    // A configuration folder below a plain file cannot be made: writes fail.
+    {
+        std::ofstream(FDir.File("plain-file")) << "x";
+    }
+    SetStationConfigDir(FDir.File("plain-file") + "/station");
+    reg.CloseKey();
+    EXPECT_THROW(reg.WriteString("Lost", "no"), ERegistryException);
+    EXPECT_FALSE(reg.ValueExists("Lost")); // the change was dropped, not kept in memory
+    EXPECT_FALSE(reg.OpenKey("Software\\Other", true));
+
+    SetStationConfigDir(FDir.Path());
+    ASSERT_TRUE(reg.OpenKey("Software\\Station", false));
+    EXPECT_EQ(reg.ReadString("Kept"), "yes");
+}

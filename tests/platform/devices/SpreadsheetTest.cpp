@@ -1,0 +1,390 @@
+// The spreadsheet automation object driven late-bound, as the station's
+// export drives it, and the .xlsx workbook it saves read back from the zip.
+
+#include "platform/devices/ComObj.h"
+
+#include "tests/platform/devices/DevicesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QXmlStreamReader>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+namespace {
+
+// ---- Reading the workbook back -------------------------------------------------
+
+// One element of an XML part: name, attributes and children, text of leaves.
+struct TXmlNode {
+    String Name;
+    std::map<String, String> Attributes;
+    std::vector<TXmlNode> Children;
+    String Text;
+
+    const TXmlNode* Child(const String& name) const
+    {
+        for (const TXmlNode& child : Children)
+            if (child.Name == name)
+                return &child;
+        return nullptr;
+    }
+    String Attribute(const String& name) const
+    {
+        const auto found = Attributes.find(name);
+        return found == Attributes.end() ? String() : found->second;
+    }
+};
+
+TXmlNode ParseXml(const String& text)
+{
+    QXmlStreamReader reader(QByteArray::fromStdString(text));
+    TXmlNode root;
+    std::vector<TXmlNode*> open = {&root};
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            TXmlNode node;
+            node.Name = reader.name().toString().toStdString();
+            for (const QXmlStreamAttribute& a : reader.attributes())
+                node.Attributes[a.name().toString().toStdString()] =
+                    a.value().toString().toStdString();
+            open.back()->Children.push_back(std::move(node));
+            open.push_back(&open.back()->Children.back());
+        } else if (reader.isEndElement()) {
+            open.pop_back();
+        } else if (reader.isCharacters()) {
+            open.back()->Text += reader.text().toString().toStdString();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return root.Children.empty() ? TXmlNode{} : root.Children.front();
+}
+
+// A part of the zip, read with the unzip program.
+String ZipPart(const String& file, const String& part)
+{
+    String text;
+    const String command = "unzip -p '" + file + "' '" + part + "' 2>/dev/null";
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+// What a test looks at in a saved workbook.
+struct TSavedCell {
+    String Text;
+    String Font;     // name
+    String FontSize; // points
+    bool Bold = false;
+    String Pattern;    // "solid", or "" for none
+    String FillColor;  // ARGB of the pattern's foreground (the solid fill's colour)
+    String Horizontal; // "center" ...
+};
+
+class TSavedWorkbook {
+public:
+    explicit TSavedWorkbook(const String& file)
+        : FSheet(ParseXml(ZipPart(file, "xl/worksheets/sheet1.xml"))),
+          FStyles(ParseXml(ZipPart(file, "xl/styles.xml")))
+    {
+        const TXmlNode strings = ParseXml(ZipPart(file, "xl/sharedStrings.xml"));
+        for (const TXmlNode& item : strings.Children)
+            FStrings.push_back(item.Child("t") ? item.Child("t")->Text : String());
+    }
+
+    bool Loaded() const { return !FSheet.Name.empty() && !FStyles.Name.empty(); }
+
+    std::optional<TSavedCell> Cell(const String& ref) const
+    {
+        const TXmlNode* data = FSheet.Child("sheetData");
+        for (const TXmlNode& row : data ? data->Children : std::vector<TXmlNode>{})
+            for (const TXmlNode& cell : row.Children)
+                if (cell.Attribute("r") == ref)
+                    return Describe(cell);
+        return std::nullopt;
+    }
+
+    // Width of column `column` (from 1), as stored; 0 when it has none.
+    double ColumnWidth(Integer column) const
+    {
+        const TXmlNode* cols = FSheet.Child("cols");
+        for (const TXmlNode& col : cols ? cols->Children : std::vector<TXmlNode>{})
+            if (std::stoi(col.Attribute("min")) <= column &&
+                column <= std::stoi(col.Attribute("max")))
+                return std::stod(col.Attribute("width"));
+        return 0;
+    }
+
+    String RowHeight(Integer row) const
+    {
+        const TXmlNode* data = FSheet.Child("sheetData");
+        for (const TXmlNode& r : data ? data->Children : std::vector<TXmlNode>{})
+            if (r.Attribute("r") == std::to_string(row))
+                return r.Attribute("ht");
+        return String();
+    }
+
+private:
+    TSavedCell Describe(const TXmlNode& cell) const
+    {
+        TSavedCell saved;
+        if (const TXmlNode* v = cell.Child("v"))
+            saved.Text = cell.Attribute("t") == "s" ? FStrings.at(std::stoul(v->Text)) : v->Text;
+        const String style = cell.Attribute("s");
+        const TXmlNode& xf =
+            FStyles.Child("cellXfs")->Children.at(style.empty() ? 0 : std::stoul(style));
+        const TXmlNode& font =
+            FStyles.Child("fonts")->Children.at(std::stoul(xf.Attribute("fontId")));
+        const TXmlNode& fill =
+            FStyles.Child("fills")->Children.at(std::stoul(xf.Attribute("fillId")));
+        saved.Font = font.Child("name") ? font.Child("name")->Attribute("val") : String();
+        saved.FontSize = font.Child("sz") ? font.Child("sz")->Attribute("val") : String();
+        saved.Bold = font.Child("b") != nullptr;
+        if (const TXmlNode* pattern = fill.Child("patternFill")) {
+            const String type = pattern->Attribute("patternType");
+            saved.Pattern = type == "none" ? String() : type;
+            if (const TXmlNode* fg = pattern->Child("fgColor"))
+                saved.FillColor = fg->Attribute("rgb");
+        }
+        if (const TXmlNode* alignment = xf.Child("alignment"))
+            saved.Horizontal = alignment->Attribute("horizontal");
+        return saved;
+    }
+
+    TXmlNode FSheet;
+    TXmlNode FStyles;
+    std::vector<String> FStrings;
+};
+
+// ---- The export as the station makes it ----------------------------------------
+
+struct TGridColumn {
+    const char* FieldName;
+    Integer Width; // pixels
+};
+
+// The record table's export: grid columns SN, Time, C1 .. C4; channels 2 .. 3
+// exported; two rows.
+void ExportLikeTheStation(const String& fileName)
+{
+    const TGridColumn columns[] = {{"SN", 40}, {"Time", 120}, {"C1", 64},
+                                   {"C2", 64}, {"C3", 70},    {"C4", 64}};
+    const std::vector<std::map<String, String>> rows = {
+        {{"SN", "1"}, {"Time", "2024-03-05 14:02:11"}, {"C2", "0.125"}, {"C3", "-3.5"}},
+        {{"SN", "2"}, {"Time", "2024-03-05 14:02:12"}, {"C2", "0.126"}, {"C3", ""}},
+    };
+    const Integer tableFrom = 2, tableTo = 3;
+
+    Variant app = CreateOleObject("Excel.Application");
+    app.OlePropertySet("Visible", false);
+    app.OlePropertyGet("Workbooks").OleProcedure("Add", 1);
+    Variant sheet = app.OlePropertyGet("ActiveWorkbook").OlePropertyGet("Sheets", 1);
+    sheet.OleProcedure("Select");
+    sheet.OlePropertyGet("Cells").OleProcedure("Select");
+    Variant font = app.OlePropertyGet("Selection").OlePropertyGet("Font");
+    font.OlePropertySet("Size", 9);
+    font.OlePropertySet("Name", "宋体");
+    font.OlePropertySet("FontStyle", "常规");
+    sheet.OlePropertyGet("Cells", 1, 1).OleProcedure("Select");
+
+    const Integer count = Integer(std::size(columns));
+    for (Integer i = 0; i < count; ++i)
+        app.OlePropertyGet("Columns", i + 1).OlePropertySet("ColumnWidth", columns[i].Width / 7);
+    const auto place = [&](Integer j) -> Integer {
+        if (j < 2)
+            return j + 1;
+        const Integer channel = j - 1;
+        return channel >= tableFrom && channel <= tableTo ? j - tableFrom + 2 : 0;
+    };
+    for (Integer j = 0; j < count; ++j) {
+        const Integer x = place(j);
+        if (x == 0)
+            continue;
+        app.OlePropertyGet("Rows", 1).OlePropertySet("RowHeight", 20);
+        Variant cell = sheet.OlePropertyGet("Cells", 1, x);
+        cell.OlePropertySet("Value", columns[j].FieldName);
+        Variant interior = cell.OlePropertyGet("Interior");
+        interior.OlePropertySet("ColorIndex", 15);
+        interior.OlePropertySet("Pattern", 1);
+        interior.OlePropertySet("PatternColorIndex", -4105);
+        cell.OlePropertySet("HorizontalAlignment", 3);
+    }
+    for (Integer r = 0; r < Integer(rows.size()); ++r) {
+        app.OlePropertyGet("Rows", r + 2).OlePropertySet("RowHeight", 16);
+        for (Integer j = 0; j < count; ++j) {
+            const Integer x = place(j);
+            if (x == 0)
+                continue;
+            const auto value = rows[r].find(columns[j].FieldName);
+            Variant cell = sheet.OlePropertyGet("Cells", r + 2, x);
+            cell.OlePropertySet("Value", value == rows[r].end() ? String() : value->second);
+            cell.OlePropertySet("HorizontalAlignment", 3);
+        }
+    }
+    app.OlePropertyGet("ActiveWorkbook").OleProcedure("SaveAs", fileName);
+    app.OleProcedure("Quit");
+}
+
+} // namespace
+
+TEST(SpreadsheetTest, StationExportSavesTheWorkbookItDescribes)
+{
+    TTempDir dir;
+    const String file = dir.File("records.xlsx");
+    ExportLikeTheStation(file);
+    const TSavedWorkbook book(file);
+    ASSERT_TRUE(book.Loaded()) << "unzip could not read " << file;
+
+    struct TExpected {
+        const char* Ref;
+        const char* Text;
+        bool Header;
+    };
+    const TExpected expected[] = {
+        {"A1", "SN", true},     {"B1", "Time", true},  {"C1", "C2", true},
+        {"D1", "C3", true},     {"A2", "1", false},    {"B2", "2024-03-05 14:02:11", false},
+        {"C2", "0.125", false}, {"D2", "-3.5", false}, {"A3", "2", false},
+        {"C3", "0.126", false},
+    };
+    for (const TExpected& e : expected) {
+        const auto cell = book.Cell(e.Ref);
+        ASSERT_TRUE(cell) << e.Ref;
+        EXPECT_EQ(cell->Text, e.Text) << e.Ref; // values as text, "0.125" too
+        EXPECT_EQ(cell->Font, "宋体") << e.Ref;
+        EXPECT_EQ(cell->FontSize, "9") << e.Ref;
+        EXPECT_FALSE(cell->Bold) << e.Ref;
+        EXPECT_EQ(cell->Horizontal, "center") << e.Ref;
+        EXPECT_EQ(cell->Pattern, e.Header ? "solid" : "") << e.Ref;
+        if (e.Header) {
+            EXPECT_EQ(cell->FillColor, "FFC0C0C0") << e.Ref;
+        }
+    }
+    EXPECT_FALSE(book.Cell("E1"));      // C4 lies outside the exported channels
+    const auto empty = book.Cell("D3"); // an empty field: an empty, centred cell
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->Text, "");
+
+    // Width in characters = pixels div 7; the file adds the cell padding.
+    const Integer widths[] = {5, 17, 9, 9, 10, 9};
+    for (Integer column = 1; column <= 6; ++column) {
+        EXPECT_GE(book.ColumnWidth(column), widths[column - 1]) << column;
+        EXPECT_LT(book.ColumnWidth(column), widths[column - 1] + 1) << column;
+    }
+    EXPECT_EQ(book.RowHeight(1), "20");
+    EXPECT_EQ(book.RowHeight(2), "16");
+    EXPECT_EQ(book.RowHeight(3), "16");
+}
+
+TEST(SpreadsheetTest, MembersAnswerWhatWasSet)
+{
+    Variant app = CreateOleObject("excel.application"); // identifiers ignore case
+    EXPECT_FALSE(app.OlePropertyGet("Visible").AsBoolean());
+    app.OlePropertySet("visible", true);
+    EXPECT_TRUE(app.OlePropertyGet("VISIBLE").AsBoolean());
+    Variant book = app.OlePropertyGet("Workbooks").OleFunction("Add");
+    EXPECT_EQ(app.OlePropertyGet("Workbooks").OlePropertyGet("Count").AsInteger(), 1);
+    Variant cell = app.OlePropertyGet("ActiveSheet").OlePropertyGet("Cells", 2, "C");
+    cell.OlePropertySet("Value", 12.5);
+    cell.OlePropertyGet("Font").OlePropertySet("FontStyle", "Bold Italic");
+    EXPECT_EQ(cell.OlePropertyGet("Value").AsDouble(), 12.5);
+    EXPECT_EQ(cell.OlePropertyGet("Column").AsInteger(), 3);
+    EXPECT_EQ(cell.OlePropertyGet("Font").OlePropertyGet("FontStyle").AsString(), "Bold Italic");
+    EXPECT_EQ(cell.OlePropertyGet("Interior").OlePropertyGet("ColorIndex").AsInteger(), -4142);
+    // A format put on a whole column after the cell's own gives way to the newer one.
+    app.OlePropertyGet("Columns", "C").OlePropertyGet("Font").OlePropertySet("Bold", false);
+    EXPECT_EQ(cell.OlePropertyGet("Font").OlePropertyGet("FontStyle").AsString(), "Italic");
+}
+
+TEST(SpreadsheetTest, FaultsRaiseEOleErrorWithTheirReason)
+{
+    TTempDir dir;
+    Variant app = CreateOleObject("Excel.Application");
+    const auto fails = [](const std::function<void()>& call, const char* reason) {
+        try {
+            call();
+            ADD_FAILURE() << "no exception; expected: " << reason;
+        } catch (const EOleError& e) {
+            EXPECT_NE(e.GetMessage().find(reason), String::npos) << e.GetMessage();
+        }
+    };
+    fails([&] { app.OlePropertyGet("ActiveWorkbook"); }, "no workbook is open");
+    app.OlePropertyGet("Workbooks").OleProcedure("Add", 1);
+    Variant sheet = app.OlePropertyGet("ActiveWorkbook").OlePropertyGet("Sheets", 1);
+    Variant cell = sheet.OlePropertyGet("Cells", 1, 1);
+    fails([&] { app.OlePropertyGet("Spreadsheets"); }, "Application.Spreadsheets: no such member");
+    fails([&] { cell.OleProcedure("Explode"); }, "Range.Explode: no such member");
+    fails([&] { cell.OlePropertyGet("Interior").OlePropertySet("ColorIndex", 99); },
+          "99 is not a colour index");
+    fails([&] { app.OlePropertyGet("Columns", 1).OlePropertySet("ColumnWidth", "wide"); },
+          "must be a number");
+    fails([&] { app.OlePropertyGet("Rows", 1).OlePropertySet("RowHeight", 500); }, "0 to 409");
+    fails([&] { cell.OlePropertySet("HorizontalAlignment", 42); }, "not a horizontal alignment");
+    fails([&] { cell.OlePropertyGet("Font").OlePropertySet("FontStyle", "Shiny"); },
+          "not a font style");
+    fails([&] { sheet.OlePropertyGet("Cells", 0, 1); }, "row 0");
+    fails([&] { sheet.OlePropertyGet("Cells", 1); }, "takes 2 to 2 arguments");
+    fails([&] { app.OlePropertyGet("ActiveWorkbook").OlePropertyGet("Sheets", 2); },
+          "sheet 2 does not exist");
+    fails([&] { app.OlePropertySet("Workbooks", 1); }, "read-only");
+
+    // A folder that does not exist: raises, and nothing is left in the one above.
+    const String missing = dir.File("no-such-folder/records.xlsx");
+    fails([&] { app.OlePropertyGet("ActiveWorkbook").OleProcedure("SaveAs", missing); },
+          "cannot save");
+    // A folder in the target's place: the finished temporary file is removed again.
+    std::filesystem::create_directory(dir.File("taken.xlsx"));
+    cell.OlePropertySet("Value", "x");
+    fails(
+        [&] {
+            app.OlePropertyGet("ActiveWorkbook").OleProcedure("SaveAs", dir.File("taken.xlsx"));
+        },
+        "cannot save");
+    std::vector<String> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<String>{"taken.xlsx"});
+
+    app.OleProcedure("Quit");
+    fails([&] { app.OlePropertyGet("Visible"); }, "the application has quit");
+}
+
+TEST(SpreadsheetTest, UnknownProgramIdentifierRaises)
+{
+    try {
+        CreateOleObject("Spreadsheet.NoSuchThing");
+        ADD_FAILURE() << "an unknown identifier made an object";
+    } catch (const EOleSysError& e) {
+        EXPECT_NE(e.GetMessage().find("Invalid class string"), String::npos);
+        EXPECT_NE(e.GetMessage().find("Spreadsheet.NoSuchThing"), String::npos);
+    }
+}
+
+TEST(SpreadsheetTest, NameWithoutExtensionGetsXlsxAndAnOldFileIsReplaced)
+{
+    TTempDir dir;
+    {
+        std::ofstream(dir.File("old.xls")) << "not a workbook";
+    }
+    for (const String& name : {dir.File("export"), dir.File("old.xls")}) {
+        Variant app = CreateOleObject("Excel.Application");
+        app.OlePropertyGet("Workbooks").OleProcedure("Add");
+        app.OlePropertyGet("ActiveSheet")
+            .OlePropertyGet("Cells", 1, 1)
+            .OlePropertySet("Value", name);
+        app.OlePropertyGet("ActiveWorkbook").OleProcedure("SaveAs", name);
+    }
+    const TSavedWorkbook added(dir.File("export.xlsx"));
+    ASSERT_TRUE(added.Loaded());
+    EXPECT_EQ(added.Cell("A1")->Text, dir.File("export"));
+    const TSavedWorkbook replaced(dir.File("old.xls")); // the name as chosen, a real workbook in it
+    ASSERT_TRUE(replaced.Loaded());
+    EXPECT_EQ(replaced.Cell("A1")->Text, dir.File("old.xls"));
+}

@@ -1,0 +1,295 @@
+// The simulator over a real pseudo-terminal, with the test in the station's
+// place: it opens the port, applies a line setting and sends frames.
+
+#include "tools/devsim/DeviceSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int SafetyNetMs = 2000; // the bytes come at once; this only ends a broken run
+
+const TSimBytes ParameterQuery = {0xFF, 0x03, 0x02, 0x00, 0x00, 0x04, 0x50, 0x6F};
+
+TSimBytes WithCrc(TSimBytes body)
+{
+    SimAppendCrc(body);
+    return body;
+}
+
+// The parameter reply of the fixture's device: address 7, 19200 baud, 8,E,1, 8 probes.
+const TSimBytes ParameterReply = WithCrc({0xFF, 0x03, 0x08, 0, 7, 0, 1, 0, 2, 0, 8});
+
+} // namespace
+
+// The station's end of the line, on plain POSIX calls.
+class TStationEnd {
+public:
+    explicit TStationEnd(const std::string& path)
+    {
+        FFd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        termios tio{};
+        if (FFd >= 0 && tcgetattr(FFd, &tio) == 0) {
+            cfmakeraw(&tio);
+            tcsetattr(FFd, TCSANOW, &tio);
+        }
+    }
+    ~TStationEnd()
+    {
+        if (FFd >= 0)
+            close(FFd);
+    }
+    bool IsOpen() const { return FFd >= 0; }
+
+    void SetLine(speed_t speed, int stopBits, char parity)
+    {
+        termios tio{};
+        ASSERT_EQ(tcgetattr(FFd, &tio), 0);
+        cfsetispeed(&tio, speed);
+        cfsetospeed(&tio, speed);
+        tio.c_cflag &= ~(CSTOPB | PARENB | PARODD);
+        if (stopBits == 2)
+            tio.c_cflag |= CSTOPB;
+        ASSERT_EQ(tcsetattr(FFd, TCSANOW, &tio), 0) << strerror(errno);
+        // A pseudo-terminal drops the parity bits, and the C library then
+        // reports the setting as refused: asked for all the same, as a station does.
+        if (parity != 'N') {
+            tio.c_cflag |= PARENB | (parity == 'O' ? PARODD : 0);
+            tcsetattr(FFd, TCSANOW, &tio);
+        }
+    }
+
+    void Send(const TSimBytes& frame)
+    {
+        ASSERT_EQ(write(FFd, frame.data(), frame.size()), ssize_t(frame.size()));
+    }
+
+    // Whatever arrives within `waitMs` once bytes start coming, up to `count`.
+    TSimBytes Receive(std::size_t count, int waitMs = 200)
+    {
+        TSimBytes bytes;
+        pollfd pfd{FFd, POLLIN, 0};
+        while (bytes.size() < count && poll(&pfd, 1, waitMs) > 0) {
+            std::uint8_t buffer[256];
+            const ssize_t n = read(FFd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        }
+        return bytes;
+    }
+
+private:
+    int FFd = -1;
+};
+
+class DeviceSimulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override { Start({}); }
+
+    void Start(std::vector<TSimFault> faults)
+    {
+        TSimulatorConfig config;
+        config.Device.Address = 7;
+        config.Device.BaudIndex = 1;    // 19200
+        config.Device.FramingIndex = 2; // 8,E,1
+        config.Faults = std::move(faults);
+        try {
+            FSim = std::make_unique<TDeviceSimulator>(config);
+        } catch (const std::system_error& e) {
+            GTEST_SKIP() << "no pseudo-terminal: " << e.what();
+        }
+        FStation = std::make_unique<TStationEnd>(FSim->GetPortPath());
+        ASSERT_TRUE(FStation->IsOpen());
+        FStation->SetLine(B19200, 1, 'E');
+    }
+
+    // Sends a frame and lets the device handle it at time `now`.
+    void Request(const TSimBytes& frame, std::uint64_t now = 0)
+    {
+        FStation->Send(frame);
+        int handled = 0;
+        for (int waited = 0; handled == 0 && waited < SafetyNetMs; waited += 10)
+            handled = FSim->Step(now, 10);
+        ASSERT_EQ(handled, 1);
+    }
+
+    bool DeviceSentSomething() const { return !FSim->SentFrames().empty(); }
+
+    std::unique_ptr<TDeviceSimulator> FSim;
+    std::unique_ptr<TStationEnd> FStation;
+};
+
+TEST_F(DeviceSimulatorTest, AnswersOnlyAtItsBaudRateAndStopBits)
+{
+    struct TCase {
+        const char* Name;
+        speed_t Speed;
+        int StopBits;
+        char Parity;
+        bool Answered;
+    };
+    // A pseudo-terminal carries no parity: the neighbouring framings answer too.
+    const TCase cases[] = {
+        {"19200 E 1 (its own)", B19200, 1, 'E', true},
+        {"19200 N 1", B19200, 1, 'N', true},
+        {"19200 O 1", B19200, 1, 'O', true},
+        {"19200 E 2", B19200, 2, 'E', false},
+        {"9600 E 1", B9600, 1, 'E', false},
+        {"115200 N 1", B115200, 1, 'N', false},
+    };
+    for (const TCase& c : cases) {
+        FSim->ClearLog();
+        FStation->SetLine(c.Speed, c.StopBits, c.Parity);
+        Request(ParameterQuery);
+        EXPECT_EQ(DeviceSentSomething(), c.Answered) << c.Name;
+        if (c.Answered) {
+            EXPECT_EQ(FStation->Receive(ParameterReply.size()), ParameterReply) << c.Name;
+        }
+    }
+}
+
+TEST_F(DeviceSimulatorTest, LogHoldsEveryFrameBothWays)
+{
+    std::ostringstream text;
+    FSim->SetLogStream(&text);
+    Request(ParameterQuery, 1234);
+    ASSERT_EQ(FSim->ReceivedFrames(), std::vector<TSimBytes>{ParameterQuery});
+    ASSERT_EQ(FSim->SentFrames(), std::vector<TSimBytes>{ParameterReply});
+    EXPECT_EQ(FSim->GetLog()[0].Tick, 1234u);
+    EXPECT_NE(text.str().find("<- FF 03 02 00 00 04 50 6F"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("-> FF 03 08 00 07"), std::string::npos) << text.str();
+}
+
+TEST_F(DeviceSimulatorTest, NewBaudIndexAppliesAfterItsReply)
+{
+    const TSimBytes write115200 = WithCrc({7, 0x06, 0x02, 0x01, 0x00, 0x04});
+    Request(write115200);
+    EXPECT_EQ(FStation->Receive(8), write115200);
+
+    FSim->ClearLog();
+    Request(ParameterQuery);
+    EXPECT_FALSE(DeviceSentSomething());
+    FStation->SetLine(B115200, 1, 'E');
+    Request(ParameterQuery);
+    EXPECT_TRUE(DeviceSentSomething());
+}
+
+TEST_F(DeviceSimulatorTest, UnfinishedRequestIsDroppedAndTheNextOneAnswered)
+{
+    FStation->Send({0x07, 0x03, 0x00});
+    FSim->Step(0, 50);
+    FSim->Step(99);
+    EXPECT_TRUE(FSim->GetLog().empty());
+    FSim->Step(100);
+    ASSERT_EQ(FSim->GetLog().size(), 1u);
+    EXPECT_EQ(FSim->GetLog()[0].Note, "unfinished request dropped");
+    Request(ParameterQuery, 200);
+    EXPECT_EQ(FStation->Receive(ParameterReply.size()), ParameterReply);
+}
+
+TEST_F(DeviceSimulatorTest, RequestWithBadCrcIsIgnored)
+{
+    TSimBytes broken = ParameterQuery;
+    broken[7] ^= 0x01;
+    Request(broken);
+    EXPECT_FALSE(DeviceSentSomething());
+}
+
+TEST_F(DeviceSimulatorTest, FaultsStrikeTheirReplies)
+{
+    TSimBytes badCrc = ParameterReply;
+    badCrc.back() ^= 0xFF;
+    const TSimBytes exception = WithCrc({0xFF, 0x83, 0x04});
+    TSimBytes foreign(ParameterReply.begin(), ParameterReply.end() - 2);
+    foreign[0] = 9;
+    SimAppendCrc(foreign);
+    TSimBytes twoReplies = ParameterReply;
+    twoReplies.insert(twoReplies.end(), ParameterReply.begin(), ParameterReply.end());
+
+    struct TCase {
+        const char* Fault;
+        TSimBytes First;  // received after the first query
+        TSimBytes Second; // after the second
+    };
+    const TCase cases[] = {
+        {"silence", {}, {}},
+        {"crc:2", ParameterReply, badCrc},
+        {"exception", exception, exception},
+        {"foreign", foreign, foreign},
+        {"glued", {}, twoReplies},
+    };
+    for (const TCase& c : cases) {
+        TSimFault fault;
+        std::string error;
+        ASSERT_TRUE(SimParseFault(c.Fault, fault, error)) << error;
+        FSim->SetFaults({fault});
+        Request(ParameterQuery);
+        EXPECT_EQ(FStation->Receive(c.First.size(), c.First.empty() ? 20 : 200), c.First)
+            << c.Fault;
+        Request(ParameterQuery);
+        EXPECT_EQ(FStation->Receive(c.Second.size(), c.Second.empty() ? 20 : 200), c.Second)
+            << c.Fault;
+    }
+}
+
+TEST_F(DeviceSimulatorTest, SplitReplyComesInTwoPartsAGapApart)
+{
+    FSim->SetFaults({{sfSplit, 1}});
+    Request(ParameterQuery, 1000);
+    const std::size_t half = ParameterReply.size() / 2;
+    EXPECT_EQ(FStation->Receive(half),
+              TSimBytes(ParameterReply.begin(), ParameterReply.begin() + half));
+    ASSERT_TRUE(FSim->HasPendingOutput());
+    FSim->Step(1019);
+    EXPECT_TRUE(FSim->HasPendingOutput());
+    FSim->Step(1020);
+    EXPECT_FALSE(FSim->HasPendingOutput());
+    EXPECT_EQ(FStation->Receive(ParameterReply.size() - half),
+              TSimBytes(ParameterReply.begin() + half, ParameterReply.end()));
+}
+
+TEST(DeviceSimulatorLinkTest, LinkPointsAtThePortAndGoesWithIt)
+{
+    const std::filesystem::path link =
+        std::filesystem::temp_directory_path() / ("devsim-link-" + std::to_string(getpid()));
+    TSimulatorConfig config;
+    config.LinkPath = link.string();
+    std::unique_ptr<TDeviceSimulator> sim;
+    try {
+        sim = std::make_unique<TDeviceSimulator>(config);
+    } catch (const std::system_error& e) {
+        GTEST_SKIP() << "no pseudo-terminal: " << e.what();
+    }
+    EXPECT_EQ(sim->GetPortPath(), link.string());
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), sim->GetSlavePath());
+    sim->Close();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+    EXPECT_EQ(sim->Step(0), 0); // a closed device does nothing, and does not fail
+}
+
+TEST(DeviceSimulatorLinkTest, ExistingFileIsNotReplacedByTheLink)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("devsim-file-" + std::to_string(getpid()));
+    {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    TSimulatorConfig config;
+    config.LinkPath = file.string();
+    EXPECT_THROW(TDeviceSimulator{config}, std::runtime_error);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    std::filesystem::remove(file);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The measuring device on a pseudo-terminal: the register model of SimDevice,
+// detection by the line setting the station applied, faults on the replies and
+// a log of every frame. It runs no thread: whoever drives it calls Step with
+// the time, so a test on a virtual clock repeats exactly.
+//
+//   TDeviceSimulator sim(config);
+//   port.SetCommPortName(sim.GetPortPath());
+//   ... the station sends ...
+//   sim.Step(GetTickCount64(), 100);   // wait up to 100 ms for bytes, answer them
+
+#include "tools/devsim/SimDevice.h"
+#include "tools/devsim/SimPty.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Faults on the replies. Each counts the replies the device makes and strikes
+// every Every-th of them:
+//
+// | kind              | what the station gets                                       |
+// |-------------------|-------------------------------------------------------------|
+// | sfSilence         | nothing                                                     |
+// | sfBadCrc          | the reply with its last CRC byte inverted                   |
+// | sfSplit           | the first half now, the rest SplitGapMs later               |
+// | sfException       | an exception reply with ExceptionCode instead               |
+// | sfForeignAddress  | the reply from another address, with a good CRC             |
+// | sfGlued           | nothing now; the reply goes out glued before the next one   |
+enum TSimFaultKind { sfSilence, sfBadCrc, sfSplit, sfException, sfForeignAddress, sfGlued };
+
+struct TSimFault {
+    TSimFaultKind Kind = sfSilence;
+    unsigned Every = 1;                            // 1: every reply
+    std::uint8_t ExceptionCode = SimDeviceFailure; // sfException only
+};
+
+// "silence", "crc:3", "split", "exception:2", "foreign", "glued:5": the kind,
+// optionally followed by ':' and Every. False with a message when malformed.
+bool SimParseFault(const std::string& text, TSimFault& fault, std::string& error);
+const char* SimFaultName(TSimFaultKind kind);
+
+struct TSimLogEntry {
+    std::uint64_t Tick = 0; // ms, the time given to Step
+    bool Sent = false;      // false: received from the station
+    TSimBytes Bytes;
+    std::string Note;
+};
+
+struct TSimulatorConfig {
+    TSimDeviceConfig Device;
+    std::vector<TSimFault> Faults;
+    std::uint32_t SplitGapMs = 20;      // pause inside a split reply
+    std::uint32_t FrameTimeoutMs = 100; // an unfinished request is dropped after this
+    bool CheckLine = true;              // answer only at the device's baud rate and stop bits
+    std::string LinkPath;               // a symbolic link to create for the port
+};
+
+class TDeviceSimulator {
+public:
+    // Throws std::invalid_argument for a bad setting and std::system_error
+    // when the pseudo-terminal cannot be made.
+    explicit TDeviceSimulator(TSimulatorConfig config);
+    ~TDeviceSimulator();
+
+    const std::string& GetPortPath() const { return FPty->GetPortPath(); }
+    const std::string& GetSlavePath() const { return FPty->GetSlavePath(); }
+    bool IsOpen() const { return FPty->IsOpen(); }
+    // The device goes away: the station's port hangs up.
+    void Close() { FPty->Close(); }
+
+    // One turn at time `nowMs`: sends what is due, waits up to `waitMs` for
+    // bytes when none wait, then answers every complete request. Answers the
+    // number of requests handled.
+    int Step(std::uint64_t nowMs, int waitMs = 0);
+    // True while part of a split reply waits to go out.
+    bool HasPendingOutput() const { return !FDelayed.empty(); }
+
+    TSimDevice& Device() { return FDevice; }
+    const TSimDevice& Device() const { return FDevice; }
+    void SetFaults(std::vector<TSimFault> faults);
+    TSimLineSetting GetLineSetting() const { return FPty->GetLineSetting(); }
+
+    // Every frame so far; each entry is also written to the log stream.
+    const std::vector<TSimLogEntry>& GetLog() const { return FLog; }
+    void ClearLog() { FLog.clear(); }
+    // Borrowed; nullptr writes no text.
+    void SetLogStream(std::ostream* stream) { FLogStream = stream; }
+    // Frames received from the station and bytes sent to it, in order (what a
+    // test asserts); a reply withheld by a fault sends nothing.
+    std::vector<TSimBytes> ReceivedFrames() const;
+    std::vector<TSimBytes> SentFrames() const;
+
+private:
+    struct TDelayedBytes {
+        std::uint64_t Due; // ms
+        TSimBytes Bytes;
+    };
+
+    void ReadInput(std::uint64_t nowMs);
+    void HandleFrame(const TSimBytes& frame, std::uint64_t nowMs);
+    void SendReply(TSimBytes reply, std::uint64_t nowMs, std::string note);
+    bool Strikes(std::size_t faultIndex) const;
+    void SendNow(const TSimBytes& bytes);
+    void AddLog(std::uint64_t nowMs, bool sent, const TSimBytes& bytes, std::string note);
+
+    TSimulatorConfig FConfig;
+    TSimDevice FDevice;
+    std::unique_ptr<TSimPty> FPty;
+    TSimBytes FInput;                    // received, not yet a whole request
+    std::uint64_t FInputTick = 0;        // ms, when FInput last grew
+    std::vector<TDelayedBytes> FDelayed; // later halves of split replies
+    TSimBytes FHeld;                     // a reply kept back to glue before the next
+    std::uint64_t FReplyCount = 0;       // replies made, for the faults' Every
+    std::vector<TSimLogEntry> FLog;
+    std::ostream* FLogStream = nullptr;
+};
