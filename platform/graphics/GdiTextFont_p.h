@@ -1,0 +1,53 @@
+#pragma once
+// Private to platform/graphics: what the text code derives from a LOGFONT.
+//
+// Heights follow GDI: a negative lfHeight is the character (em) height, a
+// positive one the cell height (ascent + descent), 0 a default. The face is
+// the substitute of lfFaceName (FontSubstitution_p.h) with WenQuanYi behind
+// it for Chinese characters. Glyph advances are hinted whole pixels, kerning
+// and ligatures are off, so the extent of a string is the sum of its
+// characters' widths, as GetCharWidth and GetTextExtentExPoint promise.
+// Antialiasing only when lfQuality asks for it.
+
+#include "platform/graphics/DeviceContext_p.h"
+
+#include <QFont>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TGdiFontRealization {
+public:
+    double Scale = 1;       // device pixels per logical unit (y) it was made for
+    int PixelsPerInch = 96; // of the device it was made for
+    QFont Font;             // at its device pixel size, not rotated
+    TEXTMETRIC Metrics;     // device units
+    int EmHeight = 0;       // device pixels
+    bool Antialiased = false;
+
+    // Device advance of one character (a surrogate pair counts as one).
+    int CharAdvance(const QString& Character) const;
+    // Device width of a run without tabs or line breaks.
+    int RunAdvance(const QString& Run) const;
+};
+
+// The realisation of the DC's selected font for the DC's current mapping,
+// made on first use and kept with the font object while the scale holds.
+std::shared_ptr<const TGdiFontRealization> RealizeSelectedFont(TDeviceContext* DC);
+
+// The device pixel scale the DC applies to font heights (y) and text widths
+// (x): the mapping mode's, without the world transform.
+double TextScaleX(const TDeviceContext* DC);
+double TextScaleY(const TDeviceContext* DC);
+
+// UTF-8 in the narrow API: decoded with each malformed byte as U+FFFD, and
+// the byte at which each UTF-16 unit starts (continuation bytes have none).
+struct TDecodedText {
+    QString Text;
+    std::vector<int> ByteOfUnit; // for every UTF-16 unit of Text
+    int ByteCount = 0;
+};
+TDecodedText DecodeUtf8(const char* Text, int Length);
+// A wide string of Length units (-1: zero-terminated), nullptr gives "".
+QString WideText(const char16_t* Text, int Length);

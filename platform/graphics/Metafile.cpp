@@ -1,0 +1,336 @@
+#include "platform/graphics/Metafile.h"
+
+#include "platform/graphics/DeviceContext_p.h"
+#include "platform/graphics/GraphicsConsts.h"
+#include "platform/graphics/GraphicsImages_p.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Streams.h"
+
+#include <QBuffer>
+#include <QPicture>
+
+#include <algorithm>
+#include <cstring>
+
+// The recording: QPainter commands of the graphics layer's device context,
+// and the frame they were recorded in.
+struct TMetafileImage {
+    QPicture Picture;
+    QSize Frame;                // recording device pixels: the area played back
+    Integer PixelsPerInch = 96; // the recording device's resolution
+};
+
+struct TMetafileRecorder {
+    QPicture Picture;
+    QPainter Painter;
+    HDC DC = nullptr;
+    QSize Frame; // empty: take the drawing's extent
+    Integer PixelsPerInch = 96;
+};
+
+namespace {
+
+constexpr Byte MetafileSignature[4] = {'S', 'T', 'M', 'F'};
+constexpr Cardinal MetafileVersion = 1;
+// The device a metafile without a frame records on: large enough for any
+// drawing of the system, small enough to be a sane device.
+constexpr int AutoFrameSide = 16384;
+
+Integer MetafileScreenPpi()
+{
+    return 96;
+}
+
+} // namespace
+
+// ---- TMetafile ----------------------------------------------------------------------
+
+TMetafile::TMetafile() = default;
+TMetafile::~TMetafile() = default;
+
+void TMetafile::Assign(TPersistent* Source)
+{
+    if (Source == this)
+        return;
+    if (!Source) {
+        Clear();
+        return;
+    }
+    if (auto* metafile = dynamic_cast<TMetafile*>(Source)) {
+        FImage = metafile->FImage;
+        FMMWidth = metafile->FMMWidth;
+        FMMHeight = metafile->FMMHeight;
+        FEnhanced = metafile->FEnhanced;
+        FInch = metafile->FInch;
+        FCreatedBy = metafile->FCreatedBy;
+        FDescription = metafile->FDescription;
+        Changed(this);
+        return;
+    }
+    inherited::Assign(Source);
+}
+
+void TMetafile::Clear()
+{
+    if (!FImage)
+        return;
+    FImage.reset();
+    Changed(this);
+}
+
+bool TMetafile::GetEmpty() const
+{
+    return !FImage;
+}
+
+Integer TMetafile::GetWidth() const
+{
+    return MulDiv(FMMWidth, MetafileScreenPpi(), 2540);
+}
+
+Integer TMetafile::GetHeight() const
+{
+    return MulDiv(FMMHeight, MetafileScreenPpi(), 2540);
+}
+
+void TMetafile::SetWidth(Integer Value)
+{
+    SetMMWidth(MulDiv(std::max(Value, 0), 2540, MetafileScreenPpi()));
+}
+
+void TMetafile::SetHeight(Integer Value)
+{
+    SetMMHeight(MulDiv(std::max(Value, 0), 2540, MetafileScreenPpi()));
+}
+
+void TMetafile::SetMMWidth(Integer Value)
+{
+    Value = std::max(Value, 0);
+    if (Value == FMMWidth)
+        return;
+    FMMWidth = Value;
+    Changed(this);
+}
+
+void TMetafile::SetMMHeight(Integer Value)
+{
+    Value = std::max(Value, 0);
+    if (Value == FMMHeight)
+        return;
+    FMMHeight = Value;
+    Changed(this);
+}
+
+void TMetafile::Draw(TCanvas* ACanvas, const TRect& Rect)
+{
+    if (!FImage || FImage->Frame.isEmpty())
+        return;
+    HDC dc = ACanvas->GetHandle();
+    const QRectF logical(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
+    const QRect device = dc->LogicalToDevice().mapRect(logical).toAlignedRect().normalized();
+    if (device.isEmpty())
+        return;
+    TDCPainter painter(dc, device);
+    if (!painter.IsActive())
+        return;
+    // The recorded frame onto the device rectangle, mirrored when the
+    // mapping turns the rectangle over.
+    const QPointF a = dc->LogicalToDevice().map(QPointF(Rect.Left, Rect.Top));
+    const QPointF b = dc->LogicalToDevice().map(QPointF(Rect.Right, Rect.Bottom));
+    QTransform placement;
+    placement.translate(a.x(), a.y());
+    placement.scale((b.x() - a.x()) / FImage->Frame.width(),
+                    (b.y() - a.y()) / FImage->Frame.height());
+    painter->setWorldTransform(placement, true);
+    painter->setClipRect(QRect(QPoint(0, 0), FImage->Frame), Qt::IntersectClip);
+    painter->drawPicture(0, 0, FImage->Picture);
+    dc->MarkDrawn(device);
+}
+
+// Layout of a stream, integers little-endian:
+//   "STMF", version (4), MMWidth (4), MMHeight (4), pixels per inch (4),
+//   frame width (4), frame height (4), enhanced (1), inch (2),
+//   created-by length (4) and bytes, description length (4) and bytes,
+//   recording length (4) and bytes (empty: no recording).
+namespace {
+
+class TMetafileReader {
+public:
+    explicit TMetafileReader(const std::vector<Byte>& bytes) : FBytes(bytes) {}
+    void Need(std::size_t count)
+    {
+        if (count > FBytes.size() - FPos)
+            throw EInvalidGraphic(SInvalidMetafile);
+    }
+    Cardinal U32()
+    {
+        Need(4);
+        const Byte* p = FBytes.data() + FPos;
+        FPos += 4;
+        return Cardinal(p[0]) | (Cardinal(p[1]) << 8) | (Cardinal(p[2]) << 16) |
+               (Cardinal(p[3]) << 24);
+    }
+    Integer I32() { return static_cast<Integer>(U32()); }
+    Byte U8()
+    {
+        Need(1);
+        return FBytes[FPos++];
+    }
+    std::vector<Byte> Block()
+    {
+        const Cardinal length = U32();
+        Need(length);
+        std::vector<Byte> result(FBytes.begin() + std::ptrdiff_t(FPos),
+                                 FBytes.begin() + std::ptrdiff_t(FPos + length));
+        FPos += length;
+        return result;
+    }
+
+private:
+    const std::vector<Byte>& FBytes;
+    std::size_t FPos = 0;
+};
+
+void PutMetafileU32(std::vector<Byte>& out, Cardinal v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(Byte(v >> (8 * i)));
+}
+
+void PutMetafileBlock(std::vector<Byte>& out, const Byte* data, std::size_t size)
+{
+    PutMetafileU32(out, Cardinal(size));
+    out.insert(out.end(), data, data + size);
+}
+
+} // namespace
+
+void TMetafile::LoadFromStream(TStream* Stream)
+{
+    const std::vector<Byte> bytes = ReadStreamRest(Stream, SInvalidMetafile);
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), MetafileSignature, 4) != 0)
+        throw EInvalidGraphic(SInvalidMetafile);
+    TMetafileReader in(bytes);
+    in.Need(4);
+    (void)in.U32();
+    if (in.U32() != MetafileVersion)
+        throw EInvalidGraphic(SInvalidMetafile);
+    const Integer mmWidth = in.I32();
+    const Integer mmHeight = in.I32();
+    const Integer ppi = in.I32();
+    const Integer frameWidth = in.I32();
+    const Integer frameHeight = in.I32();
+    const bool enhanced = in.U8() != 0;
+    const Word inch = Word(in.U8() | (in.U8() << 8));
+    const std::vector<Byte> createdBy = in.Block();
+    const std::vector<Byte> description = in.Block();
+    const std::vector<Byte> recording = in.Block();
+    const bool sane = mmWidth >= 0 && mmHeight >= 0 && ppi > 0 && ppi <= 10000 && frameWidth >= 0 &&
+                      frameHeight >= 0 && frameWidth <= AutoFrameSide &&
+                      frameHeight <= AutoFrameSide;
+    if (!sane)
+        throw EInvalidGraphic(SInvalidMetafile);
+
+    std::shared_ptr<TMetafileImage> image;
+    if (!recording.empty()) {
+        image = std::make_shared<TMetafileImage>();
+        const QByteArray data(reinterpret_cast<const char*>(recording.data()),
+                              qsizetype(recording.size()));
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        if (!image->Picture.load(&buffer))
+            throw EInvalidGraphic(SInvalidMetafile);
+        image->Frame = QSize(frameWidth, frameHeight);
+        image->PixelsPerInch = ppi;
+    }
+    FImage = std::move(image);
+    FMMWidth = mmWidth;
+    FMMHeight = mmHeight;
+    FEnhanced = enhanced;
+    FInch = inch;
+    FCreatedBy.assign(createdBy.begin(), createdBy.end());
+    FDescription.assign(description.begin(), description.end());
+    Changed(this);
+}
+
+void TMetafile::SaveToStream(TStream* Stream)
+{
+    std::vector<Byte> out(MetafileSignature, MetafileSignature + 4);
+    PutMetafileU32(out, MetafileVersion);
+    PutMetafileU32(out, Cardinal(FMMWidth));
+    PutMetafileU32(out, Cardinal(FMMHeight));
+    PutMetafileU32(out, Cardinal(FImage ? FImage->PixelsPerInch : MetafileScreenPpi()));
+    PutMetafileU32(out, Cardinal(FImage ? FImage->Frame.width() : 0));
+    PutMetafileU32(out, Cardinal(FImage ? FImage->Frame.height() : 0));
+    out.push_back(FEnhanced ? 1 : 0);
+    out.push_back(Byte(FInch));
+    out.push_back(Byte(FInch >> 8));
+    PutMetafileBlock(out, reinterpret_cast<const Byte*>(FCreatedBy.data()), FCreatedBy.size());
+    PutMetafileBlock(out, reinterpret_cast<const Byte*>(FDescription.data()), FDescription.size());
+    QByteArray recording;
+    if (FImage) {
+        QBuffer buffer(&recording);
+        buffer.open(QIODevice::WriteOnly);
+        QPicture copy = FImage->Picture;
+        copy.save(&buffer);
+    }
+    PutMetafileBlock(out, reinterpret_cast<const Byte*>(recording.constData()),
+                     std::size_t(recording.size()));
+    Stream->WriteBuffer(out.data(), Integer(out.size()));
+}
+
+// ---- TMetafileCanvas -------------------------------------------------------------------
+
+TMetafileCanvas::TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice)
+    : TMetafileCanvas(AMetafile, ReferenceDevice, String(), String())
+{
+}
+
+TMetafileCanvas::TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice, const String& CreatedBy,
+                                 const String& Description)
+    : FMetafile(AMetafile), FRecorder(std::make_unique<TMetafileRecorder>())
+{
+    FMetafile->FCreatedBy = CreatedBy;
+    FMetafile->FDescription = Description;
+    const int ppiX =
+        ReferenceDevice ? GetDeviceCaps(ReferenceDevice, LOGPIXELSX) : MetafileScreenPpi();
+    const int ppiY =
+        ReferenceDevice ? GetDeviceCaps(ReferenceDevice, LOGPIXELSY) : MetafileScreenPpi();
+    FRecorder->PixelsPerInch = ppiX > 0 ? ppiX : MetafileScreenPpi();
+    if (FMetafile->FMMWidth > 0 && FMetafile->FMMHeight > 0)
+        FRecorder->Frame = QSize(std::max(1, MulDiv(FMetafile->FMMWidth, ppiX, 2540)),
+                                 std::max(1, MulDiv(FMetafile->FMMHeight, ppiY, 2540)));
+    const QSize device =
+        FRecorder->Frame.isEmpty() ? QSize(AutoFrameSide, AutoFrameSide) : FRecorder->Frame;
+    if (!FRecorder->Frame.isEmpty())
+        FRecorder->Picture.setBoundingRect(QRect(QPoint(0, 0), device));
+    FRecorder->Painter.begin(&FRecorder->Picture);
+    TDeviceInfo info;
+    info.PixelsPerInchX = FRecorder->PixelsPerInch;
+    info.PixelsPerInchY = ppiY > 0 ? ppiY : MetafileScreenPpi();
+    FRecorder->DC = CreateDeviceDC(&FRecorder->Painter, device, info);
+    SetHandle(FRecorder->DC);
+}
+
+TMetafileCanvas::~TMetafileCanvas()
+{
+    SetHandle(nullptr);
+    DeleteDC(FRecorder->DC);
+    FRecorder->Painter.end();
+
+    auto image = std::make_shared<TMetafileImage>();
+    image->PixelsPerInch = FRecorder->PixelsPerInch;
+    if (FRecorder->Frame.isEmpty()) {
+        // Without a frame the drawing's extent from the origin is the frame.
+        const QRect drawn = FRecorder->Picture.boundingRect();
+        image->Frame = QSize(std::max(1, drawn.right() + 1), std::max(1, drawn.bottom() + 1));
+        FMetafile->FMMWidth = MulDiv(image->Frame.width(), 2540, image->PixelsPerInch);
+        FMetafile->FMMHeight = MulDiv(image->Frame.height(), 2540, image->PixelsPerInch);
+    } else {
+        image->Frame = FRecorder->Frame;
+    }
+    image->Picture = FRecorder->Picture;
+    FMetafile->FImage = std::move(image);
+    FMetafile->Changed(FMetafile);
+}

@@ -1,0 +1,296 @@
+// Block transfers: the ternary raster operations, stretching and its modes,
+// monochrome conversions, AlphaBlend's arithmetic, TransparentBlt, and the
+// byte order of DIB memory.
+
+#include "GdiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+COLORREF FromRgb(std::uint32_t V)
+{
+    return RGB(Byte(V >> 16), Byte(V >> 8), Byte(V));
+}
+
+TEST(Blit, TernaryRasterOperations)
+{
+    const std::uint32_t S = 0x0FF0CC, D = 0x33AA55, P = 0x5A3C96; // 0xRRGGBB
+    struct TCase {
+        const char* Name;
+        DWORD Rop;
+        std::uint32_t Expected;
+    };
+    const TCase cases[] = {
+        {"SRCCOPY", SRCCOPY, S},
+        {"SRCPAINT", SRCPAINT, S | D},
+        {"SRCAND", SRCAND, S & D},
+        {"SRCINVERT", SRCINVERT, S ^ D},
+        {"SRCERASE", SRCERASE, S & ~D},
+        {"NOTSRCCOPY", NOTSRCCOPY, ~S},
+        {"NOTSRCERASE", NOTSRCERASE, ~(S | D)},
+        {"MERGECOPY", MERGECOPY, P & S},
+        {"MERGEPAINT", MERGEPAINT, ~S | D},
+        {"PATCOPY", PATCOPY, P},
+        {"PATPAINT", PATPAINT, P | ~S | D},
+        {"PATINVERT", PATINVERT, P ^ D},
+        {"DSTINVERT", DSTINVERT, ~D},
+        {"BLACKNESS", BLACKNESS, 0},
+        {"WHITENESS", WHITENESS, 0xFFFFFF},
+    };
+    for (const TCase& c : cases) {
+        TBitmapDC source(4, 4, FromRgb(S));
+        TBitmapDC dest(4, 4, FromRgb(D));
+        TSelected brush(dest, CreateSolidBrush(FromRgb(P)));
+        EXPECT_TRUE(BitBlt(dest, 1, 1, 2, 2, source, 0, 0, c.Rop)) << c.Name;
+        EXPECT_EQ(dest.Pixel(1, 1), FromRgb(c.Expected & 0xFFFFFF)) << c.Name;
+        EXPECT_EQ(dest.Pixel(2, 2), FromRgb(c.Expected & 0xFFFFFF)) << c.Name;
+        EXPECT_EQ(dest.Pixel(3, 3), FromRgb(D)) << c.Name;
+    }
+}
+
+TEST(Blit, PatBltTakesNoSourceOperation)
+{
+    TBitmapDC dc(4, 4);
+    EXPECT_FALSE(PatBlt(dc, 0, 0, 4, 4, SRCCOPY));
+    // A negative extent runs the other way from the origin.
+    EXPECT_TRUE(PatBlt(dc, 4, 4, -2, -2, BLACKNESS));
+    EXPECT_EQ(dc.Changed(), (TRect{2, 2, 4, 4}));
+}
+
+TEST(Blit, StretchingMirroringAndOverlap)
+{
+    TBitmapDC source(2, 2);
+    SetPixel(source, 0, 0, BlackPixel);
+    TBitmapDC dest(8, 8);
+    SetStretchBltMode(dest, COLORONCOLOR);
+    StretchBlt(dest, 0, 0, 4, 4, source, 0, 0, 2, 2, SRCCOPY);
+    EXPECT_EQ(dest.Changed(), (TRect{0, 0, 2, 2}));
+    dest.Clear(WhitePixel);
+    StretchBlt(dest, 4, 0, -4, 4, source, 0, 0, 2, 2, SRCCOPY); // mirrored
+    EXPECT_EQ(dest.Changed(), (TRect{2, 0, 4, 2}));
+    dest.Clear(WhitePixel);
+    StretchBlt(dest, 0, 0, 4, 4, source, 2, 2, -2, -2, SRCCOPY); // mirrored source
+    EXPECT_EQ(dest.Changed(), (TRect{2, 2, 4, 4}));
+    // Scrolling within one bitmap copies the old pixels.
+    TBitmapDC dc(6, 1);
+    SetPixel(dc, 0, 0, BlackPixel);
+    SetPixel(dc, 1, 0, RGB(255, 0, 0));
+    BitBlt(dc, 1, 0, 5, 1, dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(dc.Pixel(1, 0), BlackPixel);
+    EXPECT_EQ(dc.Pixel(2, 0), RGB(255, 0, 0));
+}
+
+TEST(Blit, ShrinkingFollowsTheStretchMode)
+{
+    struct TCase {
+        int Mode;
+        COLORREF Expected;
+    };
+    const TCase cases[] = {
+        {BLACKONWHITE, BlackPixel},
+        {WHITEONBLACK, WhitePixel},
+        {COLORONCOLOR, BlackPixel}, // the pixel under the centre
+        {HALFTONE, RGB(128, 128, 128)},
+    };
+    for (const TCase& c : cases) {
+        TBitmapDC source(2, 1);
+        SetPixel(source, 1, 0, BlackPixel);
+        TBitmapDC dest(1, 1, RGB(1, 2, 3));
+        EXPECT_EQ(SetStretchBltMode(dest, c.Mode), BLACKONWHITE);
+        StretchBlt(dest, 0, 0, 1, 1, source, 0, 0, 2, 1, SRCCOPY);
+        EXPECT_EQ(dest.Pixel(0, 0), c.Expected) << c.Mode;
+    }
+}
+
+TEST(Blit, MonochromeConversions)
+{
+    // A monochrome source paints its 0 bits in the text colour and its 1
+    // bits in the background colour of the destination.
+    HDC mono = CreateCompatibleDC(nullptr);
+    HBITMAP bits = CreateCompatibleBitmap(mono, 2, 1); // monochrome, like the DC
+    ASSERT_EQ(BitmapData(bits)->Image.depth(), 1);
+    HGDIOBJ old = SelectObject(mono, bits);
+    PatBlt(mono, 0, 0, 1, 1, WHITENESS);
+    TBitmapDC dest(2, 1);
+    SetTextColor(dest, RGB(255, 0, 0));
+    SetBkColor(dest, RGB(0, 0, 255));
+    BitBlt(dest, 0, 0, 2, 1, mono, 0, 0, SRCCOPY);
+    EXPECT_EQ(dest.Pixel(0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(dest.Pixel(1, 0), RGB(255, 0, 0));
+    // Colour to monochrome: the source's background colour becomes white.
+    TBitmapDC colour(2, 1, RGB(10, 20, 30));
+    SetPixel(colour, 1, 0, RGB(1, 1, 1));
+    SetBkColor(colour, RGB(10, 20, 30));
+    BitBlt(mono, 0, 0, 2, 1, colour, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(mono, 0, 0), WhitePixel);
+    EXPECT_EQ(GetPixel(mono, 1, 0), BlackPixel);
+    SelectObject(mono, old);
+    DeleteObject(bits);
+    DeleteDC(mono);
+}
+
+// A 32-bit DIB section DC holding one pixel given as B, G, R, A bytes.
+struct TPixelDib {
+    explicit TPixelDib(const Byte (&Bgra)[4])
+    {
+        BITMAPINFO info;
+        info.bmiHeader.biWidth = 1;
+        info.bmiHeader.biHeight = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        Bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        std::memcpy(bits, Bgra, 4);
+        DC = CreateCompatibleDC(nullptr);
+        Old = SelectObject(DC, Bitmap);
+    }
+    ~TPixelDib()
+    {
+        SelectObject(DC, Old);
+        DeleteObject(Bitmap);
+        DeleteDC(DC);
+    }
+    HDC DC;
+    HBITMAP Bitmap;
+    HGDIOBJ Old;
+};
+
+TEST(Blit, AlphaBlendArithmetic)
+{
+    struct TCase {
+        const char* Name;
+        Byte Source[4]; // B, G, R, A (premultiplied when per-pixel)
+        COLORREF Dest;
+        BLENDFUNCTION Blend;
+        COLORREF Expected;
+    };
+    const TCase cases[] = {
+        // Constant alpha: D = (S * SCA + D * (255 - SCA)) / 255, rounded.
+        {"constant half over black",
+         {255, 255, 255, 0},
+         BlackPixel,
+         {AC_SRC_OVER, 0, 128, 0},
+         RGB(128, 128, 128)},
+        {"constant half over white",
+         {0, 0, 0, 0},
+         WhitePixel,
+         {AC_SRC_OVER, 0, 128, 0},
+         RGB(127, 127, 127)},
+        {"constant opaque", {30, 20, 10, 0}, WhitePixel, {AC_SRC_OVER, 0, 255, 0}, RGB(10, 20, 30)},
+        {"constant clear", {30, 20, 10, 0}, WhitePixel, {AC_SRC_OVER, 0, 0, 0}, WhitePixel},
+        // Per pixel: D = S + D * (255 - A) / 255 on premultiplied colours.
+        {"per-pixel half",
+         {0, 64, 128, 128},
+         WhitePixel,
+         {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA},
+         RGB(255, 191, 127)},
+        {"per-pixel transparent",
+         {0, 0, 0, 0},
+         RGB(9, 8, 7),
+         {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA},
+         RGB(9, 8, 7)},
+        // Both: the source (alpha too) is first scaled by SCA.
+        {"per-pixel and constant",
+         {0, 64, 128, 128},
+         WhitePixel,
+         {AC_SRC_OVER, 0, 128, AC_SRC_ALPHA},
+         RGB(255, 223, 191)},
+    };
+    for (const TCase& c : cases) {
+        TPixelDib source(c.Source);
+        TBitmapDC dest(3, 1, c.Dest);
+        EXPECT_TRUE(AlphaBlend(dest, 1, 0, 1, 1, source.DC, 0, 0, 1, 1, c.Blend)) << c.Name;
+        EXPECT_EQ(dest.Pixel(1, 0), c.Expected) << c.Name;
+        EXPECT_EQ(dest.Pixel(0, 0), c.Dest) << c.Name;
+    }
+}
+
+TEST(Blit, AlphaBlendRefusesBadArguments)
+{
+    const Byte pixel[4] = {0, 0, 0, 255};
+    TPixelDib source(pixel);
+    TBitmapDC dest(4, 4);
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, 0};
+    EXPECT_FALSE(AlphaBlend(dest, 0, 0, -1, 1, source.DC, 0, 0, 1, 1, blend));
+    EXPECT_FALSE(AlphaBlend(dest, 0, 0, 1, 1, source.DC, 0, 0, 2, 1, blend)); // off the source
+    EXPECT_FALSE(AlphaBlend(dest, 0, 0, 1, 1, source.DC, 0, 0, 1, 1, {1, 0, 255, 0}));
+    EXPECT_FALSE(AlphaBlend(dest, 0, 0, 1, 1, nullptr, 0, 0, 1, 1, blend));
+    EXPECT_EQ(dest.Count(WhitePixel), 16);
+}
+
+TEST(Blit, TransparentBltSkipsTheKeyColour)
+{
+    TBitmapDC source(3, 1, RGB(255, 0, 255));
+    SetPixel(source, 1, 0, RGB(0, 128, 0));
+    TBitmapDC dest(6, 2, RGB(1, 2, 3));
+    EXPECT_TRUE(TransparentBlt(dest, 0, 0, 6, 2, source, 0, 0, 3, 1, RGB(255, 0, 255)));
+    EXPECT_EQ(dest.Map(0, 0, 6, 2, RGB(1, 2, 3)), (std::vector<std::string>{"..##..", "..##.."}));
+}
+
+TEST(Blit, DibSectionRowsAreBgrWithAConstantStride)
+{
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = 3;
+    info.bmiHeader.biHeight = -2;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    auto* bytes = static_cast<Byte*>(bits);
+    EXPECT_EQ(bytes[0], 0); // new DIB sections are zero
+    DIBSECTION ds;
+    ASSERT_EQ(GetObject(bitmap, sizeof(ds), &ds), int(sizeof(ds)));
+    EXPECT_EQ(ds.dsBm.bmWidthBytes, 12); // 9 bytes padded to 4
+    EXPECT_EQ(ds.dsBm.bmBitsPixel, 24);
+    EXPECT_EQ(ds.dsBm.bmBits, bits);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    bytes[0] = 0x11; // B, G, R of pixel (0, 0)
+    bytes[1] = 0x22;
+    bytes[2] = 0x33;
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0x33, 0x22, 0x11));
+    SetPixel(dc, 1, 1, RGB(1, 2, 3));
+    EXPECT_EQ(bytes[12 + 3], 3);
+    EXPECT_EQ(bytes[12 + 4], 2);
+    EXPECT_EQ(bytes[12 + 5], 1);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+TEST(Blit, BottomUpDibsCountRowsFromTheBottom)
+{
+    // Two rows of 1 pixel: memory row 0 (the bottom row) red, row 1 blue.
+    const Byte memory[8] = {0, 0, 255, 0, 255, 0, 0, 0};
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = 1;
+    info.bmiHeader.biHeight = 2;
+    info.bmiHeader.biBitCount = 24;
+    TBitmapDC dc(1, 2);
+    EXPECT_EQ(StretchDIBits(dc, 0, 0, 1, 2, 0, 0, 1, 2, memory, &info, DIB_RGB_COLORS, SRCCOPY), 2);
+    EXPECT_EQ(dc.Pixel(0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(dc.Pixel(0, 1), RGB(255, 0, 0));
+    // The source rectangle's origin is the bottom-left corner.
+    dc.Clear(WhitePixel);
+    StretchDIBits(dc, 0, 0, 1, 1, 0, 0, 1, 1, memory, &info, DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(dc.Pixel(0, 0), RGB(255, 0, 0));
+    dc.Clear(WhitePixel);
+    EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, 1, 2, 0, 0, 0, 2, memory, &info, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(dc.Pixel(0, 1), RGB(255, 0, 0));
+    // GetDIBits writes bottom-up rows too, 32 bits as B, G, R, A.
+    Byte out[8] = {};
+    BITMAPINFO query;
+    query.bmiHeader.biWidth = 1;
+    query.bmiHeader.biHeight = 2;
+    query.bmiHeader.biBitCount = 32;
+    EXPECT_EQ(GetDIBits(dc, dc.Bitmap(), 0, 2, out, &query, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(out[2], 255); // bottom row red
+    EXPECT_EQ(out[4], 255); // top row blue
+    // Bad headers are refused.
+    info.bmiHeader.biBitCount = 7;
+    EXPECT_EQ(StretchDIBits(dc, 0, 0, 1, 2, 0, 0, 1, 2, memory, &info, DIB_RGB_COLORS, SRCCOPY), 0);
+}
+
+} // namespace
