@@ -346,14 +346,14 @@ bool TBitmap::GetEmpty() const
 Integer TBitmap::GetWidth() const
 {
     if (!FPixels)
-        return 0;
+        return FEmptySize.cx;
     return FPixels->Handle ? BitmapData(FPixels->Handle)->Image.width() : FPixels->Dormant.width();
 }
 
 Integer TBitmap::GetHeight() const
 {
     if (!FPixels)
-        return 0;
+        return FEmptySize.cy;
     return FPixels->Handle ? BitmapData(FPixels->Handle)->Image.height()
                            : FPixels->Dormant.height();
 }
@@ -405,9 +405,11 @@ void TBitmap::SetSize(Integer AWidth, Integer AHeight)
     FreeContext();
     if (AWidth == 0 || AHeight == 0) {
         FPixels.reset();
+        FEmptySize = {AWidth, AHeight};
         Changed(this);
         return;
     }
+    FEmptySize = {};
     QImage image = NewWhiteImage(AWidth, AHeight, DrawingImageFormat(FPixelFormat));
     if (FPixels) {
         SyncDrawingImage(*FPixels, FPixelFormat);
@@ -515,6 +517,7 @@ void TBitmap::SetHandle(HBITMAP Value)
         throw EInvalidGraphic(SInvalidBitmap);
     FreeContext();
     FPixels.reset();
+    FEmptySize = {};
     if (data) {
         switch (data->Image.format()) {
         case QImage::Format_Mono:
@@ -543,6 +546,7 @@ HBITMAP TBitmap::ReleaseHandle()
     if (FPixels)
         FPixels->Handle = nullptr;
     FPixels.reset();
+    FEmptySize = {};
     return result;
 }
 
@@ -630,6 +634,7 @@ void TBitmap::Assign(TPersistent* Source)
     if (!Source || bitmap) {
         FreeContext();
         FPixels.reset();
+        FEmptySize = {};
         if (bitmap) {
             FPixelFormat = bitmap->FPixelFormat;
             FTransparentColor = bitmap->FTransparentColor;
@@ -650,6 +655,7 @@ void TBitmap::Assign(TPersistent* Source)
         // Any other graphic is drawn on a white bitmap of its size.
         FreeContext();
         FPixels.reset();
+        FEmptySize = {};
         SetSize(graphic->GetWidth(), graphic->GetHeight());
         if (!graphic->GetEmpty())
             GetCanvas()->Draw(0, 0, graphic);
@@ -737,6 +743,7 @@ void TBitmap::LoadFromBytes(const Byte* Data, std::size_t Size)
 
     FreeContext();
     FPixelFormat = format;
+    FEmptySize = {};
     if (pixels->Dormant.isNull() || pixels->Dormant.width() == 0 || pixels->Dormant.height() == 0)
         FPixels.reset();
     else

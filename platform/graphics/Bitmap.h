@@ -128,6 +128,7 @@ private:
     void CanvasChanged(TObject* Sender);
 
     std::unique_ptr<TBitmapPixels> FPixels;
+    TSize FEmptySize; // the size asked for while one side is 0: kept for the other side's setter
     std::unique_ptr<TBitmapCanvas> FCanvas;
     TPixelFormat FPixelFormat = pfDevice;
     TColor FTransparentColor = clDefault;

@@ -1,5 +1,6 @@
 #include "platform/graphics/Colors.h"
 
+#include "platform/classes/TypInfo.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Strings.h"
 
@@ -183,3 +184,13 @@ void GetColorValues(const std::function<void(const String&)>& Proc)
     for (const TColorName& entry : ColorNames)
         Proc(entry.Name);
 }
+
+namespace {
+
+// Form descriptions write colours by name ("clBtnFace") where one exists.
+const bool ColorIdentsRegistered = [] {
+    RegisterIntegerConsts(NamedIntegerTypeInfo("TColor"), IdentToColor, ColorToIdent);
+    return true;
+}();
+
+} // namespace

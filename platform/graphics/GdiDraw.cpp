@@ -254,10 +254,36 @@ QPainterPath WidePenOutline(const QPainterPath& Path, const TPenInfo& Pen)
     return stroker.createStroke(Path);
 }
 
+namespace {
+
+// A figure of one point (MoveToEx and LineTo to the same place) is drawn by
+// GDI as the pen's end cap, a dot of the pen's width; the stroker leaves
+// nothing there.
+void AddCapDots(QPainterPath& Outline, const TFigures& Figures, const TPenInfo& Pen)
+{
+    if (Pen.Cap == Qt::FlatCap)
+        return;
+    const double radius = Pen.Width / 2;
+    for (const TFigure& f : Figures) {
+        const auto& points = f.Points;
+        if (points.empty() || std::any_of(points.begin(), points.end(),
+                                          [&](const QPointF& p) { return p != points.front(); }))
+            continue;
+        if (Pen.Cap == Qt::RoundCap)
+            Outline.addEllipse(points.front(), radius, radius);
+        else
+            Outline.addRect(QRectF(points.front() - QPointF(radius, radius),
+                                   QSizeF(Pen.Width, Pen.Width)));
+    }
+}
+
+} // namespace
+
 void WidePenSpans(const TFigures& Figures, const TPenInfo& Pen, const QRect& Bounds,
                   std::vector<TSpan>& Out)
 {
-    const QPainterPath outline = WidePenOutline(PathOfFigures(Figures), Pen);
+    QPainterPath outline = WidePenOutline(PathOfFigures(Figures), Pen);
+    AddCapDots(outline, Figures, Pen);
     TFigures polygons;
     for (const QPolygonF& polygon : outline.toSubpathPolygons()) {
         TFigure f;

@@ -103,6 +103,20 @@ TEST(BitmapTest, EmptyBitmapHasNoHandle)
     EXPECT_THROW(bitmap.SetSize(100000, 10), EOutOfResources);
 }
 
+// Setting the width first, then the height, is how most callers size a
+// bitmap: the width must survive the moment the bitmap is still empty.
+TEST(BitmapTest, WidthSetOnAnEmptyBitmapSurvivesUntilTheHeightIsSet)
+{
+    TBitmap bitmap;
+    bitmap.SetWidth(101);
+    EXPECT_TRUE(bitmap.GetEmpty());
+    EXPECT_EQ(bitmap.GetWidth(), 101);
+    bitmap.SetHeight(51);
+    EXPECT_FALSE(bitmap.GetEmpty());
+    EXPECT_EQ(bitmap.GetWidth(), 101);
+    EXPECT_EQ(bitmap.GetHeight(), 51);
+}
+
 TEST(BitmapTest, PixelFormatConversionKeepsThePicture)
 {
     auto bitmap = NewTestBitmap(4, 1, pf32bit);

@@ -1,6 +1,7 @@
 // Colours: RGB packing, system colours and the text forms.
 
 #include "platform/graphics/Colors.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -83,3 +84,19 @@ TEST(Color, TextForms)
 }
 
 } // namespace
+
+// Colour properties are written to form descriptions by name where one exists.
+TEST(Color, TColorPropertiesKnowTheColourNames)
+{
+    const PTypeInfo type = NamedIntegerTypeInfo("TColor");
+    const TIntToIdent toIdent = FindIntToIdent(type);
+    const TIdentToInt toInt = FindIdentToInt(type);
+    ASSERT_NE(toIdent, nullptr);
+    ASSERT_NE(toInt, nullptr);
+    String ident;
+    EXPECT_TRUE(toIdent(clBtnFace, ident));
+    EXPECT_EQ(ident, "clBtnFace");
+    Integer value = 0;
+    EXPECT_TRUE(toInt("clRed", value));
+    EXPECT_EQ(value, clRed);
+}

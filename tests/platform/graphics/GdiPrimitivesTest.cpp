@@ -278,6 +278,40 @@ TEST(GdiPrimitives, GeometricPenCapsAndJoins)
     }
 }
 
+TEST(GdiPrimitives, ZeroLengthLineOfAWidePenIsItsCap)
+{
+    // The idiom for a thick point: MoveToEx and LineTo to the same place.
+    LOGBRUSH lb{BS_SOLID, BlackPixel, 0};
+    struct TCase {
+        const char* Name;
+        HPEN Pen;
+        TRect Covered; // empty: nothing drawn
+    };
+    const TCase cases[] = {
+        {"CreatePen, 3 wide", CreatePen(PS_SOLID, 3, BlackPixel), {9, 9, 12, 12}},
+        {"round cap, 5 wide", ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_ROUND, 5, &lb, 0, nullptr),
+         {8, 8, 13, 13}},
+        {"square cap, 4 wide", ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_SQUARE, 4, &lb, 0, nullptr),
+         {8, 8, 12, 12}},
+        {"flat cap", ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_FLAT, 4, &lb, 0, nullptr), {}},
+        {"one pixel", CreatePen(PS_SOLID, 1, BlackPixel), {}},
+    };
+    for (const TCase& c : cases) {
+        TBitmapDC dc(20, 20);
+        TSelected pen(dc, c.Pen);
+        MoveToEx(dc, 10, 10, nullptr);
+        LineTo(dc, 10, 10);
+        EXPECT_EQ(dc.Changed(), c.Covered) << c.Name;
+    }
+    // A round dot of 5 leaves its box's corners.
+    TBitmapDC dc(20, 20);
+    TSelected pen(dc, CreatePen(PS_SOLID, 5, BlackPixel));
+    MoveToEx(dc, 10, 10, nullptr);
+    LineTo(dc, 10, 10);
+    EXPECT_EQ(dc.Pixel(8, 8), WhitePixel);
+    EXPECT_EQ(dc.Pixel(10, 8), BlackPixel);
+}
+
 TEST(GdiPrimitives, HatchBrushPaintsItsLinesOverTheBackground)
 {
     TBitmapDC dc(16, 16);
