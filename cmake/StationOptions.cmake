@@ -47,16 +47,27 @@ function(station_library name)
     endif()
 endfunction()
 
-# station_test(<name> LINKS <targets>... [SOURCES <files>...])
+# station_test(<name> [HARNESS] LINKS <targets>... [SOURCES <files>...])
 # One GoogleTest executable per area; without SOURCES it takes every .cpp of
-# the calling folder. Tests run under Qt's offscreen platform.
+# the calling folder. Tests run under Qt's offscreen platform. HARNESS gives
+# the executable the main of the window tests (platform_test_main): it makes
+# the GUI application object once and frees the forms before it goes.
 function(station_test name)
-    cmake_parse_arguments(ARG "" "" "LINKS;SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "HARNESS" "" "LINKS;SOURCES" ${ARGN})
     if(NOT ARG_SOURCES)
         file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+    if(ARG_HARNESS)
+        target_link_libraries(${name} PRIVATE ${ARG_LINKS} platform_test_main GTest::gtest)
+    else()
+        target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+    endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # Test fixtures live in anonymous namespaces; merged into one unity
+        # source they look like header types to GCC's linkage check.
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     # Data files of a test sit beside its sources.
     target_compile_definitions(${name} PRIVATE STATION_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
     gtest_discover_tests(${name}

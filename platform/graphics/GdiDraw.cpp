@@ -272,8 +272,8 @@ void AddCapDots(QPainterPath& Outline, const TFigures& Figures, const TPenInfo& 
         if (Pen.Cap == Qt::RoundCap)
             Outline.addEllipse(points.front(), radius, radius);
         else
-            Outline.addRect(QRectF(points.front() - QPointF(radius, radius),
-                                   QSizeF(Pen.Width, Pen.Width)));
+            Outline.addRect(
+                QRectF(points.front() - QPointF(radius, radius), QSizeF(Pen.Width, Pen.Width)));
     }
 }
 

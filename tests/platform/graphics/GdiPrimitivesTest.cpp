@@ -289,9 +289,11 @@ TEST(GdiPrimitives, ZeroLengthLineOfAWidePenIsItsCap)
     };
     const TCase cases[] = {
         {"CreatePen, 3 wide", CreatePen(PS_SOLID, 3, BlackPixel), {9, 9, 12, 12}},
-        {"round cap, 5 wide", ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_ROUND, 5, &lb, 0, nullptr),
+        {"round cap, 5 wide",
+         ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_ROUND, 5, &lb, 0, nullptr),
          {8, 8, 13, 13}},
-        {"square cap, 4 wide", ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_SQUARE, 4, &lb, 0, nullptr),
+        {"square cap, 4 wide",
+         ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_SQUARE, 4, &lb, 0, nullptr),
          {8, 8, 12, 12}},
         {"flat cap", ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_FLAT, 4, &lb, 0, nullptr), {}},
         {"one pixel", CreatePen(PS_SOLID, 1, BlackPixel), {}},

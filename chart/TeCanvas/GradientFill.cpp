@@ -1,0 +1,275 @@
+// TTeeCanvas3D::GradientFill: a rectangle filled with a colour transition.
+//
+// | direction                   | mode     | step 0 (colour after the swap)  |
+// |-----------------------------|----------|---------------------------------|
+// | gdTopBottom, gdBottomTop    | bands, y | bottom edge                     |
+// | gdLeftRight, gdRightLeft    | bands, x | right edge                      |
+// | gdFromCenter                | centre   | outermost ring                  |
+// | gdFromTopLeft, -BottomLeft  | corner   | the named corner                |
+// | gdDiagonalUp, -Down         | diagonal | bottom-left / top-left corner   |
+// | gdRadial                    | the radial fill of TCustomTeeGradient      |
+//
+// Every direction but gdTopBottom, gdLeftRight and the diagonals exchanges
+// the two colours first. Bands are at most 256, diagonal colours at most 255;
+// a brush is changed only when the colour of a step differs from the last.
+
+#include "chart/TeCanvas/GdiCanvas.h"
+
+#include "chart/TeCanvas/Geometry.h"
+#include "chart/TeCanvas/Gradients.h"
+#include "chart/TeCanvas/Startup.h"
+#include "platform/rtl/Math.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// The colours of the steps of one fill.
+class TGradientFillColours {
+public:
+    TGradientFillColours(TColor Start, TColor End, Integer Balance) : FBalance(Balance)
+    {
+        const COLORREF start = ColorToRGB(Start);
+        const COLORREF end = ColorToRGB(End);
+        FStart[0] = GetRValue(start);
+        FStart[1] = GetGValue(start);
+        FStart[2] = GetBValue(start);
+        FDelta[0] = Integer(GetRValue(end)) - FStart[0];
+        FDelta[1] = Integer(GetGValue(end)) - FStart[1];
+        FDelta[2] = Integer(GetBValue(end)) - FStart[2];
+    }
+    void SetSteps(Integer N) { FSteps = N; }
+
+    // The colour of step I of N.
+    Integer At(Integer I) const
+    {
+        Integer c[3];
+        if (FBalance == 50) {
+            for (int k = 0; k < 3; ++k)
+                c[k] = FStart[k] + I * FDelta[k] / FSteps;
+        } else {
+            const Extended f = Power((I + 1.0L) / (FSteps + 1.0L), FBalance * 0.015L + 0.5L);
+            for (int k = 0; k < 3; ++k)
+                c[k] = FStart[k] + static_cast<Integer>(Round(FDelta[k] * f));
+        }
+        return c[0] + c[1] * 256 + c[2] * 65536;
+    }
+
+private:
+    Integer FStart[3] = {};
+    Integer FDelta[3] = {};
+    Integer FSteps = 1;
+    Integer FBalance;
+};
+
+// The brush of the steps: the stock DC brush recoloured where the platform
+// has that, else one solid brush per colour (never more than one alive).
+// The brush the DC had comes back when the fill ends.
+class TGradientFillBrush {
+public:
+    TGradientFillBrush(HDC DC, const TGradientFillColours& Colours) : FDC(DC), FColours(Colours) {}
+    ~TGradientFillBrush()
+    {
+        if (!FSaved)
+            return;
+        const HBRUSH current = SelectObject(FDC, FSaved);
+        DeleteObject(current); // a stock DC brush is never deleted
+    }
+    TGradientFillBrush(const TGradientFillBrush&) = delete;
+    TGradientFillBrush& operator=(const TGradientFillBrush&) = delete;
+
+    void Step(Integer I)
+    {
+        const Integer colour = FColours.At(I);
+        if (colour == FLast)
+            return;
+        if (TeeSetDCBrushColor) {
+            if (!FSaved)
+                FSaved = SelectObject(FDC, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+            TeeSetDCBrushColor(FDC, static_cast<COLORREF>(colour));
+        } else {
+            if (FSaved)
+                DeleteObject(SelectObject(FDC, FSaved));
+            FSaved = SelectObject(FDC, CreateSolidBrush(static_cast<COLORREF>(colour)));
+        }
+        FLast = colour;
+    }
+    void Fill(Integer X, Integer Y, Integer Width, Integer Height)
+    {
+        PatBlt(FDC, X, Y, Width, Height, PATCOPY);
+    }
+
+private:
+    HDC FDC;
+    const TGradientFillColours& FColours;
+    Integer FLast = -1;
+    HBRUSH FSaved = nullptr;
+};
+
+void GradientFillBands(TGradientFillBrush& Brush, TGradientFillColours& Colours, const TRect& R,
+                       bool AlongY)
+{
+    const Integer length = AlongY ? R.Bottom - R.Top : R.Right - R.Left;
+    const Integer bands = std::min<Integer>(length, 256);
+    if (bands - 1 <= 0)
+        return;
+    Colours.SetSteps(bands - 1);
+    Integer previous = 0;
+    for (Integer i = 0; i < bands; ++i) {
+        Brush.Step(i);
+        const Integer next = (i + 1) * length / bands;
+        if (AlongY)
+            Brush.Fill(R.Left, R.Bottom - next, R.Right - R.Left, next - previous);
+        else
+            Brush.Fill(R.Right - next, R.Top, next - previous, R.Bottom - R.Top);
+        previous = next;
+    }
+}
+
+void GradientFillCentre(TGradientFillBrush& Brush, TGradientFillColours& Colours, const TRect& R)
+{
+    const Integer w = R.Right - R.Left;
+    const Integer h = R.Bottom - R.Top;
+    const Integer hw = w / 2;
+    const Integer hh = h / 2;
+    Colours.SetSteps(std::max<Integer>(1, hw + hh));
+    Integer dx = 0;
+    Integer dy = 0;
+    do {
+        Brush.Step(dx + dy);
+        const Integer ringW = w - 2 * dx;
+        const Integer ringH = h - 2 * dy;
+        const Integer x = R.Left + dx;
+        const Integer y = R.Top + dy;
+        Brush.Fill(x, y, 1, ringH);
+        Brush.Fill(R.Right - dx - 1, y, 1, ringH);
+        Brush.Fill(x, y, ringW, 1);
+        Brush.Fill(x, R.Bottom - dy - 1, ringW, 1);
+        if (dy < hh)
+            ++dy;
+        if (dx < hw)
+            ++dx;
+    } while (dy < hh || dx < hw);
+}
+
+void GradientFillCorner(TGradientFillBrush& Brush, TGradientFillColours& Colours, const TRect& R,
+                        bool Top)
+{
+    const Integer y0 = Top ? R.Top : R.Bottom;
+    Integer y = y0;
+    const Integer w = R.Right - R.Left;
+    const Integer h = R.Bottom - R.Top;
+    Colours.SetSteps(std::max<Integer>(1, w + h));
+    Integer i = 0;
+    Integer j = 0;
+    do {
+        Brush.Step(i + j);
+        Brush.Fill(R.Left + i, std::min(y, y0), 1, std::abs(y - y0));
+        if (j < h) {
+            ++j;
+            if (Top) {
+                Brush.Fill(R.Left, y, i + 1, 1);
+                if (y < R.Bottom)
+                    ++y;
+            } else {
+                Brush.Fill(R.Left, y - 1, i + 1, 1);
+                if (y > R.Top)
+                    --y;
+            }
+        }
+        if (i < w)
+            ++i;
+    } while (j < h || i < w);
+}
+
+// One-pixel lines across the rectangle, the pen restored afterwards.
+void GradientFillDiagonal(TTeeCanvas* Canvas, TRect R, const TGradientFillColours& Colours, bool Up)
+{
+    TPoint p1{R.Left, Up ? R.Bottom : R.Top};
+    if (!Up)
+        --R.Bottom;
+    TPoint p2 = p1;
+    const Integer total = (R.Right - R.Left) + (R.Bottom - R.Top);
+    const Integer steps = std::max<Integer>(1, std::min<Integer>(255, total - 1));
+    TGradientFillColours colours = Colours;
+    colours.SetSteps(steps);
+
+    const auto saved = std::make_unique<TPen>();
+    TPen* pen = Canvas->GetPen();
+    saved->Assign(pen);
+    struct TRestorePen {
+        TPen* Pen;
+        TPen* Saved;
+        ~TRestorePen() { Pen->Assign(Saved); }
+    } restore{pen, saved.get()};
+    pen->SetWidth(1);
+    pen->SetStyle(psSolid);
+    pen->SetMode(pmCopy);
+    for (Integer k = 0; k < total; ++k) {
+        pen->SetColor(static_cast<TColor>(colours.At(steps * k / total)));
+        Canvas->Line(p1, p2);
+        if (Up) {
+            if (p2.X < R.Right)
+                ++p2.X;
+            else if (p2.Y > R.Top)
+                --p2.Y;
+            if (p1.Y > R.Top)
+                --p1.Y;
+            else if (p1.X < R.Right)
+                ++p1.X;
+        } else {
+            if (p2.X < R.Right)
+                ++p2.X;
+            else if (p2.Y < R.Bottom)
+                ++p2.Y;
+            if (p1.Y < R.Bottom)
+                ++p1.Y;
+            else if (p1.X < R.Right)
+                ++p1.X;
+        }
+    }
+}
+
+} // namespace
+
+void TTeeCanvas3D::GradientFill(const TRect& Rect, TColor StartColor, TColor EndColor,
+                                TGradientDirection Direction, Integer Balance)
+{
+    TRect r = OrientRectangle(Rect);
+    if (Direction == gdRadial) {
+        TCustomTeeGradient radial;
+        radial.SetDirection(gdRadial);
+        radial.SetStartColor(StartColor);
+        radial.SetEndColor(EndColor);
+        radial.DrawRadial(this, r);
+        return;
+    }
+    if (Direction != gdTopBottom && Direction != gdLeftRight && Direction != gdDiagonalUp &&
+        Direction != gdDiagonalDown)
+        std::swap(StartColor, EndColor);
+    TGradientFillColours colours(StartColor, EndColor, Balance);
+
+    if (Direction == gdDiagonalUp || Direction == gdDiagonalDown) {
+        GradientFillDiagonal(this, r, colours, Direction == gdDiagonalUp);
+        return;
+    }
+    TGradientFillBrush brush(FCanvas->GetHandle(), colours);
+    switch (Direction) {
+    case gdTopBottom:
+    case gdBottomTop:
+        GradientFillBands(brush, colours, r, true);
+        break;
+    case gdLeftRight:
+    case gdRightLeft:
+        GradientFillBands(brush, colours, r, false);
+        break;
+    case gdFromCenter:
+        GradientFillCentre(brush, colours, r);
+        break;
+    default:
+        GradientFillCorner(brush, colours, r, Direction == gdFromTopLeft);
+        break;
+    }
+}

@@ -1,0 +1,526 @@
+#include "chart/TeCanvas/Gradients.h"
+
+#include "chart/TeCanvas/Blend.h"
+#include "chart/TeCanvas/Canvas3D.h"
+#include "chart/TeCanvas/Fonts.h"
+#include "chart/TeCanvas/GdiCanvas.h"
+#include "chart/TeCanvas/Startup.h"
+#include "platform/rtl/Math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+Integer GradientsRound(Extended Value)
+{
+    return static_cast<Integer>(Round(Value));
+}
+
+// The grey of equal weight of a colour, for monochrome canvases.
+TColor GradientsGrey(TColor Color)
+{
+    if (Color == clNone)
+        return Color;
+    // System colours are resolved first: their low bytes are an index.
+    const COLORREF rgb = ColorToRGB(Color);
+    const Byte v = static_cast<Byte>((GetRValue(rgb) + GetGValue(rgb) + GetBValue(rgb)) / 3);
+    return static_cast<TColor>(RGB(v, v, v));
+}
+
+// Undoes a clip when the drawing between raises.
+class TGradientsUnClip {
+public:
+    TGradientsUnClip(TTeeCanvas* Canvas, bool Active) : FCanvas(Active ? Canvas : nullptr) {}
+    ~TGradientsUnClip()
+    {
+        if (FCanvas)
+            FCanvas->UnClipRectangle();
+    }
+    TGradientsUnClip(const TGradientsUnClip&) = delete;
+    TGradientsUnClip& operator=(const TGradientsUnClip&) = delete;
+
+private:
+    TTeeCanvas* FCanvas;
+};
+
+template <class C> void GradientsPublishCommon(TPublisher<C>& p)
+{
+    p.Property("Angle", &TCustomTeeGradient::GetAngle, &TCustomTeeGradient::SetAngle).Default(0);
+    p.Property("Balance", &TCustomTeeGradient::GetBalance, &TCustomTeeGradient::SetBalance)
+        .Default(50);
+    p.Property("Direction", &TCustomTeeGradient::GetDirection, &TCustomTeeGradient::SetDirection)
+        .Default(gdTopBottom);
+    p.Property("EndColor", &TCustomTeeGradient::GetEndColor, &TCustomTeeGradient::SetEndColor)
+        .Type(NamedIntegerTypeInfo("TColor"))
+        .Default(clYellow);
+    p.Property("MidColor", &TCustomTeeGradient::GetMidColor, &TCustomTeeGradient::SetMidColor)
+        .Type(NamedIntegerTypeInfo("TColor"))
+        .Default(clNone);
+    p.Property("RadialX", &TCustomTeeGradient::GetRadialX, &TCustomTeeGradient::SetRadialX)
+        .Default(0);
+    p.Property("RadialY", &TCustomTeeGradient::GetRadialY, &TCustomTeeGradient::SetRadialY)
+        .Default(0);
+    p.Property("StartColor", &TCustomTeeGradient::GetStartColor, &TCustomTeeGradient::SetStartColor)
+        .Type(NamedIntegerTypeInfo("TColor"))
+        .Default(clWhite);
+}
+
+} // namespace
+
+// ---- TCustomTeeGradient ------------------------------------------------------------------
+
+TCustomTeeGradient::TCustomTeeGradient(TNotifyEvent ChangedEvent) : FChanged(ChangedEvent) {}
+
+TCustomTeeGradient::~TCustomTeeGradient() = default;
+
+void TCustomTeeGradient::Assign(TPersistent* Source)
+{
+    auto* source = dynamic_cast<TCustomTeeGradient*>(Source);
+    if (!source) {
+        inherited::Assign(Source);
+        return;
+    }
+    if (source == this)
+        return;
+    FAngle = source->FAngle;
+    FBalance = source->FBalance;
+    FDirection = source->FDirection;
+    FEndColor = source->FEndColor;
+    FMidColor = source->FMidColor;
+    FRadialX = source->FRadialX;
+    FRadialY = source->FRadialY;
+    FStartColor = source->FStartColor;
+    if (source->FSubGradient)
+        CopySubGradient(source->FSubGradient.get(), false);
+    else
+        FSubGradient.reset();
+    FVisible = source->FVisible;
+    FHasMiddle = source->FHasMiddle;
+}
+
+void TCustomTeeGradient::DoChanged()
+{
+    FChanged(this);
+}
+
+void TCustomTeeGradient::SetIntegerProperty(Integer& Field, Integer Value)
+{
+    if (Field == Value)
+        return;
+    Field = Value;
+    DoChanged();
+}
+
+void TCustomTeeGradient::SetColorProperty(TColor& Field, TColor Value)
+{
+    if (Field == Value)
+        return;
+    Field = Value;
+    DoChanged();
+}
+
+void TCustomTeeGradient::SetDirection(TGradientDirection Value)
+{
+    if (FDirection == Value)
+        return;
+    FDirection = Value;
+    DoChanged();
+}
+
+void TCustomTeeGradient::SetVisible(bool Value)
+{
+    if (FVisible == Value)
+        return;
+    FVisible = Value;
+    DoChanged();
+}
+
+void TCustomTeeGradient::SetMidColor(TColor Value)
+{
+    if (FHasMiddle) {
+        if (Value == clNone) {
+            FHasMiddle = false;
+            DoChanged();
+        } else {
+            SetColorProperty(FMidColor, Value);
+        }
+        return;
+    }
+    if (Value == clNone)
+        return;
+    FHasMiddle = true;
+    FMidColor = Value;
+    DoChanged();
+}
+
+void TCustomTeeGradient::UseMiddleColor()
+{
+    if (FHasMiddle)
+        return;
+    FHasMiddle = true;
+    DoChanged();
+}
+
+TSubGradient* TCustomTeeGradient::GetSubGradient()
+{
+    if (!FSubGradient)
+        FSubGradient = std::make_unique<TSubGradient>(FChanged);
+    return FSubGradient.get();
+}
+
+void TCustomTeeGradient::SetSubGradient(TSubGradient* Value)
+{
+    CopySubGradient(Value, true);
+}
+
+// The values of Value (its transparency included) into the sub-gradient.
+void TCustomTeeGradient::CopySubGradient(TSubGradient* Value, bool Notify)
+{
+    TSubGradient* sub = GetSubGradient();
+    if (!Value || Value == sub)
+        return;
+    sub->Assign(Value);
+    if (Notify)
+        sub->SetTransparency(Value->GetTransparency());
+    else
+        sub->FTransparency = Value->FTransparency;
+}
+
+// ---- Drawing ---------------------------------------------------------------------------------
+
+void TCustomTeeGradient::Draw(TTeeCanvas* Canvas, const TRect& R, Integer RoundSize)
+{
+    if (FAngle != 0) {
+        DrawRotated(Canvas, R);
+        return;
+    }
+    const bool rounded = RoundSize > 0;
+    if (rounded)
+        Canvas->ClipRectangle(R, RoundSize);
+    {
+        const TGradientsUnClip unclip(Canvas, rounded);
+        DrawLinear(Canvas, R);
+    }
+    if (FSubGradient && FSubGradient->GetVisible())
+        DrawSubGradient(Canvas, R, RoundSize);
+}
+
+// The fill of Draw, the middle colour splitting it in two halves.
+void TCustomTeeGradient::DrawLinear(TTeeCanvas* Canvas, const TRect& R)
+{
+    TColor mid = GetMidColor();
+    TColor start = FStartColor;
+    TColor end = FEndColor;
+    if (Canvas->GetMonochrome()) {
+        mid = GradientsGrey(mid);
+        start = GradientsGrey(start);
+        end = GradientsGrey(end);
+    }
+    if (FDirection == gdRadial) {
+        Canvas->GradientFill(R, start, end, gdRadial, 50);
+        return;
+    }
+    if (!FHasMiddle || FDirection == gdDiagonalUp || FDirection == gdDiagonalDown) {
+        Canvas->GradientFill(R, start, end, FDirection, FBalance);
+        return;
+    }
+    const Integer midY = (R.Top + R.Bottom) / 2;
+    const Integer midX = (R.Left + R.Right) / 2;
+    const TRect upper{R.Left, R.Top, R.Right, midY};
+    const TRect lower{R.Left, midY, R.Right, R.Bottom};
+    const TRect left{R.Left, R.Top, midX, R.Bottom};
+    const TRect right{midX, R.Top, R.Right, R.Bottom};
+    switch (FDirection) {
+    case gdTopBottom:
+        Canvas->GradientFill(upper, mid, end, FDirection, 50);
+        Canvas->GradientFill(lower, start, mid, FDirection, 50);
+        break;
+    case gdBottomTop:
+        Canvas->GradientFill(upper, start, mid, FDirection, 50);
+        Canvas->GradientFill(lower, mid, end, FDirection, 50);
+        break;
+    case gdLeftRight:
+        Canvas->GradientFill(left, mid, end, FDirection, 50);
+        Canvas->GradientFill(right, start, mid, FDirection, 50);
+        break;
+    case gdRightLeft:
+        Canvas->GradientFill(left, start, mid, FDirection, 50);
+        Canvas->GradientFill(right, mid, end, FDirection, 50);
+        break;
+    default: // the centre and corner fills have no middle
+        Canvas->GradientFill(R, start, end, FDirection, 50);
+        break;
+    }
+}
+
+void TCustomTeeGradient::DrawSubGradient(TTeeCanvas* Canvas, const TRect& R, Integer RoundSize)
+{
+    TSubGradient* sub = GetSubGradient();
+    std::unique_ptr<TTeeBlend> blend(
+        Canvas->BeginBlending(R, static_cast<ShortInt>(sub->GetTransparency())));
+    try {
+        if (sub->GetDirection() == gdRadial)
+            sub->DrawRadial(Canvas, R);
+        else
+            sub->Draw(Canvas, R, RoundSize);
+    } catch (...) {
+        Canvas->EndBlending(blend.release());
+        throw;
+    }
+    Canvas->EndBlending(blend.release());
+}
+
+void TCustomTeeGradient::DrawRadial(TTeeCanvas* Canvas, const TRect& R)
+{
+    const TRect oriented = OrientRectangle(R);
+    Canvas->ClipRectangle(oriented);
+    {
+        const TGradientsUnClip unclip(Canvas, true);
+        RadialFill(Canvas, oriented);
+    }
+    if (FSubGradient && FSubGradient->GetVisible())
+        DrawSubGradient(Canvas, R, 0);
+}
+
+// Concentric ellipses over R (oriented), the outermost in the end colour.
+void TCustomTeeGradient::RadialFill(TTeeCanvas* Canvas, const TRect& R)
+{
+    const Integer width = R.Right - R.Left;
+    const Integer height = R.Bottom - R.Top;
+    // An empty rectangle has no ring to draw (and no step size).
+    if (width <= 0 || height <= 0)
+        return;
+    Integer count = std::min<Integer>(255, std::max(width, height));
+    const double f = 1.0 / count;
+    const double halfW = width * 0.5 * f;
+    const double halfH = height * 0.5 * f;
+
+    // Colours are resolved so that a system colour fills with its RGB value.
+    const COLORREF start = ColorToRGB(FStartColor);
+    const COLORREF end = ColorToRGB(FEndColor);
+    const Integer r0 = GetRValue(start);
+    const Integer g0 = GetGValue(start);
+    const Integer b0 = GetBValue(start);
+    const double scale = FBalance == 50 ? f : 1.0;
+    const double dR = (Integer(GetRValue(end)) - r0) * scale;
+    const double dG = (Integer(GetGValue(end)) - g0) * scale;
+    const double dB = (Integer(GetBValue(end)) - b0) * scale;
+
+    TPen* pen = Canvas->GetPen();
+    TBrush* brush = Canvas->GetBrush();
+    const TPenStyle oldPenStyle = pen->GetStyle();
+    const TColor oldBrushColor = brush->GetColor();
+    pen->SetStyle(psClear);
+    brush->SetColor(FEndColor);
+    struct TRestore {
+        TTeeCanvas* Canvas;
+        TPen* Pen;
+        TBrush* Brush;
+        TPenStyle Style;
+        TColor Color;
+        bool DCBrush = false;
+        ~TRestore()
+        {
+            // The stock DC brush went in behind the platform canvas's back.
+            if (DCBrush)
+                Canvas->GetCanvas()->Refresh();
+            Brush->SetColor(Color);
+            Pen->SetStyle(Style);
+        }
+    } restore{Canvas, pen, brush, oldPenStyle, oldBrushColor};
+
+    Canvas->FillRect(R);
+    if (width % 2 != 0 || height % 2 != 0)
+        --count;
+    const double cx = (FRadialX + 1) + (R.Left + R.Right) * 0.5;
+    const double cy = (FRadialY + 1) + (R.Top + R.Bottom) * 0.5;
+
+    HDC dc = nullptr;
+    if (TeeSetDCBrushColor) {
+        dc = Canvas->GetHandle();
+        SelectObject(dc, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        restore.DCBrush = true;
+    }
+    const double exponent = FBalance * 0.015 + 0.5;
+    for (Integer i = count; i >= 0; --i) {
+        const double t = FBalance == 50 ? i : Power((i + 1.0) / (count + 1.0), exponent);
+        const auto channel = [t](Integer c0, double d) {
+            return static_cast<Byte>(c0 + GradientsRound(t * d));
+        };
+        const COLORREF colour = RGB(channel(r0, dR), channel(g0, dG), channel(b0, dB));
+        if (dc)
+            TeeSetDCBrushColor(dc, colour);
+        else
+            brush->SetColor(static_cast<TColor>(colour));
+        Canvas->Ellipse(GradientsRound(cx - i * halfW), GradientsRound(cy - i * halfH),
+                        GradientsRound(cx + i * halfW), GradientsRound(cy + i * halfH));
+    }
+}
+
+void TCustomTeeGradient::DrawRotated(TTeeCanvas* Canvas, const TRect& R)
+{
+    const Integer width = R.Right - R.Left;
+    const Integer height = R.Bottom - R.Top;
+    const double a = (360 - FAngle) * TeePiStep;
+    const double s = std::sin(a);
+    const double c = std::cos(a);
+    Integer bitmapWidth;
+    Integer bitmapHeight;
+    if (s * c > 0) {
+        bitmapWidth = std::abs(GradientsRound(width * c + height * s)) + 2;
+        bitmapHeight = std::abs(GradientsRound(width * s + height * c)) + 2;
+    } else {
+        bitmapWidth = std::abs(GradientsRound(width * c - height * s)) + 2;
+        bitmapHeight = std::abs(GradientsRound(width * s - height * c)) + 2;
+    }
+
+    const auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(pf24bit);
+    TeeSetBitmapSize(bitmap.get(), bitmapWidth, bitmapHeight);
+    {
+        TTeeCanvas3D flat;
+        flat.SetUseBuffer(false);
+        flat.SetCanvas(bitmap->GetCanvas());
+        const Integer angle = FAngle;
+        FAngle = 0;
+        struct TRestoreAngle {
+            Integer& Field;
+            Integer Value;
+            ~TRestoreAngle() { Field = Value; }
+        } restoreAngle{FAngle, angle};
+        Draw(&flat, TRect{0, 0, bitmapWidth, bitmapHeight}, 0);
+    }
+    // Without the rotation (no picture filters linked) the fill stays unturned.
+    if (TeeGradientRotate)
+        TeeGradientRotate(this, bitmap.get());
+
+    Canvas->ClipRectangle(R);
+    const TGradientsUnClip unclip(Canvas, true);
+    Canvas->Draw(R.Left - (bitmapWidth - width) / 2, R.Top - (bitmapHeight - height) / 2,
+                 bitmap.get());
+    // The outline only; the caller's brush style comes back.
+    TBrush* brush = Canvas->GetBrush();
+    const TBrushStyle oldStyle = brush->GetStyle();
+    brush->SetStyle(bsClear);
+    Canvas->Rectangle(R);
+    brush->SetStyle(oldStyle);
+}
+
+void TCustomTeeGradient::Draw(TTeeCanvas* Canvas, const TFourPoints& P)
+{
+    TPen* pen = Canvas->GetPen();
+    const TPenStyle oldStyle = pen->GetStyle();
+    pen->SetStyle(psClear);
+    Canvas->PolygonGradient(P.data(), 3, this);
+    pen->SetStyle(oldStyle);
+}
+
+void TCustomTeeGradient::Draw(TCanvas3D* Canvas, const TFourPoints& P, Integer Z)
+{
+    TFourPoints projected;
+    for (size_t i = 0; i < P.size(); ++i)
+        projected[i] = Canvas->Calculate3DPosition(P[i], Z);
+    Draw(static_cast<TTeeCanvas*>(Canvas), projected);
+}
+
+void TCustomTeeGradient::Draw(TCanvas3D* Canvas, const TPointArray& Points, Integer Z, bool Is3D)
+{
+    if (Points.empty())
+        return;
+    const TPointArray points =
+        Is3D ? Canvas->Calc3DPoints(Points.data(), static_cast<Integer>(Points.size()) - 1, Z)
+             : Points;
+    Canvas->PolygonGradient(points.data(), static_cast<Integer>(points.size()) - 1, this);
+}
+
+// ---- Published classes ------------------------------------------------------------------------
+
+void TTeeGradient::Publish(TPublisher<TTeeGradient>& p)
+{
+    GradientsPublishCommon(p);
+    p.Property("SubGradient", &TCustomTeeGradient::GetSubGradient,
+               &TCustomTeeGradient::SetSubGradient)
+        .Stored(true);
+    p.Property("Visible", &TCustomTeeGradient::GetVisible, &TCustomTeeGradient::SetVisible)
+        .Default(false);
+}
+
+void TSubGradient::Publish(TPublisher<TSubGradient>& p)
+{
+    GradientsPublishCommon(p);
+    STATION_PROPERTY(p, Transparency).Default(TTeeTransparency(50));
+    p.Property("Visible", &TCustomTeeGradient::GetVisible, &TCustomTeeGradient::SetVisible)
+        .Default(false);
+}
+
+void TSubGradient::SetTransparency(TTeeTransparency Value)
+{
+    if (FTransparency == Value)
+        return;
+    FTransparency = Value;
+    DoChanged();
+}
+
+void TTeeFontGradient::Publish(TPublisher<TTeeFontGradient>& p)
+{
+    STATION_PROPERTY(p, Outline).Default(false);
+}
+
+void TTeeFontGradient::Assign(TPersistent* Source)
+{
+    // The outline is the font gradient's own; a plain gradient leaves it.
+    if (auto* source = dynamic_cast<TTeeFontGradient*>(Source))
+        FOutline = source->FOutline;
+    inherited::Assign(Source);
+}
+
+void TTeeFontGradient::SetOutline(bool Value)
+{
+    if (FOutline == Value)
+        return;
+    FOutline = Value;
+    DoChanged();
+}
+
+// ---- The font's gradient and the canvas hooks ------------------------------------------------
+
+TPersistent* TeeMakeFontGradient(TTeeFont* Font)
+{
+    return new TTeeFontGradient(TNotifyEvent(Font, &TTeeFont::DoChanged));
+}
+
+namespace {
+
+bool GradientsFontGradient(TPersistent* Gradient, bool& Outline)
+{
+    auto* gradient = dynamic_cast<TCustomTeeGradient*>(Gradient);
+    auto* fontGradient = dynamic_cast<TTeeFontGradient*>(Gradient);
+    Outline = fontGradient && fontGradient->GetOutline();
+    return gradient && gradient->GetVisible();
+}
+
+void GradientsDrawFontGradient(TPersistent* Gradient, TTeeCanvas* Canvas, const TRect& Rect)
+{
+    if (auto* gradient = dynamic_cast<TCustomTeeGradient*>(Gradient))
+        gradient->Draw(Canvas, Rect, 0);
+}
+
+void GradientsDrawGradient(TCustomTeeGradient* Gradient, TTeeCanvas* Canvas, const TRect& Rect)
+{
+    if (Gradient)
+        Gradient->Draw(Canvas, Rect, 0);
+}
+
+// Installs the gradient hooks of the canvas before main.
+struct TGradientsUnit {
+    TGradientsUnit()
+    {
+        TeeCanvasHooks.GetFontGradient = &GradientsFontGradient;
+        TeeCanvasHooks.DrawFontGradient = &GradientsDrawFontGradient;
+        TeeCanvasHooks.DrawGradient = &GradientsDrawGradient;
+    }
+};
+const TGradientsUnit GradientsUnit;
+
+} // namespace

@@ -1,0 +1,541 @@
+#include "chart/TeCanvas/Shadows.h"
+
+#include "chart/TeCanvas/Blend.h"
+#include "chart/TeCanvas/Canvas.h"
+#include "chart/TeCanvas/Canvas3D.h"
+#include "chart/TeCanvas/Fonts.h"
+#include "chart/TeCanvas/GdiCanvas.h"
+#include "chart/TeCanvas/Geometry.h"
+#include "chart/TeCanvas/Gradients.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Windows.h"
+#include "platform/rtl/Math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+// ---- Rows and blur -------------------------------------------------------------------
+
+void TeeCalcLines(TRGBLines& Lines, TBitmap* Bitmap)
+{
+    Bitmap->SetPixelFormat(pf24bit);
+    const Integer height = Bitmap->GetHeight();
+    Lines.assign(std::max(0, height), nullptr);
+    if (height <= 0 || Bitmap->GetWidth() <= 0)
+        return;
+    // 24-bit rows are padded to a multiple of four bytes.
+    const std::ptrdiff_t stride = (static_cast<std::ptrdiff_t>(Bitmap->GetWidth()) * 3 + 3) & ~3;
+    auto* first = static_cast<Byte*>(Bitmap->GetScanLine(0));
+    for (Integer row = 0; row < height; ++row)
+        Lines[row] = reinterpret_cast<TRGB*>(first + row * stride);
+}
+
+std::vector<Integer> TeeShadowWeights(Integer HalfWidth, double Base)
+{
+    std::vector<Integer> weights(2 * static_cast<std::size_t>(HalfWidth) + 1, 100000);
+    if (HalfWidth == 0)
+        return weights;
+    for (Integer k = 0; k <= 2 * HalfWidth; ++k) {
+        const double exponent = -double(k - HalfWidth) * (k - HalfWidth) / HalfWidth;
+        weights[k] = static_cast<Integer>(Round(100000.0 * std::pow(Base, exponent)));
+    }
+    return weights;
+}
+
+namespace {
+
+// Round half to even, as the default floating-point mode does.
+inline Integer ShadowsRound(double Value)
+{
+    return static_cast<Integer>(std::lrint(Value));
+}
+
+inline Byte ShadowsByte(Integer Value)
+{
+    return static_cast<Byte>(std::clamp(Value, 0, 255));
+}
+
+} // namespace
+
+void TeeShadowSmooth(TBitmap* Bitmap, TBitmap* Back, Integer Left, Integer Top, Integer Width,
+                     Integer Height, Integer HorizSize, Integer VertSize, double Smoothness,
+                     bool FullDraw, TCanvas3D* Canvas, bool Clip)
+{
+    if (!Bitmap || Width <= 0 || Height <= 0)
+        return;
+    TRGBLines lines;
+    TeeCalcLines(lines, Bitmap);
+    // The caller's sizes must not reach past the bitmap's own.
+    Width = std::min(Width, Bitmap->GetWidth());
+    Height = std::min(Height, Bitmap->GetHeight());
+    if (Width <= 0 || Height <= 0)
+        return;
+    HorizSize = std::abs(HorizSize);
+    VertSize = std::abs(VertSize);
+    std::vector<TRGB> work(static_cast<std::size_t>(Width) * Height);
+    const auto workAt = [&](Integer y, Integer x) -> TRGB& {
+        return work[static_cast<std::size_t>(y) * Width + x];
+    };
+
+    const Integer kernelWidth = 2 * HorizSize + 1;
+    const Integer kernelHeight = 2 * VertSize + 1;
+    const double base = (Smoothness + 180) * 0.01;
+    const Integer x0 = Left < 0 ? -Left : 0;
+    const Integer y0 = Top < 0 ? -Top : 0;
+    Integer x1 = Width - 1;
+    Integer y1 = Height - 1;
+    if (Back) {
+        if (Back->GetWidth() <= Width + Left)
+            x1 = Back->GetWidth() - Left - 1;
+        if (Back->GetHeight() <= Height + Top)
+            y1 = Back->GetHeight() - Top - 1;
+    }
+    const Integer limitX = Width - kernelWidth;
+    const Integer limitY = Height - kernelHeight;
+    const auto inBands = [&](Integer x, Integer y) {
+        return FullDraw || y >= limitY || x >= limitX;
+    };
+
+    // Horizontal pass into the work image.
+    std::vector<Integer> weights = TeeShadowWeights(HorizSize, base);
+    for (Integer y = y0; y <= y1; ++y) {
+        const TRGB* row = lines[y];
+        for (Integer x = x0; x <= x1; ++x) {
+            if (!inBands(x, y))
+                continue;
+            Int64 blue = 0, green = 0, red = 0, total = 0;
+            for (Integer k = 0; k < kernelWidth; ++k) {
+                const Integer p = x - HorizSize + k;
+                if (p < 0 || p >= Width)
+                    continue;
+                const Int64 w = weights[k];
+                blue += w * row[p].Blue;
+                green += w * row[p].Green;
+                red += w * row[p].Red;
+                total += w;
+            }
+            if (total == 0)
+                continue;
+            const double factor = 1.0 / double(total);
+            TRGB& out = workAt(y, x);
+            out.Blue = ShadowsByte(ShadowsRound(blue * factor));
+            out.Green = ShadowsByte(ShadowsRound(green * factor));
+            out.Red = ShadowsByte(ShadowsRound(red * factor));
+        }
+    }
+
+    // Vertical pass into Back (as a mask) or back into Bitmap.
+    TRGBLines backLines;
+    if (Back)
+        TeeCalcLines(backLines, Back);
+    weights = TeeShadowWeights(VertSize, base);
+    const HDC dc = Clip && Canvas ? Canvas->GetHandle() : nullptr;
+    for (Integer x = x0; x <= x1; ++x) {
+        for (Integer y = y0; y <= y1; ++y) {
+            if (!inBands(x, y))
+                continue;
+            if (dc && !PtVisible(dc, x + Left, y + Top))
+                continue;
+            Int64 blue = 0, green = 0, red = 0, total = 0;
+            for (Integer k = 0; k < kernelHeight; ++k) {
+                const Integer q = y - VertSize + k;
+                if (q < 0 || q >= Height)
+                    continue;
+                const Int64 w = weights[k];
+                const TRGB& in = workAt(q, x);
+                blue += w * in.Blue;
+                green += w * in.Green;
+                red += w * in.Red;
+                total += w;
+            }
+            if (total == 0)
+                continue;
+            if (Back) {
+                TRGB& d = backLines[y + Top][x + Left];
+                const double scale = 1.0 / 255 / double(total);
+                d.Blue = ShadowsByte(ShadowsRound(blue * scale * d.Blue));
+                d.Green = ShadowsByte(ShadowsRound(green * scale * d.Green));
+                d.Red = ShadowsByte(ShadowsRound(red * scale * d.Red));
+            } else {
+                TRGB& d = lines[y][x];
+                const double factor = 1.0 / double(total);
+                d.Blue = ShadowsByte(ShadowsRound(blue * factor));
+                d.Green = ShadowsByte(ShadowsRound(green * factor));
+                d.Red = ShadowsByte(ShadowsRound(red * factor));
+            }
+        }
+    }
+}
+
+// ---- TTeeShadow ------------------------------------------------------------------------
+
+TTeeShadow::TTeeShadow(TNotifyEvent OnChangeEvent) : OnChange(OnChangeEvent) {}
+
+TTeeShadow::~TTeeShadow() = default;
+
+void TTeeShadow::Publish(TPublisher<TTeeShadow>& p)
+{
+    STATION_PROPERTY(p, Clip).Default(false);
+    p.Property("Color", &TTeeShadow::GetColor, &TTeeShadow::SetColor)
+        .Type(NamedIntegerTypeInfo("TColor"))
+        .Stored(&TTeeShadow::IsColorStored);
+    STATION_PROPERTY(p, HorizSize).Stored(&TTeeShadow::IsHorizStored);
+    STATION_PROPERTY(p, Smooth).Default(true);
+    STATION_PROPERTY(p, SmoothBlur).Default(0);
+    STATION_PROPERTY(p, Transparency).Default(TTeeTransparency(0));
+    STATION_PROPERTY(p, VertSize).Stored(&TTeeShadow::IsVertStored);
+    STATION_PROPERTY(p, Visible).Stored(&TTeeShadow::IsVisibleStored);
+}
+
+void TTeeShadow::Assign(TPersistent* Source)
+{
+    auto* source = dynamic_cast<TTeeShadow*>(Source);
+    if (!source) {
+        inherited::Assign(Source);
+        return;
+    }
+    FColor = source->FColor;
+    FHorizSize = source->FHorizSize;
+    FSmooth = source->FSmooth;
+    FSmoothBlur = source->FSmoothBlur;
+    FTransparency = source->FTransparency;
+    FVertSize = source->FVertSize;
+    FVisible = source->FVisible;
+}
+
+void TTeeShadow::InitValues(TColor AColor, Integer ASize)
+{
+    FColor = AColor;
+    FDefaultColor = AColor;
+    FHorizSize = ASize;
+    FVertSize = ASize;
+    FDefaultSize = ASize;
+}
+
+void TTeeShadow::Changed()
+{
+    OnChange(this);
+}
+
+void TTeeShadow::SetIntegerProperty(Integer& Field, Integer Value)
+{
+    if (Field == Value)
+        return;
+    Field = Value;
+    Changed();
+}
+
+void TTeeShadow::SetClip(bool Value)
+{
+    if (FClip == Value)
+        return;
+    FClip = Value;
+    Changed();
+}
+
+void TTeeShadow::SetColor(TColor Value)
+{
+    if (FColor == Value)
+        return;
+    FColor = Value;
+    Changed();
+}
+
+void TTeeShadow::SetHorizSize(Integer Value)
+{
+    SetIntegerProperty(FHorizSize, Value);
+}
+
+void TTeeShadow::SetVertSize(Integer Value)
+{
+    SetIntegerProperty(FVertSize, Value);
+}
+
+void TTeeShadow::SetSmooth(bool Value)
+{
+    if (FSmooth == Value)
+        return;
+    FSmooth = Value;
+    Changed();
+}
+
+void TTeeShadow::SetSmoothBlur(Integer Value)
+{
+    SetIntegerProperty(FSmoothBlur, Value);
+}
+
+void TTeeShadow::SetTransparency(TTeeTransparency Value)
+{
+    if (FTransparency == Value)
+        return;
+    FTransparency = Value;
+    Changed();
+}
+
+void TTeeShadow::SetVisible(bool Value)
+{
+    if (FVisible == Value)
+        return;
+    FVisible = Value;
+    Changed();
+}
+
+void TTeeShadow::SetSize(Integer Value)
+{
+    SetHorizSize(Value);
+    SetVertSize(Value);
+}
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+namespace {
+
+// Drops a pending blend unused when drawing raises; the normal path has
+// finished it already.
+struct TShadowsBlendGuard {
+    std::unique_ptr<TTeeBlend>& Blend;
+    ~TShadowsBlendGuard() { Blend.reset(); }
+};
+
+TRect ShadowsShifted(const TRect& R, Integer H, Integer V)
+{
+    return TRect{R.Left + H, R.Top + V, R.Right + H, R.Bottom + V};
+}
+
+} // namespace
+
+bool TTeeShadow::ValidCanvas(TCanvas3D* Canvas)
+{
+    auto* gdi = dynamic_cast<TTeeCanvas3D*>(Canvas);
+    return gdi && !gdi->GetDrawingToMetafile() && gdi->GetBufferBitmap() != nullptr;
+}
+
+bool TTeeShadow::PrepareCanvas(TCanvas3D* Canvas, const TRect& R, Integer Z)
+{
+    if (FColor == clNone || (FHorizSize == 0 && FVertSize == 0))
+        return false;
+    if (!(FSmooth && ValidCanvas(Canvas))) {
+        Canvas->GetBrush()->SetColor(FColor);
+        Canvas->GetBrush()->SetStyle(bsSolid);
+        Canvas->GetPen()->SetStyle(psClear);
+    }
+    FBlend.reset();
+    if (FTransparency > 0) {
+        const TRect screen = Canvas->RectFromRectZ(ShadowsShifted(R, FHorizSize, FVertSize), Z);
+        FBlend.reset(Canvas->BeginBlending(screen, static_cast<ShortInt>(FTransparency)));
+    }
+    return true;
+}
+
+void TTeeShadow::FinishBlending(TTeeCanvas* Canvas)
+{
+    if (FTransparency > 0 && FBlend)
+        Canvas->EndBlending(FBlend.release());
+}
+
+void TTeeShadow::Draw(TCanvas3D* Canvas, const TPoint* Points, Integer High)
+{
+    if (!Points || High < 0)
+        return;
+    std::vector<TPoint> copy(Points, Points + High + 1);
+    for (TPoint& point : copy) {
+        point.X += FHorizSize;
+        point.Y += FVertSize;
+    }
+    const TRect bounds = PolygonBounds(copy.data(), High);
+    if (!PrepareCanvas(Canvas, bounds, 0))
+        return;
+    const TShadowsBlendGuard guard{FBlend};
+    if (FSmooth && ValidCanvas(Canvas)) {
+        for (TPoint& point : copy) {
+            point.X -= bounds.Left;
+            point.Y -= bounds.Top;
+        }
+        DrawSmooth(Canvas, bounds, false, true, 0, copy);
+    } else {
+        Canvas->Polygon(copy.data(), High);
+    }
+    FinishBlending(Canvas);
+}
+
+void TTeeShadow::Draw(TCanvas3D* Canvas, const TRect& R, Integer Z, Integer RoundSize)
+{
+    if (!PrepareCanvas(Canvas, R, Z))
+        return;
+    const TShadowsBlendGuard guard{FBlend};
+    const auto roundedFallback = [&] {
+        Canvas->RoundRect(ShadowsShifted(R, FHorizSize, FVertSize), RoundSize, RoundSize);
+    };
+    if (FSmooth && GetSize() != 0) {
+        if (ValidCanvas(Canvas))
+            DrawSmooth(Canvas, R, false, false, RoundSize, {});
+        else if (RoundSize > 0)
+            roundedFallback();
+        else
+            DrawSteppedFade(Canvas, R, Z);
+    } else if (RoundSize > 0) {
+        roundedFallback();
+    } else {
+        DrawStrips(Canvas, R, Z);
+    }
+    FinishBlending(Canvas);
+}
+
+// Lines below and to the right, each lighter than the one before, fading
+// towards white; the staircase ends cut the corner diagonally.
+void TTeeShadow::DrawSteppedFade(TCanvas3D* Canvas, const TRect& R, Integer Z)
+{
+    const Integer h = FHorizSize;
+    const Integer v = FVertSize;
+    const bool flat = Canvas->GetRotationDisabledCount() != 0;
+    const TRGB rgb = RGBValue(ColorToRGB(FColor));
+    const double lightness = 255 - (rgb.Red + rgb.Green + rgb.Blue) / 3.0;
+    const auto stepFor = [&](Integer count) {
+        return static_cast<Byte>(std::clamp<Int64>(Round(lightness / count), 0, 255));
+    };
+    TPen* pen = Canvas->GetPen();
+    pen->SetStyle(psSolid);
+    if (v > 0) {
+        pen->SetColor(FColor);
+        const Byte step = stepFor(v);
+        for (Integer t = 1; t <= v; ++t) {
+            const Integer x0 = R.Left + h;
+            const Integer x1 = R.Right + h - v + t - 1;
+            const Integer y = R.Bottom + t - 1;
+            if (flat)
+                Canvas->DoHorizLine(x0, x1, y);
+            else
+                Canvas->HorizLine3D(x0, x1, y, Z);
+            pen->SetColor(ApplyBright(pen->GetColor(), step));
+        }
+    }
+    if (h > 0) {
+        pen->SetColor(FColor);
+        const Byte step = stepFor(h);
+        for (Integer t = 1; t <= h; ++t) {
+            const Integer x = R.Right + t - 1;
+            const Integer y0 = R.Top + v;
+            const Integer y1 = R.Bottom + v - h + t - 1;
+            if (flat)
+                Canvas->DoVertLine(x, y0, y1);
+            else
+                Canvas->VertLine3D(x, y0, y1, Z);
+            const Integer px = R.Right + t - 2;
+            const Integer py = R.Bottom + v - h + t - 2;
+            if (flat)
+                Canvas->SetPixel(px, py, pen->GetColor());
+            else
+                Canvas->SetPixel3D(px, py, Z, pen->GetColor());
+            pen->SetColor(ApplyBright(pen->GetColor(), step));
+        }
+    }
+}
+
+// Two solid strips below and beside the rectangle; the pen is clear, so the
+// right and bottom edges of each call are exclusive.
+void TTeeShadow::DrawStrips(TCanvas3D* Canvas, const TRect& R, Integer Z)
+{
+    const Integer h = FHorizSize;
+    const Integer v = FVertSize;
+    if (Canvas->GetRotationDisabledCount() == 0) {
+        Canvas->Rectangle(R.Left + h, R.Bottom, R.Right + h, R.Bottom + v, Z);
+        Canvas->Rectangle(R.Right, R.Top + v, R.Right + h, R.Bottom + v, Z);
+        return;
+    }
+    if (v > 0)
+        Canvas->Rectangle(R.Left + h, R.Bottom, R.Right + h, R.Bottom + 1 + v);
+    else if (v < 0)
+        Canvas->Rectangle(R.Left + h, R.Top + 1, R.Right + h, R.Top + v);
+    if (h > 0)
+        Canvas->Rectangle(R.Right, R.Top + v, R.Right + 1 + h, R.Bottom + v + 1);
+    else if (h < 0)
+        Canvas->Rectangle(R.Left + 1, R.Top + v, R.Left + h, R.Bottom + v + 1);
+}
+
+void TTeeShadow::DrawEllipse(TCanvas3D* Canvas, const TRect& R, Integer Z)
+{
+    if (!PrepareCanvas(Canvas, R, Z))
+        return;
+    const TShadowsBlendGuard guard{FBlend};
+    const Integer h = FHorizSize;
+    const Integer v = FVertSize;
+    if (FSmooth) {
+        const TRect r3 = Canvas->CalcRect3D(ShadowsShifted(R, h, v), Z);
+        if (ValidCanvas(Canvas)) {
+            DrawSmooth(Canvas, r3, true, false, 0, {});
+        } else {
+            // Dark centre, light rim.
+            Canvas->ClipEllipse(r3, false);
+            TTeeGradient gradient;
+            gradient.SetEndColor(ApplyBright(FColor, 32));
+            gradient.SetStartColor(ApplyDark(FColor, 128));
+            gradient.DrawRadial(Canvas, r3);
+            Canvas->UnClipRectangle();
+        }
+    } else {
+        Canvas->EllipseWithZ(R.Left + h, R.Top + v, R.Right + h, R.Bottom + v, Z);
+    }
+    FinishBlending(Canvas);
+}
+
+void TTeeShadow::DrawSmooth(TCanvas3D* Canvas, const TRect& R, bool IsEllipse, bool IsPolygon,
+                            Integer RoundSize, const std::vector<TPoint>& Points)
+{
+    auto* gdi = dynamic_cast<TTeeCanvas3D*>(Canvas);
+    TBitmap* back = gdi ? gdi->GetBufferBitmap() : nullptr;
+    const Integer aH = std::abs(FHorizSize);
+    const Integer aV = std::abs(FVertSize);
+    const Integer width = std::max(1, R.Right + 1 - R.Left + 2 * aH);
+    const Integer height = std::max(1, R.Bottom + 1 - R.Top + 2 * aV);
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    TeeSetBitmapSize(&bitmap, width, height);
+    TCanvas* canvas = bitmap.GetCanvas();
+    canvas->GetBrush()->SetColor(FColor);
+    canvas->GetBrush()->SetStyle(bsSolid);
+    canvas->GetPen()->SetStyle(psClear);
+    const TRect shape{aH, aV, width - aH, height - aV};
+    if (IsPolygon)
+        canvas->Polygon(Points);
+    else if (IsEllipse)
+        canvas->Ellipse(shape);
+    else if (RoundSize == 0)
+        canvas->Rectangle(shape);
+    else
+        canvas->RoundRect(shape.Left, shape.Top, shape.Right, shape.Bottom, RoundSize, RoundSize);
+    const bool fullDraw = IsPolygon || IsEllipse || FBlurAllPixels || RoundSize != 0;
+    TeeShadowSmooth(&bitmap, back, R.Left, R.Top, width, height, aH, aV,
+                    (FSmoothBlur + 180) * 0.01, fullDraw, Canvas, FClip);
+}
+
+// ---- Hooks of the canvas and the font -----------------------------------------------------
+
+TPersistent* TeeMakeFontShadow(TTeeFont* Font)
+{
+    return new TTeeShadow(Font->OnChange);
+}
+
+namespace {
+
+bool ShadowsReadShadow(TPersistent* Shadow, TTeeShadowInfo& Info)
+{
+    auto* shadow = dynamic_cast<TTeeShadow*>(Shadow);
+    if (!shadow)
+        return false;
+    Info.Visible = shadow->GetVisible();
+    Info.HorizSize = shadow->GetHorizSize();
+    Info.VertSize = shadow->GetVertSize();
+    Info.Color = shadow->GetColor();
+    Info.Transparency = shadow->GetTransparency();
+    Info.Smooth = shadow->GetSmooth();
+    Info.SmoothBlur = shadow->GetSmoothBlur();
+    return true;
+}
+
+struct TShadowsUnit {
+    TShadowsUnit() { TeeCanvasHooks.GetShadow = &ShadowsReadShadow; }
+};
+const TShadowsUnit ShadowsUnit;
+
+} // namespace

@@ -1,0 +1,146 @@
+#pragma once
+// The harness the window tests of every layer run on (GoogleTest or not):
+// a virtual clock, input through the same Qt events a user's input makes,
+// message boxes answered by the test, modal loops that never wait, and
+// pictures of controls.
+//
+//   TTestHarness harness;                   // one per test, on the stack
+//   auto* form = new TMyForm(nullptr);
+//   form->Show();
+//   harness.Click(form->Button1, {5, 5});   // OnClick ran when this returns
+//   harness.Advance(1000);                  // ten ticks of a 100 ms timer
+//   harness.InModal([&](TCustomForm* dialog) { harness.Key(VK_ESCAPE); });
+//   form->Button2->Click();                 // shows the dialog modally
+//   EXPECT_EQ(harness.GetMessageBoxes().size(), 1u);
+//
+// Time. The harness installs a TVirtualClock: Now, Date, Time, GetTickCount
+// and Sleep follow it, and nothing runs until the test moves it. Advance(ms)
+// stops at every moment a timer (TTimer, SetTimer) or an After action is
+// due and runs it, delivering posted messages first, in order. A Sleep
+// inside a handler moves the clock without running anything, as a blocked
+// program would; the ticks it skipped come as one afterwards.
+//
+// Modal loops (ShowModal, Application->Run) run on the virtual clock: the
+// loop first runs the next script queued with InModal, if any, then keeps
+// advancing the clock to the next due timer until the loop ends. A loop
+// that nothing can end (no timer, no script) or that runs longer than the
+// loop time limit raises ETestHarnessError instead of hanging the test.
+//
+// Message boxes are answered at once: each is recorded (text, caption,
+// flags, answer) and answered by the handler, the fixed answer, or the
+// box's default button, in that order of preference.
+//
+// Only one harness may exist at a time; the GUI application object must
+// exist (the test main of station_test(... HARNESS) makes it).
+
+#include "platform/controls/ControlTypes.h"
+#include "platform/controls/MsgBox.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TControl;
+class TCustomForm;
+class TWinControl;
+
+STATION_DECLARE_EXCEPTION(ETestHarnessError, Exception);
+
+// A message box as the program asked for it, and what the test answered.
+struct TMessageBoxCall : TMessageBoxRequest {
+    Integer Answer = 0;
+    UInt64 Tick = 0; // GetTickCount64 when it was shown
+};
+
+class TTestHarness {
+public:
+    // The virtual clock starts at Start (2024-01-01 00:00 by default).
+    explicit TTestHarness(TDateTime Start = 45292.0);
+    ~TTestHarness();
+    TTestHarness(const TTestHarness&) = delete;
+    TTestHarness& operator=(const TTestHarness&) = delete;
+
+    // ---- Time ---------------------------------------------------------------------
+    TVirtualClock& GetClock();
+    // Moves the clock forward, running every timer, action and posted
+    // message as it falls due.
+    void Advance(UInt64 Milliseconds);
+    // Runs what is waiting now (posted messages, input, due timers) without
+    // moving the clock.
+    void ProcessMessages();
+    // Runs Action once, Milliseconds from now, inside whatever loop pumps
+    // then (a modal loop included). An exception from it is the
+    // application's to handle.
+    void After(UInt64 Milliseconds, std::function<void()> Action);
+
+    // ---- Modal loops ----------------------------------------------------------------
+    // The next modal loop that starts runs Script first (Form: the modal
+    // form, nil for Application->Run). Scripts are used in the order queued.
+    void InModal(std::function<void(TCustomForm* Form)> Script);
+    std::size_t GetPendingModalScripts() const;
+    // Virtual time a loop may run before it counts as hung (10 minutes).
+    void SetLoopTimeLimit(UInt64 Milliseconds);
+
+    // ---- Message boxes -------------------------------------------------------------------
+    // The answer of every box from now on; 0 answers the default button.
+    void SetMessageBoxAnswer(Integer Answer);
+    // Decides the answer (may itself drive the program, e.g. Advance, as
+    // the user would while the box is open); an empty one falls back to the
+    // fixed answer.
+    void SetMessageBoxHandler(std::function<Integer(const TMessageBoxRequest& Box)> Handler);
+    const std::vector<TMessageBoxCall>& GetMessageBoxes() const;
+    void ClearMessageBoxes();
+
+    // ---- Mouse (client coordinates of the control) -----------------------------------------
+    // Each action delivers its events and handles what they caused before
+    // returning. A graphic control's events go through its parent's window.
+    void MouseMove(TControl* Control, TPoint Pos, TShiftState Shift = {});
+    void MouseDown(TControl* Control, TPoint Pos, TMouseButton Button = mbLeft,
+                   TShiftState Shift = {});
+    void MouseUp(TControl* Control, TPoint Pos, TMouseButton Button = mbLeft,
+                 TShiftState Shift = {});
+    // Move, press, release. As for a user, a second click at the same spot
+    // within the double-click time (virtual) is a double click: Advance
+    // between clicks that must stay apart.
+    void Click(TControl* Control, TPoint Pos, TMouseButton Button = mbLeft, TShiftState Shift = {});
+    void DoubleClick(TControl* Control, TPoint Pos, TMouseButton Button = mbLeft,
+                     TShiftState Shift = {});
+    // Press at From, move in Steps equal steps to To (screen coordinates
+    // follow the control's), release there.
+    void Drag(TControl* Control, TPoint From, TPoint To, TMouseButton Button = mbLeft,
+              TShiftState Shift = {}, Integer Steps = 4);
+    // One notch is 120 (WHEEL_DELTA); positive turns away from the user.
+    void Wheel(TControl* Control, TPoint Pos, Integer Delta, TShiftState Shift = {});
+
+    // ---- Keyboard (to the window that has the focus, as typed keys go) ----------------------
+    // Key: a virtual-key code (VK_RETURN, 'A', '7' ...). Shift adds the
+    // modifier keys' state. A key down with a character (letters, digits,
+    // space, Enter, Tab, Escape, Backspace) also produces WM_CHAR.
+    void KeyDown(Word Key, TShiftState Shift = {});
+    void KeyUp(Word Key, TShiftState Shift = {});
+    // Down and up.
+    void Key(Word Key, TShiftState Shift = {});
+    // Text that no key types (any Unicode), as an input method commits it.
+    void SendChar(const String& Character);
+    // Each character of Text (UTF-8) as typed: ASCII by its key on a US
+    // keyboard (Shift where needed), anything else as SendChar.
+    void Type(const String& Text);
+    // The control that has the focus, or nil.
+    TWinControl* Focused() const;
+
+    // ---- Pictures ----------------------------------------------------------------------------
+    // The control as it is on the screen now (painted first), client area
+    // and non-client frame of the control's own window.
+    std::unique_ptr<TBitmap> Capture(TControl* Control);
+    // The same as a PNG file.
+    void SaveCapture(TControl* Control, const String& FileName);
+
+    // The harness's own state (TestHarness_p.h).
+    struct TState;
+
+private:
+    std::unique_ptr<TState> FState;
+};

@@ -1,0 +1,171 @@
+// TTeeCanvas3D::GradientFill: bands along y and x, the balance, the centre,
+// corner and diagonal modes, the radial hand-over, and the brush and pen
+// it leaves behind.
+
+#include "SolidsTestRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TColor GradientFillRgb(Integer R, Integer G, Integer B)
+{
+    return static_cast<TColor>(RGB(R, G, B));
+}
+
+} // namespace
+
+class GradientFillTest : public ::testing::Test {
+protected:
+    TCanvasTarget Target{40, 20};
+    TTeeCanvas3D& Canvas = *Target.Canvas;
+};
+
+TEST_F(GradientFillTest, BandsPutTheStartColourWhereTheDirectionSays)
+{
+    struct TCase {
+        const char* Name;
+        TGradientDirection Direction;
+        TRect Rect;
+        TPoint StartPixel; // carries the start colour (red)
+        TPoint EndPixel;   // carries the end colour (blue)
+    };
+    const TCase cases[] = {
+        {"top-bottom: red band at the bottom", gdTopBottom, {0, 0, 40, 10}, {5, 9}, {5, 0}},
+        {"bottom-top: red band at the top", gdBottomTop, {0, 0, 40, 10}, {5, 0}, {5, 9}},
+        {"left-right: red band at the right", gdLeftRight, {0, 0, 10, 20}, {9, 5}, {0, 5}},
+        {"right-left: red band at the left", gdRightLeft, {0, 0, 10, 20}, {0, 5}, {9, 5}},
+        {"a rectangle given upside down is oriented", gdTopBottom, {0, 10, 40, 0}, {5, 9}, {5, 0}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCanvasTarget target(40, 20);
+        target.Canvas->GradientFill(c.Rect, clRed, clBlue, c.Direction, 50);
+        EXPECT_EQ(target.Pixel(c.StartPixel.X, c.StartPixel.Y), clRed);
+        EXPECT_EQ(target.Pixel(c.EndPixel.X, c.EndPixel.Y), clBlue);
+        // Ten one-pixel bands, nothing outside the rectangle.
+        EXPECT_EQ(target.PaintedBox(), OrientRectangle(c.Rect));
+    }
+}
+
+TEST_F(GradientFillTest, AThousandPixelFillUses256Bands)
+{
+    TCanvasTarget target(1000, 2);
+    target.Canvas->GradientFill(TRect{0, 0, 1000, 2}, clRed, clBlue, gdLeftRight, 50);
+    std::set<TColor> colours;
+    for (Integer x = 0; x < 1000; ++x)
+        colours.insert(target.Pixel(x, 0));
+    EXPECT_EQ(colours.size(), 256u);
+    // Band i spans Right - (i + 1) * 1000 div 256 .. Right - i * 1000 div 256.
+    EXPECT_EQ(target.Pixel(999, 0), clRed);
+    EXPECT_EQ(target.Pixel(997, 0), clRed);
+    EXPECT_EQ(target.Pixel(996, 0), GradientFillRgb(254, 0, 1));
+    EXPECT_EQ(target.Pixel(993, 0), GradientFillRgb(254, 0, 1));
+    EXPECT_EQ(target.Pixel(992, 0), GradientFillRgb(253, 0, 2));
+    EXPECT_EQ(target.Pixel(0, 0), clBlue);
+}
+
+TEST_F(GradientFillTest, BalanceShapesTheProgression)
+{
+    // Ten bands: step 0 at the bottom gets f = (1/10) ^ (balance * 0.015 + 0.5).
+    struct TCase {
+        Integer Balance;
+        TColor Bottom;
+    };
+    const TCase cases[] = {
+        {50, clRed},                       // even: step 0 is the start colour
+        {0, GradientFillRgb(174, 0, 81)},  // exponent 0.5: f = 0.316
+        {100, GradientFillRgb(252, 0, 3)}, // exponent 2: f = 0.01
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Balance);
+        TCanvasTarget target(4, 10);
+        target.Canvas->GradientFill(TRect{0, 0, 4, 10}, clRed, clBlue, gdTopBottom, c.Balance);
+        EXPECT_EQ(target.Pixel(1, 9), c.Bottom);
+    }
+}
+
+TEST_F(GradientFillTest, ARectangleOnePixelHighStaysUnpainted)
+{
+    Canvas.GradientFill(TRect{0, 0, 40, 1}, clRed, clBlue, gdTopBottom, 50);
+    Canvas.GradientFill(TRect{0, 5, 1, 15}, clRed, clBlue, gdLeftRight, 50);
+    EXPECT_EQ(Target.Painted(), 0);
+}
+
+TEST_F(GradientFillTest, CentreAndCornerModesStartFromTheCallersEndColour)
+{
+    Canvas.GradientFill(TRect{0, 0, 20, 20}, clRed, clBlue, gdFromCenter, 50);
+    EXPECT_EQ(Target.Pixel(0, 0), clBlue); // the outermost ring
+    EXPECT_EQ(Target.Pixel(19, 10), clBlue);
+    EXPECT_EQ(Target.Pixel(10, 10), GradientFillRgb(229, 0, 26)); // step 18 of 20 toward red
+    EXPECT_EQ(Target.PaintedBox(), (TRect{0, 0, 20, 20}));
+
+    TCanvasTarget corner(20, 20);
+    corner.Canvas->GradientFill(TRect{0, 0, 10, 10}, clRed, clBlue, gdFromTopLeft, 50);
+    EXPECT_EQ(corner.Pixel(0, 0), clBlue);
+    EXPECT_EQ(corner.Pixel(9, 9), GradientFillRgb(229, 0, 26)); // step 18 of 20
+    EXPECT_EQ(corner.PaintedBox(), (TRect{0, 0, 10, 10}));
+
+    TCanvasTarget bottom(20, 20);
+    bottom.Canvas->GradientFill(TRect{0, 0, 10, 10}, clRed, clBlue, gdFromBottomLeft, 50);
+    EXPECT_EQ(bottom.Pixel(0, 9), clBlue);
+    EXPECT_EQ(bottom.PaintedBox(), (TRect{0, 0, 10, 10}));
+}
+
+TEST_F(GradientFillTest, DiagonalsStartAtTheirCornerAndRestoreThePen)
+{
+    TPen* pen = Canvas.GetPen();
+    pen->SetColor(clLime);
+    pen->SetWidth(3);
+    pen->SetStyle(psDash);
+    pen->SetMode(pmXor);
+    Canvas.GradientFill(TRect{0, 0, 20, 10}, clRed, clBlue, gdDiagonalUp, 50);
+    EXPECT_EQ(pen->GetColor(), clLime);
+    EXPECT_EQ(pen->GetWidth(), 3);
+    EXPECT_EQ(pen->GetStyle(), psDash);
+    EXPECT_EQ(pen->GetMode(), pmXor);
+    EXPECT_EQ(Target.Pixel(0, 9), clRed); // bottom-left
+    // The last line (step 28 of 29) does not quite reach blue.
+    EXPECT_EQ(Target.Pixel(19, 0), GradientFillRgb(9, 0, 246));
+
+    // Down: lines from the left edge up to the top edge, whose end pixels
+    // (the top row) a line leaves out.
+    TCanvasTarget down(20, 20);
+    down.Canvas->GradientFill(TRect{0, 0, 20, 10}, clRed, clBlue, gdDiagonalDown, 50);
+    EXPECT_EQ(down.Pixel(0, 1), clRed);
+    EXPECT_EQ(down.Pixel(0, 0), clWhite);
+}
+
+TEST_F(GradientFillTest, RadialIsUnswappedWithTheEndColourInTheCorners)
+{
+    Canvas.GradientFill(TRect{0, 0, 20, 20}, clRed, clBlue, gdRadial, 0);
+    EXPECT_EQ(Target.Pixel(0, 0), clBlue);
+    EXPECT_EQ(Target.Pixel(19, 19), clBlue);
+    // Rings are centred on (11, 11); the rings 1 to 3 round to the same
+    // 2 x 2 box, so (11, 11) is first covered by ring 4: 4 x 255 / 20 = 51 from red.
+    EXPECT_EQ(Target.Pixel(11, 11), GradientFillRgb(204, 0, 51));
+}
+
+TEST_F(GradientFillTest, TheBrushOfTheDeviceContextComesBack)
+{
+    for (const bool dcBrush : {true, false}) {
+        SCOPED_TRACE(dcBrush ? "DC brush colour" : "a brush per colour");
+        TCanvasTarget target(20, 20);
+        const TSetDCColorProc saved = TeeSetDCBrushColor;
+        if (!dcBrush)
+            TeeSetDCBrushColor = nullptr;
+        target.Canvas->GetBrush()->SetColor(clYellow);
+        target.Canvas->FillRect(TRect{0, 0, 1, 1}); // the canvas brush is selected
+        const HDC dc = target.Canvas->GetCanvas()->GetHandle();
+        const HGDIOBJ before = GetCurrentObject(dc, OBJ_BRUSH);
+        target.Canvas->GradientFill(TRect{0, 0, 20, 20}, clRed, clBlue, gdTopBottom, 50);
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), before);
+        TeeSetDCBrushColor = saved;
+        EXPECT_EQ(target.Pixel(5, 19), clRed);
+        // The canvas brush still fills in its own colour.
+        target.Canvas->FillRect(TRect{0, 0, 2, 2});
+        EXPECT_EQ(target.Pixel(1, 1), clYellow);
+    }
+}

@@ -1,0 +1,308 @@
+// The gradient attributes: middle colour and notifications, how a fill is
+// split and handed to the canvas, monochrome, the radial and rotated fills,
+// sub-gradients (copied, blended, streamed) and the font's gradient.
+
+#include "SolidsTestRecorder.h"
+
+#include "platform/classes/Streaming.h"
+#include "platform/rtl/Streams.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class TGradientsHolder : public TComponent {
+    STATION_CLASS(TGradientsHolder, TComponent)
+
+public:
+    explicit TGradientsHolder(TComponent* AOwner) : TComponent(AOwner) {}
+    static void Publish(TPublisher<TGradientsHolder>& p) { STATION_PROPERTY(p, Gradient); }
+    TTeeGradient* GetGradient() { return &FGradient; }
+    void SetGradient(TTeeGradient* Value) { FGradient.Assign(Value); }
+
+private:
+    TTeeGradient FGradient;
+};
+
+class GradientsTest : public ::testing::Test {
+protected:
+    Integer Changes = 0;
+    TTeeGradient Gradient{TNotifyEvent([this](TObject*) { ++Changes; })};
+};
+
+TEST_F(GradientsTest, NewGradientHasTheDesignedDefaults)
+{
+    EXPECT_EQ(Gradient.GetDirection(), gdTopBottom);
+    EXPECT_EQ(Gradient.GetStartColor(), clWhite);
+    EXPECT_EQ(Gradient.GetEndColor(), clYellow);
+    EXPECT_EQ(Gradient.GetMidColor(), clNone);
+    EXPECT_EQ(Gradient.GetBalance(), 50);
+    EXPECT_FALSE(Gradient.GetVisible());
+    EXPECT_EQ(Gradient.GetSubGradientField(), nullptr);
+    EXPECT_EQ(Gradient.GetSubGradient()->GetTransparency(), 50);
+}
+
+TEST_F(GradientsTest, SettersNotifyOnlyOnARealChange)
+{
+    struct TStep {
+        const char* Name;
+        void (*Apply)(TTeeGradient&);
+        Integer Changes; // after this step
+    };
+    const TStep steps[] = {
+        {"no middle colour: clNone is nothing", [](TTeeGradient& G) { G.SetMidColor(clNone); }, 0},
+        {"a middle colour takes part", [](TTeeGradient& G) { G.SetMidColor(clGreen); }, 1},
+        {"the same middle colour", [](TTeeGradient& G) { G.SetMidColor(clGreen); }, 1},
+        {"clNone drops the middle colour", [](TTeeGradient& G) { G.SetMidColor(clNone); }, 2},
+        {"UseMiddleColor brings it back", [](TTeeGradient& G) { G.UseMiddleColor(); }, 3},
+        {"UseMiddleColor again", [](TTeeGradient& G) { G.UseMiddleColor(); }, 3},
+        {"the same start colour", [](TTeeGradient& G) { G.SetStartColor(clWhite); }, 3},
+        {"a new balance", [](TTeeGradient& G) { G.SetBalance(20); }, 4},
+        {"the same direction", [](TTeeGradient& G) { G.SetDirection(gdTopBottom); }, 4},
+        {"the sub-gradient shares the owner's notification",
+         [](TTeeGradient& G) { G.GetSubGradient()->SetTransparency(10); }, 5},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Apply(Gradient);
+        EXPECT_EQ(Changes, step.Changes);
+    }
+    EXPECT_EQ(Gradient.GetMidColor(), clGreen); // the colour was kept while dropped
+}
+
+TEST_F(GradientsTest, AMiddleColourSplitsTheFillInTwoHalves)
+{
+    struct TCase {
+        const char* Name;
+        TGradientDirection Direction;
+        std::vector<TSolidsRecordingCanvas::TFill> Fills;
+    };
+    const TColor s = clRed, m = clGreen, e = clBlue;
+    const TRect r{0, 0, 101, 101};
+    const TCase cases[] = {
+        {"top-bottom splits at Top + 50",
+         gdTopBottom,
+         {{{0, 0, 101, 50}, m, e, gdTopBottom, 50}, {{0, 50, 101, 101}, s, m, gdTopBottom, 50}}},
+        {"bottom-top",
+         gdBottomTop,
+         {{{0, 0, 101, 50}, s, m, gdBottomTop, 50}, {{0, 50, 101, 101}, m, e, gdBottomTop, 50}}},
+        {"left-right",
+         gdLeftRight,
+         {{{0, 0, 50, 101}, m, e, gdLeftRight, 50}, {{50, 0, 101, 101}, s, m, gdLeftRight, 50}}},
+        {"right-left",
+         gdRightLeft,
+         {{{0, 0, 50, 101}, s, m, gdRightLeft, 50}, {{50, 0, 101, 101}, m, e, gdRightLeft, 50}}},
+        {"from the centre: no middle, balance 50", gdFromCenter, {{r, s, e, gdFromCenter, 50}}},
+        {"diagonal: no middle, the balance kept", gdDiagonalUp, {{r, s, e, gdDiagonalUp, 30}}},
+        {"radial: balance 50", gdRadial, {{r, s, e, gdRadial, 50}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSolidsRecordingCanvas canvas;
+        canvas.RecordFillsOnly = true;
+        TTeeGradient gradient;
+        gradient.SetStartColor(s);
+        gradient.SetMidColor(m);
+        gradient.SetEndColor(e);
+        gradient.SetBalance(30);
+        gradient.SetDirection(c.Direction);
+        gradient.Draw(&canvas, r);
+        ASSERT_EQ(canvas.Fills.size(), c.Fills.size());
+        for (size_t i = 0; i < c.Fills.size(); ++i) {
+            EXPECT_EQ(canvas.Fills[i].Rect, c.Fills[i].Rect);
+            EXPECT_EQ(canvas.Fills[i].StartColor, c.Fills[i].StartColor);
+            EXPECT_EQ(canvas.Fills[i].EndColor, c.Fills[i].EndColor);
+            EXPECT_EQ(canvas.Fills[i].Direction, c.Fills[i].Direction);
+            EXPECT_EQ(canvas.Fills[i].Balance, c.Fills[i].Balance);
+        }
+    }
+}
+
+TEST_F(GradientsTest, MonochromeCanvasesGetGreys)
+{
+    TSolidsRecordingCanvas canvas;
+    canvas.RecordFillsOnly = true;
+    canvas.SetMonochrome(true);
+    Gradient.SetStartColor(clRed);
+    Gradient.SetEndColor(clBlue);
+    Gradient.Draw(&canvas, TRect{0, 0, 10, 10});
+    ASSERT_EQ(canvas.Fills.size(), 1u);
+    EXPECT_EQ(canvas.Fills[0].StartColor, RGB(85, 85, 85));
+    EXPECT_EQ(canvas.Fills[0].EndColor, RGB(85, 85, 85));
+}
+
+TEST_F(GradientsTest, RadialFillDrawsAtMost256Ellipses)
+{
+    struct TCase {
+        TRect Rect;
+        size_t Ellipses;
+    };
+    const TCase cases[] = {
+        {{0, 0, 10, 10}, 11},    // N = 10, i = 10 down to 0
+        {{0, 0, 10, 11}, 11},    // N = 11 - 1 for the odd height
+        {{0, 0, 1000, 20}, 256}, // N = 255
+        {{0, 0, 0, 20}, 0},      // empty: nothing to divide by
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Rect.Right);
+        TSolidsScene scene(1000, 30, false);
+        Gradient.SetDirection(gdRadial);
+        Gradient.Draw(&scene.Canvas, c.Rect);
+        EXPECT_EQ(scene.Canvas.Ellipses.size(), c.Ellipses);
+    }
+}
+
+TEST_F(GradientsTest, RadialFillRestoresThePenAndBrush)
+{
+    TSolidsScene scene(40, 40, false);
+    scene.Canvas.GetPen()->SetStyle(psDot);
+    scene.Canvas.GetBrush()->SetColor(clLime);
+    Gradient.SetStartColor(clRed);
+    Gradient.SetEndColor(clBlue);
+    Gradient.SetBalance(0); // exponent 0.5
+    Gradient.DrawRadial(&scene.Canvas, TRect{0, 0, 20, 20});
+    EXPECT_EQ(scene.Canvas.GetPen()->GetStyle(), psDot);
+    EXPECT_EQ(scene.Canvas.GetBrush()->GetColor(), clLime);
+    EXPECT_EQ(scene.Pixel(0, 0), clBlue);
+    EXPECT_EQ(scene.Pixel(25, 25), clWhite); // clipped to the rectangle
+    scene.Canvas.FillRect(TRect{30, 30, 32, 32});
+    EXPECT_EQ(scene.Pixel(31, 31), clLime);
+}
+
+TEST_F(GradientsTest, AnAngleTurnsABitmapOfTheRotatedExtentAndOutlines)
+{
+    static TSize rotated;
+    const TTeeGradientRotateProc saved = TeeGradientRotate;
+    TeeGradientRotate = [](TCustomTeeGradient* G, TBitmap* Bitmap) {
+        EXPECT_EQ(G->GetAngle(), 90); // restored before the rotation
+        rotated = {Bitmap->GetWidth(), Bitmap->GetHeight()};
+    };
+    TSolidsScene scene(140, 80, false);
+    Gradient.SetAngle(90);
+    Gradient.SetStartColor(clRed);
+    Gradient.SetEndColor(clRed);
+    Gradient.Draw(&scene.Canvas, TRect{10, 10, 110, 50}, 20);
+    TeeGradientRotate = saved;
+    EXPECT_EQ(rotated, (TSize{42, 102}));
+    // No rounded clip: the corner is outlined by the current (black) pen.
+    EXPECT_EQ(scene.Pixel(10, 10), clBlack);
+    EXPECT_EQ(scene.Pixel(60, 30), clRed);
+    EXPECT_EQ(scene.Pixel(5, 5), clWhite);
+    EXPECT_EQ(scene.Canvas.GetBrush()->GetStyle(), bsSolid);
+}
+
+TEST_F(GradientsTest, AssignCopiesOrRemovesTheSubGradient)
+{
+    TTeeGradient source;
+    source.SetStartColor(clRed);
+    source.SetMidColor(clGreen);
+    source.SetAngle(30);
+    source.GetSubGradient()->SetVisible(true);
+    source.GetSubGradient()->SetTransparency(70);
+    source.GetSubGradient()->SetEndColor(clNavy);
+
+    Gradient.Assign(&source);
+    EXPECT_EQ(Changes, 0);
+    EXPECT_EQ(Gradient.GetStartColor(), clRed);
+    EXPECT_EQ(Gradient.GetMidColor(), clGreen);
+    EXPECT_EQ(Gradient.GetAngle(), 30);
+    ASSERT_NE(Gradient.GetSubGradientField(), nullptr);
+    EXPECT_NE(Gradient.GetSubGradientField(), source.GetSubGradientField());
+    EXPECT_TRUE(Gradient.GetSubGradientField()->GetVisible());
+    EXPECT_EQ(Gradient.GetSubGradientField()->GetTransparency(), 70);
+    EXPECT_EQ(Gradient.GetSubGradientField()->GetEndColor(), clNavy);
+
+    TTeeGradient plain;
+    Gradient.Assign(&plain);
+    EXPECT_EQ(Gradient.GetSubGradientField(), nullptr);
+    EXPECT_EQ(Gradient.GetMidColor(), clNone);
+}
+
+TEST_F(GradientsTest, AVisibleSubGradientIsBlendedOverTheFill)
+{
+    TSolidsScene scene(20, 20, false);
+    Gradient.SetStartColor(clRed);
+    Gradient.SetEndColor(clRed);
+    TSubGradient* sub = Gradient.GetSubGradient();
+    sub->SetStartColor(clBlue);
+    sub->SetEndColor(clBlue);
+    Gradient.Draw(&scene.Canvas, TRect{0, 0, 20, 20});
+    EXPECT_EQ(scene.Pixel(10, 10), clRed); // an invisible sub-gradient is not drawn
+
+    sub->SetVisible(true);
+    sub->SetTransparency(50);
+    Gradient.Draw(&scene.Canvas, TRect{0, 0, 20, 20});
+    const TColor mixed = scene.Pixel(10, 10);
+    EXPECT_NEAR(GetRValue(mixed), 128, 2);
+    EXPECT_EQ(GetGValue(mixed), 0);
+    EXPECT_NEAR(GetBValue(mixed), 128, 2);
+}
+
+TEST_F(GradientsTest, StreamsWhatDiffersFromTheDefaultsAndReadsItBack)
+{
+    TGradientsHolder holder(nullptr);
+    holder.SetName("Panel1");
+    EXPECT_EQ(ComponentToText(&holder).find("Gradient."), String::npos);
+
+    TTeeGradient* gradient = holder.GetGradient();
+    gradient->SetVisible(true);
+    gradient->SetDirection(gdRadial);
+    gradient->SetMidColor(clGreen);
+    gradient->GetSubGradient()->SetVisible(true);
+    gradient->GetSubGradient()->SetTransparency(30);
+    const String text = ComponentToText(&holder);
+    EXPECT_NE(text.find("Gradient.Direction = gdRadial"), String::npos) << text;
+    EXPECT_NE(text.find("Gradient.MidColor = clGreen"), String::npos) << text;
+    EXPECT_NE(text.find("Gradient.SubGradient.Transparency = 30"), String::npos) << text;
+    EXPECT_EQ(text.find("StartColor"), String::npos) << text;
+
+    TMemoryStream stream;
+    WriteComponentToStream(&stream, &holder);
+    stream.SetPosition(0);
+    TGradientsHolder copy(nullptr);
+    ReadComponentFromStream(&stream, &copy);
+    EXPECT_TRUE(copy.GetGradient()->GetVisible());
+    EXPECT_EQ(copy.GetGradient()->GetDirection(), gdRadial);
+    EXPECT_EQ(copy.GetGradient()->GetMidColor(), clGreen);
+    EXPECT_EQ(copy.GetGradient()->GetSubGradient()->GetTransparency(), 30);
+    EXPECT_TRUE(copy.GetGradient()->GetSubGradient()->GetVisible());
+}
+
+TEST_F(GradientsTest, AFontsGradientIsAFontGradientThatFillsItsText)
+{
+    Integer fontChanges = 0;
+    TTeeFont font(TNotifyEvent([&fontChanges](TObject*) { ++fontChanges; }));
+    auto* gradient = dynamic_cast<TTeeFontGradient*>(font.GetGradientObject());
+    ASSERT_NE(gradient, nullptr);
+    gradient->SetOutline(true);
+    EXPECT_EQ(fontChanges, 1);
+
+    bool outline = false;
+    ASSERT_NE(TeeCanvasHooks.GetFontGradient, nullptr);
+    EXPECT_FALSE(TeeCanvasHooks.GetFontGradient(gradient, outline));
+    gradient->SetVisible(true);
+    EXPECT_TRUE(TeeCanvasHooks.GetFontGradient(gradient, outline));
+    EXPECT_TRUE(outline);
+
+    // Drawn through the hook, on the rectangle given.
+    TSolidsScene scene(30, 30, false);
+    gradient->SetStartColor(clRed);
+    gradient->SetEndColor(clRed);
+    TeeCanvasHooks.DrawFontGradient(gradient, &scene.Canvas, TRect{0, 0, 10, 10});
+    EXPECT_EQ(scene.Pixel(5, 5), clRed);
+    EXPECT_EQ(scene.Pixel(15, 15), clWhite);
+}
+
+TEST_F(GradientsTest, PolygonsAreFilledThroughTheCanvas)
+{
+    TSolidsScene scene(30, 30, false);
+    Gradient.SetStartColor(clRed);
+    Gradient.SetEndColor(clRed);
+    const TFourPoints quad = {TPoint{2, 2}, TPoint{20, 2}, TPoint{20, 20}, TPoint{2, 20}};
+    scene.Canvas.GetPen()->SetStyle(psSolid);
+    Gradient.Draw(&scene.Canvas, quad);
+    EXPECT_EQ(scene.Pixel(10, 10), clRed);
+    EXPECT_EQ(scene.Pixel(25, 25), clWhite);
+    EXPECT_EQ(scene.Pixel(2, 2), clRed); // the pen was clear: no outline
+    EXPECT_EQ(scene.Canvas.GetPen()->GetStyle(), psSolid);
+}
