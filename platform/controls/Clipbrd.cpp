@@ -1,0 +1,413 @@
+#include "platform/controls/Clipbrd.h"
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/DeviceContext_p.h"
+#include "platform/graphics/Windows.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QString>
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+constexpr UINT FirstRegisteredClipboardFormat = 0xC000;
+constexpr UINT LastRegisteredClipboardFormat = 0xFFFF;
+constexpr const char* RegisteredClipboardMimePrefix = "application/x-station-clipboard;format=";
+
+std::vector<String>& RegisteredClipboardNames()
+{
+    static std::vector<String> Names;
+    return Names;
+}
+
+bool IsClipboardTextFormat(Word Format)
+{
+    return Format == CF_TEXT || Format == CF_OEMTEXT || Format == CF_UNICODETEXT;
+}
+
+QString RegisteredClipboardMime(Word Format)
+{
+    String Name = GetClipboardFormatName(Format);
+    if (Name.empty())
+        return {};
+    QByteArray Encoded = QByteArray(Name.data(), static_cast<qsizetype>(Name.size()))
+                             .toPercentEncoding(QByteArray(), QByteArray(";=/"));
+    return QString::fromLatin1(RegisteredClipboardMimePrefix) + QString::fromLatin1(Encoded);
+}
+
+QClipboard* DesktopClipboard()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    return QGuiApplication::clipboard();
+}
+
+const QMimeData* DesktopClipboardData()
+{
+    QClipboard* Board = DesktopClipboard();
+    return Board ? Board->mimeData(QClipboard::Clipboard) : nullptr;
+}
+
+// A new block holding Size bytes; raises when memory is short.
+HGLOBAL NewClipboardBlock(const void* Data, std::size_t Size)
+{
+    HGLOBAL Block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, Size);
+    if (!Block)
+        throw EOutOfMemory("Out of memory");
+    if (Size != 0) {
+        void* Bytes = GlobalLock(Block);
+        std::memcpy(Bytes, Data, Size);
+        GlobalUnlock(Block);
+    }
+    return Block;
+}
+
+// The text of a CF_TEXT block: the bytes up to the first 0 (or the end).
+QString ClipboardTextFromBytes(const Byte* Data, std::size_t Size)
+{
+    const void* End = std::memchr(Data, 0, Size);
+    std::size_t Length = End ? static_cast<const Byte*>(End) - Data : Size;
+    return QString::fromUtf8(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Length));
+}
+
+// The text of a CF_UNICODETEXT block: whole UTF-16 units up to the first 0.
+QString ClipboardTextFromUnits(const Byte* Data, std::size_t Size)
+{
+    std::u16string Units(Size / 2, u'\0');
+    std::memcpy(Units.data(), Data, Units.size() * 2);
+    std::size_t Length = Units.find(u'\0');
+    if (Length != std::u16string::npos)
+        Units.resize(Length);
+    return QString::fromUtf16(Units.data(), static_cast<qsizetype>(Units.size()));
+}
+
+} // namespace
+
+struct TClipboard::TPending {
+    std::optional<QString> Text;
+    std::optional<QImage> Image;
+    std::map<Word, QByteArray> Custom;
+};
+
+UINT RegisterClipboardFormat(const String& Name)
+{
+    if (Name.empty())
+        return 0;
+    std::vector<String>& Names = RegisteredClipboardNames();
+    QString Wanted = QString::fromStdString(Name);
+    for (std::size_t I = 0; I < Names.size(); ++I)
+        if (QString::fromStdString(Names[I]).compare(Wanted, Qt::CaseInsensitive) == 0)
+            return FirstRegisteredClipboardFormat + static_cast<UINT>(I);
+    if (FirstRegisteredClipboardFormat + Names.size() > LastRegisteredClipboardFormat)
+        return 0;
+    Names.push_back(Name);
+    return FirstRegisteredClipboardFormat + static_cast<UINT>(Names.size() - 1);
+}
+
+String GetClipboardFormatName(UINT Format)
+{
+    const std::vector<String>& Names = RegisteredClipboardNames();
+    if (Format < FirstRegisteredClipboardFormat ||
+        Format - FirstRegisteredClipboardFormat >= Names.size())
+        return {};
+    return Names[Format - FirstRegisteredClipboardFormat];
+}
+
+// ---- TClipboard ---------------------------------------------------------------------------
+
+TClipboard::TClipboard() : FPending(std::make_unique<TPending>()) {}
+
+TClipboard::~TClipboard()
+{
+    for (auto& [Format, Handle] : FHandedOut)
+        if (Format == CF_BITMAP)
+            DeleteObject(static_cast<HBITMAP>(Handle));
+        else
+            GlobalFree(Handle);
+}
+
+void TClipboard::Open()
+{
+    if (FOpenRefCount == 0) {
+        if (!DesktopClipboard())
+            throw EOutOfResources(SCannotOpenClipboard);
+        FEmptied = false;
+    }
+    ++FOpenRefCount;
+}
+
+void TClipboard::Close()
+{
+    if (FOpenRefCount == 0)
+        return;
+    --FOpenRefCount;
+}
+
+void TClipboard::Clear()
+{
+    Open();
+    try {
+        EmptyPending();
+        if (QClipboard* Board = DesktopClipboard())
+            Board->clear(QClipboard::Clipboard);
+        FEmptied = true;
+    } catch (...) {
+        Close();
+        throw;
+    }
+    Close();
+}
+
+void TClipboard::EmptyPending()
+{
+    *FPending = TPending{};
+    while (!FHandedOut.empty())
+        ReleaseHandedOut(FHandedOut.begin()->first);
+}
+
+void TClipboard::ReleaseHandedOut(Word Format)
+{
+    auto It = FHandedOut.find(Format);
+    if (It == FHandedOut.end())
+        return;
+    if (Format == CF_BITMAP)
+        DeleteObject(static_cast<HBITMAP>(It->second));
+    else
+        GlobalFree(It->second);
+    FHandedOut.erase(It);
+}
+
+void TClipboard::Adding()
+{
+    if (FOpenRefCount != 0 && !FEmptied) {
+        Clear();
+        FEmptied = true;
+    }
+}
+
+// The desktop's data becomes what was placed since the clipboard was emptied.
+void TClipboard::Publish()
+{
+    QClipboard* Board = DesktopClipboard();
+    if (!Board)
+        throw EOutOfResources(SCannotOpenClipboard);
+    auto* Data = new QMimeData;
+    if (FPending->Text)
+        Data->setText(*FPending->Text);
+    if (FPending->Image)
+        Data->setImageData(*FPending->Image);
+    for (const auto& [Format, Bytes] : FPending->Custom)
+        Data->setData(RegisteredClipboardMime(Format), Bytes);
+    Board->setMimeData(Data, QClipboard::Clipboard);
+}
+
+bool TClipboard::HasFormat(Word Format)
+{
+    const QMimeData* Data = DesktopClipboardData();
+    if (!Data)
+        return false;
+    if (IsClipboardTextFormat(Format))
+        return Data->hasText();
+    if (Format == CF_BITMAP)
+        return Data->hasImage();
+    QString Mime = RegisteredClipboardMime(Format);
+    return !Mime.isEmpty() && Data->hasFormat(Mime);
+}
+
+Integer TClipboard::GetFormatCount()
+{
+    Integer Count = 0;
+    while (GetFormats(Count) != 0)
+        ++Count;
+    return Count;
+}
+
+Word TClipboard::GetFormats(Integer Index)
+{
+    const QMimeData* Data = DesktopClipboardData();
+    if (!Data || Index < 0)
+        return 0;
+    std::vector<Word> Present;
+    if (Data->hasText()) {
+        Present.push_back(CF_TEXT);
+        Present.push_back(CF_UNICODETEXT);
+    }
+    if (Data->hasImage())
+        Present.push_back(CF_BITMAP);
+    const std::vector<String>& Names = RegisteredClipboardNames();
+    for (std::size_t I = 0; I < Names.size(); ++I) {
+        Word Format = static_cast<Word>(FirstRegisteredClipboardFormat + I);
+        if (Data->hasFormat(RegisteredClipboardMime(Format)))
+            Present.push_back(Format);
+    }
+    return static_cast<std::size_t>(Index) < Present.size() ? Present[Index] : 0;
+}
+
+String TClipboard::GetAsText()
+{
+    const QMimeData* Data = DesktopClipboardData();
+    if (!Data || !Data->hasText())
+        return {};
+    return Data->text().toStdString();
+}
+
+void TClipboard::SetAsText(const String& Value)
+{
+    SetBuffer(CF_TEXT, Value.c_str(), static_cast<Integer>(Value.size() + 1));
+}
+
+Integer TClipboard::GetTextBuf(char* Buffer, Integer BufSize)
+{
+    if (!Buffer || BufSize <= 0)
+        return 0;
+    String Text = GetAsText();
+    std::size_t Length = std::min<std::size_t>(Text.size(), static_cast<std::size_t>(BufSize - 1));
+    // Never end on a partial UTF-8 sequence: back up to a lead byte.
+    if (Length < Text.size())
+        while (Length > 0 && (static_cast<Byte>(Text[Length]) & 0xC0) == 0x80)
+            --Length;
+    std::memcpy(Buffer, Text.data(), Length);
+    Buffer[Length] = '\0';
+    return static_cast<Integer>(Length);
+}
+
+void TClipboard::SetTextBuf(const char* Buffer)
+{
+    if (!Buffer)
+        Buffer = "";
+    SetBuffer(CF_TEXT, Buffer, static_cast<Integer>(std::strlen(Buffer) + 1));
+}
+
+HANDLE TClipboard::GetAsHandle(Word Format)
+{
+    Open();
+    try {
+        HANDLE Result = nullptr;
+        const QMimeData* Data = DesktopClipboardData();
+        if (Data && HasFormat(Format)) {
+            ReleaseHandedOut(Format);
+            if (Format == CF_BITMAP) {
+                QImage Image = qvariant_cast<QImage>(Data->imageData());
+                if (!Image.isNull())
+                    Result = CreateBitmapFromImage(Image.convertToFormat(QImage::Format_RGB32));
+            } else if (Format == CF_UNICODETEXT) {
+                QString Text = Data->text();
+                Result = NewClipboardBlock(Text.utf16(), (Text.size() + 1) * sizeof(char16_t));
+            } else if (IsClipboardTextFormat(Format)) {
+                QByteArray Text = Data->text().toUtf8();
+                Result = NewClipboardBlock(Text.constData(), Text.size() + 1);
+            } else {
+                QByteArray Bytes = Data->data(RegisteredClipboardMime(Format));
+                Result = NewClipboardBlock(Bytes.constData(), Bytes.size());
+            }
+            if (Result)
+                FHandedOut[Format] = Result;
+        }
+        Close();
+        return Result;
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void TClipboard::SetAsHandle(Word Format, HANDLE Value)
+{
+    // Check everything before emptying, so a refused handle changes nothing.
+    QImage Image;
+    QByteArray Bytes;
+    if (Format == CF_BITMAP) {
+        // A bitmap handle is trusted to be live, as everywhere in drawing; a
+        // memory block is told apart before it is looked at as one.
+        TGdiBitmapObject* Bitmap =
+            Value && !GlobalIsBlock(Value) ? BitmapData(static_cast<HGDIOBJ>(Value)) : nullptr;
+        if (!Bitmap)
+            throw Exception(SInvalidClipboardHandle);
+        Image = Bitmap->Image.copy();
+    } else {
+        if (!IsClipboardTextFormat(Format) && GetClipboardFormatName(Format).empty())
+            throw Exception(SUnsupportedClipboardFormat);
+        if (!GlobalIsBlock(Value))
+            throw Exception(SInvalidClipboardHandle);
+        SIZE_T Size = GlobalSize(Value);
+        void* Locked = Size ? GlobalLock(Value) : nullptr;
+        if (Locked) {
+            Bytes = QByteArray(static_cast<const char*>(Locked), static_cast<qsizetype>(Size));
+            GlobalUnlock(Value);
+        }
+    }
+    Open();
+    try {
+        Adding();
+        const Byte* Data = reinterpret_cast<const Byte*>(Bytes.constData());
+        if (Format == CF_BITMAP)
+            FPending->Image = Image;
+        else if (Format == CF_UNICODETEXT)
+            FPending->Text = ClipboardTextFromUnits(Data, Bytes.size());
+        else if (IsClipboardTextFormat(Format))
+            FPending->Text = ClipboardTextFromBytes(Data, Bytes.size());
+        else
+            FPending->Custom[Format] = Bytes;
+        Publish();
+    } catch (...) {
+        Close();
+        throw;
+    }
+    Close();
+    if (Format == CF_BITMAP)
+        DeleteObject(static_cast<HBITMAP>(Value));
+    else
+        GlobalFree(Value);
+}
+
+void TClipboard::SetBuffer(Word Format, const void* Buffer, Integer Size)
+{
+    if (Size < 0 || (!Buffer && Size != 0))
+        throw Exception(SInvalidClipboardHandle);
+    HGLOBAL Block = NewClipboardBlock(Buffer, static_cast<std::size_t>(Size));
+    try {
+        SetAsHandle(Format, Block);
+    } catch (...) {
+        GlobalFree(Block);
+        throw;
+    }
+}
+
+void TClipboard::Assign(TPersistent* Source)
+{
+    if (auto* Bitmap = dynamic_cast<TBitmap*>(Source)) {
+        TGdiBitmapObject* Data = BitmapData(Bitmap->GetHandle());
+        if (!Data)
+            throw Exception(SInvalidClipboardHandle);
+        SetAsHandle(CF_BITMAP, CreateBitmapFromImage(Data->Image.copy()));
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TClipboard::AssignTo(TPersistent* Dest)
+{
+    if (auto* Bitmap = dynamic_cast<TBitmap*>(Dest)) {
+        const QMimeData* Data = DesktopClipboardData();
+        QImage Image =
+            Data && Data->hasImage() ? qvariant_cast<QImage>(Data->imageData()) : QImage();
+        if (Image.isNull())
+            throw Exception(SUnsupportedClipboardFormat);
+        Bitmap->SetHandle(CreateBitmapFromImage(Image.convertToFormat(QImage::Format_RGB32)));
+        return;
+    }
+    TPersistent::AssignTo(Dest);
+}
+
+TClipboard* Clipboard()
+{
+    static TClipboard* Instance = new TClipboard; // used until the very end
+    return Instance;
+}

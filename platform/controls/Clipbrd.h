@@ -1,0 +1,108 @@
+#pragma once
+// The clipboard: TClipboard over the desktop's clipboard, so what one run
+// copies another run pastes, and text reaches other programs.
+//
+// Formats and what they are on the desktop:
+//
+// | format                  | block                                  | desktop               |
+// |-------------------------|----------------------------------------|-----------------------|
+// | CF_TEXT, CF_OEMTEXT     | UTF-8 bytes with a terminating 0       | text/plain            |
+// | CF_UNICODETEXT          | UTF-16 units with a terminating 0      | text/plain            |
+// | CF_BITMAP               | an HBITMAP (not a memory block)        | the image             |
+// | RegisterClipboardFormat | the bytes as placed, unchanged         | one MIME type a name  |
+//
+// Reading CF_TEXT or CF_UNICODETEXT gives either rendering of the text that
+// is there, whichever was placed, as the desktop's text is one.
+//
+// Open/Close nest: the clipboard is emptied once, at the first placement
+// after the outermost Open, so all renderings of one copy land together. A
+// placement outside an Open opens and closes around itself (and so empties).
+// A block handed to SetAsHandle belongs to the clipboard once the call
+// returns (when it raises, the caller still owns it). A handle GetAsHandle
+// returns belongs to the clipboard too: lock and read it, never free it; it
+// stays valid until the clipboard is emptied or the same format is read
+// again.
+
+#include "platform/classes/Persistent.h"
+#include "platform/controls/GlobalMemory.h"
+#include "platform/rtl/System.h"
+
+#include <map>
+#include <memory>
+
+inline constexpr Word CF_TEXT = 1;
+inline constexpr Word CF_BITMAP = 2;
+inline constexpr Word CF_OEMTEXT = 7;
+inline constexpr Word CF_UNICODETEXT = 13;
+
+inline constexpr const char* SCannotOpenClipboard = "Cannot open clipboard";
+inline constexpr const char* SUnsupportedClipboardFormat = "Unsupported clipboard format";
+inline constexpr const char* SInvalidClipboardHandle = "Invalid clipboard data handle";
+
+// The number of a format known by name (0xC000 and above), the same number
+// for the same name in any letter case; 0 for an empty name. Its MIME type
+// on the desktop is application/x-station-clipboard;format=<name> (the name
+// percent-encoded), so another run that registers the name finds the data.
+UINT RegisterClipboardFormat(const String& Name);
+// The name of a registered format; empty for other numbers.
+String GetClipboardFormatName(UINT Format);
+
+class TClipboard : public TPersistent {
+    STATION_CLASS(TClipboard, TPersistent)
+
+public:
+    TClipboard();
+    ~TClipboard() override;
+
+    // Raises EOutOfResources (SCannotOpenClipboard) without a GUI application.
+    void Open();
+    void Close();
+    // Empties the clipboard.
+    void Clear();
+
+    bool HasFormat(Word Format);
+    Integer GetFormatCount();
+    Word GetFormats(Integer Index);
+
+    String GetAsText();
+    void SetAsText(const String& Value);
+    // The text up to BufSize - 1 bytes (never a partial UTF-8 character) and
+    // a 0; the bytes copied.
+    Integer GetTextBuf(char* Buffer, Integer BufSize);
+    void SetTextBuf(const char* Buffer);
+
+    // A copy of the clipboard's data as a block (CF_BITMAP: as an HBITMAP),
+    // owned by the clipboard; nullptr when the format is not there.
+    HANDLE GetAsHandle(Word Format);
+    // Places a block (CF_BITMAP: a live HBITMAP) and takes it over. Raises
+    // Exception for a format we cannot place or a handle that is not a live
+    // block (or is a block where a bitmap belongs); the caller keeps the
+    // handle then.
+    void SetAsHandle(Word Format, HANDLE Value);
+    // Places Size bytes of Buffer under Format.
+    void SetBuffer(Word Format, const void* Buffer, Integer Size);
+
+    // Pictures: a TBitmap goes on as CF_BITMAP; AssignTo fills a TBitmap.
+    void Assign(TPersistent* Source) override;
+
+protected:
+    void AssignTo(TPersistent* Dest) override;
+
+private:
+    void Adding();
+    void EmptyPending();
+    void Publish();
+    void ReleaseHandedOut(Word Format);
+
+    Integer FOpenRefCount = 0;
+    bool FEmptied = false;
+    // What this run placed since the clipboard was last emptied.
+    struct TPending;
+    std::unique_ptr<TPending> FPending;
+    // Handles GetAsHandle gave out, freed when the clipboard is emptied or
+    // the same format is read again.
+    std::map<Word, HANDLE> FHandedOut;
+};
+
+// The one clipboard of the application.
+TClipboard* Clipboard();

@@ -1,0 +1,278 @@
+// The clipboard on the desktop's clipboard: registered formats, text in both
+// renderings, nested Open/Close emptying once, bitmaps, and the movable
+// memory blocks the data travels in.
+
+#include "platform/controls/Clipbrd.h"
+
+#include "platform/controls/GlobalMemory.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Colors.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<Byte> BlockBytes(HGLOBAL Block)
+{
+    std::vector<Byte> Bytes(GlobalSize(Block));
+    if (!Bytes.empty()) {
+        const void* Data = GlobalLock(Block);
+        if (!Data)
+            return {};
+        std::memcpy(Bytes.data(), Data, Bytes.size());
+        GlobalUnlock(Block);
+    }
+    return Bytes;
+}
+
+// Places Bytes under Format as the grid does: a movable block handed over.
+void PlaceBlock(Word Format, const std::vector<Byte>& Bytes)
+{
+    HGLOBAL Block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, Bytes.size());
+    ASSERT_NE(Block, nullptr);
+    if (!Bytes.empty()) {
+        void* Data = GlobalLock(Block);
+        std::memcpy(Data, Bytes.data(), Bytes.size());
+        GlobalUnlock(Block);
+    }
+    Clipboard()->SetAsHandle(Format, Block);
+    EXPECT_FALSE(GlobalIsBlock(Block)) << "the clipboard takes the block over";
+}
+
+class ClipboardTest : public ::testing::Test {
+protected:
+    Word CfInterchange = static_cast<Word>(RegisterClipboardFormat("VCLDBIF"));
+    Word CfCsv = static_cast<Word>(RegisterClipboardFormat("Csv"));
+    Word CfRtf = static_cast<Word>(RegisterClipboardFormat("Rich Text Format"));
+
+    void SetUp() override { Clipboard()->Clear(); }
+    void TearDown() override
+    {
+        for (int I = 0; I < 4; ++I) // a failed test must not leave it open
+            Clipboard()->Close();
+    }
+};
+
+TEST_F(ClipboardTest, RegisteredFormatsAreStableAndCaseBlind)
+{
+    EXPECT_GE(CfInterchange, 0xC000);
+    EXPECT_NE(CfInterchange, CfCsv);
+    EXPECT_NE(CfCsv, CfRtf);
+    EXPECT_EQ(RegisterClipboardFormat("csv"), CfCsv);
+    EXPECT_EQ(RegisterClipboardFormat("Rich Text Format"), CfRtf);
+    EXPECT_EQ(GetClipboardFormatName(CfRtf), "Rich Text Format");
+    EXPECT_EQ(RegisterClipboardFormat(""), 0u);
+    EXPECT_EQ(GetClipboardFormatName(CF_TEXT), "");
+}
+
+TEST_F(ClipboardTest, BinaryFormatRoundTripsThroughBlocks)
+{
+    // Embedded zeros and every byte value: nothing may be cut or converted.
+    std::vector<Byte> Data = {'V', 'C', 'L', 'D', 'B', 'I', 'F', 1, 2, 0, 0, 0};
+    for (int I = 0; I < 256; ++I)
+        Data.push_back(static_cast<Byte>(I));
+    PlaceBlock(CfInterchange, Data);
+
+    EXPECT_TRUE(Clipboard()->HasFormat(CfInterchange));
+    EXPECT_FALSE(Clipboard()->HasFormat(CfCsv));
+    EXPECT_FALSE(Clipboard()->HasFormat(CF_TEXT));
+    HANDLE Handle = Clipboard()->GetAsHandle(CfInterchange);
+    ASSERT_NE(Handle, nullptr);
+    EXPECT_EQ(BlockBytes(Handle), Data);
+    EXPECT_EQ(Clipboard()->GetAsHandle(CfCsv), nullptr);
+
+    // The handle given out belongs to the clipboard until it is emptied.
+    Clipboard()->Clear();
+    EXPECT_FALSE(GlobalIsBlock(Handle));
+    EXPECT_FALSE(Clipboard()->HasFormat(CfInterchange));
+}
+
+TEST_F(ClipboardTest, DataOfAnotherRunIsFoundByName)
+{
+    // Another run registers the name and places the bytes under its MIME type.
+    auto* Mime = new QMimeData;
+    Mime->setData("application/x-station-clipboard;format=Rich%20Text%20Format",
+                  QByteArray("{\\rtf1}\0", 8));
+    Mime->setText(QString::fromUtf8("Weg\tÄnderung"));
+    QGuiApplication::clipboard()->setMimeData(Mime);
+
+    ASSERT_TRUE(Clipboard()->HasFormat(CfRtf));
+    EXPECT_EQ(BlockBytes(Clipboard()->GetAsHandle(CfRtf)),
+              (std::vector<Byte>{'{', '\\', 'r', 't', 'f', '1', '}', 0}));
+    // Text of other programs reads as CF_TEXT with its terminating 0.
+    std::vector<Byte> Text = BlockBytes(Clipboard()->GetAsHandle(CF_TEXT));
+    EXPECT_EQ(std::string(Text.begin(), Text.end()), std::string("Weg\tÄnderung") + '\0');
+}
+
+TEST_F(ClipboardTest, TextRoundTripsInBothRenderings)
+{
+    const std::string Utf8 = "Tiefe 3,5 µm\r\nΔ 2";
+    const std::u16string Utf16 = u"Tiefe 3,5 µm\r\nΔ 2";
+
+    struct TCase {
+        const char* Name;
+        bool PlaceWide;
+    };
+    for (const TCase& Case :
+         {TCase{"placed as CF_TEXT", false}, TCase{"placed as CF_UNICODETEXT", true}}) {
+        SCOPED_TRACE(Case.Name);
+        Clipboard()->Clear();
+        if (Case.PlaceWide) {
+            std::vector<Byte> Bytes((Utf16.size() + 1) * 2, 0);
+            std::memcpy(Bytes.data(), Utf16.data(), Utf16.size() * 2);
+            PlaceBlock(CF_UNICODETEXT, Bytes);
+        } else {
+            Clipboard()->SetTextBuf(Utf8.c_str());
+        }
+        EXPECT_TRUE(Clipboard()->HasFormat(CF_TEXT));
+        EXPECT_TRUE(Clipboard()->HasFormat(CF_UNICODETEXT));
+        EXPECT_EQ(Clipboard()->GetAsText(), Utf8);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), Utf8);
+
+        std::vector<Byte> Narrow = BlockBytes(Clipboard()->GetAsHandle(CF_TEXT));
+        EXPECT_EQ(std::string(Narrow.begin(), Narrow.end()), Utf8 + '\0');
+        std::vector<Byte> Wide = BlockBytes(Clipboard()->GetAsHandle(CF_UNICODETEXT));
+        ASSERT_EQ(Wide.size(), (Utf16.size() + 1) * 2);
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(Wide.data()), Utf16.size() + 1),
+                  Utf16 + u'\0');
+    }
+}
+
+TEST_F(ClipboardTest, TextBlocksStopAtTheirTerminator)
+{
+    // What follows the 0, and a block without one, must not leak into the text.
+    PlaceBlock(CF_TEXT, {'a', 'b', 0, 'x', 'y'});
+    EXPECT_EQ(Clipboard()->GetAsText(), "ab");
+    PlaceBlock(CF_TEXT, {'c', 'd'});
+    EXPECT_EQ(Clipboard()->GetAsText(), "cd");
+    PlaceBlock(CF_UNICODETEXT, {'e', 0, 0, 0, 'z', 0, 'q'}); // odd size
+    EXPECT_EQ(Clipboard()->GetAsText(), "e");
+}
+
+TEST_F(ClipboardTest, GetTextBufTruncatesOnCharacterBoundary)
+{
+    Clipboard()->SetAsText("aÄb"); // Ä is two bytes
+    char Buffer[8];
+    struct TCase {
+        Integer Size;
+        const char* Expected;
+    };
+    const TCase Cases[] = {{8, "aÄb"}, {4, "aÄ"}, {3, "a"}, {2, "a"}, {1, ""}};
+    for (const TCase& Case : Cases) {
+        std::memset(Buffer, 'X', sizeof Buffer);
+        Integer Copied = Clipboard()->GetTextBuf(Buffer, Case.Size);
+        EXPECT_STREQ(Buffer, Case.Expected) << Case.Size;
+        EXPECT_EQ(Copied, static_cast<Integer>(std::strlen(Case.Expected)));
+    }
+    EXPECT_EQ(Clipboard()->GetTextBuf(Buffer, 0), 0);
+}
+
+TEST_F(ClipboardTest, NestedOpenEmptiesOnceAtFirstPlacement)
+{
+    Clipboard()->Open();
+    Clipboard()->SetAsText("old");
+    PlaceBlock(CfCsv, {'o', 0});
+    Clipboard()->Close();
+
+    Clipboard()->Open();
+    EXPECT_EQ(Clipboard()->GetAsText(), "old") << "opening alone empties nothing";
+    Clipboard()->SetAsText("new"); // empties, then places
+    EXPECT_FALSE(Clipboard()->HasFormat(CfCsv));
+    Clipboard()->Open();
+    PlaceBlock(CfRtf, {'r', 0});
+    Clipboard()->Close();
+    PlaceBlock(CfInterchange, {'V'});
+    Clipboard()->Close();
+
+    EXPECT_EQ(Clipboard()->GetAsText(), "new");
+    EXPECT_TRUE(Clipboard()->HasFormat(CfRtf));
+    EXPECT_TRUE(Clipboard()->HasFormat(CfInterchange));
+    EXPECT_FALSE(Clipboard()->HasFormat(CfCsv));
+    EXPECT_EQ(Clipboard()->GetFormatCount(), 4); // text twice, RTF, interchange
+
+    // Outside an Open every placement stands alone.
+    PlaceBlock(CfCsv, {'c', 0});
+    EXPECT_TRUE(Clipboard()->HasFormat(CfCsv));
+    EXPECT_FALSE(Clipboard()->HasFormat(CF_TEXT));
+    EXPECT_FALSE(Clipboard()->HasFormat(CfRtf));
+}
+
+TEST_F(ClipboardTest, RefusedHandleStaysWithTheCaller)
+{
+    Clipboard()->SetAsText("kept");
+    HGLOBAL Block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 4);
+    EXPECT_THROW(Clipboard()->SetAsHandle(0x1234, Block), Exception);    // not registered
+    EXPECT_THROW(Clipboard()->SetAsHandle(CF_BITMAP, Block), Exception); // not a bitmap
+    EXPECT_THROW(Clipboard()->SetAsHandle(CfCsv, nullptr), Exception);
+    EXPECT_TRUE(GlobalIsBlock(Block));
+    EXPECT_EQ(GlobalFree(Block), nullptr);
+    // A freed (stale) handle is refused, not read.
+    EXPECT_THROW(Clipboard()->SetAsHandle(CfCsv, Block), Exception);
+    EXPECT_EQ(Clipboard()->GetAsText(), "kept") << "a refused placement empties nothing";
+}
+
+TEST_F(ClipboardTest, BitmapRoundTrips)
+{
+    TBitmap Source;
+    Source.SetSize(3, 2);
+    Source.GetCanvas()->SetPixel(2, 1, clRed);
+    Clipboard()->Assign(&Source);
+    EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+    EXPECT_FALSE(Clipboard()->HasFormat(CF_TEXT));
+
+    TBitmap Target;
+    Target.Assign(Clipboard());
+    EXPECT_EQ(Target.GetWidth(), 3);
+    EXPECT_EQ(Target.GetHeight(), 2);
+    EXPECT_EQ(Target.GetCanvas()->GetPixel(2, 1), clRed);
+    EXPECT_EQ(Target.GetCanvas()->GetPixel(0, 0), clWhite);
+    EXPECT_NE(Clipboard()->GetAsHandle(CF_BITMAP), nullptr);
+}
+
+TEST(GlobalMemoryTest, BlocksLockResizeAndFree)
+{
+    HGLOBAL Block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 3);
+    ASSERT_NE(Block, nullptr);
+    EXPECT_EQ(GlobalSize(Block), 3u);
+    auto* Bytes = static_cast<Byte*>(GlobalLock(Block));
+    ASSERT_NE(Bytes, nullptr);
+    EXPECT_EQ(Bytes[0] | Bytes[1] | Bytes[2], 0) << "new blocks are zeroed";
+    Bytes[0] = 7;
+    EXPECT_NE(GlobalLock(Block), nullptr);
+    EXPECT_EQ(GlobalFlags(Block), 2u);
+    EXPECT_NE(GlobalUnlock(Block), FALSE) << "still locked once";
+    // A locked block is not moved under its pointer.
+    EXPECT_EQ(GlobalReAlloc(Block, 1 << 20, GMEM_MOVEABLE), nullptr);
+    EXPECT_EQ(GlobalSize(Block), 3u);
+    EXPECT_EQ(GlobalUnlock(Block), FALSE);
+    EXPECT_EQ(GlobalUnlock(Block), FALSE) << "an unlocked block stays unlocked";
+
+    EXPECT_EQ(GlobalReAlloc(Block, 5, GMEM_MOVEABLE | GMEM_ZEROINIT), Block);
+    EXPECT_EQ(GlobalSize(Block), 5u);
+    Bytes = static_cast<Byte*>(GlobalLock(Block));
+    EXPECT_EQ(Bytes[0], 7);
+    EXPECT_EQ(Bytes[4], 0);
+    GlobalUnlock(Block);
+
+    EXPECT_EQ(GlobalFree(Block), nullptr);
+    EXPECT_EQ(GlobalFree(Block), Block) << "a stale handle fails";
+    EXPECT_EQ(GlobalLock(Block), nullptr);
+    EXPECT_EQ(GlobalSize(Block), 0u);
+    EXPECT_EQ(GlobalReAlloc(Block, 4, 0), nullptr);
+
+    HGLOBAL Empty = GlobalAlloc(GMEM_MOVEABLE, 0);
+    ASSERT_NE(Empty, nullptr);
+    EXPECT_EQ(GlobalLock(Empty), nullptr) << "an empty block cannot be locked";
+    EXPECT_EQ(GlobalFree(Empty), nullptr);
+}
+
+} // namespace
