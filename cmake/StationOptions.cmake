@@ -68,6 +68,9 @@ function(station_test name)
         # source they look like header types to GCC's linkage check.
         target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()
+    if(STATION_SANITIZE)
+        target_sources(${name} PRIVATE ${STATION_ROOT}/cmake/SanitizerOptions.cpp)
+    endif()
     # Data files of a test sit beside its sources.
     target_compile_definitions(${name} PRIVATE STATION_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
     gtest_discover_tests(${name}
