@@ -235,6 +235,58 @@ const String& TNumericField::FormatFor(bool DisplayText) const
     return DisplayText || FEditFormat.empty() ? FDisplayFormat : FEditFormat;
 }
 
+String TNumericField::FloatAsString() const
+{
+    return GetIsNull() ? String() : FloatToStr(GetAsFloat());
+}
+
+void TNumericField::SetFloatFromString(const String& Value)
+{
+    if (Value.empty()) {
+        Clear();
+        return;
+    }
+    Extended value = 0;
+    if (!TryStrToFloat(Value, value))
+        DatabaseErrorFmt(SInvalidFloatValue, {Value, GetDisplayName()});
+    SetAsFloat(static_cast<Double>(value));
+}
+
+Variant TNumericField::FloatAsVariant() const
+{
+    if (GetIsNull())
+        return Null();
+    return Variant(GetAsFloat());
+}
+
+// Rounded (halves to even); beyond Integer's range the value is refused.
+Integer TNumericField::FloatAsInteger() const
+{
+    const Double value = GetAsFloat();
+    if (!(std::fabs(value) < 2147483648.0))
+        DatabaseErrorFmt(SFieldValueError, {GetDisplayName()});
+    return static_cast<Integer>(Round(value));
+}
+
+void TNumericField::FloatTextValue(String& Text, bool DisplayText, bool IsCurrency,
+                                   Integer Precision) const
+{
+    if (GetIsNull()) {
+        Text.clear();
+        return;
+    }
+    const Double value = GetAsFloat();
+    const String& format = FormatFor(DisplayText);
+    if (!format.empty()) {
+        Text = FormatFloat(format, value);
+    } else if (IsCurrency) {
+        Text = FloatToStrF(value, DisplayText ? ffCurrency : ffFixed, Precision,
+                           FormatSettings().CurrencyDecimals);
+    } else {
+        Text = FloatToStrF(value, ffGeneral, Precision, 0);
+    }
+}
+
 // ---- TIntegerField and its sizes --------------------------------------------
 
 TIntegerField::TIntegerField(TComponent* AOwner)
@@ -528,14 +580,6 @@ void TFloatField::SetAsFloat(Double Value)
     SetData(&value);
 }
 
-Integer TFloatField::GetAsInteger() const
-{
-    const Double value = GetAsFloat();
-    if (!(std::fabs(value) < 2147483648.0))
-        DatabaseErrorFmt(SFieldValueError, {GetDisplayName()});
-    return static_cast<Integer>(Round(value));
-}
-
 Int64 TFloatField::GetAsLargeInt() const
 {
     const Double value = GetAsFloat();
@@ -549,51 +593,34 @@ Currency TFloatField::GetAsCurrency() const
     return Currency::FromDouble(GetAsFloat());
 }
 
+Integer TFloatField::GetAsInteger() const
+{
+    return FloatAsInteger();
+}
+
 String TFloatField::GetAsString() const
 {
-    return GetIsNull() ? String() : FloatToStr(GetAsFloat());
+    return FloatAsString();
 }
 
 void TFloatField::SetAsString(const String& Value)
 {
-    if (Value.empty()) {
-        Clear();
-        return;
-    }
-    Extended value = 0;
-    if (!TryStrToFloat(Value, value))
-        DatabaseErrorFmt(SInvalidFloatValue, {Value, GetDisplayName()});
-    SetAsFloat(static_cast<Double>(value));
+    SetFloatFromString(Value);
 }
 
 Variant TFloatField::GetAsVariant() const
 {
-    if (GetIsNull())
-        return Null();
-    return Variant(GetAsFloat());
+    return FloatAsVariant();
+}
+
+void TFloatField::GetTextValue(String& Text, bool DisplayText) const
+{
+    FloatTextValue(Text, DisplayText, FCurrency, FPrecision);
 }
 
 void TFloatField::SetVarValue(const Variant& Value)
 {
     SetAsFloat(Value.AsDouble());
-}
-
-void TFloatField::GetTextValue(String& Text, bool DisplayText) const
-{
-    if (GetIsNull()) {
-        Text.clear();
-        return;
-    }
-    const Double value = GetAsFloat();
-    const String& format = FormatFor(DisplayText);
-    if (!format.empty()) {
-        Text = FormatFloat(format, value);
-    } else if (FCurrency) {
-        Text = FloatToStrF(value, DisplayText ? ffCurrency : ffFixed, FPrecision,
-                           FormatSettings().CurrencyDecimals);
-    } else {
-        Text = FloatToStrF(value, ffGeneral, FPrecision, 0);
-    }
 }
 
 TCurrencyField::TCurrencyField(TComponent* AOwner) : TFloatField(AOwner)
@@ -754,34 +781,27 @@ void TFMTBCDField::SetAsFloat(Double Value)
 
 Integer TFMTBCDField::GetAsInteger() const
 {
-    const Double value = GetAsFloat();
-    if (!(std::fabs(value) < 2147483648.0))
-        DatabaseErrorFmt(SFieldValueError, {GetDisplayName()});
-    return static_cast<Integer>(Round(value));
+    return FloatAsInteger();
 }
 
 String TFMTBCDField::GetAsString() const
 {
-    return GetIsNull() ? String() : FloatToStr(GetAsFloat());
+    return FloatAsString();
 }
 
 void TFMTBCDField::SetAsString(const String& Value)
 {
-    if (Value.empty()) {
-        Clear();
-        return;
-    }
-    Extended value = 0;
-    if (!TryStrToFloat(Value, value))
-        DatabaseErrorFmt(SInvalidFloatValue, {Value, GetDisplayName()});
-    SetAsFloat(static_cast<Double>(value));
+    SetFloatFromString(Value);
 }
 
 Variant TFMTBCDField::GetAsVariant() const
 {
-    if (GetIsNull())
-        return Null();
-    return Variant(GetAsFloat());
+    return FloatAsVariant();
+}
+
+void TFMTBCDField::GetTextValue(String& Text, bool DisplayText) const
+{
+    FloatTextValue(Text, DisplayText, FCurrency, FPrecision);
 }
 
 void TFMTBCDField::SetVarValue(const Variant& Value)
@@ -789,19 +809,3 @@ void TFMTBCDField::SetVarValue(const Variant& Value)
     SetAsFloat(Value.AsDouble());
 }
 
-void TFMTBCDField::GetTextValue(String& Text, bool DisplayText) const
-{
-    if (GetIsNull()) {
-        Text.clear();
-        return;
-    }
-    const Double value = GetAsFloat();
-    const String& format = FormatFor(DisplayText);
-    if (!format.empty())
-        Text = FormatFloat(format, value);
-    else if (FCurrency)
-        Text = FloatToStrF(value, DisplayText ? ffCurrency : ffFixed, FPrecision,
-                           FormatSettings().CurrencyDecimals);
-    else
-        Text = FloatToStrF(value, ffGeneral, FPrecision, 0);
-}

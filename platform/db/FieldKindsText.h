@@ -83,6 +83,14 @@ protected:
     // DisplayFormat for the shown text and when there is no EditFormat.
     const String& FormatFor(bool DisplayText) const;
 
+    // What the fields holding a double share, read and written through
+    // GetAsFloat and SetAsFloat.
+    String FloatAsString() const;
+    void SetFloatFromString(const String& Value);
+    Variant FloatAsVariant() const;
+    Integer FloatAsInteger() const;
+    void FloatTextValue(String& Text, bool DisplayText, bool IsCurrency, Integer Precision) const;
+
 private:
     String FDisplayFormat;
     String FEditFormat;
