@@ -108,6 +108,24 @@ Integer ScreenPixelsPerInch()
 
 // ---- TGraphicsObject --------------------------------------------------------
 
+TGraphicsObject::~TGraphicsObject()
+{
+    ToolResources().Release(FResource);
+}
+
+void TGraphicsObject::DescriptionChanged(TGdiResource* resource)
+{
+    TGdiResource* old = FResource;
+    FResource = resource;
+    Changed();
+    ToolResources().Release(old);
+}
+
+bool TGraphicsObject::IsAdopted() const
+{
+    return FResource && FResource->Key.empty();
+}
+
 void TGraphicsObject::Changed()
 {
     OnChange(this);
@@ -129,10 +147,7 @@ void TGraphicsObject::Unlock()
 
 TPen::TPen() = default;
 
-TPen::~TPen()
-{
-    ToolResources().Release(FResource);
-}
+TPen::~TPen() = default;
 
 void TPen::Publish(TPublisher<TPen>& p)
 {
@@ -144,17 +159,9 @@ void TPen::Publish(TPublisher<TPen>& p)
     STATION_PROPERTY(p, Width).Default(1);
 }
 
-void TPen::DescriptionChanged(TGdiResource* resource)
-{
-    TGdiResource* old = FResource;
-    FResource = resource;
-    Changed();
-    ToolResources().Release(old);
-}
-
 void TPen::SetColor(TColor Value)
 {
-    if (Value == FColor && !(FResource && FResource->Key.empty()))
+    if (Value == FColor && !IsAdopted())
         return;
     FColor = Value;
     DescriptionChanged(nullptr);
@@ -162,7 +169,7 @@ void TPen::SetColor(TColor Value)
 
 void TPen::SetWidth(Integer Value)
 {
-    if (Value < 0 || (Value == FWidth && !(FResource && FResource->Key.empty())))
+    if (Value < 0 || (Value == FWidth && !IsAdopted()))
         return;
     FWidth = Value;
     DescriptionChanged(nullptr);
@@ -170,7 +177,7 @@ void TPen::SetWidth(Integer Value)
 
 void TPen::SetStyle(TPenStyle Value)
 {
-    if (Value == FStyle && !(FResource && FResource->Key.empty()))
+    if (Value == FStyle && !IsAdopted())
         return;
     FStyle = Value;
     DescriptionChanged(nullptr);
@@ -211,11 +218,6 @@ void TPen::SetHandle(HPEN Value)
     DescriptionChanged(Value ? ToolResources().Adopt(Value) : nullptr);
 }
 
-bool TPen::HandleAllocated() const
-{
-    return FResource != nullptr;
-}
-
 void TPen::Assign(TPersistent* Source)
 {
     auto* source = dynamic_cast<TPen*>(Source);
@@ -227,8 +229,7 @@ void TPen::Assign(TPersistent* Source)
         return;
     Lock();
     const bool sameResource = FResource && FResource == source->FResource;
-    const bool adopted = (FResource && FResource->Key.empty()) ||
-                         (source->FResource && source->FResource->Key.empty());
+    const bool adopted = IsAdopted() || source->IsAdopted();
     if (!sameResource && (adopted || FColor != source->FColor || FWidth != source->FWidth ||
                           FStyle != source->FStyle)) {
         FColor = source->FColor;
@@ -245,10 +246,7 @@ void TPen::Assign(TPersistent* Source)
 
 TBrush::TBrush() = default;
 
-TBrush::~TBrush()
-{
-    ToolResources().Release(FResource);
-}
+TBrush::~TBrush() = default;
 
 void TBrush::Publish(TPublisher<TBrush>& p)
 {
@@ -258,18 +256,10 @@ void TBrush::Publish(TPublisher<TBrush>& p)
     STATION_PROPERTY(p, Style).Default(bsSolid);
 }
 
-void TBrush::DescriptionChanged(TGdiResource* resource)
-{
-    TGdiResource* old = FResource;
-    FResource = resource;
-    Changed();
-    ToolResources().Release(old);
-}
-
 void TBrush::SetColor(TColor Value)
 {
     const TBrushStyle style = FStyle == bsClear ? bsSolid : FStyle;
-    if (Value == FColor && style == FStyle && !(FResource && FResource->Key.empty()))
+    if (Value == FColor && style == FStyle && !IsAdopted())
         return;
     FColor = Value;
     FStyle = style;
@@ -278,7 +268,7 @@ void TBrush::SetColor(TColor Value)
 
 void TBrush::SetStyle(TBrushStyle Value)
 {
-    if (Value == FStyle && !(FResource && FResource->Key.empty()))
+    if (Value == FStyle && !IsAdopted())
         return;
     FStyle = Value;
     DescriptionChanged(nullptr);
@@ -286,7 +276,7 @@ void TBrush::SetStyle(TBrushStyle Value)
 
 void TBrush::SetBitmap(TBitmap* Value)
 {
-    if (Value == FBitmap && !(FResource && FResource->Key.empty() && !FBitmap))
+    if (Value == FBitmap && !(IsAdopted() && !FBitmap))
         return;
     FBitmap = Value;
     DescriptionChanged(nullptr);
@@ -329,11 +319,6 @@ void TBrush::SetHandle(HBRUSH Value)
     DescriptionChanged(Value ? ToolResources().Adopt(Value) : nullptr);
 }
 
-bool TBrush::HandleAllocated() const
-{
-    return FResource != nullptr;
-}
-
 void TBrush::Assign(TPersistent* Source)
 {
     auto* source = dynamic_cast<TBrush*>(Source);
@@ -345,8 +330,7 @@ void TBrush::Assign(TPersistent* Source)
         return;
     Lock();
     const bool sameResource = FResource && FResource == source->FResource;
-    const bool unshared = (FResource && FResource->Key.empty()) ||
-                          (source->FResource && source->FResource->Key.empty());
+    const bool unshared = IsAdopted() || source->IsAdopted();
     if (!sameResource && (unshared || FColor != source->FColor || FStyle != source->FStyle ||
                           FBitmap != source->FBitmap)) {
         FColor = source->FColor;
@@ -366,10 +350,7 @@ TFont::TFont()
 {
 }
 
-TFont::~TFont()
-{
-    ToolResources().Release(FResource);
-}
+TFont::~TFont() = default;
 
 void TFont::Publish(TPublisher<TFont>& p)
 {
@@ -383,23 +364,6 @@ void TFont::Publish(TPublisher<TFont>& p)
     STATION_PROPERTY(p, Style).Default(TFontStyles());
 }
 
-void TFont::DescriptionChanged(TGdiResource* resource)
-{
-    TGdiResource* old = FResource;
-    FResource = resource;
-    Changed();
-    ToolResources().Release(old);
-}
-
-namespace {
-
-bool IsAdopted(const TGdiResource* resource)
-{
-    return resource && resource->Key.empty();
-}
-
-} // namespace
-
 void TFont::SetColor(TColor Value)
 {
     if (Value == FColor)
@@ -410,7 +374,7 @@ void TFont::SetColor(TColor Value)
 
 void TFont::SetHeight(Integer Value)
 {
-    if (Value == FHeight && !IsAdopted(FResource))
+    if (Value == FHeight && !IsAdopted())
         return;
     FHeight = Value;
     DescriptionChanged(nullptr);
@@ -434,7 +398,7 @@ void TFont::SetPixelsPerInch(Integer Value)
 
 void TFont::SetName(const TFontName& Value)
 {
-    if (Value.empty() || (Value == FName && !IsAdopted(FResource)))
+    if (Value.empty() || (Value == FName && !IsAdopted()))
         return;
     FName = Value;
     DescriptionChanged(nullptr);
@@ -442,7 +406,7 @@ void TFont::SetName(const TFontName& Value)
 
 void TFont::SetStyle(TFontStyles Value)
 {
-    if (Value == FStyle && !IsAdopted(FResource))
+    if (Value == FStyle && !IsAdopted())
         return;
     FStyle = Value;
     DescriptionChanged(nullptr);
@@ -450,7 +414,7 @@ void TFont::SetStyle(TFontStyles Value)
 
 void TFont::SetCharset(TFontCharset Value)
 {
-    if (Value == FCharset && !IsAdopted(FResource))
+    if (Value == FCharset && !IsAdopted())
         return;
     FCharset = Value;
     DescriptionChanged(nullptr);
@@ -458,7 +422,7 @@ void TFont::SetCharset(TFontCharset Value)
 
 void TFont::SetPitch(TFontPitch Value)
 {
-    if (Value == FPitch && !IsAdopted(FResource))
+    if (Value == FPitch && !IsAdopted())
         return;
     FPitch = Value;
     DescriptionChanged(nullptr);
@@ -466,7 +430,7 @@ void TFont::SetPitch(TFontPitch Value)
 
 void TFont::SetOrientation(Integer Value)
 {
-    if (Value == FOrientation && !IsAdopted(FResource))
+    if (Value == FOrientation && !IsAdopted())
         return;
     FOrientation = Value;
     DescriptionChanged(nullptr);
@@ -538,11 +502,6 @@ void TFont::SetHandle(HFONT Value)
     DescriptionChanged(Value ? ToolResources().Adopt(Value) : nullptr);
 }
 
-bool TFont::HandleAllocated() const
-{
-    return FResource != nullptr;
-}
-
 void TFont::Assign(TPersistent* Source)
 {
     auto* source = dynamic_cast<TFont*>(Source);
@@ -558,7 +517,7 @@ void TFont::Assign(TPersistent* Source)
     const Integer height =
         sameScale ? source->FHeight : -MulDiv(source->GetSize(), FPixelsPerInch, 72);
     const bool sameResource = FResource && FResource == source->FResource;
-    const bool differs = IsAdopted(FResource) || IsAdopted(source->FResource) ||
+    const bool differs = IsAdopted() || source->IsAdopted() ||
                          FHeight != height || FName != source->FName || FStyle != source->FStyle ||
                          FCharset != source->FCharset || FPitch != source->FPitch ||
                          FOrientation != source->FOrientation;

@@ -56,12 +56,23 @@ public:
     std::recursive_mutex* GetOwnerCriticalSection() const { return FOwnerLock; }
     void SetOwnerCriticalSection(std::recursive_mutex* Value) { FOwnerLock = Value; }
     // True when the device object exists (Handle was read or assigned).
-    virtual bool HandleAllocated() const = 0;
+    bool HandleAllocated() const { return FResource != nullptr; }
+
+    ~TGraphicsObject() override;
 
 protected:
     virtual void Changed();
     void Lock();
     void Unlock();
+
+    // Takes a new device object (nil: made again when Handle is next read),
+    // tells the listeners, then lets the old one go.
+    void DescriptionChanged(TGdiResource* resource);
+    // True when the device object was adopted through SetHandle: it has no
+    // description, so a setter must not skip an unchanged value.
+    bool IsAdopted() const;
+
+    TGdiResource* FResource = nullptr; // the device object; nil until Handle is read
 
 private:
     std::recursive_mutex* FOwnerLock = nullptr; // borrowed from the canvas
@@ -95,16 +106,12 @@ public:
     // defaults (black, 1, solid), since an extended pen has no simple
     // description; the mode is kept.
     void SetHandle(HPEN Value);
-    bool HandleAllocated() const override;
 
 private:
-    void DescriptionChanged(TGdiResource* resource);
-
     TColor FColor = clBlack;
     Integer FWidth = 1;
     TPenStyle FStyle = psSolid;
     TPenMode FMode = pmCopy;
-    TGdiResource* FResource = nullptr; // the device object; nil until Handle is read
 };
 
 class TBrush : public TGraphicsObject {
@@ -134,15 +141,11 @@ public:
     // Adopts a brush made elsewhere; reads back its colour and style when
     // the graphics layer can describe it, else white and solid.
     void SetHandle(HBRUSH Value);
-    bool HandleAllocated() const override;
 
 private:
-    void DescriptionChanged(TGdiResource* resource);
-
     TColor FColor = clWhite;
     TBrushStyle FStyle = bsSolid;
     TBitmap* FBitmap = nullptr;
-    TGdiResource* FResource = nullptr;
 };
 
 class TFont : public TGraphicsObject {
@@ -186,13 +189,10 @@ public:
     HFONT GetHandle();
     // Adopts a font made elsewhere and reads its description back from it.
     void SetHandle(HFONT Value);
-    bool HandleAllocated() const override;
     // The LOGFONT the handle is made from.
     LOGFONT GetLogFont() const;
 
 private:
-    void DescriptionChanged(TGdiResource* resource);
-
     TColor FColor = clWindowText;
     Integer FHeight = 0;
     Integer FPixelsPerInch = 96;
@@ -201,7 +201,6 @@ private:
     TFontCharset FCharset = 1; // DEFAULT_CHARSET
     TFontPitch FPitch = fpDefault;
     Integer FOrientation = 0;
-    TGdiResource* FResource = nullptr;
 };
 
 // The default font of new TFont objects: "MS Sans Serif", 8 points.
