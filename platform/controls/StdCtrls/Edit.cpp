@@ -1,4 +1,4 @@
-#include "platform/controls/StdCtrls.h"
+#include "platform/controls/StdCtrls/Edit.h"
 
 #include "platform/controls/Clipbrd.h"
 #include "platform/graphics/Graphics.h"

@@ -1,0 +1,4 @@
+#pragma once
+// TBitBtn, TSpeedButton.
+
+#include "platform/controls/Controls.h"

@@ -1,0 +1,4 @@
+#pragma once
+// TMonthCalendar and its hit-test codes.
+
+#include "platform/controls/Controls.h"

@@ -1,0 +1,4 @@
+#pragma once
+// TPageControl, TTabSheet.
+
+#include "platform/controls/Controls.h"

@@ -1,0 +1,4 @@
+#pragma once
+// TProgressBar.
+
+#include "platform/controls/Controls.h"

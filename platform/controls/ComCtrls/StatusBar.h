@@ -1,0 +1,4 @@
+#pragma once
+// TStatusBar, TStatusPanel(s).
+
+#include "platform/controls/Controls.h"

@@ -1,0 +1,4 @@
+#pragma once
+// TToolBar, TToolButton.
+
+#include "platform/controls/Controls.h"

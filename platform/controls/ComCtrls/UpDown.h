@@ -1,0 +1,4 @@
+#pragma once
+// TUpDown.
+
+#include "platform/controls/Controls.h"

@@ -1,0 +1,4 @@
+#pragma once
+// Common dialogs, MessageDlg, ShowMessage, InputQuery.
+
+#include "platform/controls/Controls.h"

@@ -1,0 +1,4 @@
+#pragma once
+// TCustomPanel, TPanel, TBevel, TShape, TImage.
+
+#include "platform/controls/Controls.h"

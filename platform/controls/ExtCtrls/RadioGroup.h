@@ -1,0 +1,4 @@
+#pragma once
+// TCustomRadioGroup, TRadioGroup.
+
+#include "platform/controls/Controls.h"

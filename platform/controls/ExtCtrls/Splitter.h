@@ -1,0 +1,4 @@
+#pragma once
+// TSplitter.
+
+#include "platform/controls/Controls.h"

@@ -1,0 +1,4 @@
+#pragma once
+// TCustomMaskEdit, TMaskEdit and the edit-mask language.
+
+#include "platform/controls/Controls.h"

@@ -1,0 +1,4 @@
+#pragma once
+// TMenuItem, TMenu, TPopupMenu.
+
+#include "platform/controls/Controls.h"

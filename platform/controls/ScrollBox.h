@@ -1,0 +1,4 @@
+#pragma once
+// TScrollBox.
+
+#include "platform/controls/Controls.h"

@@ -1,0 +1,4 @@
+#pragma once
+// The standard edit actions.
+
+#include "platform/controls/Controls.h"

@@ -1,0 +1,4 @@
+#pragma once
+// TButtonControl, TButton, TCustomCheckBox, TCheckBox, TRadioButton.
+
+#include "platform/controls/Controls.h"

@@ -1,0 +1,4 @@
+#pragma once
+// TCustomComboBox, TComboBox.
+
+#include "platform/controls/Controls.h"

@@ -1,0 +1,4 @@
+#pragma once
+// TCustomGroupBox, TGroupBox.
+
+#include "platform/controls/Controls.h"

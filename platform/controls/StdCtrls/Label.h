@@ -1,0 +1,4 @@
+#pragma once
+// TCustomLabel, TLabel: text drawn on the parent.
+
+#include "platform/controls/Controls.h"

@@ -1,0 +1,4 @@
+#pragma once
+// TCustomListBox, TListBox.
+
+#include "platform/controls/Controls.h"

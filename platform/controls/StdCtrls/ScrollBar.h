@@ -1,0 +1,4 @@
+#pragma once
+// TScrollBar: the scroll-bar control.
+
+#include "platform/controls/Controls.h"
