@@ -2,6 +2,7 @@
 
 #include "platform/controls/Application.h"
 
+#include "platform/controls/ActnList.h"
 #include "platform/controls/Application_p.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/HintWindow.h"
@@ -232,10 +233,70 @@ bool TApplication::Idle()
     try {
         if (OnIdle)
             OnIdle(this, done);
+        if (done)
+            DoActionIdle();
     } catch (...) {
         HandleException(this);
     }
     return done;
+}
+
+// ---- Actions and shortcuts --------------------------------------------------------------
+
+bool TApplication::ExecuteAction(TBasicAction* Action)
+{
+    bool handled = false;
+    if (OnActionExecute)
+        OnActionExecute(Action, handled);
+    return handled;
+}
+
+bool TApplication::UpdateAction(TBasicAction* Action)
+{
+    bool handled = false;
+    if (OnActionUpdate)
+        OnActionUpdate(Action, handled);
+    return handled;
+}
+
+bool TApplication::DispatchAction(Cardinal Msg, TBasicAction* Action)
+{
+    TCustomForm* form = Screen->GetActiveCustomForm();
+    if (!form)
+        form = GetParentForm(FindControl(GetFocus()));
+    const LPARAM action = reinterpret_cast<LPARAM>(Action);
+    bool result = form && form->Perform(Msg, 0, action) == 1;
+    if (!result && FMainForm && FMainForm != form)
+        result = FMainForm->Perform(Msg, 0, action) == 1;
+    if (!result && Msg == CM_ACTIONUPDATE) {
+        // Nobody to work on: an action that only works on a target (a
+        // standard edit action) greys out.
+        auto* custom = dynamic_cast<TCustomAction*>(Action);
+        if (custom && custom->GetEnabled() && custom->GetDisableIfNoHandler())
+            custom->SetEnabled(static_cast<bool>(Action->GetOnExecute()));
+    }
+    return result;
+}
+
+bool TApplication::IsShortCut(TWMKey& Message)
+{
+    bool handled = false;
+    if (OnShortCut)
+        OnShortCut(Message, handled);
+    if (handled)
+        return true;
+    return FMainForm && FMainForm->HandleAllocated() && IsWindowEnabled(FMainForm->GetHandle()) &&
+           FMainForm->IsShortCut(Message);
+}
+
+void TApplication::DoActionIdle()
+{
+    for (Integer i = 0; i < Screen->GetCustomFormCount(); ++i) {
+        TCustomForm* form = Screen->GetCustomForms(i);
+        if (form->HandleAllocated() && IsWindowVisible(form->GetHandle()) &&
+            IsWindowEnabled(form->GetHandle()))
+            form->UpdateActions();
+    }
 }
 
 void TApplication::RunModalLoop(TCustomForm* ModalForm, const std::function<bool()>& Done)

@@ -19,12 +19,18 @@
 
 #include <new>
 
+class TBasicAction;
 class TCustomForm;
+struct TWMKey;
 
 using TExceptionEvent = TDelegate<void(TObject* Sender, Exception* E)>;
 // Done: true (the default) when the handler has nothing more to do, so the
 // loop may wait for the next message; false calls it again at once.
 using TIdleEvent = TDelegate<void(TObject* Sender, bool& Done)>;
+// An action list's or the application's say on an action; Handled ends it.
+using TActionEvent = TDelegate<void(TBasicAction* Action, bool& Handled)>;
+// A key before it is looked up as a shortcut; Handled ends it.
+using TShortCutEvent = TDelegate<void(TWMKey& Message, bool& Handled)>;
 
 class TApplication : public TComponent {
     STATION_CLASS(TApplication, TComponent)
@@ -91,8 +97,27 @@ public:
     void SetHintColor(TColor Value);
     void CancelHint();
 
+    // ---- Actions and shortcuts ---------------------------------------------------
+    // OnActionExecute / OnActionUpdate; true when they said handled.
+    bool ExecuteAction(TBasicAction* Action) override;
+    bool UpdateAction(TBasicAction* Action) override;
+    // Offers an action (Msg CM_ACTIONEXECUTE or CM_ACTIONUPDATE) to the
+    // active form, then to the main form; true when a control or form took
+    // it. An update nobody takes leaves a TCustomAction with
+    // DisableIfNoHandler enabled only when it has an OnExecute.
+    bool DispatchAction(Cardinal Msg, TBasicAction* Action);
+    // The last stop of a key-down: OnShortCut, then the main form's
+    // shortcuts (menus, action lists) when the key came from another form.
+    bool IsShortCut(TWMKey& Message);
+    // Updates the actions of every visible, enabled form (what an idle loop
+    // does after OnIdle).
+    void DoActionIdle();
+
     TExceptionEvent OnException;
     TIdleEvent OnIdle;
+    TActionEvent OnActionExecute;
+    TActionEvent OnActionUpdate;
+    TShortCutEvent OnShortCut;
     // Around every modal form's loop.
     TNotifyEvent OnModalBegin;
     TNotifyEvent OnModalEnd;

@@ -8,11 +8,12 @@
 //   3. Parent, bounds, coordinates
 //   4. State: visible, enabled, text, font, colour, hints, cursor, reading order
 //   5. Painting requests
-//   6. Mouse messages, clicks, wheel, context menu
+//   6. Mouse messages, clicks, action link, wheel, context menu
 //   7. Capture and lookups by point
 
 #include "platform/controls/Control.h"
 
+#include "platform/controls/ActnList.h"
 #include "platform/controls/Cursors.h"
 #include "platform/controls/DragObjects.h"
 #include "platform/controls/FormsConsts.h"
@@ -137,6 +138,9 @@ TControl::~TControl()
         FParent->RemoveControl(this);
     if (FPopupMenu)
         FPopupMenu->RemoveFreeNotification(this);
+    if (TBasicAction* action = GetAction())
+        action->RemoveFreeNotification(this);
+    FActionLink.reset();
 }
 
 void TControl::Publish(TPublisher<TControl>& p)
@@ -145,6 +149,7 @@ void TControl::Publish(TPublisher<TControl>& p)
     STATION_PROPERTY(p, Top);
     STATION_PROPERTY(p, Width);
     STATION_PROPERTY(p, Height);
+    p.Property("Action", &TControl::GetAction, &TControl::SetAction);
     p.Property("Align", &TControl::GetAlign, &TControl::SetAlign).Default(alNone);
     p.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors)
         .Stored([](const TControl& c) { return c.GetAnchors() != AnchorAlign[c.GetAlign()]; });
@@ -649,6 +654,8 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation)
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FPopupMenu)
         FPopupMenu = nullptr;
+    if (Operation == opRemove && FActionLink && AComponent == FActionLink->GetAction())
+        SetAction(nullptr);
 }
 
 void TControl::SetBiDiMode(TBiDiMode Value)
@@ -1059,8 +1066,70 @@ void TControl::WMWindowPosChanged(TWMWindowPosChanged& Message)
 
 void TControl::Click()
 {
-    if (OnClick)
+    TBasicAction* action = GetAction();
+    if (OnClick && action && OnClick != action->GetOnExecute())
         OnClick(this);
+    else if (!GetComponentState().Contains(csDesigning) && FActionLink && action)
+        FActionLink->Execute(this);
+    else if (OnClick)
+        OnClick(this);
+}
+
+// ---- Action link ----------------------------------------------------------------------
+
+TBasicAction* TControl::GetAction() const
+{
+    return FActionLink ? FActionLink->GetAction() : nullptr;
+}
+
+void TControl::SetAction(TBasicAction* Value)
+{
+    if (!Value) {
+        FActionLink.reset();
+        FControlStyle.Exclude(csActionClient);
+        return;
+    }
+    FControlStyle.Include(csActionClient);
+    if (!FActionLink)
+        FActionLink = CreateActionLink();
+    FActionLink->SetAction(Value);
+    FActionLink->OnChange = TNotifyEvent(this, &TControl::DoActionChange);
+    ActionChange(Value, Value->GetComponentState().Contains(csLoading));
+    Value->FreeNotification(this);
+}
+
+std::unique_ptr<TControlActionLink> TControl::CreateActionLink()
+{
+    return std::make_unique<TControlActionLink>(this);
+}
+
+void TControl::DoActionChange(TObject* Sender)
+{
+    if (Sender && Sender == GetAction())
+        ActionChange(Sender, false);
+}
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action)
+        return;
+    if (!CheckDefaults || GetCaption().empty() || GetCaption() == GetName())
+        SetCaption(action->GetCaption());
+    if (!CheckDefaults || GetEnabled())
+        SetEnabled(action->GetEnabled());
+    if (!CheckDefaults || GetHint().empty())
+        SetHint(action->GetHint());
+    if (!CheckDefaults || GetVisible())
+        SetVisible(action->GetVisible());
+    if (!CheckDefaults || !OnClick)
+        OnClick = action->GetOnExecute();
+}
+
+void TControl::InitiateAction()
+{
+    if (FActionLink)
+        FActionLink->Update();
 }
 
 void TControl::DblClick()

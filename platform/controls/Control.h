@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class TBasicAction;
+class TControlActionLink; // the actions unit
 class TFont;
 class TReader;
 class TDragObject;
@@ -184,13 +186,29 @@ public:
     // parent's, moved and clipped, for a graphic control). Release it with
     // ReleaseDC(WindowHandle, DC).
     virtual HDC GetDeviceContext(HWND& WindowHandle);
-    // Runs a click the way a mouse click does (OnClick).
+    // Runs a click the way a mouse click does: OnClick, or the action when
+    // OnClick is the action's own OnExecute or unassigned.
     virtual void Click();
+
+    // ---- Action ---------------------------------------------------------------------
+    // The action the control follows (Caption, Enabled, Hint, Visible,
+    // OnClick); nil unlinks.
+    TBasicAction* GetAction() const;
+    void SetAction(TBasicAction* Value);
+    TControlActionLink* GetActionLink() const { return FActionLink.get(); }
+    // Lets the action update itself (and so the control): the idle update.
+    virtual void InitiateAction();
     void Loaded() override;
     void ReadState(TReader* Reader) override;
 
 protected:
     virtual void DblClick();
+    // The link this class makes for its action.
+    virtual std::unique_ptr<TControlActionLink> CreateActionLink();
+    // Takes the action's properties; CheckDefaults (while loading) only
+    // those the control still has at their defaults.
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+    void DoActionChange(TObject* Sender);
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
     virtual void MouseMove(TShiftState Shift, Integer X, Integer Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
@@ -282,6 +300,7 @@ private:
     bool FParentShowHint = true;
     TCursor FCursor = crDefault;
     TComponent* FPopupMenu = nullptr; // a TPopupMenu; free-notified
+    std::unique_ptr<TControlActionLink> FActionLink;
     TBiDiMode FBiDiMode = bdLeftToRight;
     bool FParentBiDiMode = true;
     TDragMode FDragMode = dmManual;

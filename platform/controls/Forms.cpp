@@ -7,10 +7,12 @@
 //   4. Activation and focus
 //   5. Closing and modal loops
 //   6. TForm's published properties, GetParentForm
+//   7. Shortcuts and actions
 
 #include "platform/controls/Forms.h"
 
 #include "platform/classes/Streaming.h"
+#include "platform/controls/ActnList.h"
 #include "platform/controls/FormsConsts.h"
 #include "platform/controls/HintWindow.h"
 #include "platform/controls/MessageLoop.h"
@@ -22,6 +24,7 @@
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -33,6 +36,8 @@ STATION_MESSAGE(WM_ACTIVATE, WMActivate)
 STATION_MESSAGE(CM_SHOWINGCHANGED, CMShowingChanged)
 STATION_MESSAGE(CM_RELEASE, CMRelease)
 STATION_MESSAGE(CM_FONTCHANGED, CMFontChanged)
+STATION_MESSAGE(CM_ACTIONEXECUTE, CMActionExecute)
+STATION_MESSAGE(CM_ACTIONUPDATE, CMActionUpdate)
 STATION_MESSAGE_MAP_END
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner)
@@ -595,9 +600,14 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control)
 void TCustomForm::FocusControl(TWinControl* Control)
 {
     const bool wasActive = FActive;
+    const bool alreadyActive = Control && Control == FActiveControl;
     SetActiveControl(Control);
     if (!wasActive)
         SetFocus();
+    else if (alreadyActive && !Control->Focused() && Control->CanFocus())
+        // The form still counts the control as focused while the window
+        // focus went elsewhere (a child editor, say): move it back.
+        SetWindowFocus();
 }
 
 void TCustomForm::SetFocus()
@@ -805,6 +815,99 @@ void TForm::Publish(TPublisher<TForm>& p)
     STATION_EVENT(p, OnHide);
     STATION_EVENT(p, OnPaint);
     STATION_EVENT(p, OnShow);
+    STATION_EVENT(p, OnShortCut);
+}
+
+// ---------------------------------------------------------------------------
+// 7. Shortcuts and actions
+
+bool TCustomForm::IsShortCut(TWMKey& Message)
+{
+    bool handled = false;
+    if (OnShortCut)
+        OnShortCut(Message, handled);
+    if (handled)
+        return true;
+    const TShiftState shift = KeyDataToShiftState(Message.KeyData);
+    for (Integer i = 0; i < GetComponentCount(); ++i) {
+        auto* list = dynamic_cast<TCustomActionList*>(GetComponents(i));
+        if (list && list->IsShortCut(static_cast<Word>(Message.CharCode), shift))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+void FormUpdateActionClients(TWinControl* Container)
+{
+    if (!Container->GetShowing())
+        return;
+    for (Integer i = 0; i < Container->GetControlCount(); ++i) {
+        TControl* control = Container->GetControls(i);
+        if (control->GetControlStyle().Contains(csActionClient) && control->GetVisible())
+            control->InitiateAction();
+        if (auto* container = dynamic_cast<TWinControl*>(control))
+            FormUpdateActionClients(container);
+    }
+}
+
+// A control (or the form) that takes the action: HandlesTarget and its
+// ExecuteTarget / UpdateTarget.
+bool FormOfferAction(TControl* Control, TBasicAction* Action, bool Execute)
+{
+    if (!Control)
+        return false;
+    return Execute ? Control->ExecuteAction(Action) : Control->UpdateAction(Action);
+}
+
+bool FormOfferActionToClients(TWinControl* Container, TBasicAction* Action, bool Execute)
+{
+    if (!Container->GetShowing())
+        return false;
+    for (Integer i = 0; i < Container->GetControlCount(); ++i) {
+        TControl* control = Container->GetControls(i);
+        if (control->GetVisible() && FormOfferAction(control, Action, Execute))
+            return true;
+        if (auto* container = dynamic_cast<TWinControl*>(control);
+            container && FormOfferActionToClients(container, Action, Execute))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TCustomForm::UpdateActions()
+{
+    if (GetComponentState().Contains(csDesigning) || GetParent())
+        return;
+    InitiateAction();
+    FormUpdateActionClients(this);
+}
+
+bool TCustomForm::DispatchActionToControls(TMessage& Message, bool Execute)
+{
+    if (GetComponentState().Contains(csDesigning) || !GetShowing())
+        return false;
+    auto* action = reinterpret_cast<TBasicAction*>(Message.LParam);
+    if (!action)
+        return false;
+    return FormOfferAction(FActiveControl, action, Execute) ||
+           FormOfferAction(this, action, Execute) ||
+           FormOfferActionToClients(this, action, Execute);
+}
+
+void TCustomForm::CMActionExecute(TMessage& Message)
+{
+    if (DispatchActionToControls(Message, true))
+        Message.Result = 1;
+}
+
+void TCustomForm::CMActionUpdate(TMessage& Message)
+{
+    if (DispatchActionToControls(Message, false))
+        Message.Result = 1;
 }
 
 namespace {
@@ -844,4 +947,22 @@ TCustomForm* ValidParentForm(TControl* Control)
     if (!form)
         throw EInvalidOperation(Format(SParentRequired, {Control ? Control->GetName() : String()}));
     return form;
+}
+
+bool IsAccel(Word VK, const String& Str)
+{
+    // The character after the first single '&' ("&&" stands for '&').
+    for (std::size_t i = 0; i + 1 < Str.size(); ++i) {
+        if (Str[i] != '&')
+            continue;
+        if (Str[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const auto accel = static_cast<unsigned char>(Str[i + 1]);
+        if (accel >= 0x80 || VK >= 0x80)
+            return accel == VK;
+        return std::toupper(accel) == std::toupper(static_cast<unsigned char>(VK));
+    }
+    return false;
 }

@@ -27,6 +27,7 @@
 
 #include "platform/controls/Application.h"
 #include "platform/controls/Screen.h"
+#include "platform/controls/ScrollBox.h"
 #include "platform/controls/WinControl.h"
 
 #include <memory>
@@ -123,6 +124,15 @@ public:
     void FocusControl(TWinControl* Control) override;
     void SetFocus() override;
 
+    // ---- Shortcuts and actions ------------------------------------------------------------
+    // A key-down the focused control's popup menus did not take: OnShortCut,
+    // then the action lists the form owns; true when one ran.
+    virtual bool IsShortCut(TWMKey& Message);
+    // The idle update: the form's own action link, then every visible
+    // action client in it.
+    void UpdateActions();
+    TShortCutEvent OnShortCut;
+
     // ---- Scaling --------------------------------------------------------------------------------
     // The resolution the description was made at (0 when not scaled).
     Integer GetPixelsPerInch() const;
@@ -180,9 +190,14 @@ protected:
     void CMShowingChanged(TMessage& Message);
     void CMRelease(TMessage& Message);
     void CMFontChanged(TMessage& Message);
+    // An action offered by the application (LParam): the focused control,
+    // the form, then every visible control of the form; Result 1 when taken.
+    void CMActionExecute(TMessage& Message);
+    void CMActionUpdate(TMessage& Message);
 
 private:
     friend class TApplication;
+    bool DispatchActionToControls(TMessage& Message, bool Execute);
     void SetActive(bool Value);
     void SetWindowFocus();
     void ApplyPosition();
@@ -230,3 +245,7 @@ TCustomForm* GetParentForm(TControl* Control);
 // The same, raising EInvalidOperation "Control '%s' has no parent window"
 // when there is none.
 TCustomForm* ValidParentForm(TControl* Control);
+
+// True when Str marks the key's character as its accelerator ("&x"; "&&"
+// is a plain '&'); letters compare without case.
+bool IsAccel(Word VK, const String& Str);

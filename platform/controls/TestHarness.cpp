@@ -1,4 +1,5 @@
-// The test harness: virtual time, loops on it, answered message boxes.
+// The test harness: virtual time, loops on it, answered message boxes and
+// dialogs.
 // Input and pictures are in TestHarnessInput.cpp.
 
 #include "platform/controls/TestHarness.h"
@@ -208,6 +209,79 @@ Integer TTestHarness::TState::AnswerMessageBox(const TMessageBoxRequest& Box)
     return answer;
 }
 
+// ---- TState: dialogs ----------------------------------------------------------------------
+
+TCommonDialogAnswer TTestHarness::TState::AnswerDialog(TCommonDialog* Dialog)
+{
+    const std::size_t index = Dialogs.size();
+    TDialogCall call;
+    call.ClassName = Dialog->ClassName();
+    if (const auto* file = dynamic_cast<const TOpenDialog*>(Dialog))
+        call.Title = file->GetTitle();
+    call.Tick = Now();
+    Dialogs.push_back(call);
+    if (ShowRealDialogs)
+        return daShow;
+    bool ok = DialogAnswer;
+    if (DialogHandler) {
+        // The dialog's own loop: the handler may let time pass while it is open.
+        THarnessPumpScope dialogLoop(*this, true, true);
+        ok = DialogHandler(Dialog);
+    }
+    Dialogs[index].Answer = ok;
+    return ok ? daOk : daCancel;
+}
+
+TModalResult TTestHarness::TState::AnswerMessageDlg(const TMessageDlgRequest& Dlg)
+{
+    const std::size_t index = MessageDlgs.size();
+    TMessageDlgCall call;
+    static_cast<TMessageDlgRequest&>(call) = Dlg;
+    call.Tick = Now();
+    MessageDlgs.push_back(call);
+    if (ShowRealDialogs)
+        return mrNone;
+    TModalResult answer = mrNone;
+    if (MessageDlgHandler) {
+        THarnessPumpScope dialogLoop(*this, true, true);
+        answer = MessageDlgHandler(Dlg);
+    }
+    if (answer == mrNone)
+        answer = MessageDlgAnswer;
+    if (answer == mrNone && BoxAnswer != 0)
+        for (const TMsgDlgBtn b : MsgDlgButtonList(Dlg.Buttons))
+            if (MsgDlgButtonResult(b) == BoxAnswer)
+                answer = BoxAnswer;
+    if (answer == mrNone)
+        answer = MsgDlgDefaultAnswer(Dlg.Buttons);
+    MessageDlgs[index].Answer = answer;
+    return answer;
+}
+
+TInputQueryAnswer TTestHarness::TState::AnswerInputQuery(const TInputQueryRequest& Query,
+                                                         String& Value)
+{
+    const std::size_t index = InputQueries.size();
+    TInputQueryCall call;
+    static_cast<TInputQueryRequest&>(call) = Query;
+    call.Tick = Now();
+    InputQueries.push_back(call);
+    if (ShowRealDialogs)
+        return iqShow;
+    bool ok = true;
+    if (InputQueryHandler) {
+        THarnessPumpScope dialogLoop(*this, true, true);
+        ok = InputQueryHandler(Query, Value);
+    } else if (InputQueryAnswer) {
+        ok = InputQueryAnswer->first;
+        Value = InputQueryAnswer->second;
+    }
+    InputQueries[index].Ok = ok;
+    if (ok)
+        InputQueries[index].Answer = Value;
+    return ok ? iqOk : iqCancel;
+}
+
 // ---- TTestHarness ------------------------------------------------------------------------
 
 TTestHarness::TTestHarness(TDateTime Start) : FState(std::make_unique<TState>(Start))
@@ -225,6 +299,14 @@ TTestHarness::TTestHarness(TDateTime Start) : FState(std::make_unique<TState>(St
     s.PreviousDriver = SetMessageLoopDriver(&s);
     s.PreviousBoxHandler = ::SetMessageBoxHandler(
         [&s](const TMessageBoxRequest& Box) { return s.AnswerMessageBox(Box); });
+    s.PreviousDialogHandler =
+        ::SetCommonDialogHandler([&s](TCommonDialog* Dialog) { return s.AnswerDialog(Dialog); });
+    s.PreviousMessageDlgHandler = ::SetMessageDlgHandler(
+        [&s](const TMessageDlgRequest& Dlg) { return s.AnswerMessageDlg(Dlg); });
+    s.PreviousInputQueryHandler =
+        ::SetInputQueryHandler([&s](const TInputQueryRequest& Query, String& Value) {
+            return s.AnswerInputQuery(Query, Value);
+        });
 }
 
 TTestHarness::~TTestHarness()
@@ -238,6 +320,9 @@ TTestHarness::~TTestHarness()
         std::fprintf(stderr, "TTestHarness: freeing the application's forms raised\n");
     }
     ::SetMessageBoxHandler(std::move(s.PreviousBoxHandler));
+    ::SetCommonDialogHandler(std::move(s.PreviousDialogHandler));
+    ::SetMessageDlgHandler(std::move(s.PreviousMessageDlgHandler));
+    ::SetInputQueryHandler(std::move(s.PreviousInputQueryHandler));
     SetMessageLoopDriver(s.PreviousDriver);
     s.Clock.RemoveListener(&s);
     SetClock(s.PreviousClock);
@@ -299,4 +384,63 @@ const std::vector<TMessageBoxCall>& TTestHarness::GetMessageBoxes() const
 void TTestHarness::ClearMessageBoxes()
 {
     FState->Boxes.clear();
+}
+
+void TTestHarness::SetDialogAnswer(bool Ok)
+{
+    FState->DialogAnswer = Ok;
+}
+
+void TTestHarness::SetDialogHandler(std::function<bool(TCommonDialog* Dialog)> Handler)
+{
+    FState->DialogHandler = std::move(Handler);
+}
+
+const std::vector<TDialogCall>& TTestHarness::GetDialogs() const
+{
+    return FState->Dialogs;
+}
+
+void TTestHarness::SetMessageDlgAnswer(TModalResult Answer)
+{
+    FState->MessageDlgAnswer = Answer;
+}
+
+void TTestHarness::SetMessageDlgHandler(
+    std::function<TModalResult(const TMessageDlgRequest& Dlg)> Handler)
+{
+    FState->MessageDlgHandler = std::move(Handler);
+}
+
+const std::vector<TMessageDlgCall>& TTestHarness::GetMessageDlgs() const
+{
+    return FState->MessageDlgs;
+}
+
+void TTestHarness::SetInputQueryAnswer(bool Ok, const String& Value)
+{
+    FState->InputQueryAnswer = std::make_pair(Ok, Value);
+}
+
+void TTestHarness::SetInputQueryHandler(
+    std::function<bool(const TInputQueryRequest& Query, String& Value)> Handler)
+{
+    FState->InputQueryHandler = std::move(Handler);
+}
+
+const std::vector<TInputQueryCall>& TTestHarness::GetInputQueries() const
+{
+    return FState->InputQueries;
+}
+
+void TTestHarness::ClearDialogs()
+{
+    FState->Dialogs.clear();
+    FState->MessageDlgs.clear();
+    FState->InputQueries.clear();
+}
+
+void TTestHarness::SetShowRealDialogs(bool Value)
+{
+    FState->ShowRealDialogs = Value;
 }

@@ -28,12 +28,18 @@
 //
 // Message boxes are answered at once: each is recorded (text, caption,
 // flags, answer) and answered by the handler, the fixed answer, or the
-// box's default button, in that order of preference.
+// box's default button, in that order of preference. The same goes for the
+// common dialogs (Cancel unless answered), MessageDlg/ShowMessage and
+// InputQuery/InputBox (OK with the value unchanged unless answered);
+// SetShowRealDialogs shows those three kinds instead, in a modal loop that
+// an InModal script ends (its Form is nil; the dialog is Qt's active modal
+// widget).
 //
 // Only one harness may exist at a time; the GUI application object must
 // exist (the test main of station_test(... HARNESS) makes it).
 
 #include "platform/controls/ControlTypes.h"
+#include "platform/controls/Dialogs.h"
 #include "platform/controls/MsgBox.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/rtl/Clock.h"
@@ -53,6 +59,28 @@ STATION_DECLARE_EXCEPTION(ETestHarnessError, Exception);
 struct TMessageBoxCall : TMessageBoxRequest {
     Integer Answer = 0;
     UInt64 Tick = 0; // GetTickCount64 when it was shown
+};
+
+// A common dialog's Execute and what the test answered (false also when
+// it was shown for real).
+struct TDialogCall {
+    String ClassName; // "TSaveDialog" ...
+    String Title;     // of a file dialog
+    bool Answer = false;
+    UInt64 Tick = 0;
+};
+
+// A MessageDlg (ShowMessage ...) and its answer (mrNone: shown for real).
+struct TMessageDlgCall : TMessageDlgRequest {
+    TModalResult Answer = mrNone;
+    UInt64 Tick = 0;
+};
+
+// An InputQuery (InputBox) and its answer.
+struct TInputQueryCall : TInputQueryRequest {
+    bool Ok = false;
+    String Answer; // the value entered when Ok
+    UInt64 Tick = 0;
 };
 
 class TTestHarness {
@@ -93,6 +121,33 @@ public:
     void SetMessageBoxHandler(std::function<Integer(const TMessageBoxRequest& Box)> Handler);
     const std::vector<TMessageBoxCall>& GetMessageBoxes() const;
     void ClearMessageBoxes();
+
+    // ---- Common dialogs, message dialogs, input queries -----------------------------------
+    // Common dialogs: the handler sets the dialog's properties as the user
+    // would (FileName, Color, Font, Copies ...) and answers true for OK; the
+    // dialog takes them over as from its window (DefaultExt, the printer).
+    // Without a handler the fixed answer (false: Cancel) applies.
+    void SetDialogAnswer(bool Ok);
+    void SetDialogHandler(std::function<bool(TCommonDialog* Dialog)> Handler);
+    const std::vector<TDialogCall>& GetDialogs() const;
+    // Message dialogs: handler, else the fixed answer, else the message
+    // boxes' fixed answer when the dialog has that button, else the
+    // default button (mrNone from the handler passes on).
+    void SetMessageDlgAnswer(TModalResult Answer);
+    void SetMessageDlgHandler(std::function<TModalResult(const TMessageDlgRequest& Dlg)> Handler);
+    const std::vector<TMessageDlgCall>& GetMessageDlgs() const;
+    // Input queries: the handler answers OK (true) or Cancel and sets Value
+    // (the request's to start with); else the fixed answer; else OK with
+    // the value unchanged.
+    void SetInputQueryAnswer(bool Ok, const String& Value);
+    void SetInputQueryHandler(
+        std::function<bool(const TInputQueryRequest& Query, String& Value)> Handler);
+    const std::vector<TInputQueryCall>& GetInputQueries() const;
+    // Forgets the dialogs, message dialogs and input queries recorded.
+    void ClearDialogs();
+    // Shows the real Qt dialogs of those three kinds (for tests of the
+    // dialogs themselves); they are still recorded.
+    void SetShowRealDialogs(bool Value);
 
     // ---- Mouse (client coordinates of the control) -----------------------------------------
     // Each action delivers its events and handles what they caused before

@@ -6,6 +6,8 @@
 #include "platform/controls/TestHarness.h"
 
 #include <deque>
+#include <optional>
+#include <utility>
 
 struct TTestHarness::TState final : TClockListener, TMessageLoopDriver {
     explicit TState(TDateTime Start);
@@ -32,6 +34,9 @@ struct TTestHarness::TState final : TClockListener, TMessageLoopDriver {
     bool DeliverQueued();
     bool StopRequested() const { return StopWhen && (*StopWhen)(); }
     Integer AnswerMessageBox(const TMessageBoxRequest& Box);
+    TCommonDialogAnswer AnswerDialog(TCommonDialog* Dialog);
+    TModalResult AnswerMessageDlg(const TMessageDlgRequest& Dlg);
+    TInputQueryAnswer AnswerInputQuery(const TInputQueryRequest& Query, String& Value);
     // Runs the earliest After action that is due; false when none is.
     bool RunDueAction();
 
@@ -59,6 +64,21 @@ struct TTestHarness::TState final : TClockListener, TMessageLoopDriver {
     Integer BoxAnswer = 0; // 0: the default button
     std::function<Integer(const TMessageBoxRequest&)> BoxHandler;
     std::vector<TMessageBoxCall> Boxes;
+
+    // Dialogs answered in place of the user.
+    TCommonDialogHandler PreviousDialogHandler;
+    TMessageDlgHandler PreviousMessageDlgHandler;
+    TInputQueryHandler PreviousInputQueryHandler;
+    bool ShowRealDialogs = false;
+    bool DialogAnswer = false;
+    std::function<bool(TCommonDialog*)> DialogHandler;
+    std::vector<TDialogCall> Dialogs;
+    TModalResult MessageDlgAnswer = mrNone;
+    std::function<TModalResult(const TMessageDlgRequest&)> MessageDlgHandler;
+    std::vector<TMessageDlgCall> MessageDlgs;
+    std::optional<std::pair<bool, String>> InputQueryAnswer; // Ok, Value
+    std::function<bool(const TInputQueryRequest&, String&)> InputQueryHandler;
+    std::vector<TInputQueryCall> InputQueries;
 
     // Input: event time stamps run ahead of the clock by this much, so that
     // successive clicks are never taken for a double click.

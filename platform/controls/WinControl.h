@@ -167,6 +167,10 @@ protected:
     bool DoKeyDown(TWMKey& Message);
     bool DoKeyUp(TWMKey& Message);
     bool DoKeyPress(TWMKey& Message);
+    // A key-down as a shortcut: the popup menus of this control and its
+    // parents, then the form's IsShortCut, then the application's; true
+    // when one ran.
+    bool IsMenuKey(TWMKey& Message);
     virtual void DoEnter();
     virtual void DoExit();
     // Whether the top-level control previews its children's keys (a form's

@@ -13,7 +13,9 @@
 
 #include "platform/controls/WinControl.h"
 
+#include "platform/controls/Forms.h"
 #include "platform/controls/FormsConsts.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/WinInternal_p.h"
 
 #include <algorithm>
@@ -338,9 +340,26 @@ Word KeyMask(Word Key)
 
 } // namespace
 
+bool TWinControl::IsMenuKey(TWMKey& Message)
+{
+    if (GetComponentState().Contains(csDesigning))
+        return false;
+    for (TControl* control = this; control; control = control->GetParent()) {
+        auto* menu = control->GetPopupMenu<TPopupMenu>();
+        if (menu && menu->IsShortCut(Message))
+            return true;
+    }
+    TCustomForm* form = GetParentForm(this);
+    if (form && form->IsShortCut(Message))
+        return true;
+    return Application->IsShortCut(Message);
+}
+
 void TWinControl::CNKeyDown(TWMKeyDown& Message)
 {
     Message.Result = 1;
+    if (IsMenuKey(Message))
+        return;
     if (!GetComponentState().Contains(csDesigning)) {
         if (Perform(CM_CHILDKEY, Message.CharCode, reinterpret_cast<LPARAM>(this)) != 0)
             return;
@@ -358,6 +377,8 @@ void TWinControl::CNKeyDown(TWMKeyDown& Message)
 void TWinControl::CNSysKeyDown(TWMKeyDown& Message)
 {
     Message.Result = 1;
+    if (IsMenuKey(Message))
+        return;
     if (Perform(CM_CHILDKEY, Message.CharCode, reinterpret_cast<LPARAM>(this)) != 0)
         return;
     TWinControl* top = GetTopLevelControl();

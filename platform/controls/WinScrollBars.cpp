@@ -376,6 +376,21 @@ TWindowHandle* BarWindow(HWND Window, int Bar)
     return h && (Bar == SB_HORZ || Bar == SB_VERT) ? h : nullptr;
 }
 
+// SB_CTL: the window is itself a scroll-bar control and answers the SBM_
+// messages (the numbers the scroll-bar control's header declares).
+inline constexpr Cardinal SbmSetPos = 0x00E0;
+inline constexpr Cardinal SbmGetPos = 0x00E1;
+inline constexpr Cardinal SbmSetRange = 0x00E2;
+inline constexpr Cardinal SbmGetRange = 0x00E3;
+inline constexpr Cardinal SbmSetRangeRedraw = 0x00E6;
+inline constexpr Cardinal SbmSetScrollInfo = 0x00E9;
+inline constexpr Cardinal SbmGetScrollInfo = 0x00EA;
+
+HWND ControlBar(HWND Window, int Bar)
+{
+    return Bar == SB_CTL && StationWin::Live(Window) ? Window : nullptr;
+}
+
 void SetBarShown(TWindowHandle* H, int Bar, bool Show)
 {
     const DWORD bit = Bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
@@ -394,6 +409,10 @@ void SetBarShown(TWindowHandle* H, int Bar, bool Show)
 
 int SetScrollInfo(HWND Window, int Bar, const SCROLLINFO* Info, BOOL Redraw)
 {
+    if (HWND bar = ControlBar(Window, Bar))
+        return Info ? static_cast<int>(SendMessage(bar, SbmSetScrollInfo, Redraw ? 1 : 0,
+                                                   reinterpret_cast<LPARAM>(Info)))
+                    : 0;
     TWindowHandle* h = BarWindow(Window, Bar);
     if (!h || !Info)
         return 0;
@@ -435,6 +454,10 @@ int SetScrollInfo(HWND Window, int Bar, const SCROLLINFO* Info, BOOL Redraw)
 
 BOOL GetScrollInfo(HWND Window, int Bar, SCROLLINFO* Info)
 {
+    if (HWND bar = ControlBar(Window, Bar))
+        return Info && SendMessage(bar, SbmGetScrollInfo, 0, reinterpret_cast<LPARAM>(Info)) != 0
+                   ? TRUE
+                   : FALSE;
     TWindowHandle* h = BarWindow(Window, Bar);
     if (!h || !Info)
         return FALSE;
@@ -454,6 +477,9 @@ BOOL GetScrollInfo(HWND Window, int Bar, SCROLLINFO* Info)
 
 int SetScrollPos(HWND Window, int Bar, int Pos, BOOL Redraw)
 {
+    if (HWND bar = ControlBar(Window, Bar))
+        return static_cast<int>(
+            SendMessage(bar, SbmSetPos, static_cast<WPARAM>(Pos), Redraw ? 1 : 0));
     TWindowHandle* h = BarWindow(Window, Bar);
     if (!h)
         return 0;
@@ -467,12 +493,19 @@ int SetScrollPos(HWND Window, int Bar, int Pos, BOOL Redraw)
 
 int GetScrollPos(HWND Window, int Bar)
 {
+    if (HWND bar = ControlBar(Window, Bar))
+        return static_cast<int>(SendMessage(bar, SbmGetPos, 0, 0));
     TWindowHandle* h = BarWindow(Window, Bar);
     return h ? h->Bars[Bar].Pos : 0;
 }
 
 BOOL SetScrollRange(HWND Window, int Bar, int Min, int Max, BOOL Redraw)
 {
+    if (HWND bar = ControlBar(Window, Bar)) {
+        SendMessage(bar, Redraw ? SbmSetRangeRedraw : SbmSetRange, static_cast<WPARAM>(Min),
+                    static_cast<LPARAM>(Max));
+        return TRUE;
+    }
     if (!BarWindow(Window, Bar))
         return FALSE;
     SCROLLINFO info;
@@ -485,6 +518,10 @@ BOOL SetScrollRange(HWND Window, int Bar, int Min, int Max, BOOL Redraw)
 
 BOOL GetScrollRange(HWND Window, int Bar, int* Min, int* Max)
 {
+    if (HWND bar = ControlBar(Window, Bar)) {
+        SendMessage(bar, SbmGetRange, reinterpret_cast<WPARAM>(Min), reinterpret_cast<LPARAM>(Max));
+        return TRUE;
+    }
     TWindowHandle* h = BarWindow(Window, Bar);
     if (!h)
         return FALSE;

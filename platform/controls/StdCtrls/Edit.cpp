@@ -1,647 +1,23 @@
-#include "platform/controls/StdCtrls/Edit.h"
+// The edit window's messages and TCustomEdit, the component around it.
+//
+// Sections:
+//   TEditWindow::Handle: the window's messages; HandleLineMessage: the
+//     messages about lines and scrolling
+//   TCustomEdit: construction, window, notifications, properties
+
+#include "platform/controls/StdCtrls/Edit_p.h"
 
 #include "platform/controls/Clipbrd.h"
 #include "platform/graphics/Graphics.h"
 
-#include <QString>
-
 #include <algorithm>
-#include <vector>
-
-// The edit keeps its text as UTF-16 so that positions are UTF-16 units
-// (StdCtrls.h); it converts at WM_SETTEXT / WM_GETTEXT and for drawing.
-//
-// Sections:
-//   the edit window's state (TEditState) and text helpers
-//   TEditWindow: layout (widths, formatting rectangle, scrolling), state
-//     changes (replace, undo, notify), caret and painting, input, messages
-//   TCustomEdit: construction, window, notifications, properties
+#include <cstring>
 
 STATION_MESSAGE_MAP_BEGIN(TCustomEdit)
 STATION_MESSAGE(CN_COMMAND, CNCommand)
 STATION_MESSAGE(CM_FONTCHANGED, CMFontChanged)
 STATION_MESSAGE(CM_ENABLEDCHANGED, CMEnabledChanged)
 STATION_MESSAGE_MAP_END
-
-struct TCustomEdit::TEditState {
-    WideString Text;
-    Integer Anchor = 0; // the fixed end of the selection
-    Integer Caret = 0;  // the moving end, where the caret is
-    // One level of undo as the classic edit has: Undo swaps the text with
-    // the saved one, so a second Undo redoes.
-    WideString UndoText;
-    Integer UndoAnchor = 0, UndoCaret = 0;
-    bool HasUndo = false;
-    bool UndoTyping = false; // consecutive typing shares one undo step
-    DWORD Style = ES_LEFT | ES_AUTOHSCROLL;
-    bool FormatRectSet = false;
-    TRect FormatRect;
-    Integer LeftMargin = 1, RightMargin = 1; // pixels inside the client area
-    Integer ScrollX = 0;                     // pixels of text scrolled out at the left
-    bool MouseSelecting = false;
-    bool HasCaret = false;
-    String PendingBytes; // the first bytes of a UTF-8 character arriving in WM_CHARs
-    // Text widths: X[i] is the width of the first i units of the shown text.
-    std::vector<Integer> X;
-    bool XValid = false;
-    Integer LineHeight = 0;
-    std::unique_ptr<TCanvas> Measure;
-    HDC MeasureDC = nullptr;
-
-    ~TEditState()
-    {
-        if (Measure)
-            Measure->SetHandle(nullptr);
-        if (MeasureDC)
-            DeleteDC(MeasureDC);
-    }
-    Integer Length() const { return static_cast<Integer>(Text.size()); }
-    Integer SelStart() const { return std::min(Anchor, Caret); }
-    Integer SelEnd() const { return std::max(Anchor, Caret); }
-};
-
-namespace {
-
-WideString EditUtf8ToUtf16(const String& S)
-{
-    const QString q = QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size()));
-    return WideString(reinterpret_cast<const char16_t*>(q.utf16()),
-                      static_cast<std::size_t>(q.size()));
-}
-
-String EditUtf16ToUtf8(const WideString& S)
-{
-    const QByteArray bytes =
-        QString(reinterpret_cast<const QChar*>(S.data()), static_cast<qsizetype>(S.size()))
-            .toUtf8();
-    return String(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-bool IsLowSurrogate(char16_t C)
-{
-    return C >= 0xDC00 && C <= 0xDFFF;
-}
-
-// Moves a position off the second half of a surrogate pair.
-Integer EditSnapBack(const WideString& S, Integer Pos)
-{
-    if (Pos > 0 && Pos < static_cast<Integer>(S.size()) && IsLowSurrogate(S[Pos]))
-        --Pos;
-    return Pos;
-}
-
-Integer EditNextPos(const WideString& S, Integer Pos)
-{
-    const auto n = static_cast<Integer>(S.size());
-    if (Pos >= n)
-        return n;
-    ++Pos;
-    if (Pos < n && IsLowSurrogate(S[Pos]))
-        ++Pos;
-    return Pos;
-}
-
-Integer EditPrevPos(const WideString& S, Integer Pos)
-{
-    if (Pos <= 0)
-        return 0;
-    --Pos;
-    return EditSnapBack(S, Pos);
-}
-
-// Word classes for double clicks and Ctrl+arrows: space, word, other.
-int EditCharClass(char16_t C)
-{
-    if (C == u' ' || C == u'\t')
-        return 0;
-    if (QChar(C).isLetterOrNumber() || C == u'_' || QChar::isSurrogate(C))
-        return 1;
-    return 2;
-}
-
-WideString EditApplyCase(const WideString& S, DWORD Style)
-{
-    if (!(Style & (ES_UPPERCASE | ES_LOWERCASE)))
-        return S;
-    QString q(reinterpret_cast<const QChar*>(S.data()), static_cast<qsizetype>(S.size()));
-    q = (Style & ES_UPPERCASE) ? q.toUpper() : q.toLower();
-    return WideString(reinterpret_cast<const char16_t*>(q.utf16()),
-                      static_cast<std::size_t>(q.size()));
-}
-
-} // namespace
-
-// The edit window's procedure, as a friend so that it reaches the state.
-struct TEditWindow {
-    using TState = TCustomEdit::TEditState;
-    TCustomEdit& E;
-    TState& S;
-
-    // ---- Layout --------------------------------------------------------------------------
-    TCanvas& MeasureCanvas()
-    {
-        if (!S.Measure) {
-            S.MeasureDC = CreateCompatibleDC(nullptr);
-            S.Measure = std::make_unique<TCanvas>();
-            S.Measure->SetHandle(S.MeasureDC);
-        }
-        S.Measure->GetFont()->Assign(E.GetFont());
-        return *S.Measure;
-    }
-
-    void InvalidateLayout() { S.XValid = false; }
-
-    void EnsureWidths()
-    {
-        if (S.XValid)
-            return;
-        TCanvas& canvas = MeasureCanvas();
-        const WideString shown = Shown();
-        S.X.assign(shown.size() + 1, 0);
-        for (std::size_t i = 1; i <= shown.size(); ++i) {
-            if (i < shown.size() && IsLowSurrogate(shown[i])) {
-                S.X[i] = S.X[i - 1];
-                continue;
-            }
-            S.X[i] = canvas.TextWidth(EditUtf16ToUtf8(shown.substr(0, i)));
-        }
-        S.LineHeight = canvas.TextHeight("Wg");
-        S.XValid = true;
-    }
-
-    WideString Shown() const
-    {
-        if (E.FPasswordChar == '\0')
-            return S.Text;
-        return WideString(S.Text.size(), static_cast<char16_t>(static_cast<Byte>(E.FPasswordChar)));
-    }
-
-    TRect FormatRect()
-    {
-        if (S.FormatRectSet)
-            return S.FormatRect;
-        const TRect client = E.GetClientRect();
-        return Rect(
-            client.Left + S.LeftMargin, client.Top + (client.Height() > LineHeight() ? 1 : 0),
-            std::max(client.Left + S.LeftMargin, client.Right - S.RightMargin), client.Bottom);
-    }
-
-    Integer LineHeight()
-    {
-        EnsureWidths();
-        return S.LineHeight;
-    }
-
-    Integer TextWidth()
-    {
-        EnsureWidths();
-        return S.X.back();
-    }
-
-    // The x of the text's start in client coordinates.
-    Integer OriginX()
-    {
-        const TRect r = FormatRect();
-        const Integer width = TextWidth();
-        if (width < r.Width()) {
-            if (S.Style & ES_RIGHT)
-                return r.Right - width - 1; // room for the caret after the last character
-            if (S.Style & ES_CENTER)
-                return r.Left + (r.Width() - width) / 2;
-        }
-        return r.Left - S.ScrollX;
-    }
-
-    Integer PosX(Integer Pos)
-    {
-        EnsureWidths();
-        return OriginX() + S.X[static_cast<std::size_t>(std::clamp(Pos, 0, S.Length()))];
-    }
-
-    // The character boundary nearest to client x X.
-    Integer CharFromX(Integer X)
-    {
-        EnsureWidths();
-        const Integer x = X - OriginX();
-        Integer i = 0;
-        while (i < S.Length()) {
-            const Integer next = EditNextPos(S.Text, i);
-            if (x < S.X[next])
-                return x - S.X[i] <= S.X[next] - x ? i : next;
-            i = next;
-        }
-        return S.Length();
-    }
-
-    // Scrolls so the caret lies in the formatting rectangle.
-    void ScrollCaret()
-    {
-        const TRect r = FormatRect();
-        const Integer width = TextWidth();
-        if (width < r.Width() || !(S.Style & ES_AUTOHSCROLL)) {
-            S.ScrollX = 0;
-            return;
-        }
-        EnsureWidths();
-        const Integer caretX = S.X[S.Caret];
-        if (caretX - S.ScrollX < 0)
-            S.ScrollX = std::max(0, caretX - r.Width() / 4);
-        else if (caretX - S.ScrollX >= r.Width())
-            S.ScrollX = std::min(caretX - r.Width() + r.Width() / 4, width - r.Width() + 1);
-        S.ScrollX = std::clamp(S.ScrollX, 0, std::max(0, width - r.Width() + 1));
-    }
-
-    // ---- State changes ----------------------------------------------------------------------
-    void Changed(bool KeepCaretVisible = true)
-    {
-        InvalidateLayout();
-        if (KeepCaretVisible)
-            ScrollCaret();
-        UpdateCaret();
-        E.Invalidate();
-    }
-
-    void NotifyChange()
-    {
-        if (!E.HandleAllocated() || E.FCreating)
-            return;
-        HWND self = E.GetHandle();
-        if (HWND parent = GetParent(self))
-            SendMessage(parent, WM_COMMAND, MAKEWPARAM(0, EN_CHANGE),
-                        reinterpret_cast<LPARAM>(self));
-        else
-            E.Perform(CN_COMMAND, MAKEWPARAM(0, EN_CHANGE), reinterpret_cast<LPARAM>(self));
-    }
-
-    void SetSelection(Integer Anchor, Integer Caret)
-    {
-        S.Anchor = EditSnapBack(S.Text, std::clamp(Anchor, 0, S.Length()));
-        S.Caret = EditSnapBack(S.Text, std::clamp(Caret, 0, S.Length()));
-        S.UndoTyping = false;
-        ScrollCaret();
-        UpdateCaret();
-        E.Invalidate();
-    }
-
-    void SaveUndo()
-    {
-        S.UndoText = S.Text;
-        S.UndoAnchor = S.Anchor;
-        S.UndoCaret = S.Caret;
-        S.HasUndo = true;
-    }
-
-    Integer Limit() const { return E.FMaxLength > 0 ? E.FMaxLength : 0x7FFFFFFE; }
-
-    // Replaces the selection with Value (cut to what the limit leaves
-    // room for, never inside a pair); true when the text changed.
-    bool ReplaceSelection(WideString Value, bool Typing, bool CanUndo)
-    {
-        Value = EditApplyCase(Value, S.Style);
-        const Integer start = S.SelStart();
-        const Integer end = S.SelEnd();
-        const Integer room = Limit() - (S.Length() - (end - start));
-        if (room < static_cast<Integer>(Value.size())) {
-            Integer keep = std::max(0, room);
-            keep = EditSnapBack(Value, keep);
-            Value.resize(static_cast<std::size_t>(keep));
-            if (Value.empty() && start == end) {
-                MessageBeep(0);
-                return false;
-            }
-        }
-        if (start == end && Value.empty())
-            return false;
-        WideString next = S.Text;
-        next.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), Value);
-        if (!(S.Style & ES_AUTOHSCROLL) && Typing && !FitsWithoutScrolling(next)) {
-            MessageBeep(0);
-            return false;
-        }
-        if (CanUndo && !(Typing && S.UndoTyping && end == start))
-            SaveUndo();
-        S.Text = std::move(next);
-        S.Anchor = S.Caret = start + static_cast<Integer>(Value.size());
-        S.UndoTyping = Typing;
-        E.FModified = true;
-        Changed();
-        NotifyChange();
-        return true;
-    }
-
-    bool FitsWithoutScrolling(const WideString& Next)
-    {
-        const WideString saved = S.Text;
-        S.Text = Next;
-        InvalidateLayout();
-        const bool fits = TextWidth() < FormatRect().Width();
-        S.Text = saved;
-        InvalidateLayout();
-        return fits;
-    }
-
-    // Puts the selection on the clipboard; false for none or a password.
-    bool CopySelection()
-    {
-        if (S.Anchor == S.Caret || E.FPasswordChar != '\0')
-            return false;
-        const auto from = static_cast<std::size_t>(S.SelStart());
-        const auto count = static_cast<std::size_t>(S.SelEnd() - S.SelStart());
-        Clipboard()->SetAsText(EditUtf16ToUtf8(S.Text.substr(from, count)));
-        return true;
-    }
-
-    // A single-line edit takes the clipboard's text up to its first line break.
-    void PasteText()
-    {
-        String text = Clipboard()->GetAsText();
-        const auto lineEnd = text.find_first_of("\r\n");
-        if (lineEnd != String::npos)
-            text.resize(lineEnd);
-        if (!text.empty())
-            ReplaceSelection(EditUtf8ToUtf16(text), false, true);
-    }
-
-    void DeleteRange(Integer From, Integer To)
-    {
-        S.Anchor = From;
-        S.Caret = To;
-        ReplaceSelection(WideString(), false, true);
-    }
-
-    void SetText(const WideString& Value)
-    {
-        S.Text = EditApplyCase(Value, S.Style);
-        S.Anchor = S.Caret = 0;
-        S.ScrollX = 0;
-        S.HasUndo = false;
-        S.UndoTyping = false;
-        E.FModified = false;
-        Changed();
-        NotifyChange();
-    }
-
-    void UndoStep()
-    {
-        if (!S.HasUndo)
-            return;
-        std::swap(S.Text, S.UndoText);
-        std::swap(S.Anchor, S.UndoAnchor);
-        std::swap(S.Caret, S.UndoCaret);
-        S.UndoTyping = false;
-        E.FModified = true;
-        Changed();
-        NotifyChange();
-    }
-
-    bool Editable() const { return !(S.Style & ES_READONLY); }
-
-    // ---- Caret and painting ------------------------------------------------------------------
-    void UpdateCaret()
-    {
-        if (!S.HasCaret || !E.HandleAllocated())
-            return;
-        SetCaretPos(PosX(S.Caret), FormatRect().Top);
-    }
-
-    void MakeCaret()
-    {
-        if (S.HasCaret)
-            return;
-        CreateCaret(E.GetHandle(), nullptr, 1, LineHeight());
-        S.HasCaret = true;
-        UpdateCaret();
-        ShowCaret(E.GetHandle());
-    }
-
-    void DropCaret()
-    {
-        if (!S.HasCaret)
-            return;
-        S.HasCaret = false;
-        DestroyCaret();
-    }
-
-    bool ShowsSelection() const
-    {
-        return S.Anchor != S.Caret && (S.HasCaret || (S.Style & ES_NOHIDESEL));
-    }
-
-    void Paint(HDC DC)
-    {
-        TCanvas canvas;
-        canvas.SetHandle(DC);
-        canvas.GetFont()->Assign(E.GetFont());
-        canvas.GetBrush()->SetColor(E.GetColor());
-        canvas.FillRect(E.GetClientRect());
-        const TRect r = FormatRect();
-        const WideString shown = Shown();
-        const Integer top = r.Top;
-        const Integer bottom = std::min(r.Bottom, top + LineHeight());
-        const TColor text = E.GetEnabled() ? E.GetFont()->GetColor() : clGrayText;
-        const auto part = [&](Integer From, Integer To, TColor Back, TColor Fore) {
-            if (From >= To)
-                return;
-            TRect cell =
-                Rect(std::max(r.Left, PosX(From)), top, std::min(r.Right, PosX(To)), bottom);
-            if (cell.Left >= cell.Right)
-                return;
-            canvas.GetBrush()->SetColor(Back);
-            canvas.GetFont()->SetColor(Fore);
-            canvas.TextRect(cell, PosX(From), top,
-                            EditUtf16ToUtf8(shown.substr(static_cast<std::size_t>(From),
-                                                         static_cast<std::size_t>(To - From))));
-        };
-        if (ShowsSelection()) {
-            part(0, S.SelStart(), E.GetColor(), text);
-            part(S.SelStart(), S.SelEnd(), clHighlight, clHighlightText);
-            part(S.SelEnd(), S.Length(), E.GetColor(), text);
-        } else {
-            part(0, S.Length(), E.GetColor(), text);
-        }
-        canvas.SetHandle(nullptr);
-    }
-
-    void WMPaint(TMessage& Message)
-    {
-        if (Message.WParam) {
-            Paint(reinterpret_cast<HDC>(Message.WParam));
-            return;
-        }
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(E.GetHandle(), &ps);
-        try {
-            Paint(dc);
-        } catch (...) {
-            EndPaint(E.GetHandle(), &ps);
-            throw;
-        }
-        EndPaint(E.GetHandle(), &ps);
-    }
-
-    // ---- Input ---------------------------------------------------------------------------
-    static bool KeyIsDown(int Key) { return GetKeyState(Key) < 0; }
-
-    void MoveTo(Integer Pos, bool Extend) { SetSelection(Extend ? S.Anchor : Pos, Pos); }
-
-    Integer WordLeft(Integer Pos) const
-    {
-        while (Pos > 0 && EditCharClass(S.Text[Pos - 1]) == 0)
-            --Pos;
-        if (Pos == 0)
-            return 0;
-        const int cls = EditCharClass(S.Text[Pos - 1]);
-        while (Pos > 0 && EditCharClass(S.Text[Pos - 1]) == cls)
-            --Pos;
-        return Pos;
-    }
-
-    Integer WordRight(Integer Pos) const
-    {
-        const Integer n = S.Length();
-        if (Pos < n) {
-            const int cls = EditCharClass(S.Text[Pos]);
-            while (Pos < n && EditCharClass(S.Text[Pos]) == cls)
-                ++Pos;
-        }
-        while (Pos < n && EditCharClass(S.Text[Pos]) == 0)
-            ++Pos;
-        return Pos;
-    }
-
-    void KeyDown(Word Key)
-    {
-        const bool shift = KeyIsDown(VK_SHIFT);
-        const bool ctrl = KeyIsDown(VK_CONTROL);
-        switch (Key) {
-        case VK_LEFT:
-            if (!shift && S.Anchor != S.Caret && !ctrl)
-                MoveTo(S.SelStart(), false);
-            else
-                MoveTo(ctrl ? WordLeft(S.Caret) : EditPrevPos(S.Text, S.Caret), shift);
-            break;
-        case VK_RIGHT:
-            if (!shift && S.Anchor != S.Caret && !ctrl)
-                MoveTo(S.SelEnd(), false);
-            else
-                MoveTo(ctrl ? WordRight(S.Caret) : EditNextPos(S.Text, S.Caret), shift);
-            break;
-        case VK_HOME:
-            MoveTo(0, shift);
-            break;
-        case VK_END:
-            MoveTo(S.Length(), shift);
-            break;
-        case VK_DELETE:
-            if (shift)
-                E.Perform(WM_CUT, 0, 0);
-            else if (Editable())
-                S.Anchor != S.Caret ? DeleteRange(S.SelStart(), S.SelEnd())
-                                    : DeleteRange(S.Caret, EditNextPos(S.Text, S.Caret));
-            break;
-        case VK_INSERT:
-            if (shift)
-                E.Perform(WM_PASTE, 0, 0);
-            else if (ctrl)
-                E.Perform(WM_COPY, 0, 0);
-            break;
-        default:
-            break;
-        }
-    }
-
-    void TypeChar(Byte Code)
-    {
-        switch (Code) {
-        case 0x03:
-            E.Perform(WM_COPY, 0, 0);
-            return;
-        case 0x16:
-            E.Perform(WM_PASTE, 0, 0);
-            return;
-        case 0x18:
-            E.Perform(WM_CUT, 0, 0);
-            return;
-        case 0x1A:
-            E.Perform(WM_UNDO, 0, 0);
-            return;
-        case 0x08:
-            S.PendingBytes.clear();
-            if (!Editable())
-                return;
-            if (S.Anchor != S.Caret)
-                DeleteRange(S.SelStart(), S.SelEnd());
-            else if (S.Caret > 0)
-                DeleteRange(EditPrevPos(S.Text, S.Caret), S.Caret);
-            return;
-        default:
-            break;
-        }
-        if (Code < 0x20 || Code == 0x7F)
-            return; // Enter, Tab, Esc and the other controls type nothing here
-        // A UTF-8 character arrives one byte per WM_CHAR: wait for it whole.
-        if (Code < 0x80) {
-            S.PendingBytes.clear();
-        } else {
-            if ((Code & 0xC0) != 0x80)
-                S.PendingBytes.clear();
-            else if (S.PendingBytes.empty())
-                return; // a stray continuation byte
-            S.PendingBytes.push_back(static_cast<char>(Code));
-            const Byte lead = static_cast<Byte>(S.PendingBytes[0]);
-            const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            if (S.PendingBytes.size() < need)
-                return;
-        }
-        const String character =
-            S.PendingBytes.empty() ? String(1, static_cast<char>(Code)) : S.PendingBytes;
-        S.PendingBytes.clear();
-        if (!Editable()) {
-            MessageBeep(0);
-            return;
-        }
-        ReplaceSelection(EditUtf8ToUtf16(character), true, true);
-    }
-
-    void MouseDown(TMessage& Message, bool Double)
-    {
-        if (!E.Focused() && E.CanFocus())
-            E.SetFocus();
-        const Integer pos = CharFromX(GET_X_LPARAM(Message.LParam));
-        if (Double) {
-            Integer from = pos, to = pos;
-            const Integer n = S.Length();
-            const Integer probe = pos < n ? pos : pos - 1;
-            if (probe >= 0) {
-                const int cls = EditCharClass(S.Text[probe]);
-                from = probe;
-                to = probe;
-                while (from > 0 && EditCharClass(S.Text[from - 1]) == cls)
-                    --from;
-                while (to < n && EditCharClass(S.Text[to]) == cls)
-                    ++to;
-            }
-            SetSelection(from, to);
-            S.MouseSelecting = false;
-            return;
-        }
-        MoveTo(pos, (Message.WParam & MK_SHIFT) != 0);
-        S.MouseSelecting = true;
-        SetCapture(E.GetHandle());
-    }
-
-    void MouseMove(TMessage& Message)
-    {
-        if (!S.MouseSelecting || !(Message.WParam & MK_LBUTTON))
-            return;
-        const Integer pos = CharFromX(GET_X_LPARAM(Message.LParam));
-        if (pos != S.Caret)
-            MoveTo(pos, true);
-    }
-
-    // ---- Messages ---------------------------------------------------------------------------
-    bool Handle(TMessage& M);
-};
 
 bool TEditWindow::Handle(TMessage& M)
 {
@@ -709,6 +85,7 @@ bool TEditWindow::Handle(TMessage& M)
         } else {
             S.FormatRectSet = false;
         }
+        InvalidateLayout(); // the wrapping width may have changed
         ScrollCaret();
         UpdateCaret();
         if (M.Msg == EM_SETRECT)
@@ -726,21 +103,8 @@ bool TEditWindow::Handle(TMessage& M)
         Changed();
         return true;
     }
-    case EM_CHARFROMPOS:
-        M.Result = MAKELONG(static_cast<Word>(CharFromX(GET_X_LPARAM(M.LParam))), 0);
-        return true;
-    case EM_POSFROMCHAR: {
-        // The position just after the last character is answered too.
-        const auto index = static_cast<Integer>(static_cast<LongInt>(M.WParam));
-        if (index < 0 || index > S.Length()) {
-            M.Result = -1;
-            return true;
-        }
-        M.Result = MAKELONG(static_cast<Word>(static_cast<SmallInt>(PosX(index))),
-                            static_cast<Word>(static_cast<SmallInt>(FormatRect().Top)));
-        return true;
-    }
     case EM_SCROLLCARET:
+        M.Result = TRUE;
         ScrollCaret();
         UpdateCaret();
         E.Invalidate();
@@ -764,9 +128,6 @@ bool TEditWindow::Handle(TMessage& M)
         return true;
     case EM_SETMODIFY:
         E.FModified = M.WParam != 0;
-        return true;
-    case EM_GETLINECOUNT:
-        M.Result = 1;
         return true;
     case EM_SETPASSWORDCHAR:
         E.FPasswordChar = static_cast<char>(M.WParam);
@@ -805,7 +166,10 @@ bool TEditWindow::Handle(TMessage& M)
             PasteText();
         return true;
     case WM_GETDLGCODE:
+        // Several lines with ES_WANTRETURN take Enter (and with it Esc) from the dialog.
         M.Result = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+        if (S.MultiLine() && (S.Style & ES_WANTRETURN))
+            M.Result |= DLGC_WANTALLKEYS;
         return true;
     case WM_SETFOCUS:
         MakeCaret();
@@ -844,11 +208,135 @@ bool TEditWindow::Handle(TMessage& M)
             ReleaseCapture();
         S.MouseSelecting = false;
         return true;
+    case WM_DESTROY:
+        DropCaret(); // it goes with the window
+        return false;
     case WM_SIZE:
         InvalidateLayout();
         ScrollCaret();
         UpdateCaret();
         return false;
+    default:
+        return HandleLineMessage(M);
+    }
+}
+
+// Lines are display lines (wrapped ones count); a single-line edit has one.
+bool TEditWindow::HandleLineMessage(TMessage& M)
+{
+    const auto wparam = static_cast<Integer>(static_cast<LongInt>(M.WParam));
+    switch (M.Msg) {
+    case EM_GETLINECOUNT:
+        M.Result = LineCount();
+        return true;
+    case EM_LINEINDEX: {
+        const Integer index = wparam == -1 ? CaretLine() : wparam;
+        M.Result = index >= 0 && index < LineCount() ? Line(index).Start : -1;
+        return true;
+    }
+    case EM_LINELENGTH: {
+        if (wparam == -1) {
+            // The unselected characters on the lines the selection touches.
+            const TEditLine& first = Line(LineOfPos(S.SelStart()));
+            const Integer head = S.SelStart() - first.Start;
+            const TEditLine& last = Line(LineOfPos(S.SelEnd(), S.Anchor != S.Caret));
+            M.Result = head + std::max<Integer>(0, last.End - S.SelEnd());
+            return true;
+        }
+        if (wparam < 0 || wparam > S.Length()) {
+            M.Result = 0;
+            return true;
+        }
+        const TEditLine& line = Line(LineOfPos(wparam));
+        M.Result = line.End - line.Start;
+        return true;
+    }
+    case EM_LINEFROMCHAR:
+        if (wparam == -1)
+            M.Result = S.Anchor != S.Caret ? LineOfPos(S.SelStart()) : CaretLine();
+        else
+            M.Result = LineOfPos(std::clamp(wparam, 0, S.Length()));
+        return true;
+    case EM_GETLINE: {
+        // The buffer's first word holds its size in bytes; the line comes
+        // without a terminating zero and is cut at a character boundary.
+        M.Result = 0;
+        auto* buffer = reinterpret_cast<char*>(M.LParam);
+        const Integer index = S.MultiLine() ? wparam : 0;
+        if (!buffer || index < 0 || index >= LineCount())
+            return true;
+        Word size = 0;
+        std::memcpy(&size, buffer, sizeof(size));
+        const TEditLine& line = Line(index);
+        const String text = EditUtf16ToUtf8(S.Text.substr(
+            static_cast<std::size_t>(line.Start), static_cast<std::size_t>(line.End - line.Start)));
+        std::size_t n = std::min<std::size_t>(text.size(), size);
+        while (n > 0 && n < text.size() && (static_cast<Byte>(text[n]) & 0xC0) == 0x80)
+            --n;
+        std::memcpy(buffer, text.data(), n);
+        M.Result = static_cast<LRESULT>(n);
+        return true;
+    }
+    case EM_GETFIRSTVISIBLELINE: {
+        if (S.MultiLine()) {
+            M.Result = S.TopLine;
+            return true;
+        }
+        // A single line answers the first character shown at the left.
+        Integer pos = 0;
+        while (pos < S.Length() && XInLine(0, pos) < S.ScrollX)
+            pos = EditNextPos(S.Text, pos);
+        M.Result = pos;
+        return true;
+    }
+    case EM_LINESCROLL:
+        M.Result = S.MultiLine();
+        if (S.MultiLine()) {
+            ScrollHorizontally(wparam * std::max<Integer>(1, S.AveCharWidth));
+            ScrollVertically(static_cast<Integer>(static_cast<LongInt>(M.LParam)));
+        }
+        return true;
+    case EM_SCROLL: {
+        const Integer code = wparam;
+        if (!S.MultiLine() || code < SB_LINEUP || code > SB_PAGEDOWN) {
+            M.Result = FALSE;
+            return true;
+        }
+        const Integer moved = ScrollBarMessage(SB_VERT, code, 0);
+        M.Result = MAKELONG(static_cast<Word>(static_cast<SmallInt>(moved)), TRUE);
+        return true;
+    }
+    case EM_CHARFROMPOS: {
+        // Low word: the character; high word: its line.
+        const Integer index = LineFromY(GET_Y_LPARAM(M.LParam));
+        const Integer pos = CharFromLineX(index, GET_X_LPARAM(M.LParam));
+        M.Result = MAKELONG(static_cast<Word>(pos), static_cast<Word>(index));
+        return true;
+    }
+    case EM_POSFROMCHAR: {
+        // The position just after the last character is answered too.
+        if (wparam < 0 || wparam > S.Length()) {
+            M.Result = -1;
+            return true;
+        }
+        const TPoint p = PosPoint(EditSnapBack(S.Text, wparam));
+        M.Result = MAKELONG(static_cast<Word>(static_cast<SmallInt>(p.X)),
+                            static_cast<Word>(static_cast<SmallInt>(p.Y)));
+        return true;
+    }
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        if (!S.MultiLine())
+            return false;
+        ScrollBarMessage(M.Msg == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(M.WParam),
+                         static_cast<int>(HIWORD(M.WParam)));
+        M.Result = 0;
+        return true;
+    case WM_MOUSEWHEEL:
+        if (!MouseWheel(static_cast<SmallInt>(HIWORD(M.WParam))))
+            return false;
+        M.Result = 0;
+        return true;
     default:
         return false;
     }
@@ -922,7 +410,7 @@ void TCustomEdit::EditWindowProc(TMessage& Message, bool& Handled)
 void TCustomEdit::CreateParams(TCreateParams& Params)
 {
     TWinControl::CreateParams(Params);
-    Params.Style |= ES_AUTOHSCROLL | ES_LEFT;
+    Params.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_LEFT;
     if (FReadOnly)
         Params.Style |= ES_READONLY;
     if (!FHideSelection)
@@ -945,6 +433,8 @@ void TCustomEdit::CreateWnd()
     TCreateParams params;
     CreateParams(params);
     FEdit->Style = params.Style & 0xFFFF;
+    FEdit->HasVScroll = (params.Style & WS_VSCROLL) != 0;
+    FEdit->HasHScroll = (params.Style & WS_HSCROLL) != 0;
     FCreating = true;
     try {
         TWinControl::CreateWnd();
@@ -953,8 +443,26 @@ void TCustomEdit::CreateWnd()
         throw;
     }
     FCreating = false;
-    FEdit->XValid = false;
+    TEditWindow window{*this, *FEdit};
+    window.InvalidateLayout();
+    window.ScrollCaret();
     AdjustHeight();
+}
+
+void TCustomEdit::UpdateEditStyle()
+{
+    // The ES_ bits apply at once; the scroll bars come with the new window.
+    TCreateParams params;
+    CreateParams(params);
+    FEdit->Style = params.Style & 0xFFFF;
+    TEditWindow window{*this, *FEdit};
+    window.Changed();
+    if (HandleAllocated()) {
+        RecreateWnd();
+        return;
+    }
+    FEdit->HasVScroll = (params.Style & WS_VSCROLL) != 0;
+    FEdit->HasHScroll = (params.Style & WS_HSCROLL) != 0;
 }
 
 void TCustomEdit::Change()
@@ -992,7 +500,8 @@ void TCustomEdit::CNCommand(TWMCommand& Message)
 void TCustomEdit::CMFontChanged(TMessage& Message)
 {
     inherited::CMFontChanged(Message);
-    FEdit->XValid = false;
+    FEdit->LayoutValid = false;
+    FEdit->LineHeight = 0;
     if (HandleAllocated())
         AdjustHeight();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The edit controls: TCustomEdit, TEdit (the memo joins them).
+// The edit controls: TCustomEdit, TEdit, TCustomMemo, TMemo.
 //
-// TCustomEdit is our own single-line edit, painted through the canvas. Its
+// TCustomEdit is our own edit window, painted through the canvas; with
+// ES_MULTILINE it holds several lines (TMemo sets that style). Its
 // DefaultHandler is the edit's window procedure: the EM_ messages, typing,
 // the caret, mouse and key selection, painting, WM_CUT/COPY/PASTE/CLEAR/
 // UNDO. A subclass intercepts any of them in its message table and calls
@@ -11,13 +12,20 @@
 // of the text, so a character outside the 16-bit plane counts two and no
 // position ever falls inside a UTF-8 sequence; the caret never stops
 // between the two halves of a pair. Text and WM_GETTEXT stay UTF-8.
+//
+// Line breaks: the edit makes CR LF (Enter, paste into several lines) and
+// shows CR LF, a lone LF or a lone CR set by the program as a break without
+// rewriting it, so a text read back is the text set.
 
+#include "platform/classes/ClassesTypes.h"
+#include "platform/classes/Persistent.h"
 #include "platform/controls/Controls.h"
 #include "platform/rtl/System.h"
 
 #include <memory>
 
 class TCanvas;
+class TStrings;
 
 // ---- Edit styles, messages and notifications ----------------------------------------
 inline constexpr DWORD ES_LEFT = 0x0000;
@@ -43,7 +51,14 @@ inline constexpr Cardinal EM_SETRECTNP = 0x00B4;
 inline constexpr Cardinal EM_SCROLLCARET = 0x00B7;
 inline constexpr Cardinal EM_GETMODIFY = 0x00B8;
 inline constexpr Cardinal EM_SETMODIFY = 0x00B9;
+inline constexpr Cardinal EM_SCROLL = 0x00B5;
+inline constexpr Cardinal EM_LINESCROLL = 0x00B6;
 inline constexpr Cardinal EM_GETLINECOUNT = 0x00BA;
+inline constexpr Cardinal EM_LINEINDEX = 0x00BB;
+inline constexpr Cardinal EM_LINELENGTH = 0x00C1;
+inline constexpr Cardinal EM_GETLINE = 0x00C4;
+inline constexpr Cardinal EM_LINEFROMCHAR = 0x00C9;
+inline constexpr Cardinal EM_GETFIRSTVISIBLELINE = 0x00CE;
 inline constexpr Cardinal EM_REPLACESEL = 0x00C2;
 inline constexpr Cardinal EM_LIMITTEXT = 0x00C5;
 inline constexpr Cardinal EM_SETLIMITTEXT = EM_LIMITTEXT;
@@ -128,6 +143,9 @@ protected:
     void DoEnter() override;
     // The height the font asks for when AutoSize is on.
     void AdjustHeight();
+    // Takes the ES_ and scroll-bar styles of CreateParams: at once without a
+    // window, by making the window anew with one.
+    void UpdateEditStyle();
 
     void CNCommand(TWMCommand& Message);
     void CMFontChanged(TMessage& Message);
@@ -138,7 +156,7 @@ private:
     void EditWindowProc(TMessage& Message, bool& Handled);
     String DisplayText() const;
 
-    std::unique_ptr<TEditState> FEdit; // the edit window's own state (Edit.cpp)
+    std::unique_ptr<TEditState> FEdit; // the edit window's own state (Edit_p.h)
     Integer FMaxLength = 0;
     Char FPasswordChar = '\0';
     TEditCharCase FCharCase = ecNormal;
@@ -150,6 +168,8 @@ private:
     bool FCreating = false; // EN_CHANGE while the window is made is no change
 
     friend struct TEditWindow;
+    friend class TMemoStrings;
+    friend class TCustomMemo;
 };
 
 class TEdit : public TCustomEdit {
@@ -157,4 +177,78 @@ class TEdit : public TCustomEdit {
 
 public:
     using TCustomEdit::TCustomEdit;
+};
+
+// ---- TCustomMemo ---------------------------------------------------------------------
+
+class TCustomMemo;
+
+// What a form description sees as a memo's Lines: a persistent that streams
+// the lines as its Strings property (Lines.Strings = ('a' 'b')) and hands
+// everything else to the memo's TStrings.
+class TMemoLines : public TPersistent {
+    STATION_CLASS(TMemoLines, TPersistent)
+
+public:
+    explicit TMemoLines(TCustomMemo* Memo) : FMemo(Memo) {}
+    void Assign(TPersistent* Source) override;
+    void DefineProperties(TFiler* Filer) override;
+    TPersistent* GetOwner() const override;
+    TStrings* GetStrings() const;
+
+private:
+    TCustomMemo* FMemo; // the memo that owns this object
+};
+
+// The multi-line edit. Lines is a live view on the window's text: Lines[i]
+// is the i-th hard line (a wrapped line stays one), Count leaves out the
+// empty line after a final break, and every change goes to the window.
+class TCustomMemo : public TCustomEdit {
+    STATION_CLASS(TCustomMemo, TCustomEdit)
+    STATION_MESSAGES(TCustomMemo)
+
+public:
+    explicit TCustomMemo(TComponent* AOwner);
+    ~TCustomMemo() override;
+    static void Publish(TPublisher<TCustomMemo>& p);
+
+    TStrings* GetLines() const { return FLines.get(); }
+    void SetLines(TStrings* Value);
+    // The published form of Lines (see TMemoLines).
+    TMemoLines* GetLinesStore() const { return FLinesStore.get(); }
+    void SetLinesStore(TMemoLines* Value);
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    TScrollStyle GetScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value);
+    bool GetWordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    bool GetWantReturns() const { return FWantReturns; }
+    void SetWantReturns(bool Value);
+    bool GetWantTabs() const { return FWantTabs; }
+    void SetWantTabs(bool Value) { FWantTabs = Value; }
+    // The caret as (column, hard line), both from 0.
+    TPoint GetCaretPos();
+    void SetCaretPos(const TPoint& Value);
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void KeyPress(Char& Key) override;
+    void WMGetDlgCode(TMessage& Message);
+
+private:
+    std::unique_ptr<TStrings> FLines;
+    std::unique_ptr<TMemoLines> FLinesStore;
+    TAlignment FAlignment = taLeftJustify;
+    TScrollStyle FScrollBars = ssNone;
+    bool FWordWrap = true;
+    bool FWantReturns = true;
+    bool FWantTabs = false;
+};
+
+class TMemo : public TCustomMemo {
+    STATION_CLASS(TMemo, TCustomMemo)
+
+public:
+    using TCustomMemo::TCustomMemo;
 };

@@ -363,6 +363,66 @@ TEST_F(TEditTest, FormattingRectangleMarginsAndPositions)
     EXPECT_EQ(r, set);
 }
 
+// A single line answers the line messages as one line; the scrolling ones
+// are for several lines.
+TEST_F(TEditTest, LineMessagesOfASingleLine)
+{
+    TEdit* edit = AddEdit(60);
+    Harness.Type("a long line that does not fit");
+    const Integer firstShown = static_cast<Integer>(edit->Perform(EM_GETFIRSTVISIBLELINE, 0, 0));
+    EXPECT_GT(firstShown, 0) << "the first character shown after scrolling";
+    struct TCase {
+        const char* Name;
+        Cardinal Msg;
+        LongInt W;
+        LRESULT Expected;
+    } const cases[] = {
+        {"count", EM_GETLINECOUNT, 0, 1},           {"index 0", EM_LINEINDEX, 0, 0},
+        {"index 1", EM_LINEINDEX, 1, -1},           {"length", EM_LINELENGTH, 0, 29},
+        {"line of a char", EM_LINEFROMCHAR, 20, 0}, {"line scroll", EM_LINESCROLL, 1, FALSE},
+        {"scroll", EM_SCROLL, SB_LINEDOWN, FALSE},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(edit->Perform(c.Msg, static_cast<WPARAM>(c.W), 1), c.Expected) << c.Name;
+    Harness.Key(VK_HOME);
+    EXPECT_EQ(edit->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_EQ(HIWORD(edit->Perform(EM_CHARFROMPOS, 0, MAKELPARAM(20, 30))), 0);
+}
+
+// The grid's in-place editors add ES_MULTILINE only to set the formatting
+// rectangle: they must still work as one scrolling row.
+TEST_F(TEditTest, MultiLineStyleServesAsAOneRowEditor)
+{
+    auto* edit = new TButtonEdit(Host.get());
+    edit->ExtraStyle = ES_MULTILINE;
+    edit->SetBounds(10, 10, 80, 25);
+    edit->SetParent(Host.get());
+    Host->SetVisible(true);
+    Harness.ProcessMessages();
+    edit->SetFocus();
+    const RECT rect = Rect(2, 2, edit->GetClientWidth() - 2, edit->GetClientHeight());
+    edit->Perform(EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rect));
+    edit->Perform(EM_SCROLLCARET, 0, 0);
+    EXPECT_EQ(edit->Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, 0);
+
+    Harness.Type("a row of text far wider than the cell");
+    Harness.Key(VK_RETURN);
+    EXPECT_EQ(edit->GetText(), "a row of text far wider than the cell") << "Enter types nothing";
+    EXPECT_EQ(edit->Perform(EM_GETLINECOUNT, 0, 0), 1) << "ES_AUTOHSCROLL: no wrapping";
+    POINT caret;
+    GetCaretPos(&caret);
+    EXPECT_GE(caret.X, rect.Left);
+    EXPECT_LE(caret.X, rect.Right);
+    EXPECT_EQ(caret.Y, rect.Top);
+    // How the grid learns where the caret is.
+    const auto hit = edit->Perform(EM_CHARFROMPOS, 0, MAKELPARAM(caret.X, caret.Y));
+    EXPECT_EQ(LOWORD(hit), 37);
+    EXPECT_EQ(HIWORD(hit), 0);
+    Harness.Key(VK_HOME);
+    GetCaretPos(&caret);
+    EXPECT_EQ(caret.X, rect.Left);
+}
+
 TEST_F(TEditTest, RightAlignedTextEndsAtTheRight)
 {
     auto* edit = new TButtonEdit(Host.get());

@@ -4,6 +4,8 @@
 
 #include "ControlTestSupport.h"
 
+#include "platform/controls/Forms.h"
+
 namespace {
 
 class TFocusTest : public TControlsFixture {
@@ -120,4 +122,37 @@ TEST_F(TFocusTest, HidingOrDisablingTheFocusedControlMovesTheFocusAway)
     First->SetFocus();
     First->SetEnabled(false);
     EXPECT_NE(GetFocus(), First->GetHandle());
+}
+
+// A form whose focused control A has lost the window focus to a child
+// editor that keeps the form's bookkeeping as it was: A->SetFocus() must
+// still bring the window focus back to A.
+TEST_F(TFocusTest, SetFocusOnTheFormsFocusedControlMovesTheWindowFocusBack)
+{
+    auto* form = new TForm(Application);
+    form->SetBounds(0, 0, 300, 200);
+    auto* a = new TCoreProbe(form);
+    a->SetParent(form);
+    a->SetBounds(10, 10, 100, 30);
+    auto* editor = new TCoreProbe(form);
+    editor->SetParent(a);
+    editor->SetBounds(0, 0, 50, 20);
+    form->Show();
+    a->SetFocus();
+    ASSERT_TRUE(a->Focused());
+    ASSERT_EQ(form->GetActiveControl(), a);
+
+    // The editor takes the window focus without telling the form.
+    editor->SetWindowProc([original = editor->GetWindowProc()](TMessage& Message) {
+        if (Message.Msg != WM_SETFOCUS)
+            original(Message);
+    });
+    SetFocus(editor->GetHandle());
+    ASSERT_EQ(GetFocus(), editor->GetHandle());
+    ASSERT_EQ(form->GetActiveControl(), a);
+
+    a->SetFocus();
+    EXPECT_TRUE(a->Focused());
+    EXPECT_EQ(form->GetActiveControl(), a);
+    delete form;
 }

@@ -3,6 +3,8 @@
 
 #include "ControlTestSupport.h"
 
+#include "platform/controls/StdCtrls/ScrollBar.h"
+
 namespace {
 
 class TScrollTest : public TControlsFixture {
@@ -125,4 +127,52 @@ TEST_F(TScrollTest, ScrollWindowExMovesPixelsAndInvalidatesWhatIsUncovered)
     const QImage image = Picture(Probe);
     EXPECT_EQ(PixelOf(image, 5, 25), clBlack) << "the black strip moved down by 20";
     EXPECT_EQ(PixelOf(image, 5, 35), clWhite);
+}
+
+// SB_CTL addresses a scroll-bar control itself: the bar functions reach it
+// through its SBM_ messages.
+TEST_F(TScrollTest, ControlBarIsDrivenThroughTheBarFunctions)
+{
+    auto* bar = new TScrollBar(Host.get());
+    bar->SetParent(Host.get());
+    bar->SetBounds(10, 100, 100, 17);
+    HWND h = bar->GetHandle();
+
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 10;
+    info.nMax = 109;
+    info.nPage = 20;
+    info.nPos = 500;
+    EXPECT_EQ(SetScrollInfo(h, SB_CTL, &info, TRUE), 90); // clamped to the last page
+    EXPECT_EQ(bar->GetMin(), 10);
+    EXPECT_EQ(bar->GetMax(), 109);
+    EXPECT_EQ(bar->GetPageSize(), 20);
+    EXPECT_EQ(bar->GetPosition(), 90);
+
+    SCROLLINFO got;
+    got.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(h, SB_CTL, &got));
+    EXPECT_EQ(got.nMin, 10);
+    EXPECT_EQ(got.nMax, 109);
+    EXPECT_EQ(got.nPage, 20u);
+    EXPECT_EQ(got.nPos, 90);
+    EXPECT_EQ(got.nTrackPos, 90);
+
+    EXPECT_EQ(SetScrollPos(h, SB_CTL, 40, TRUE), 90); // the old position
+    EXPECT_EQ(GetScrollPos(h, SB_CTL), 40);
+    EXPECT_EQ(bar->GetPosition(), 40);
+
+    EXPECT_TRUE(SetScrollRange(h, SB_CTL, 0, 30, FALSE));
+    int min = -1, max = -1;
+    EXPECT_TRUE(GetScrollRange(h, SB_CTL, &min, &max));
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 30);
+    EXPECT_EQ(GetScrollPos(h, SB_CTL), 11); // kept within the new range less the page
+
+    // The probe's own bars are untouched, and SB_CTL on a dead window fails.
+    EXPECT_EQ(GetScrollPos(Probe->GetHandle(), SB_VERT), 0);
+    delete bar;
+    EXPECT_FALSE(GetScrollInfo(h, SB_CTL, &got));
+    EXPECT_EQ(GetScrollPos(h, SB_CTL), 0);
 }

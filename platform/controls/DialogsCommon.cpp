@@ -1,0 +1,456 @@
+// The common dialogs' base, the file dialogs, and the colour and font
+// dialogs on Qt's widget dialogs. Printing dialogs: DialogsPrint.cpp;
+// message dialogs and the input query: DialogsMessage.cpp.
+
+#include "platform/controls/Dialogs.h"
+
+#include "platform/controls/Dialogs_p.h"
+#include "platform/graphics/GraphicsTools.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+TCommonDialogHandler& InstalledCommonDialogHandler()
+{
+    static TCommonDialogHandler handler;
+    return handler;
+}
+
+// Sixteen slots, as the system colour dialog has.
+constexpr Integer CustomColorSlots = 16;
+constexpr TColor UnsetCustomColor = 0xFFFFFF;
+
+QColor DialogQColor(TColor Color)
+{
+    const COLORREF rgb = ColorToRGB(Color);
+    return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+}
+
+TColor DialogTColor(const QColor& Color)
+{
+    return TColor(Color.red() | (Color.green() << 8) | (Color.blue() << 16));
+}
+
+// Qt reads a filter's masks from the parentheses at its end; the details
+// are hidden in the list, so the description shows as written.
+QStringList QtNameFilters(const std::vector<TDialogFilterEntry>& Entries)
+{
+    QStringList filters;
+    for (const TDialogFilterEntry& e : Entries) {
+        QString masks = DialogQString(e.Masks).trimmed();
+        masks.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (masks.isEmpty())
+            masks = QStringLiteral("*");
+        filters << DialogQString(e.Description) + QStringLiteral(" (") + masks +
+                       QStringLiteral(")");
+    }
+    return filters;
+}
+
+// 1-based index of the filter Qt reports as selected: the whole filter, or
+// only its description while the details are hidden; 0 when none.
+Integer QtNameFilterIndex(const QStringList& Filters,
+                          const std::vector<TDialogFilterEntry>& Entries, const QString& Selected)
+{
+    for (qsizetype i = 0; i < Filters.size(); ++i)
+        if (Filters[i] == Selected ||
+            DialogQString(Entries[std::size_t(i)].Description).trimmed() == Selected.trimmed())
+            return Integer(i) + 1;
+    return 0;
+}
+
+} // namespace
+
+// ---- Pure helpers --------------------------------------------------------------------------
+
+std::vector<TDialogFilterEntry> ParseDialogFilter(const String& Filter)
+{
+    std::vector<TDialogFilterEntry> entries;
+    if (Filter.empty())
+        return entries;
+    std::vector<String> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = Filter.find('|', start);
+        parts.push_back(Filter.substr(start, bar == String::npos ? String::npos : bar - start));
+        if (bar == String::npos)
+            break;
+        start = bar + 1;
+    }
+    // A trailing '|' closes the last pair; it makes no entry of its own.
+    if (parts.size() % 2 == 1 && parts.back().empty() && parts.size() > 1)
+        parts.pop_back();
+    for (std::size_t i = 0; i < parts.size(); i += 2)
+        entries.push_back({parts[i], i + 1 < parts.size() ? parts[i + 1] : String()});
+    return entries;
+}
+
+String AddDefaultExt(const String& FileName, const String& DefaultExt)
+{
+    String ext = DefaultExt;
+    if (!ext.empty() && ext.front() == '.')
+        ext.erase(0, 1);
+    const String name = ExtractFileName(FileName);
+    if (ext.empty() || name.empty() || !ExtractFileExt(name).empty())
+        return FileName;
+    return FileName + "." + ext;
+}
+
+bool ParseCustomColor(const String& Line, Integer& Slot, TColor& Color)
+{
+    const std::size_t eq = Line.find('=');
+    if (eq == String::npos)
+        return false;
+    const String name = Trim(Line.substr(0, eq));
+    const String value = Trim(Line.substr(eq + 1));
+    if (name.size() != 6 || !SameText(name.substr(0, 5), "Color"))
+        return false;
+    const char letter = char(std::toupper(static_cast<unsigned char>(name[5])));
+    if (letter < 'A' || letter >= 'A' + CustomColorSlots)
+        return false;
+    if (value.empty() || value.size() > 6 || !std::all_of(value.begin(), value.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+        }))
+        return false;
+    Slot = letter - 'A';
+    Color = TColor(std::stoul(value, nullptr, 16));
+    return true;
+}
+
+String FormatCustomColor(Integer Slot, TColor Color)
+{
+    return Format("Color%s=%.6x", {String(1, char('A' + Slot)), Integer(Color & 0xFFFFFF)});
+}
+
+TCommonDialogHandler SetCommonDialogHandler(TCommonDialogHandler Handler)
+{
+    return std::exchange(InstalledCommonDialogHandler(), std::move(Handler));
+}
+
+// ---- Running Qt's dialogs ----------------------------------------------------------------------
+
+bool CanShowQtDialog()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+bool RunQtDialogModal(QDialog& Dialog)
+{
+    // No parent window: a parent freed while the dialog is open would take
+    // the dialog (on our stack) with it.
+    Dialog.setWindowModality(Qt::ApplicationModal);
+    bool finished = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&Dialog, &QDialog::finished, [&finished](int) { finished = true; });
+    Dialog.show();
+    try {
+        Application->RunModalLoop(nullptr,
+                                  [&Dialog, &finished] { return finished || !Dialog.isVisible(); });
+    } catch (...) {
+        QObject::disconnect(connection);
+        Dialog.hide();
+        throw;
+    }
+    QObject::disconnect(connection);
+    Dialog.hide();
+    return Dialog.result() == QDialog::Accepted;
+}
+
+// ---- TCommonDialog
+// ---------------------------------------------------------------------------------
+
+TCommonDialog::TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+TCommonDialog::~TCommonDialog() = default;
+
+void TCommonDialog::Publish(TPublisher<TCommonDialog>& p)
+{
+    p.Property("Ctl3D", &TCommonDialog::GetCtl3D, &TCommonDialog::SetCtl3D).Default(true);
+    p.Property("HelpContext", &TCommonDialog::GetHelpContext, &TCommonDialog::SetHelpContext)
+        .Default(0);
+    STATION_EVENT(p, OnClose);
+    STATION_EVENT(p, OnShow);
+}
+
+bool TCommonDialog::Execute()
+{
+    DoShow();
+    bool confirmed = false;
+    try {
+        // A copy: the handler may install another one while it runs.
+        const TCommonDialogHandler handler = InstalledCommonDialogHandler();
+        const TCommonDialogAnswer answer = handler ? handler(this) : daShow;
+        if (answer == daShow)
+            confirmed = CanShowQtDialog() && RunDialog();
+        else
+            confirmed = answer == daOk;
+        if (confirmed)
+            confirmed = Accept();
+    } catch (...) {
+        DoClose();
+        throw;
+    }
+    DoClose();
+    return confirmed;
+}
+
+void TCommonDialog::DoShow()
+{
+    if (OnShow)
+        OnShow(this);
+}
+
+void TCommonDialog::DoClose()
+{
+    if (OnClose)
+        OnClose(this);
+}
+
+// ---- TOpenDialog, TSaveDialog
+// -----------------------------------------------------------------------
+
+TOpenDialog::TOpenDialog(TComponent* AOwner)
+    : TCommonDialog(AOwner), FFiles(std::make_unique<TStringList>())
+{
+}
+
+TOpenDialog::~TOpenDialog() = default;
+
+void TOpenDialog::Publish(TPublisher<TOpenDialog>& p)
+{
+    STATION_PROPERTY(p, DefaultExt).Default(String());
+    STATION_PROPERTY(p, FileName).Default(String());
+    STATION_PROPERTY(p, Filter).Default(String());
+    STATION_PROPERTY(p, FilterIndex).Default(1);
+    STATION_PROPERTY(p, InitialDir).Default(String());
+    STATION_PROPERTY(p, Options).Default(TOpenOptions{ofHideReadOnly, ofEnableSizing});
+    STATION_PROPERTY(p, Title).Default(String());
+    STATION_EVENT(p, OnCanClose);
+    STATION_EVENT(p, OnTypeChange);
+}
+
+bool TOpenDialog::Execute()
+{
+    FFiles->Clear();
+    return TCommonDialog::Execute();
+}
+
+bool TOpenDialog::Accept()
+{
+    TakeOverChoice();
+    bool canClose = true;
+    if (OnCanClose)
+        OnCanClose(this, canClose);
+    return canClose;
+}
+
+void TOpenDialog::TakeOverChoice()
+{
+    if (FFiles->GetCount() == 0 && !FFileName.empty())
+        FFiles->Add(FFileName);
+    for (Integer i = 0; i < FFiles->GetCount(); ++i)
+        FFiles->Put(i, AddDefaultExt(FFiles->Get(i), FDefaultExt));
+    if (FFiles->GetCount() > 0)
+        FFileName = FFiles->Get(0);
+    String defaultExt = FDefaultExt;
+    if (!defaultExt.empty() && defaultExt.front() == '.')
+        defaultExt.erase(0, 1);
+    const String ext = ExtractFileExt(ExtractFileName(FFileName));
+    if (!defaultExt.empty() && !SameText(ext.empty() ? ext : ext.substr(1), defaultExt))
+        FOptions.Include(ofExtensionDifferent);
+    else
+        FOptions.Exclude(ofExtensionDifferent);
+}
+
+bool TOpenDialog::RunDialog()
+{
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    const bool save = IsSaveDialog();
+    dialog.setWindowTitle(DialogQString(!FTitle.empty() ? FTitle : save ? "Save As" : "Open"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (save)
+        dialog.setFileMode(QFileDialog::AnyFile);
+    else if (FOptions.Contains(ofAllowMultiSelect))
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+    else if (FOptions.Contains(ofFileMustExist))
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    else
+        dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !FOptions.Contains(ofOverwritePrompt));
+    if (FOptions.Contains(ofForceShowHidden))
+        dialog.setFilter(dialog.filter() | QDir::Hidden);
+    String defaultExt = FDefaultExt;
+    if (!defaultExt.empty() && defaultExt.front() == '.')
+        defaultExt.erase(0, 1);
+    // Qt adds it too, so that the overwrite prompt asks about the right file.
+    dialog.setDefaultSuffix(DialogQString(defaultExt));
+
+    const std::vector<TDialogFilterEntry> entries = ParseDialogFilter(FFilter);
+    const QStringList filters = QtNameFilters(entries);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const Integer index =
+            FFilterIndex >= 1 && FFilterIndex <= filters.size() ? FFilterIndex : 1;
+        dialog.selectNameFilter(filters[index - 1]);
+    }
+    QObject::connect(&dialog, &QFileDialog::filterSelected,
+                     [this, &filters, &entries](const QString& f) {
+                         if (const Integer index = QtNameFilterIndex(filters, entries, f))
+                             FFilterIndex = index;
+                         if (OnTypeChange)
+                             OnTypeChange(this);
+                     });
+    if (!FInitialDir.empty())
+        dialog.setDirectory(DialogQString(FInitialDir));
+    if (!FFileName.empty())
+        dialog.selectFile(DialogQString(FFileName));
+
+    if (!RunQtDialogModal(dialog))
+        return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    for (const QString& name : chosen)
+        FFiles->Add(DialogString(name));
+    FFileName = FFiles->Get(0);
+    if (const Integer index = QtNameFilterIndex(filters, entries, dialog.selectedNameFilter()))
+        FFilterIndex = index;
+    return true;
+}
+
+// ---- TColorDialog
+// ---------------------------------------------------------------------------------------
+
+TColorDialog::TColorDialog(TComponent* AOwner)
+    : TCommonDialog(AOwner), FCustomColors(std::make_unique<TStringList>())
+{
+}
+
+TColorDialog::~TColorDialog() = default;
+
+void TColorDialog::Publish(TPublisher<TColorDialog>& p)
+{
+    p.Property("Color", &TColorDialog::GetColor, &TColorDialog::SetColor)
+        .Type(NamedIntegerTypeInfo("TColor"))
+        .Default(clBlack);
+    STATION_PROPERTY(p, Options).Default(TColorDialogOptions{});
+}
+
+void TColorDialog::SetCustomColors(TStrings* Value)
+{
+    if (Value)
+        FCustomColors->Assign(Value);
+    else
+        FCustomColors->Clear();
+}
+
+bool TColorDialog::RunDialog()
+{
+    for (Integer slot = 0; slot < CustomColorSlots; ++slot)
+        QColorDialog::setCustomColor(slot, DialogQColor(UnsetCustomColor));
+    for (Integer i = 0; i < FCustomColors->GetCount(); ++i) {
+        Integer slot = 0;
+        TColor color = 0;
+        if (ParseCustomColor(FCustomColors->Get(i), slot, color))
+            QColorDialog::setCustomColor(slot, DialogQColor(color));
+    }
+    QColorDialog dialog;
+    dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+    dialog.setWindowTitle(QStringLiteral("Color"));
+    dialog.setCurrentColor(DialogQColor(FColor));
+    if (!RunQtDialogModal(dialog))
+        return false;
+    FColor = DialogTColor(dialog.currentColor());
+    FCustomColors->Clear();
+    for (Integer slot = 0; slot < CustomColorSlots; ++slot)
+        FCustomColors->Add(FormatCustomColor(slot, DialogTColor(QColorDialog::customColor(slot))));
+    return true;
+}
+
+// ---- TFontDialog
+// ------------------------------------------------------------------------------------------
+
+TFontDialog::TFontDialog(TComponent* AOwner)
+    : TCommonDialog(AOwner), FFont(std::make_unique<TFont>())
+{
+}
+
+TFontDialog::~TFontDialog() = default;
+
+void TFontDialog::Publish(TPublisher<TFontDialog>& p)
+{
+    STATION_PROPERTY(p, Font);
+    STATION_PROPERTY(p, MaxFontSize).Default(0);
+    STATION_PROPERTY(p, MinFontSize).Default(0);
+    STATION_PROPERTY(p, Options).Default(TFontDialogOptions{fdEffects});
+}
+
+void TFontDialog::SetFont(TFont* Value)
+{
+    if (Value)
+        FFont->Assign(Value);
+}
+
+bool TFontDialog::Accept()
+{
+    if (!FOptions.Contains(fdLimitSize))
+        return true;
+    const Integer size = FFont->GetSize();
+    if (FMinFontSize > 0 && size < FMinFontSize)
+        FFont->SetSize(FMinFontSize);
+    else if (FMaxFontSize > 0 && size > FMaxFontSize)
+        FFont->SetSize(FMaxFontSize);
+    return true;
+}
+
+bool TFontDialog::RunDialog()
+{
+    QFont initial(DialogQString(FFont->GetName()));
+    if (FFont->GetSize() > 0)
+        initial.setPointSize(FFont->GetSize());
+    const TFontStyles style = FFont->GetStyle();
+    initial.setBold(style.Contains(fsBold));
+    initial.setItalic(style.Contains(fsItalic));
+    initial.setUnderline(style.Contains(fsUnderline));
+    initial.setStrikeOut(style.Contains(fsStrikeOut));
+
+    QFontDialog dialog;
+    QFontDialog::FontDialogOptions options = QFontDialog::DontUseNativeDialog;
+    if (FOptions.Contains(fdFixedPitchOnly))
+        options |= QFontDialog::MonospacedFonts;
+    if (FOptions.Contains(fdScalableOnly) || FOptions.Contains(fdTrueTypeOnly))
+        options |= QFontDialog::ScalableFonts;
+    dialog.setOptions(options);
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    dialog.setCurrentFont(initial);
+    if (!RunQtDialogModal(dialog))
+        return false;
+    const QFont chosen = dialog.selectedFont();
+    FFont->SetName(DialogString(chosen.family()));
+    if (chosen.pointSize() > 0)
+        FFont->SetSize(chosen.pointSize());
+    TFontStyles chosenStyle;
+    if (chosen.bold())
+        chosenStyle.Include(fsBold);
+    if (chosen.italic())
+        chosenStyle.Include(fsItalic);
+    if (chosen.underline())
+        chosenStyle.Include(fsUnderline);
+    if (chosen.strikeOut())
+        chosenStyle.Include(fsStrikeOut);
+    FFont->SetStyle(chosenStyle);
+    return true;
+}

@@ -1,0 +1,108 @@
+// The mouse: sizing hot zones, sizing and moving lines by dragging,
+// selecting, and the cell click.
+
+#include "GridTestSupport.h"
+
+namespace {
+
+class GridMouse : public TGridFixture {
+protected:
+    TGridState HitState(Integer X, Integer Y, Integer& Index)
+    {
+        TGridDrawInfoEh info;
+        Grid->CalcDrawInfo(info);
+        TGridState state = gsNormal;
+        Integer pos = 0, ofs = 0;
+        Grid->CalcSizingState(X, Y, state, Index, pos, ofs, info);
+        return state;
+    }
+};
+
+} // namespace
+
+TEST_F(GridMouse, HotZoneAroundColumnAndRowLines)
+{
+    Grid->SetOptions(Grid->GetOptions() + TGridOptions{goColSizing, goRowSizing});
+    ShowGrid();
+    // Column 1 ends at 129 (its line 129..130): the zone is 126..133.
+    struct Case {
+        const char* Name;
+        TPoint Point;
+        TGridState State;
+        Integer Index;
+    };
+    const Case cases[] = {
+        {"3 before the line", {126, 10}, gsColSizing, 1},
+        {"4 after the line", {133, 10}, gsColSizing, 1},
+        {"just outside", {125, 10}, gsNormal, -1},
+        {"column line in a data row", {129, 60}, gsNormal, -1},
+        {"row line in the indicator", {20, 49}, gsRowSizing, 1},
+        {"fixed column line", {64, 10}, gsNormal, -1},
+    };
+    for (const Case& c : cases) {
+        Integer index = -1;
+        EXPECT_EQ(HitState(c.Point.X, c.Point.Y, index), c.State) << c.Name;
+        EXPECT_EQ(index, c.Index) << c.Name;
+    }
+    Grid->SetOptions(Grid->GetOptions() - TGridOptions{goColSizing, goRowSizing});
+    Integer index = -1;
+    EXPECT_EQ(HitState(129, 10, index), gsNormal);
+}
+
+TEST_F(GridMouse, DraggingALineSizesItUnlessTooSmall)
+{
+    Grid->SetOptions(Grid->GetOptions() + TGridOptions{goColSizing});
+    ShowGrid();
+    Harness.Drag(Grid, {129, 10}, {159, 10});
+    EXPECT_EQ(Grid->GetColWidths(1), 94);
+    Harness.Drag(Grid, {159, 10}, {66, 10});
+    EXPECT_EQ(Grid->GetColWidths(1), 94) << "a width under 2 is ignored";
+    EXPECT_EQ(Grid->GetState(), gsNormal);
+}
+
+TEST_F(GridMouse, ClickReportedOnlyWhenReleasedOnThePressedCell)
+{
+    ShowGrid();
+    // Titles: a press there starts no selection, whose end would report none.
+    Harness.MouseDown(Grid, {150, 10});
+    Harness.MouseUp(Grid, {150, 10});
+    EXPECT_EQ(Grid->CellClicks, 1);
+    EXPECT_EQ(Grid->LastClick, (TGridCoord{2, 0}));
+    Harness.Advance(1000);
+    Harness.MouseDown(Grid, {150, 10});
+    Harness.MouseUp(Grid, {220, 10});
+    EXPECT_EQ(Grid->CellClicks, 1);
+    Harness.Advance(1000);
+    Harness.Click(Grid, {150, 60});
+    EXPECT_EQ(Grid->CellClicks, 1) << "the end of a selection reports no click";
+}
+
+TEST_F(GridMouse, DraggingSelectsARange)
+{
+    ShowGrid();
+    Harness.Drag(Grid, {80, 30}, {210, 90});
+    EXPECT_EQ(Grid->GetSelection(), (TGridRect{1, 1, 3, 3}));
+}
+
+TEST_F(GridMouse, RowMovesOnlyOnReleaseOverAnotherRow)
+{
+    Grid->SetOptions(Grid->GetOptions() + TGridOptions{goRowMoving, goColMoving});
+    std::vector<std::pair<Integer, Integer>> moved;
+    Grid->OnRowMoved = [&](TObject*, Integer From, Integer To) { moved.push_back({From, To}); };
+    Grid->SetRowHeights(1, 30);
+    ShowGrid();
+    Harness.Drag(Grid, {20, 35}, {20, 38});
+    EXPECT_TRUE(moved.empty());
+    Harness.Advance(1000);
+    Harness.Drag(Grid, {20, 35}, {20, 110});
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0], (std::pair<Integer, Integer>{1, 4}));
+    EXPECT_EQ(Grid->GetRowHeights(4), 30) << "the height moves with the row";
+    EXPECT_EQ(Grid->GetRowHeights(1), 24);
+    Harness.Advance(1000);
+    std::vector<std::pair<Integer, Integer>> cols;
+    Grid->OnColumnMoved = [&](TObject*, Integer From, Integer To) { cols.push_back({From, To}); };
+    Harness.Drag(Grid, {100, 10}, {250, 10});
+    ASSERT_EQ(cols.size(), 1u);
+    EXPECT_EQ(cols[0].first, 1);
+}
