@@ -394,4 +394,5 @@ private:
     std::unique_ptr<TGridLineColorsEh> FGridLineColors;
     bool FMoveLineDrawn = false;   // the xor move line is on the screen
     bool FSizingLineDrawn = false; // the xor sizing line is on the screen
+    bool FCanvasMirrored = false;  // painting right-to-left through a mirrored canvas
 };

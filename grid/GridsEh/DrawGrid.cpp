@@ -153,15 +153,20 @@ void TCustomDrawGridEh::DrawCell(Integer ACol, Integer ARow, const TRect& ARect,
         return;
     TRect r = ARect;
     const bool rtl = UseRightToLeftAlignment();
+    POINT org{0, 0};
     if (rtl) {
-        const Integer w = GetClientWidth();
-        r.Left = w - ARect.Right;
-        r.Right = w - ARect.Left;
+        // The mirrored origin may carry the smooth data offset: keep it across the event.
+        const HDC dc = GetCanvas()->GetHandle();
+        GetWindowOrgEx(dc, &org);
+        r.Left = org.X - ARect.Right;
+        r.Right = org.X - ARect.Left;
         ChangeGridOrientation(false);
     }
     OnDrawCell(this, ACol, ARow, r, AState);
-    if (rtl)
+    if (rtl) {
         ChangeGridOrientation(true);
+        SetWindowOrgEx(GetCanvas()->GetHandle(), org.X, org.Y, nullptr);
+    }
 }
 
 bool TCustomDrawGridEh::SelectCell(Integer ACol, Integer ARow)

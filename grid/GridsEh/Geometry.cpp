@@ -668,7 +668,8 @@ void TCustomGridEh::GridRectToScreenRect(const TGridRect& GridRect, TRect& Scree
         return;
     if (!GridAxisRange(V, GridRect.Top, GridRect.Bottom, IncludeLine, r.Top, r.Bottom))
         return;
-    if (UseRightToLeftAlignment()) {
+    // A canvas already mirrored for painting does the mirroring itself.
+    if (UseRightToLeftAlignment() && !FCanvasMirrored) {
         const Integer w = GetClientWidth();
         const Integer left = w - r.Right;
         r.Right = w - r.Left;

@@ -67,7 +67,10 @@ public:
     {
         FSaved = CreateRectRgn(0, 0, 0, 0);
         FHadClip = GetClipRgn(DC, FSaved) == 1;
-        IntersectClipRect(DC, R.Left, R.Top, R.Right, R.Bottom);
+        // R is in device pixels: under right-to-left the caller passes it mirrored.
+        HRGN r = CreateRectRgn(R.Left, R.Top, R.Right, R.Bottom);
+        ExtSelectClipRgn(DC, r, RGN_AND);
+        DeleteObject(r);
     }
     ~TGridClipGuard()
     {
@@ -507,9 +510,14 @@ void TCustomGridEh::DrawContraInfo(const TGridDrawInfoEh& DrawInfo)
     // Cells of the bands.
     if (FContraRowCount > 0) {
         std::unique_ptr<TGridClipGuard> clip;
-        if (FContraColCount > 0)
-            clip = std::make_unique<TGridClipGuard>(canvas->GetHandle(),
-                                                    Rect(0, 0, H.ContraStart, V.ClientExtent));
+        if (FContraColCount > 0) {
+            // The clip is in device pixels, so it follows the mirroring.
+            const TRect r = FCanvasMirrored
+                                ? Rect(H.ClientExtent - H.ContraStart, 0, H.ClientExtent,
+                                       V.ClientExtent)
+                                : Rect(0, 0, H.ContraStart, V.ClientExtent);
+            clip = std::make_unique<TGridClipGuard>(canvas->GetHandle(), r);
+        }
         DrawCells(info, 0, FRowCount, 0, rowsTop, H.FrozenStart, rowEnd, FFixedColor, {gdFixed},
                   true);
         DrawCells(info, fixedFirstCol, FRowCount, H.FrozenStart, rowsTop, H.FixedEnd, rowEnd,
@@ -553,10 +561,17 @@ TRCRRec TCustomGridEh::SetDataDrawOriginClipRegion(Integer Left, Integer Top, In
     if (FDataOffset == 0)
         return result;
     const HDC dc = GetCanvas()->GetHandle();
-    SetWindowOrgEx(dc, FDataOffset, 0, nullptr);
+    // Shifting the origin keeps a mirrored canvas mirrored.
+    OffsetWindowOrgEx(dc, FDataOffset, 0, nullptr);
     result.SavedRgn = CreateRectRgn(0, 0, 0, 0);
     result.ClipResult = GetClipRgn(dc, result.SavedRgn);
     // The rectangle is in client pixels; the clip works in device units.
+    if (FCanvasMirrored) {
+        const Integer w = GetClientWidth();
+        const Integer left = w - Right;
+        Right = w - Left;
+        Left = left;
+    }
     HRGN r = CreateRectRgn(Left, Top, Right, Bottom);
     ExtSelectClipRgn(dc, r, RGN_AND);
     DeleteObject(r);
@@ -568,7 +583,7 @@ void TCustomGridEh::RestoreDataDrawOriginClipRegion(TRCRRec& Saved)
     if (FDataOffset == 0 || !Saved.SavedRgn)
         return;
     const HDC dc = GetCanvas()->GetHandle();
-    SetWindowOrgEx(dc, 0, 0, nullptr);
+    OffsetWindowOrgEx(dc, -FDataOffset, 0, nullptr);
     SelectClipRgn(dc, Saved.ClipResult == 1 ? Saved.SavedRgn : nullptr);
     DeleteObject(Saved.SavedRgn);
     Saved.SavedRgn = nullptr;
@@ -604,6 +619,7 @@ void TCustomGridEh::ChangeGridOrientation(bool RightToLeft)
     const HDC dc = GetCanvas()->GetHandle();
     const Integer w = GetClientWidth(), h = GetClientHeight();
     SetMapMode(dc, MM_ANISOTROPIC);
+    FCanvasMirrored = RightToLeft;
     if (RightToLeft) {
         SetWindowOrgEx(dc, w, 0, nullptr);
         SetWindowExtEx(dc, -w, h, nullptr);

@@ -18,6 +18,7 @@ public:
     using TCustomGridEh::CalcSizingState;
     using TCustomGridEh::ModifyScrollBar;
     using TCustomGridEh::MoveTopLeft;
+    using TCustomGridEh::SmoothOffsetData;
     using TCustomGridEh::UpdateScrollRange;
     using TDrawGridEh::TDrawGridEh;
     Integer CellClicks = 0;

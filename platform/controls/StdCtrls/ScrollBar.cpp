@@ -21,6 +21,9 @@ STATION_MESSAGE(CN_VSCROLL, CNVScroll)
 STATION_MESSAGE(CM_ENABLEDCHANGED, CMEnabledChanged)
 STATION_MESSAGE_MAP_END
 
+// The parts of the bar, as the held part of TBarState names them.
+enum TScrollBarPart { spNone, spArrow1, spPage1, spThumb, spPage2, spArrow2 };
+
 namespace {
 
 constexpr const char* SScrollBarRangeText = "Scrollbar property out of range";
@@ -29,7 +32,6 @@ constexpr UINT ScrollBarRepeatDelay = 400; // ms before the first repeat
 constexpr UINT ScrollBarRepeatRate = 50;   // ms between repeats
 constexpr int ScrollBarMinThumb = 8;       // pixels
 
-enum TScrollBarPart { spNone, spArrow1, spPage1, spThumb, spPage2, spArrow2 };
 
 int ScrollBarCodeOf(TScrollBarPart Part)
 {

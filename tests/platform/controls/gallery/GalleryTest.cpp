@@ -4,8 +4,9 @@
 // system with STATION_SCREENSHOT set, the form is also shown for real and the
 // screen saved there.
 //
-//   xvfb-run -a env QT_QPA_PLATFORM=xcb STATION_SCREENSHOT=/tmp/g.png \
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb STATION_SCREENSHOT=shot.png
 //       ./test_gallery --gtest_filter=ControlGalleryScreenshotTest.*
+//   (one command line)
 
 #include "platform/controls/Buttons.h"
 #include "platform/controls/ComCtrls.h"
@@ -187,7 +188,8 @@ TEST(ControlGalleryTest, EveryControlLoadsFromTheDescriptionAndPaints)
     harness.ProcessMessages();
     harness.SaveCapture(form, "gallery-page2.png");
     form->ComboBox1->SetDroppedDown(false);
-    delete form;
+    form->Release();
+    harness.ProcessMessages();
 }
 
 TEST(ControlGalleryScreenshotTest, FormInRealWindow)
@@ -211,7 +213,8 @@ TEST(ControlGalleryScreenshotTest, FormInRealWindow)
     settle();
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    delete form;
+    form->Release();
+    harness.ProcessMessages();
 }
 
 } // namespace
