@@ -10,6 +10,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
@@ -149,6 +150,22 @@ void TReader::ReadListBegin()
 void TReader::ReadListEnd()
 {
     CheckValue(vaNull);
+}
+
+void TReader::ReadStrings(TStrings* Strings)
+{
+    ReadListBegin();
+    Strings->BeginUpdate();
+    try {
+        Strings->Clear();
+        while (!EndOfList())
+            Strings->Add(ReadString());
+    } catch (...) {
+        Strings->EndUpdate();
+        throw;
+    }
+    Strings->EndUpdate();
+    ReadListEnd();
 }
 
 void TReader::ReadSignature()

@@ -15,6 +15,7 @@
 #include <memory>
 
 class TCollection;
+class TStrings;
 class TCollectionItem;
 class TTypeInfo;
 struct TPropInfo;
@@ -57,6 +58,9 @@ public:
     bool EndOfList();
     void ReadListBegin();
     void ReadListEnd();
+    // A string list property ("Items.Strings"): the list's strings replace
+    // those of Strings, in one update.
+    void ReadStrings(TStrings* Strings);
     Integer ReadInteger();
     Int64 ReadInt64();
     bool ReadBoolean();

@@ -9,6 +9,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
@@ -227,6 +228,14 @@ void TWriter::WriteListBegin()
 void TWriter::WriteListEnd()
 {
     WriteValue(vaNull);
+}
+
+void TWriter::WriteStrings(const TStrings* Strings)
+{
+    WriteListBegin();
+    for (Integer i = 0; i < Strings->GetCount(); ++i)
+        WriteString(Strings->Get(i));
+    WriteListEnd();
 }
 void TWriter::WriteSignature()
 {

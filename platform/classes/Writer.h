@@ -9,6 +9,7 @@
 #include "platform/rtl/Variants.h"
 
 class TCollection;
+class TStrings;
 struct TPropInfo;
 
 // Lets the caller name the ancestor of a component being written.
@@ -49,6 +50,8 @@ public:
     void WriteStr(const String& Value);
     void WriteListBegin();
     void WriteListEnd();
+    // A string list property: its strings as one list.
+    void WriteStrings(const TStrings* Strings);
     void WriteSignature();
     void WritePrefix(TFilerFlags Flags, Integer AChildPos);
     void WriteVariant(const Variant& Value);

@@ -103,26 +103,8 @@ void TCustomRadioGroup::DefineProperties(TFiler* Filer)
     TCustomGroupBox::DefineProperties(Filer);
     Filer->DefineProperty(
         "Items.Strings",
-        [this](TReader* Reader) {
-            Reader->ReadListBegin();
-            FItems->BeginUpdate();
-            try {
-                FItems->Clear();
-                while (!Reader->EndOfList())
-                    FItems->Add(Reader->ReadString());
-            } catch (...) {
-                FItems->EndUpdate();
-                throw;
-            }
-            FItems->EndUpdate();
-            Reader->ReadListEnd();
-        },
-        [this](TWriter* Writer) {
-            Writer->WriteListBegin();
-            for (Integer i = 0; i < FItems->GetCount(); ++i)
-                Writer->WriteString(FItems->Get(i));
-            Writer->WriteListEnd();
-        },
+        [this](TReader* Reader) { Reader->ReadStrings(FItems.get()); },
+        [this](TWriter* Writer) { Writer->WriteStrings(FItems.get()); },
         FItems->GetCount() > 0);
 }
 

@@ -1012,26 +1012,12 @@ void TCustomComboBox::DefineProperties(TFiler* Filer)
 
 void TCustomComboBox::ReadItems(TReader* Reader)
 {
-    Reader->ReadListBegin();
-    FItems->BeginUpdate();
-    try {
-        FItems->Clear();
-        while (!Reader->EndOfList())
-            FItems->Add(Reader->ReadString());
-    } catch (...) {
-        FItems->EndUpdate();
-        throw;
-    }
-    FItems->EndUpdate();
-    Reader->ReadListEnd();
+    Reader->ReadStrings(FItems.get());
 }
 
 void TCustomComboBox::WriteItems(TWriter* Writer)
 {
-    Writer->WriteListBegin();
-    for (const auto& item : FCombo->Items)
-        Writer->WriteString(item.Text);
-    Writer->WriteListEnd();
+    Writer->WriteStrings(FItems.get());
 }
 
 void TCustomComboBox::DefaultHandler(TMessage& Message)

@@ -173,12 +173,7 @@ void TMemoLines::DefineProperties(TFiler* Filer)
             Reader->ReadListEnd();
             strings->SetTextStr(text);
         },
-        [strings](TWriter* Writer) {
-            Writer->WriteListBegin();
-            for (Integer i = 0; i < strings->GetCount(); ++i)
-                Writer->WriteString(strings->Get(i));
-            Writer->WriteListEnd();
-        },
+        [strings](TWriter* Writer) { Writer->WriteStrings(strings); },
         hasData);
 }
 

@@ -1201,26 +1201,12 @@ void TCustomListBox::DefineProperties(TFiler* Filer)
 
 void TCustomListBox::ReadItems(TReader* Reader)
 {
-    Reader->ReadListBegin();
-    FItems->BeginUpdate();
-    try {
-        FItems->Clear();
-        while (!Reader->EndOfList())
-            FItems->Add(Reader->ReadString());
-    } catch (...) {
-        FItems->EndUpdate();
-        throw;
-    }
-    FItems->EndUpdate();
-    Reader->ReadListEnd();
+    Reader->ReadStrings(FItems.get());
 }
 
 void TCustomListBox::WriteItems(TWriter* Writer)
 {
-    Writer->WriteListBegin();
-    for (const auto& item : FList->Items)
-        Writer->WriteString(item.Text);
-    Writer->WriteListEnd();
+    Writer->WriteStrings(FItems.get());
 }
 
 void TCustomListBox::DefaultHandler(TMessage& Message)
