@@ -1274,9 +1274,7 @@ void TCustomComboBox::CMEnabledChanged(TMessage& Message)
 void TCustomComboBox::CNDrawItem(TMessage& Message)
 {
     if (auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)) {
-        DRAWITEMSTRUCT request = *item;
-        request.itemState &= 0xFFFFFFFFu;
-        DrawOwnerDrawItem(FCanvas.get(), GetFont(), GetColor(), request,
+        DrawOwnerDrawItem(FCanvas.get(), GetFont(), GetColor(), *item,
                           [this](Integer Index, const TRect& Rect, TOwnerDrawState State) {
                               DrawItem(Index, Rect, State);
                           });
