@@ -1,0 +1,758 @@
+#include "grid/DBSumLst.h"
+
+#include "grid/DoRirUDA.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Strings.h"
+
+#include <vector>
+
+namespace {
+
+constexpr Int64 SumOneRecord = 10000; // a count of one, in 1/10000
+
+// nearest(x): the fixed-point value closest to x counts of 1/10000.
+Currency SumNearest(Extended Scaled)
+{
+    return Currency::FromRaw(Round(Scaled));
+}
+
+Extended SumScaled(const TField* Field)
+{
+    return static_cast<Extended>(Field->GetAsFloat()) * SumOneRecord;
+}
+
+// Items that read a field or count records; the others (a sum or an
+// average without a field) stay out of every step.
+bool SumTakesPart(const TDBSum* Sum)
+{
+    return Sum && (Sum->GetGroupOperation() == goCount || !Sum->GetFieldName().empty());
+}
+
+// The average from its accumulator; 0 over no values.
+Currency SumAverage(Currency Accumulator, Integer Count)
+{
+    return Count == 0 ? Currency() : SumNearest(static_cast<Extended>(Accumulator.Value) / Count);
+}
+
+} // namespace
+
+// ---- TDBSum ---------------------------------------------------------------------------
+
+TDBSum::TDBSum(TCollection* Collection) : TCollectionItem(Collection) {}
+
+void TDBSum::Publish(TPublisher<TDBSum>& p)
+{
+    STATION_PROPERTY(p, FieldName).Default(String());
+    STATION_PROPERTY(p, GroupOperation).Default(goSum);
+}
+
+void TDBSum::Assign(TPersistent* Source)
+{
+    auto* source = dynamic_cast<TDBSum*>(Source);
+    if (!source) {
+        inherited::Assign(Source);
+        return;
+    }
+    FGroupOperation = source->FGroupOperation;
+    FFieldName = source->FFieldName;
+    FOldValue = source->FOldValue;
+    FSumValue = source->FSumValue;
+}
+
+void TDBSum::SetFieldName(const String& Value)
+{
+    if (Value == FFieldName)
+        return;
+    FFieldName = Value;
+    Changed(false);
+}
+
+void TDBSum::SetGroupOperation(TGroupOperation Value)
+{
+    if (Value == FGroupOperation)
+        return;
+    FGroupOperation = Value;
+    Changed(false);
+}
+
+// ---- TDBSumCollection -----------------------------------------------------------------
+
+TDBSumCollection::TDBSumCollection(TDBSumListProducer* AOwner, TCollectionItemClass ItemClass)
+    : TCollection(ItemClass), FOwner(AOwner)
+{
+}
+
+TPersistent* TDBSumCollection::GetOwner() const
+{
+    return FOwner;
+}
+
+TDBSum* TDBSumCollection::GetItems(Integer Index) const
+{
+    // An item still in its base constructor is not a TDBSum yet: nil.
+    return dynamic_cast<TDBSum*>(TCollection::GetItems(Index));
+}
+
+TDBSum* TDBSumCollection::GetSumByOpAndFName(TGroupOperation Operation,
+                                             const String& FieldName) const
+{
+    for (Integer i = 0; i < GetCount(); ++i) {
+        TDBSum* sum = GetItems(i);
+        if (sum && sum->GetGroupOperation() == Operation &&
+            AnsiCompareText(sum->GetFieldName(), FieldName) == 0)
+            return sum;
+    }
+    return nullptr;
+}
+
+void TDBSumCollection::Update(TCollectionItem*)
+{
+    if (FOwner)
+        FOwner->Update();
+}
+
+// ---- TDBSumListProducer: life and settings ---------------------------------------------
+
+TDBSumListProducer::TDBSumListProducer(TComponent* AOwner)
+    : FOwner(AOwner),
+      FSumCollection(std::make_unique<TDBSumCollection>(this, TDBSum::StaticClass())),
+      FVirtualRecList(std::make_unique<TStringList>())
+{
+}
+
+TDBSumListProducer::~TDBSumListProducer()
+{
+    Deactivate(false);
+}
+
+TPersistent* TDBSumListProducer::GetOwner() const
+{
+    return FOwner;
+}
+
+// Loading, or designed without the design-time work flag: settings are
+// only stored.
+bool TDBSumListProducer::IsDormant() const
+{
+    if (!FOwner)
+        return false;
+    const TComponentState& state = FOwner->GetComponentState();
+    return state.Contains(csLoading) || (state.Contains(csDesigning) && !FDesignTimeWork);
+}
+
+void TDBSumListProducer::Assign(TPersistent* Source)
+{
+    auto* source = dynamic_cast<TDBSumListProducer*>(Source);
+    if (!source) {
+        inherited::Assign(Source);
+        return;
+    }
+    SetActive(source->GetActive());
+    SetDataSet(source->GetDataSet());
+    SetExternalRecalc(source->GetExternalRecalc());
+    FSumCollection->Assign(source->GetSumCollection());
+    SumListChanged = source->SumListChanged;
+    SetVirtualRecords(source->GetVirtualRecords());
+    OnAfterRecalcAll = source->OnAfterRecalcAll;
+    OnRecalcAll = source->OnRecalcAll;
+}
+
+void TDBSumListProducer::SetActive(bool Value)
+{
+    if (Value == FActive)
+        return;
+    if (Value)
+        Activate(true);
+    else
+        Deactivate(true);
+}
+
+void TDBSumListProducer::Activate(bool ARecalc)
+{
+    FActive = true;
+    if (IsDormant())
+        return;
+    SetDataSetEvents();
+    if (ARecalc)
+        RecalcAll();
+}
+
+void TDBSumListProducer::Deactivate(bool AClearSumValues)
+{
+    FActive = false;
+    if (IsDormant())
+        return;
+    ReturnEvents();
+    if (AClearSumValues)
+        ClearSumValues();
+}
+
+void TDBSumListProducer::SetDataSet(TDataSet* Value)
+{
+    if (Value && Value == FDataSet && Value->GetComponentState().Contains(csDestroying)) {
+        ReturnEvents();
+        FDataSet = nullptr;
+        return;
+    }
+    if (Value == FDataSet)
+        return;
+    if (IsDormant()) {
+        FDataSet = Value;
+        return;
+    }
+    const bool wasActive = FActive;
+    Deactivate(true);
+    FDataSet = Value;
+    if (wasActive)
+        Activate(true);
+}
+
+void TDBSumListProducer::ForgetHooks()
+{
+    FAfterEdit = FAfterInsert = FAfterOpen = FAfterPost = FAfterScroll = nullptr;
+    FBeforeDelete = FAfterClose = FAfterCancel = nullptr;
+    FMasterAfterScroll = nullptr;
+    FMasterDataSet = nullptr;
+    FEventsOverloaded = false;
+    FVirtualRecList->Clear();
+    FInsertedBookmark.clear();
+    FPendingInsert = false;
+}
+
+void TDBSumListProducer::DataSetRemoved()
+{
+    ForgetHooks();
+    FDataSet = nullptr;
+}
+
+void TDBSumListProducer::Loaded()
+{
+    if (FDataSet && FActive)
+        Activate(true);
+}
+
+void TDBSumListProducer::SetSumCollection(TDBSumCollection* Value)
+{
+    FSumCollection->Assign(Value);
+}
+
+void TDBSumListProducer::SetExternalRecalc(bool Value)
+{
+    if (Value == FExternalRecalc)
+        return;
+    FExternalRecalc = Value;
+    RecalcAll();
+}
+
+void TDBSumListProducer::SetVirtualRecords(bool Value)
+{
+    if (Value == FVirtualRecords)
+        return;
+    FVirtualRecords = Value;
+    if (Value)
+        RecalcAll();
+}
+
+void TDBSumListProducer::Update()
+{
+    if (FOwner && (FOwner->GetComponentState().Contains(csLoading) ||
+                   FOwner->GetComponentState().Contains(csDestroying)))
+        return;
+    RecalcAll();
+}
+
+void TDBSumListProducer::ClearSumValues()
+{
+    for (Integer i = 0; i < FSumCollection->GetCount(); ++i) {
+        if (TDBSum* sum = FSumCollection->GetItems(i)) {
+            sum->FSumValue = Currency();
+            sum->FOldValue = Currency();
+            sum->FAvgSum = Currency();
+            sum->FNotNullCount = 0;
+        }
+    }
+    SumListChanged(this);
+}
+
+void TDBSumListProducer::DoSumListChanged()
+{
+    SumListChanged(this);
+}
+
+// ---- Hooking ----------------------------------------------------------------------------
+
+void TDBSumListProducer::SetDataSetEvents()
+{
+    if (!FDataSet || FEventsOverloaded)
+        return;
+    FAfterEdit = FDataSet->AfterEdit;
+    FAfterInsert = FDataSet->AfterInsert;
+    FAfterOpen = FDataSet->AfterOpen;
+    FAfterPost = FDataSet->AfterPost;
+    FAfterScroll = FDataSet->AfterScroll;
+    FBeforeDelete = FDataSet->BeforeDelete;
+    FAfterClose = FDataSet->AfterClose;
+    FAfterCancel = FDataSet->AfterCancel;
+
+    FDataSet->AfterEdit = TDataSetNotifyEvent(this, &TDBSumListProducer::DataSetAfterEdit);
+    FDataSet->AfterInsert = TDataSetNotifyEvent(this, &TDBSumListProducer::DataSetAfterInsert);
+    FDataSet->AfterOpen = TDataSetNotifyEvent(this, &TDBSumListProducer::DataSetAfterOpen);
+    FDataSet->AfterPost = TDataSetNotifyEvent(this, &TDBSumListProducer::DataSetAfterPost);
+    FDataSet->AfterScroll = TDataSetNotifyEvent(this, &TDBSumListProducer::DataSetAfterScroll);
+    FDataSet->BeforeDelete = TDataSetNotifyEvent(this, &TDBSumListProducer::DataSetBeforeDelete);
+    FDataSet->AfterClose = TDataSetNotifyEvent(this, &TDBSumListProducer::DataSetAfterClose);
+    FDataSet->AfterCancel = TDataSetNotifyEvent(this, &TDBSumListProducer::DataSetAfterCancel);
+    FEventsOverloaded = true;
+    FMasterDataSet = nullptr;
+    ResetMasterInfo(); // the master from the dataset's "MasterSource"
+}
+
+void TDBSumListProducer::ReturnEvents()
+{
+    if (!FEventsOverloaded)
+        return;
+    FDataSet->AfterEdit = FAfterEdit;
+    FDataSet->AfterInsert = FAfterInsert;
+    FDataSet->AfterOpen = FAfterOpen;
+    FDataSet->AfterPost = FAfterPost;
+    FDataSet->AfterScroll = FAfterScroll;
+    FDataSet->BeforeDelete = FBeforeDelete;
+    FDataSet->AfterClose = FAfterClose;
+    FDataSet->AfterCancel = FAfterCancel;
+    if (FMasterDataSet)
+        FMasterDataSet->AfterScroll = FMasterAfterScroll;
+    ForgetHooks();
+}
+
+// Unhooked, there is nothing to move (and nothing would put it back).
+void TDBSumListProducer::ResetMasterInfo()
+{
+    if (!FEventsOverloaded)
+        return;
+    if (FMasterDataSet) {
+        FMasterDataSet->AfterScroll = FMasterAfterScroll;
+        FMasterAfterScroll = nullptr;
+    }
+    FMasterPropInfo = GetPropInfo(FDataSet, "MasterSource");
+    FMasterDataSet = GetMasterDataSet(FDataSet, FMasterPropInfo);
+    if (FMasterDataSet) {
+        FMasterAfterScroll = FMasterDataSet->AfterScroll;
+        FMasterDataSet->AfterScroll =
+            TDataSetNotifyEvent(this, &TDBSumListProducer::MasterDataSetAfterScroll);
+    }
+}
+
+// ---- Recalculating ----------------------------------------------------------------------
+
+void TDBSumListProducer::RecalcAll()
+{
+    if (IsDormant() || !FActive || !FDataSet || !FDataSet->GetActive() || !FEventsOverloaded)
+        return;
+    const auto finish = [this] {
+        FOldFilter = FDataSet->GetFilter();
+        FChanging = false;
+        SumListChanged(this);
+    };
+    try {
+        // Scrolls of the handlers below (an external recalculation walks the
+        // dataset itself) must not start another recalculation: the
+        // remembered filter state is not yet current, so it would recurse.
+        FChanging = true;
+        ClearSumValues();
+        FFindBookmarkIndex = -1;
+        OnRecalcAll(this);
+        if (FExternalRecalc) {
+            FOldFiltered = FDataSet->GetFiltered();
+        } else {
+            bool scan = !FDataSet->IsSequenced() && FVirtualRecords;
+            for (Integer i = 0; i < FSumCollection->GetCount() && !scan; ++i)
+                scan = SumTakesPart(FSumCollection->GetItems(i));
+            if (scan)
+                ScanDataSet();
+            OnAfterRecalcAll(this);
+            FOldFiltered = FDataSet->GetFiltered();
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+// The controls are enabled again on every way out, so that a failing scan
+// does not leave the dataset's controls frozen.
+void TDBSumListProducer::ScanDataSet()
+{
+    struct TScanItem {
+        TDBSum* Sum;
+        TField* Field; // nil for a count of records
+    };
+    std::vector<TScanItem> items;
+    bool resolved = false;
+    const bool keepBookmarks = !FDataSet->IsSequenced() && FVirtualRecords;
+
+    FDataSet->DisableControls();
+    try {
+        FVirtualRecList->Clear();
+        FInsertedBookmark.clear();
+        FPendingInsert = false;
+        FDataSet->First();
+        while (!FDataSet->GetEof()) {
+            // The fields are the same for every record: looked up once.
+            if (!resolved) {
+                ForEachPart([&items](TDBSum& sum, TField* field) {
+                    items.push_back({&sum, field});
+                });
+                resolved = true;
+            }
+            for (const TScanItem& item : items) {
+                TDBSum& sum = *item.Sum;
+                switch (sum.FGroupOperation) {
+                case goSum:
+                    if (!item.Field->GetIsNull())
+                        sum.FSumValue = SumNearest(SumScaled(item.Field) + sum.FSumValue.Value);
+                    break;
+                case goAvg:
+                    if (!item.Field->GetIsNull()) {
+                        ++sum.FNotNullCount;
+                        sum.FAvgSum = SumNearest(SumScaled(item.Field) + sum.FAvgSum.Value);
+                    }
+                    break;
+                case goCount:
+                    if (!item.Field || !item.Field->GetIsNull())
+                        sum.FSumValue.Value += SumOneRecord;
+                    break;
+                }
+            }
+            if (keepBookmarks)
+                FVirtualRecList->Add(FDataSet->GetBookmark());
+            FDataSet->Next();
+        }
+        FDataSet->First();
+        for (const TScanItem& item : items)
+            if (item.Sum->FGroupOperation == goAvg)
+                item.Sum->FSumValue = SumAverage(item.Sum->FAvgSum, item.Sum->FNotNullCount);
+    } catch (...) {
+        FDataSet->EnableControls();
+        throw;
+    }
+    FDataSet->EnableControls();
+}
+
+// ---- Dataset handlers ------------------------------------------------------------------
+
+void TDBSumListProducer::ForEachPart(const std::function<void(TDBSum&, TField*)>& Step)
+{
+    for (Integer i = 0; i < FSumCollection->GetCount(); ++i) {
+        TDBSum* sum = FSumCollection->GetItems(i);
+        if (SumTakesPart(sum))
+            Step(*sum, sum->FFieldName.empty() ? nullptr : FDataSet->FieldByName(sum->FFieldName));
+    }
+}
+
+void TDBSumListProducer::DataSetAfterEdit(TDataSet* DataSet)
+{
+    if (FActive) {
+        ForEachPart([](TDBSum& sum, TField* field) {
+            const bool isNull = field && field->GetIsNull();
+            if (sum.FGroupOperation == goCount) {
+                sum.FOldValue = Currency::FromRaw(isNull ? 0 : SumOneRecord);
+            } else {
+                sum.FOldValue = isNull ? Currency() : SumNearest(SumScaled(field));
+                sum.FOldFieldValue = field->GetAsVariant();
+            }
+        });
+    }
+    FAfterEdit(DataSet);
+}
+
+// A new record adds nothing until it is posted: its old contribution is 0,
+// also when OnNewRecord has already filled a counted field.
+void TDBSumListProducer::DataSetAfterInsert(TDataSet* DataSet)
+{
+    if (FActive) {
+        for (Integer i = 0; i < FSumCollection->GetCount(); ++i) {
+            if (TDBSum* sum = FSumCollection->GetItems(i)) {
+                sum->FOldValue = Currency();
+                sum->FOldFieldValue = Null();
+            }
+        }
+        if (IsVirtual()) {
+            const TBookmark bookmark = FDataSet->GetBookmark();
+            if (!bookmark.empty()) {
+                FVirtualRecList->Add(bookmark);
+                FInsertedBookmark = bookmark;
+            } else {
+                FPendingInsert = true;
+            }
+        }
+    }
+    FAfterInsert(DataSet);
+}
+
+void TDBSumListProducer::DataSetAfterOpen(TDataSet* DataSet)
+{
+    if (FActive)
+        RecalcAll();
+    FAfterOpen(DataSet);
+}
+
+void TDBSumListProducer::DataSetAfterPost(TDataSet* DataSet)
+{
+    if (FActive) {
+        ForEachPart([](TDBSum& sum, TField* field) {
+            const bool isNull = field && field->GetIsNull();
+            const Int64 rest = sum.FSumValue.Value - sum.FOldValue.Value;
+            switch (sum.FGroupOperation) {
+            case goSum:
+                sum.FSumValue = isNull ? SumNearest(rest) : SumNearest(SumScaled(field) + rest);
+                break;
+            case goAvg: {
+                const Int64 avgRest = sum.FAvgSum.Value - sum.FOldValue.Value;
+                const bool wasNull = VarIsNull(sum.FOldFieldValue);
+                if (isNull) {
+                    if (!wasNull)
+                        --sum.FNotNullCount;
+                    sum.FAvgSum = SumNearest(avgRest);
+                } else {
+                    if (wasNull)
+                        ++sum.FNotNullCount;
+                    sum.FAvgSum = SumNearest(SumScaled(field) + avgRest);
+                }
+                sum.FSumValue = SumAverage(sum.FAvgSum, sum.FNotNullCount);
+                break;
+            }
+            case goCount:
+                sum.FSumValue = isNull ? SumNearest(rest) : SumNearest(rest + SumOneRecord);
+                break;
+            }
+        });
+        if (IsVirtual() && FPendingInsert)
+            InsertVirtualRecord(FDataSet->GetBookmark());
+        FPendingInsert = false;
+        FInsertedBookmark.clear();
+        SumListChanged(this);
+    }
+    FAfterPost(DataSet);
+}
+
+// A record deleted while it is edited still counts with the values it had
+// when editing began (its old contribution), not with the unposted ones.
+void TDBSumListProducer::DataSetBeforeDelete(TDataSet* DataSet)
+{
+    FBeforeDelete(DataSet);
+    if (!FActive)
+        return;
+    const bool editing = FDataSet->GetState() == dsEdit;
+    ForEachPart([editing](TDBSum& sum, TField* field) {
+        const bool isNull = editing ? (sum.FGroupOperation == goAvg ? VarIsNull(sum.FOldFieldValue)
+                                                                    : sum.FOldValue.Value == 0)
+                                    : field && field->GetIsNull();
+        const Extended scaled = editing ? static_cast<Extended>(sum.FOldValue.Value)
+                                : field ? SumScaled(field)
+                                        : 0;
+        switch (sum.FGroupOperation) {
+        case goSum:
+            sum.FSumValue = SumNearest(sum.FSumValue.Value - scaled);
+            break;
+        case goAvg:
+            sum.FAvgSum = SumNearest(sum.FAvgSum.Value - scaled);
+            if (!isNull)
+                --sum.FNotNullCount;
+            sum.FSumValue = SumAverage(sum.FAvgSum, sum.FNotNullCount);
+            break;
+        case goCount:
+            if (!field || !isNull)
+                sum.FSumValue.Value -= SumOneRecord;
+            break;
+        }
+    });
+    if (IsVirtual()) {
+        const Integer index = FindVirtualRecord(FDataSet->GetBookmark());
+        if (index >= 0)
+            FVirtualRecList->Delete(index);
+    }
+    SumListChanged(this);
+}
+
+void TDBSumListProducer::DataSetAfterScroll(TDataSet* DataSet)
+{
+    FAfterScroll(DataSet);
+    if (!FActive || FChanging)
+        return;
+    if ((FDataSet->GetFiltered() && FDataSet->GetFilter() != FOldFilter) ||
+        FDataSet->GetFiltered() != FOldFiltered)
+        RecalcAll();
+}
+
+void TDBSumListProducer::MasterDataSetAfterScroll(TDataSet* DataSet)
+{
+    FMasterAfterScroll(DataSet);
+    if (FActive && !FChanging)
+        RecalcAll();
+}
+
+void TDBSumListProducer::DataSetAfterClose(TDataSet* DataSet)
+{
+    if (FActive) {
+        ClearSumValues();
+        SumListChanged(this);
+        FChanging = false;
+    }
+    FVirtualRecList->Clear();
+    FInsertedBookmark.clear();
+    FPendingInsert = false;
+    FAfterClose(DataSet);
+}
+
+// A cancelled insert takes back the entry its record was given.
+void TDBSumListProducer::DataSetAfterCancel(TDataSet* DataSet)
+{
+    FAfterCancel(DataSet);
+    FPendingInsert = false;
+    DropInsertedVirtualRecord();
+}
+
+// ---- Record numbering -------------------------------------------------------------------
+
+bool TDBSumListProducer::IsVirtual() const
+{
+    return FDataSet && !FDataSet->IsSequenced() && FVirtualRecords && FActive;
+}
+
+Integer TDBSumListProducer::GetRecNo()
+{
+    if (IsVirtual())
+        return FindVirtualRecord(FDataSet->GetBookmark()) + 1;
+    return FDataSet ? FDataSet->GetRecNo() : 0;
+}
+
+void TDBSumListProducer::SetRecNo(Integer Value)
+{
+    if (IsVirtual())
+        FDataSet->SetBookmark(FVirtualRecList->Get(Value - 1));
+    else if (FDataSet)
+        FDataSet->SetRecNo(Value);
+}
+
+Integer TDBSumListProducer::RecordCount() const
+{
+    if (!FDataSet)
+        return 0;
+    if (IsVirtual())
+        return FVirtualRecList->GetCount();
+    return FDataSet->GetRecordCount();
+}
+
+bool TDBSumListProducer::IsSequenced() const
+{
+    if (!FDataSet)
+        return false;
+    if (FDataSet->IsSequenced())
+        return true;
+    if (FVirtualRecords && FActive)
+        return FVirtualRecList->GetCount() > 0 || (FDataSet->GetBof() && FDataSet->GetEof());
+    return false;
+}
+
+Integer TDBSumListProducer::FindVirtualRecord(const TBookmark& Bookmark)
+{
+    const Integer count = FVirtualRecList->GetCount();
+    if (count == 0)
+        return -1;
+    Integer index = FFindBookmarkIndex < 0 || FFindBookmarkIndex >= count ? 0 : FFindBookmarkIndex;
+    const Integer first = DataSetCompareBookmarks(FDataSet, FVirtualRecList->Get(index), Bookmark);
+    if (first == 0)
+        return FFindBookmarkIndex = index;
+    const Integer step = first > 0 ? -1 : 1;
+    for (index += step; index >= 0 && index < count; index += step) {
+        if (DataSetCompareBookmarks(FDataSet, FVirtualRecList->Get(index), Bookmark) == 0)
+            return FFindBookmarkIndex = index;
+    }
+    FFindBookmarkIndex = index; // past either end: the next search starts at 0
+    return -1;
+}
+
+void TDBSumListProducer::InsertVirtualRecord(const TBookmark& Bookmark)
+{
+    const Integer count = FVirtualRecList->GetCount();
+    Integer index = FFindBookmarkIndex < 0 || FFindBookmarkIndex >= count ? 0 : FFindBookmarkIndex;
+    if (count > 0) {
+        const Integer order =
+            DataSetCompareBookmarks(FDataSet, FVirtualRecList->Get(index), Bookmark);
+        if (order < 0) {
+            while (index < count &&
+                   DataSetCompareBookmarks(FDataSet, FVirtualRecList->Get(index), Bookmark) < 0)
+                ++index;
+        } else if (order > 0) {
+            while (index >= 0 &&
+                   DataSetCompareBookmarks(FDataSet, FVirtualRecList->Get(index), Bookmark) > 0)
+                --index;
+            ++index;
+        }
+    }
+    FVirtualRecList->Insert(index, Bookmark);
+}
+
+void TDBSumListProducer::DropInsertedVirtualRecord()
+{
+    if (FInsertedBookmark.empty())
+        return;
+    // It was appended last; look from the end for exactly that bookmark.
+    for (Integer i = FVirtualRecList->GetCount() - 1; i >= 0; --i) {
+        if (FVirtualRecList->Get(i) == FInsertedBookmark) {
+            FVirtualRecList->Delete(i);
+            if (FFindBookmarkIndex >= FVirtualRecList->GetCount())
+                FFindBookmarkIndex = -1;
+            break;
+        }
+    }
+    FInsertedBookmark.clear();
+}
+
+// ---- TDBSumList -------------------------------------------------------------------------
+
+TDBSumList::TDBSumList(TComponent* AOwner)
+    : TComponent(AOwner), FSumListProducer(std::make_unique<TDBSumListProducer>(this))
+{
+}
+
+TDBSumList::~TDBSumList()
+{
+    FSumListProducer.reset();
+}
+
+void TDBSumList::Publish(TPublisher<TDBSumList>& p)
+{
+    STATION_PROPERTY(p, Active).Default(true);
+    STATION_PROPERTY(p, DataSet);
+    STATION_PROPERTY(p, ExternalRecalc).Default(false);
+    STATION_PROPERTY(p, SumCollection);
+    STATION_PROPERTY(p, VirtualRecords).Default(false);
+    STATION_PROPERTY(p, SumListChanged);
+    STATION_PROPERTY(p, OnAfterRecalcAll);
+    STATION_PROPERTY(p, OnRecalcAll);
+}
+
+void TDBSumList::Loaded()
+{
+    inherited::Loaded();
+    FSumListProducer->Loaded();
+}
+
+void TDBSumList::SetDataSet(TDataSet* Value)
+{
+    FSumListProducer->SetDataSet(Value);
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+// The notice comes when the dataset's own part is already gone: its
+// handlers cannot be written back any more, only forgotten.
+void TDBSumList::Notification(TComponent* AComponent, TOperation Operation)
+{
+    inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && FSumListProducer &&
+        AComponent == static_cast<TComponent*>(FSumListProducer->GetDataSet()))
+        FSumListProducer->DataSetRemoved();
+}
