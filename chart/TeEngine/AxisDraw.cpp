@@ -1,0 +1,666 @@
+// TChartAxis::Draw: the title, the labels and their tick pixels (from the
+// increment, the series' marks or labels, the user's event or the custom
+// items), then the line, ticks, grids and minor ticks drawn from those
+// pixels; and the custom-draw calls that draw an axis anywhere.
+
+#include "chart/TeEngine/Axis.h"
+
+#include "chart/TeCanvas/Canvas3D.h"
+#include "chart/TeCanvas/Fonts.h"
+#include "chart/TeCanvas/View3D.h"
+#include "chart/TeEngine/AxisPanel.h"
+#include "chart/TeEngine/Series.h"
+#include "chart/TeEngine/Marks.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Math.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The label pass of one drawing: the increment and the date-time step.
+struct TAxisLabelPass {
+    double Inc = 0;
+    TDateTimeStep Step = dtNone;
+};
+
+// No label loop makes more labels than this (the value labels give up).
+constexpr double MaxAxisLabels = 10000;
+
+} // namespace
+
+void TChartAxis::AddTick(Integer Pos)
+{
+    FTickPositions.push_back(Pos);
+}
+
+void TChartAxis::Draw(bool CalcPosAxis)
+{
+    TCanvas3D* canvas = Canvas();
+    canvas->BeginEntity("axis");
+    FAlternate = FHorizontal;
+    FDateTimeAxis = IsDateTime();
+    const TRect& plot = FParentChart->GetChartRect();
+    if (CalcPosAxis)
+        FLinePos = ApplyPosition(GetRectangleEdge(plot), plot);
+    if (FTitle->GetVisible() && !FTitle->GetCaption().empty()) {
+        if (FIsDepth)
+            DrawTitle(FTitlePos, DepthAxisPos());
+        else if (FHorizontal)
+            DrawTitle(FMidPixel, FTitlePos);
+        else
+            DrawTitle(FTitlePos, FMidPixel);
+    }
+    FTickPositions.clear();
+    if (FItems->GetAutomatic()) {
+        FItems->Clear();
+        const TAxisLabelStyle style = CalcLabelStyle();
+        if (style != talNone) {
+            canvas->AssignFont(GetLabelsFont());
+            TAxisLabelPass pass;
+            pass.Inc = CalcIncrement();
+            if (FDateTimeAxis && FExactDateTime && FIncrement != 0) {
+                pass.Step = FindDateTimeStep(FIncrement);
+                if (pass.Step != dtNone)
+                    while (pass.Inc > DateTimeStep[pass.Step] && pass.Step < dtOneYear)
+                        pass.Step = static_cast<TDateTimeStep>(pass.Step + 1);
+            }
+            const bool calendar = pass.Step >= dtHalfMonth && pass.Step <= dtOneYear;
+            if ((pass.Inc > 0 || calendar) && FWorkMaximum >= FWorkMinimum) {
+                if (style == talValue) {
+                    if (FParentChart->OnGetNextAxisLabel)
+                        DoEventLabels(pass.Inc, pass.Step);
+                    else if (FLogarithmic && FIncrement == 0)
+                        DoDefaultLogLabels();
+                    else
+                        DoDefaultLabels(pass.Inc, pass.Step);
+                } else if (style == talMark)
+                    DoSeriesLabels(true);
+                else if (style == talText) {
+                    if (FIsDepth)
+                        DoDepthTextLabels();
+                    else
+                        DoSeriesLabels(false);
+                }
+            }
+        }
+    } else
+        DoCustomLabels();
+    DrawTicksAndGrids();
+    canvas->EndEntity();
+}
+
+// ---- Labels ----------------------------------------------------------------------------------
+
+void TChartAxis::DrawThisLabel(Integer Pos, const String& Text, TAxisItem* Item, double Value)
+{
+    TCanvas3D* canvas = Canvas();
+    if (FTickOnLabelsOnly)
+        AddTick(Pos);
+    if (Item)
+        canvas->AssignFont(Item->GetFont());
+    else if (FItems->GetAutomatic())
+        FItems->AddAutomatic(Value, Text);
+    else
+        canvas->AssignFont(GetLabelsFont());
+    canvas->GetBrush()->SetStyle(bsSolid);
+    canvas->GetBrush()->SetStyle(bsClear);
+    TTeeCustomShape* format = Item;
+    if (FIsDepth) {
+        canvas->SetTextAlign(DepthAxisAlign());
+        Integer z = Pos;
+        if (FParentChart->GetView3DOptions()->GetRotation() == 360 ||
+            FParentChart->GetView3DOptions()->GetOrthogonal())
+            z += canvas->GetFontHeight() / 2;
+        const Integer x = FOtherSide ? FLabelsPos
+                                     : FLabelsPos - canvas->TextWidth(String("W")) / 2 - 2;
+        DrawAxisLabel(x, DepthAxisPos(), FLabelsAngle, Text, format, z);
+        return;
+    }
+    Integer q = FLabelsPos;
+    if (FLabelsAlternate) {
+        if (!FAlternate) {
+            if (FHorizontal)
+                q += FOtherSide ? -canvas->GetFontHeight() : canvas->GetFontHeight();
+            else
+                q += FOtherSide ? MaxLabelsWidth() : -MaxLabelsWidth();
+        }
+        FAlternate = !FAlternate;
+    }
+    if (FHorizontal)
+        DrawAxisLabel(Pos, q, FLabelsAngle, Text, format, 0);
+    else
+        DrawAxisLabel(q, Pos, FLabelsAngle, Text, format, 0);
+}
+
+void TChartAxis::DrawValueLabel(double Value)
+{
+    const Integer p = CalcPosValue(Value);
+    if (!FLabelsOnAxis && !(FStartPixel < p && p < FEndPixel))
+        return;
+    if (!FTickOnLabelsOnly)
+        AddTick(p);
+    if (GetLabels())
+        DrawThisLabel(p, LabelValue(Value), nullptr, Value);
+}
+
+void TChartAxis::DoDefaultLabels(double Inc, TDateTimeStep Step)
+{
+    if (!(std::fabs(FWorkRange / Inc) < MaxAxisLabels))
+        return;
+    double v = 0;
+    if (FDateTimeAxis && FExactDateTime && Step >= dtOneDay && Step <= dtOneYear)
+        v = TeeRoundDate(FWorkMaximum, Step);
+    else if (!FRoundFirstLabel || FloatToStr(FWorkMinimum) == FloatToStr(FWorkMaximum))
+        v = FWorkMaximum;
+    else
+        v = std::trunc(FWorkMaximum / Inc) * Inc;
+    // Each step must move the value: one that no longer does (a huge value
+    // beside a tiny increment) ends the loop.
+    const auto stepDown = [&] {
+        const double before = v;
+        IncDecDateTime(false, v, Inc, Step);
+        return v < before;
+    };
+    for (Integer guard = 0; v > FWorkMaximum && guard <= MaxAxisLabels; ++guard)
+        if (!stepDown())
+            return;
+    if (FRangeIsZero || std::fabs(FWorkMaximum - FWorkMinimum) < 1e-10 ||
+        FloatToStr(v) == FloatToStr(v - Inc)) {
+        DrawValueLabel(v);
+        return;
+    }
+    const double limit = FWorkMinimum >= 0
+                             ? (FWorkMinimum - MinAxisIncrement) / (1 + MinAxisIncrement)
+                             : FWorkMinimum;
+    for (Integer guard = 0; v >= limit && guard <= MaxAxisLabels; ++guard) {
+        DrawValueLabel(v);
+        if (!stepDown())
+            return;
+    }
+}
+
+void TChartAxis::DoDefaultLogLabels()
+{
+    if (FWorkMinimum == FWorkMaximum || FLogarithmicBase <= 1 || !std::isfinite(FWorkMaximum))
+        return;
+    double v = 0;
+    if (FWorkMinimum > 0)
+        v = RoundLogPower(FWorkMinimum);
+    else {
+        if (FWorkMinimum == 0)
+            FWorkMinimum = 0.1;
+        else
+            FWorkMinimum = RoundLogPower(MinAxisRange);
+        v = FWorkMinimum;
+    }
+    const double start = v;
+    if (FMinorGrid->GetVisible()) {
+        const double u =
+            v >= FWorkMinimum
+                ? std::pow(FLogarithmicBase, std::log(FWorkMinimum) / std::log(FLogarithmicBase) - 1)
+                : v;
+        if (u < FWorkMinimum)
+            AddTick(CalcPosValue(u));
+    }
+    bool any = false;
+    for (Integer guard = 0; v <= FWorkMaximum && guard <= MaxAxisLabels; ++guard) {
+        if (v >= FWorkMinimum) {
+            DrawValueLabel(v);
+            any = true;
+        }
+        v *= FLogarithmicBase;
+    }
+    if (!any && start > 0) {
+        const double step =
+            std::pow(FLogarithmicBase, std::log(start) / std::log(FLogarithmicBase) - 1);
+        v = start;
+        for (Integer guard = 0; v <= FWorkMaximum && guard <= MaxAxisLabels && step > 0; ++guard) {
+            if (v >= FWorkMinimum)
+                DrawValueLabel(v);
+            v += step;
+        }
+    }
+    if (FMinorGrid->GetVisible() && start > FWorkMaximum)
+        AddTick(CalcPosValue(start));
+}
+
+void TChartAxis::DoEventLabels(double Inc, TDateTimeStep Step)
+{
+    double v = FWorkMinimum;
+    for (Integer i = 0; i <= 2000; ++i) {
+        bool stop = true;
+        FParentChart->OnGetNextAxisLabel(this, i, v, stop);
+        if (stop) {
+            if (i == 0)
+                DoDefaultLabels(Inc, Step);
+            return;
+        }
+        if (!(v >= FWorkMinimum - 1e-7 && v <= FWorkMaximum + 1e-7))
+            return;
+        DrawValueLabel(v);
+    }
+}
+
+void TChartAxis::DoSeriesLabels(bool MarkTexts)
+{
+    FAxisSeries->Clear();
+    Integer first = -1;
+    Integer last = -1;
+    for (TChartSeries* series : FParentChart->GetSeriesList()) {
+        if (!series->GetActive() || !series->AssociatedToAxis(this))
+            continue;
+        FAxisSeries->Add(series);
+        series->CalcFirstLastVisibleIndex();
+        if (series->GetFirstVisible() != -1 &&
+            (first == -1 || series->GetFirstVisible() < first))
+            first = series->GetFirstVisible();
+        last = Max(last, series->GetLastVisible());
+    }
+    bool alongText = FHorizontal;
+    if (FLabelsAngle == 90 || FLabelsAngle == 270)
+        alongText = !alongText;
+    Integer lastPos = 0;
+    Integer lastHalf = 0;
+    bool drawnOne = false;
+    for (Integer index = first; first != -1 && index <= last; ++index) {
+        String text;
+        TChartSeries* found = nullptr;
+        for (TChartSeries* series : *FAxisSeries) {
+            if (index < series->GetFirstVisible() || index > series->GetLastVisible())
+                continue;
+            // The mark texts join with the marks; until then a mark shows the label.
+            text = series->GetXLabel(index);
+            (void)MarkTexts;
+            if (FParentChart->OnGetAxisLabel)
+                FParentChart->OnGetAxisLabel(this, series, index, text);
+            if (!text.empty()) {
+                found = series;
+                break;
+            }
+        }
+        if (!found)
+            continue;
+        const double value =
+            FHorizontal ? found->GetXValues()->GetValue(index) : found->GetYValues()->GetValue(index);
+        if (!(FWorkMinimum <= value && value <= FWorkMaximum))
+            continue;
+        const Integer p = CalcPosValue(value);
+        if (!FTickOnLabelsOnly)
+            AddTick(p);
+        if (!GetLabels())
+            continue;
+        Integer lines = 0;
+        Integer size = FParentChart->MultiLineTextWidth(text, lines);
+        if (!alongText)
+            size = Canvas()->GetFontHeight() * lines;
+        if (FLabelsSeparation == 0 || !drawnOne) {
+            DrawThisLabel(p, text, nullptr, value);
+            drawnOne = true;
+            lastPos = p;
+            lastHalf = size / 2;
+            continue;
+        }
+        const Integer half =
+            (size + static_cast<Integer>(Trunc(size * 0.02 * FLabelsSeparation))) / 2;
+        const bool fits = p >= lastPos ? p - half >= lastPos + lastHalf
+                                       : p + half <= lastPos - lastHalf;
+        if (fits) {
+            DrawThisLabel(p, text, nullptr, value);
+            lastPos = p;
+            lastHalf = half;
+        }
+    }
+    FAxisSeries->Clear();
+}
+
+void TChartAxis::DoDepthTextLabels()
+{
+    if (FParentChart->CountActiveSeries() == 0 || !std::isfinite(FWorkMaximum - FWorkMinimum))
+        return;
+    for (Int64 i = Trunc(FWorkMinimum); i <= Trunc(FWorkMaximum); ++i) {
+        const double v = FWorkMaximum - i - 0.5;
+        const Integer p = CalcYPosValue(v);
+        if (!FTickOnLabelsOnly)
+            AddTick(p);
+        if (!GetLabels())
+            continue;
+        String text = FParentChart->SeriesTitleLegend(static_cast<Integer>(i), true);
+        if (FParentChart->OnGetAxisLabel)
+            FParentChart->OnGetAxisLabel(this, nullptr, static_cast<Integer>(i), text);
+        DrawThisLabel(p, text, nullptr, v);
+    }
+}
+
+void TChartAxis::DoCustomLabels()
+{
+    for (Integer i = 0; i < FItems->Count(); ++i) {
+        TAxisItem* item = FItems->Get(i);
+        if (item->GetValue() < FMinimum || item->GetValue() > FMaximum)
+            continue;
+        const Integer p = CalcPosValue(item->GetValue());
+        if (!FTickOnLabelsOnly)
+            AddTick(p);
+        if (item->GetVisible())
+            DrawThisLabel(p, item->GetText().empty() ? LabelValue(item->GetValue()) : item->GetText(),
+                          item, item->GetValue());
+    }
+}
+
+// ---- Ticks, line and grids ------------------------------------------------------------------------
+
+void TChartAxis::DrawTicksAndGrids()
+{
+    TCanvas3D* canvas = Canvas();
+    canvas->GetBrush()->SetStyle(bsClear);
+    canvas->SetBackMode(cbmTransparent);
+    const Integer wall = FParentChart->CalcWallSize(this);
+    if (FAxis->GetVisible())
+        DrawAxisLine(wall);
+    const auto ticks = static_cast<Integer>(FTickPositions.size());
+    if (FTicks->GetVisible() && ticks > 0) {
+        canvas->AssignVisiblePen(FTicks.get());
+        for (Integer t : FTickPositions)
+            DrawTick(t, 1, FTickLength, wall);
+    }
+    DrawGrids(ticks);
+    if (FTicksInner->GetVisible() && ticks > 0) {
+        canvas->AssignVisiblePen(FTicksInner.get());
+        for (Integer t : FTickPositions)
+            DrawTick(t, -1, -FTickInnerLength, wall);
+    }
+    if (ticks > 0 && FMinorTicks->GetVisible()) {
+        canvas->AssignVisiblePen(FMinorTicks.get());
+        canvas->SetBackMode(cbmTransparent);
+        canvas->GetBrush()->SetStyle(bsClear);
+        DrawMinorTicks(false, wall);
+    }
+    if (ticks > 0 && FMinorGrid->GetVisible()) {
+        canvas->AssignVisiblePen(FMinorGrid.get());
+        canvas->SetBackMode(cbmTransparent);
+        canvas->GetBrush()->SetStyle(bsClear);
+        DrawMinorTicks(true, wall);
+    }
+    canvas->SetBackMode(cbmOpaque);
+}
+
+void TChartAxis::DrawAxisLine(Integer Wall)
+{
+    TCanvas3D* canvas = Canvas();
+    canvas->AssignVisiblePen(FAxis.get());
+    const TPenLineMode mode = FAxis->GetLineMode();
+    if (mode != lmLine) {
+        canvas->GetPen()->SetStyle(psClear);
+        canvas->GetBrush()->SetStyle(bsSolid);
+        canvas->GetBrush()->SetColor(FAxis->GetColor());
+    }
+    const TRect& plot = FParentChart->GetChartRect();
+    if (FIsDepth) {
+        const Integer y = FOtherSide ? plot.Bottom +
+                                           FParentChart->CalcWallSize(FParentChart->GetBottomAxis()) -
+                                           FZPixels
+                                     : plot.Top - FZPixels;
+        canvas->MoveTo3D(FLinePos, y, FStartPixel);
+        canvas->LineTo3D(FLinePos, y, FEndPixel);
+        return;
+    }
+    const Integer w = FAxis->GetWidth();
+    const auto solid = [&](Integer Left, Integer Top, Integer Right, Integer Bottom) {
+        if (mode == lmCylinder)
+            canvas->Cylinder(!FHorizontal, Left, Top, Right, Bottom, FZPixels - w, FZPixels + w,
+                             true);
+        else
+            canvas->Cube(Left, Right, Top, Bottom, FZPixels - w, FZPixels + w, true);
+    };
+    if (FHorizontal) {
+        Integer from = FStartPixel;
+        Integer to = FEndPixel;
+        Integer at = FLinePos;
+        if (!FOtherSide) {
+            from -= FParentChart->CalcWallSize(FParentChart->GetLeftAxis());
+            to += FParentChart->CalcWallSize(FParentChart->GetRightAxis());
+            at += Wall;
+        }
+        if (mode == lmLine)
+            canvas->HorizLine3D(from, to, at, FZPixels);
+        else
+            solid(from, at - w, to, at + w);
+        return;
+    }
+    const Integer x = FOtherSide ? FLinePos + Wall : FLinePos - Wall;
+    const Integer to = FEndPixel + FParentChart->CalcWallSize(FParentChart->GetBottomAxis());
+    if (mode == lmLine)
+        canvas->VertLine3D(x, FStartPixel, to, FZPixels);
+    else
+        solid(x - w, FStartPixel, x + w, to);
+}
+
+void TChartAxis::DrawTick(Integer Pos, Integer Offset, Integer Length, Integer Wall)
+{
+    TCanvas3D* canvas = Canvas();
+    const Integer a = FLinePos;
+    if (FIsDepth) {
+        if (FOtherSide)
+            canvas->HorizLine3D(a + Offset, a + Offset + Length, DepthAxisPos(), Pos);
+        else
+            canvas->HorizLine3D(a - Offset, a - Offset - Length, DepthAxisPos(), Pos);
+        return;
+    }
+    if (FOtherSide) {
+        if (FHorizontal)
+            canvas->VertLine3D(Pos, a - Offset, a - Offset - Length, FZPixels);
+        else {
+            const Integer o = Offset + Wall;
+            canvas->HorizLine3D(a + o, a + o + Length, Pos, FZPixels);
+        }
+        return;
+    }
+    const Integer o = Offset + Wall;
+    const bool is3D = FParentChart->GetView3D();
+    if (FHorizontal) {
+        if (is3D)
+            canvas->VertLine3D(Pos, a + o, a + o + Length, FZPixels);
+        else
+            canvas->DoVertLine(Pos, a + o, a + o + Length);
+    } else if (is3D)
+        canvas->HorizLine3D(a - o, a - o - Length, Pos, FZPixels);
+    else
+        canvas->DoHorizLine(a - o, a - o - Length, Pos);
+}
+
+void TChartAxis::DrawMinorMark(Integer Pos, bool AsGrid, Integer Wall)
+{
+    if (!(FStartPixel < Pos && Pos < FEndPixel))
+        return;
+    if (AsGrid)
+        DrawGridLine(Pos);
+    else
+        DrawTick(Pos, 1, FMinorTickLength, Wall);
+}
+
+void TChartAxis::DrawMinorTicks(bool AsGrid, Integer Wall)
+{
+    const auto& ticks = FTickPositions;
+    const auto count = static_cast<Integer>(ticks.size());
+    const double f = 1.0 / (FMinorTickCount + 1);
+    if (!FLogarithmic) {
+        if (count <= 1)
+            return;
+        const double d0 = (ticks[1] - ticks[0]) * f;
+        for (Integer j = 1; j <= FMinorTickCount; ++j) {
+            DrawMinorMark(ticks[0] - static_cast<Integer>(Round(j * d0)), AsGrid, Wall);
+            DrawMinorMark(ticks[static_cast<std::size_t>(count - 1)] +
+                              static_cast<Integer>(Round(j * d0)),
+                          AsGrid, Wall);
+        }
+        for (Integer i = 1; i < count; ++i) {
+            const double d = (ticks[static_cast<std::size_t>(i)] -
+                              ticks[static_cast<std::size_t>(i - 1)]) *
+                             f;
+            for (Integer j = 1; j <= FMinorTickCount; ++j)
+                DrawMinorMark(ticks[static_cast<std::size_t>(i)] - static_cast<Integer>(Round(d * j)),
+                              AsGrid, Wall);
+        }
+        return;
+    }
+    std::vector<double> done;
+    const auto decade = [&](double B) {
+        for (double seen : done)
+            if (seen == B)
+                return;
+        done.push_back(B);
+        const double e = (B * FLogarithmicBase - B) * f;
+        for (Integer j = 1; j <= FMinorTickCount; ++j) {
+            const double v = B + j * e;
+            if (v >= FWorkMinimum && v <= FWorkMaximum)
+                DrawMinorMark(CalcPosValue(v), AsGrid, Wall);
+        }
+    };
+    if (count == 0)
+        return;
+    decade(CalcPosPoint(ticks[static_cast<std::size_t>(count - 1)]) / FLogarithmicBase);
+    for (Integer t : ticks)
+        decade(CalcPosPoint(t));
+}
+
+void TChartAxis::DrawGrids(Integer NumTicks)
+{
+    if (GridsHook)
+        GridsHook(this);
+    if (!FGrid->GetVisible())
+        return;
+    TCanvas3D* canvas = Canvas();
+    canvas->SetBackMode(cbmTransparent);
+    canvas->GetBrush()->SetStyle(bsClear);
+    canvas->AssignVisiblePenColor(FGrid.get(), FGrid->GetColor() == clDefault
+                                                   ? static_cast<TColor>(0x808080)
+                                                   : FGrid->GetColor());
+    const Integer every = Max(1, FGrid->GetDrawEvery());
+    const auto& ticks = FTickPositions;
+    if (FGrid->GetCentered()) {
+        for (Integer i = 1; i < NumTicks; ++i)
+            if (i % every == 0)
+                DrawGridLine(static_cast<Integer>(
+                    Round((ticks[static_cast<std::size_t>(i)] + ticks[static_cast<std::size_t>(i - 1)]) *
+                          0.5)));
+    } else
+        for (Integer i = 0; i < NumTicks; ++i)
+            if (i % every == 0)
+                DrawGridLine(ticks[static_cast<std::size_t>(i)]);
+}
+
+void TChartAxis::DrawGridLine(Integer Pos)
+{
+    if (!(FStartPixel < Pos && Pos < FEndPixel))
+        return;
+    TCanvas3D* canvas = Canvas();
+    const TRect& r = FParentChart->GetChartRect();
+    if (FIsDepth) {
+        canvas->VertLine3D(r.Left, r.Top, r.Bottom, Pos);
+        canvas->HorizLine3D(r.Left, r.Right, r.Bottom, Pos);
+        return;
+    }
+    if (FParentChart->GetView3D()) {
+        const Integer depth = FParentChart->GetWidth3D();
+        if (FParentChart->GetAxisBehind()) {
+            if (!SkipBackGrid) {
+                if (FHorizontal)
+                    canvas->VertLine3D(Pos, r.Top, r.Bottom, depth);
+                else
+                    canvas->HorizLine3D(r.Left, r.Right, Pos, depth);
+            }
+            const Integer g = static_cast<Integer>(Round(depth * FGrid->GetZPosition() * 0.01));
+            if (!SkipSideGrid && g != depth) {
+                if (FHorizontal)
+                    canvas->ZLine3D(Pos, FLinePos, depth, g);
+                else
+                    canvas->ZLine3D(FLinePos, Pos, depth, g);
+            }
+        } else if (FHorizontal)
+            canvas->VertLine3D(Pos, r.Top, r.Bottom, 0);
+        else
+            canvas->HorizLine3D(r.Left, r.Right, Pos, 0);
+        return;
+    }
+    if (FHorizontal)
+        canvas->DoVertLine(Pos, r.Top + 1, r.Bottom);
+    else
+        canvas->DoHorizLine(r.Left + 1, r.Right, Pos);
+}
+
+// ---- Custom drawing -----------------------------------------------------------------------------
+
+void TChartAxis::CustomDrawStartEnd(Integer APosLabels, Integer APosTitle, Integer APosAxis,
+                                    bool GridVisible, Integer AStartPos, Integer AEndPos)
+{
+    FLabelsPos = APosLabels;
+    FTitlePos = APosTitle;
+    FLinePos = APosAxis;
+    FStartPixel = AStartPos;
+    FEndPixel = AEndPos;
+    RecalcSizeCenter();
+    const bool visible = FGrid->GetVisible();
+    const TNotifyEvent changed = FGrid->OnChange;
+    const auto restore = [&] {
+        FGrid->SetVisible(visible);
+        FGrid->OnChange = changed;
+    };
+    FGrid->OnChange = TNotifyEvent();
+    FGrid->SetVisible(GridVisible);
+    try {
+        Draw(false);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void TChartAxis::CustomDraw(Integer APosLabels, Integer APosTitle, Integer APosAxis,
+                            bool GridVisible)
+{
+    InternalCalcPositions();
+    CustomDrawStartEnd(APosLabels, APosTitle, APosAxis, GridVisible, FStartPixel, FEndPixel);
+}
+
+void TChartAxis::CustomDrawMinMaxStartEnd(Integer APosLabels, Integer APosTitle, Integer APosAxis,
+                                          bool GridVisible, double AMinimum, double AMaximum,
+                                          double AIncrement, Integer AStartPos, Integer AEndPos)
+{
+    const double oldMin = FMinimum;
+    const double oldMax = FMaximum;
+    const double oldIncrement = FIncrement;
+    const bool oldAutomatic = FAutomatic;
+    const auto restore = [&] {
+        FMinimum = oldMin;
+        FMaximum = oldMax;
+        FIncrement = oldIncrement;
+        FAutomatic = oldAutomatic;
+        FWorkMinimum = FMinimum;
+        FWorkMaximum = FMaximum;
+        InternalCalcRange();
+    };
+    FAutomatic = false;
+    FMinimum = AMinimum;
+    FMaximum = AMaximum;
+    FIncrement = AIncrement;
+    FWorkMinimum = FMinimum;
+    FWorkMaximum = FMaximum;
+    InternalCalcRange();
+    try {
+        CustomDrawStartEnd(APosLabels, APosTitle, APosAxis, GridVisible, AStartPos, AEndPos);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void TChartAxis::CustomDrawMinMax(Integer APosLabels, Integer APosTitle, Integer APosAxis,
+                                  bool GridVisible, double AMinimum, double AMaximum,
+                                  double AIncrement)
+{
+    CustomDrawMinMaxStartEnd(APosLabels, APosTitle, APosAxis, GridVisible, AMinimum, AMaximum,
+                             AIncrement, FStartPixel, FEndPixel);
+}

@@ -1,0 +1,340 @@
+#include "chart/TeEngine/AxisPanel.h"
+#include "platform/rtl/Math.h"
+
+#include "chart/TeCanvas/Canvas3D.h"
+#include "chart/TeEngine/Series.h"
+#include "chart/TeeProcs/Routines.h"
+
+#include <algorithm>
+
+// ---- TChartAxes ------------------------------------------------------------------------------
+
+void TChartAxes::Remove(TChartAxis* Axis)
+{
+    const auto it = std::find(FItems.begin(), FItems.end(), Axis);
+    if (it != FItems.end())
+        FItems.erase(it);
+}
+
+Integer TChartAxes::IndexOf(const TChartAxis* Axis) const
+{
+    const auto it = std::find(FItems.begin(), FItems.end(), Axis);
+    return it == FItems.end() ? -1 : static_cast<Integer>(it - FItems.begin());
+}
+
+TChartAxis* TChartAxes::GetLeftAxis() const
+{
+    return FChart->GetLeftAxis();
+}
+
+TChartAxis* TChartAxes::GetDepthAxis() const
+{
+    return FChart->GetDepthAxis();
+}
+
+TChartAxis* TChartAxes::GetDepthTopAxis() const
+{
+    return FChart->GetDepthTopAxis();
+}
+
+void TChartAxes::SetFastCalc(bool Value)
+{
+    FFastCalc = Value;
+    for (TChartAxis* axis : FItems)
+        axis->SetCalcPosValue();
+}
+
+// ---- TChartCustomAxes ------------------------------------------------------------------------
+
+TChartCustomAxes::TChartCustomAxes(TCustomAxisPanel* Chart)
+    : TOwnedCollection(Chart, TChartAxis::StaticClass())
+{
+}
+
+TChartAxis* TChartCustomAxes::Get(Integer Index) const
+{
+    return static_cast<TChartAxis*>(GetItems(Index));
+}
+
+void TChartCustomAxes::ResetScales(TChartAxis* Axis)
+{
+    for (Integer i = 0; i < GetCount(); ++i) {
+        TChartAxis* custom = Get(i);
+        if (custom->GetFollowAxis() == Axis)
+            custom->SetMinMax(Axis->GetMinimum(), Axis->GetMaximum());
+    }
+}
+
+// ---- TCustomAxisPanel: construction ----------------------------------------------------------
+
+TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner)
+    : TCustomTeePanelExtended(AOwner), FAxes(this),
+      FCustomAxes(std::make_unique<TChartCustomAxes>(this))
+{
+    // Repaints stay off until the panel stands (they were off already).
+    const bool repaint = GetAutoRepaint();
+    SetAutoRepaint(false);
+    FBottomAxis = NewStandardAxis(false);
+    FBottomAxis->SetHorizontal(true);
+    FTopAxis = NewStandardAxis(false);
+    FTopAxis->SetHorizontal(true);
+    FTopAxis->SetOtherSide(true);
+    FTopAxis->SetZPosition(100);
+    FTopAxis->GetGrid()->SetDefaultZPosition(100);
+    FLeftAxis = NewStandardAxis(false);
+    FLeftAxis->GetTitle()->SetAngle(90);
+    FLeftAxis->GetTitle()->SetDefaultAngle(90);
+    FRightAxis = NewStandardAxis(false);
+    FRightAxis->SetOtherSide(true);
+    FRightAxis->SetZPosition(100);
+    FRightAxis->GetGrid()->SetDefaultZPosition(100);
+    FRightAxis->GetTitle()->SetAngle(270);
+    FRightAxis->GetTitle()->SetDefaultAngle(270);
+    FDepthAxis = NewStandardAxis(true);
+    FDepthTopAxis = NewStandardAxis(true);
+    FDepthTopAxis->SetOtherSide(true);
+    SetAutoRepaint(repaint);
+}
+
+TChartAxis* TCustomAxisPanel::NewStandardAxis(bool Depth)
+{
+    TChartAxis* axis = Depth ? new TChartDepthAxis(FCustomAxes.get())
+                             : new TChartAxis(FCustomAxes.get());
+    if (Depth) {
+        axis->SetIsDepth(true);
+        axis->SetVisible(false);
+        axis->SetCalcPosValue();
+    }
+    return axis;
+}
+
+TCustomAxisPanel::~TCustomAxisPanel()
+{
+    SetAutoRepaint(false);
+    while (FSeriesList.Count() > 0)
+        FSeriesList.Get(FSeriesList.Count() - 1)->SetParentChart(nullptr);
+    FCustomAxes->Clear();
+    for (TChartAxis* axis : {FDepthTopAxis, FDepthAxis, FRightAxis, FLeftAxis, FTopAxis,
+                             FBottomAxis})
+        delete axis;
+}
+
+// ---- Series ------------------------------------------------------------------------------------
+
+Integer TCustomAxisPanel::CountActiveSeries() const
+{
+    Integer count = 0;
+    for (TChartSeries* series : FSeriesList)
+        count += series->GetActive();
+    return count;
+}
+
+void TCustomAxisPanel::AddSeries(TChartSeries* Series)
+{
+    Series->SetParentChart(this);
+}
+
+void TCustomAxisPanel::InternalAddSeries(TChartSeries* Series)
+{
+    if (FSeriesList.IndexOf(Series) >= 0)
+        return;
+    Series->TCustomChartElement::SetParentChart(this);
+    FSeriesList.Add(Series);
+    Series->Added();
+    BroadcastSeriesEvent(Series, seAdd);
+    if (OnAddSeries)
+        OnAddSeries(Series);
+    Invalidate();
+}
+
+void TCustomAxisPanel::RemoveSeries(TChartSeries* Series)
+{
+    const Integer index = FSeriesList.IndexOf(Series);
+    if (index < 0)
+        return;
+    BroadcastSeriesEvent(Series, seRemove);
+    Series->Removed();
+    FSeriesList.Delete(index);
+    if (OnRemoveSeries)
+        OnRemoveSeries(Series);
+    Invalidate();
+}
+
+void TCustomAxisPanel::BroadcastSeriesEvent(TCustomChartSeries*, TChartSeriesEvent) {}
+
+TColor TCustomAxisPanel::GetDefaultColor(Integer Index) const
+{
+    return ::GetDefaultColor(Index);
+}
+
+TColor TCustomAxisPanel::GetFreeSeriesColor(bool CheckBackground, TChartSeries* Series)
+{
+    TColor color = clBlack;
+    for (Integer i = 0; i < static_cast<Integer>(ColorPalette.size()); ++i) {
+        color = GetDefaultColor(i);
+        if (IsFreeSeriesColor(color, CheckBackground, Series))
+            return color;
+    }
+    return color;
+}
+
+bool TCustomAxisPanel::IsFreeSeriesColor(TColor, bool, TChartSeries*)
+{
+    AbstractError();
+}
+
+void TCustomAxisPanel::CheckDatasource(TChartSeries*) {}
+
+String TCustomAxisPanel::FormattedValueLegend(TChartSeries*, Integer)
+{
+    return "";
+}
+
+String TCustomAxisPanel::SeriesTitleLegend(Integer Index, bool OnlyActive)
+{
+    Integer n = -1;
+    for (TChartSeries* series : FSeriesList) {
+        if (OnlyActive && !series->GetActive())
+            continue;
+        if (++n == Index) {
+            const String& title = series->GetTitle();
+            return title.empty() ? series->GetName() : ReplaceChar(title, TeeColumnSeparator, ' ');
+        }
+    }
+    return "";
+}
+
+// ---- Axes ---------------------------------------------------------------------------------------
+
+bool TCustomAxisPanel::IsAxisVisible(TChartAxis* Axis) const
+{
+    return Axis->GetVisibleNow();
+}
+
+bool TCustomAxisPanel::CalcIsAxisVisible(TChartAxis* Axis) const
+{
+    if (!FAxisVisible || !Axis->GetVisible())
+        return false;
+    if (Axis->GetIsDepth())
+        return GetView3D();
+    for (TChartSeries* series : FSeriesList)
+        if (series->GetActive() && series->AssociatedToAxis(Axis))
+            return true;
+    return false;
+}
+
+Integer TCustomAxisPanel::CalcWallSize(TChartAxis*)
+{
+    AbstractError();
+}
+
+// The extreme over the active series drawn against the axis, within the
+// current page when paging; 0 without any.
+double TCustomAxisPanel::InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX)
+{
+    if (Axis->GetIsDepth()) {
+        if (Axis->CalcLabelStyle() == talValue) {
+            bool first = true;
+            double result = 0;
+            for (TChartSeries* series : FSeriesList) {
+                if (!series->GetActive())
+                    continue;
+                const double v = IsMin ? series->MinZValue() : series->MaxZValue();
+                if (first || (IsMin ? v < result : v > result))
+                    result = v;
+                first = false;
+            }
+            return result;
+        }
+        return IsMin ? -0.5 : FMaxZOrder + 0.5;
+    }
+    bool first = true;
+    double result = 0;
+    for (TChartSeries* series : FSeriesList) {
+        if (!series->GetActive() || !series->AssociatedToAxis(Axis) || series->Count() == 0)
+            continue;
+        double v = 0;
+        if (FMaxPointsPerPage > 0) {
+            Integer firstIndex = 0;
+            Integer lastIndex = 0;
+            series->CalcFirstLastPage(firstIndex, lastIndex);
+            TChartValueList* list = IsX ? series->GetXValues() : series->GetYValues();
+            v = list->GetValue(firstIndex);
+            for (Integer i = firstIndex + 1; i <= lastIndex; ++i) {
+                const double value = list->GetValue(i);
+                if (IsMin ? value < v : value > v)
+                    v = value;
+            }
+        } else if (IsX)
+            v = IsMin ? series->MinXValue() : series->MaxXValue();
+        else
+            v = IsMin ? series->MinYValue() : series->MaxYValue();
+        if (first || (IsMin ? v < result : v > result))
+            result = v;
+        first = false;
+    }
+    return result;
+}
+
+// ---- Texts ---------------------------------------------------------------------------------------
+
+Integer TCustomAxisPanel::MultiLineTextWidth(const String& Text, Integer& NumLines)
+{
+    NumLines = 0;
+    Integer widest = 0;
+    std::size_t start = 0;
+    while (start < Text.size()) {
+        const std::size_t stop = Text.find(TeeLineSeparator, start);
+        const String line = Text.substr(start, stop == String::npos ? String::npos : stop - start);
+        widest = Max(widest, GetCanvas3D()->TextWidth(line));
+        ++NumLines;
+        if (stop == String::npos)
+            break;
+        start = stop + 1;
+    }
+    return widest;
+}
+
+Integer TCustomAxisPanel::MultiLineTextWidth(const String& Text)
+{
+    Integer lines = 0;
+    return MultiLineTextWidth(Text, lines);
+}
+
+Integer TCustomAxisPanel::MaxMarkWidth()
+{
+    return 0;
+}
+
+Integer TCustomAxisPanel::MaxTextWidth()
+{
+    Integer widest = 0;
+    for (TChartSeries* series : FSeriesList) {
+        if (!series->GetActive())
+            continue;
+        for (Integer i = 0; i < series->GetLabels().Count(); ++i)
+            widest = Max(widest, MultiLineTextWidth(series->GetLabels().GetLabel(i)));
+    }
+    return widest;
+}
+
+// ---- Paging ---------------------------------------------------------------------------------------
+
+Integer TCustomAxisPanel::GetMaxValuesCount() const
+{
+    Integer most = 0;
+    for (TChartSeries* series : FSeriesList)
+        if (series->GetActive())
+            most = Max(most, series->Count());
+    return most;
+}
+
+void TCustomAxisPanel::SetMaxPointsPerPage(Integer Value)
+{
+    SetIntegerProperty(FMaxPointsPerPage, Value);
+}
+
+void TCustomAxisPanel::SetPage(Integer Value)
+{
+    SetIntegerProperty(FPage, Value);
+}

@@ -1,0 +1,271 @@
+// TChartAxis: the working range from the limits or the series, rounding it
+// outward, and the label increment that lets the labels fit.
+//
+// Values from outside (NaN, infinities, huge and tiny numbers) reach these
+// routines through the series: every loop here ends on them, and floors,
+// ceilings and truncations of quotients are taken in double, where the
+// platform's 32-bit ones would raise.
+
+#include "chart/TeEngine/Axis.h"
+
+#include "chart/TeEngine/AxisPanel.h"
+#include "chart/TeEngine/Series.h"
+#include "platform/rtl/Math.h"
+
+#include <cmath>
+#include <limits>
+
+void TChartAxis::CalcMinMax(double& AMin, double& AMax)
+{
+    if (FAutomatic || FAutomaticMaximum)
+        AMax = FParentChart->InternalMinMax(this, false, FHorizontal);
+    if (FAutomatic || FAutomaticMinimum)
+        AMin = FParentChart->InternalMinMax(this, true, FHorizontal);
+}
+
+void TChartAxis::AdjustMaxMin()
+{
+    CalcMinMax(FMinimum, FMaximum);
+    FWorkMaximum = FMaximum;
+    FWorkMinimum = FMinimum;
+    InternalCalcRange();
+    CalcRoundScales();
+}
+
+void TChartAxis::InternalCalcRange()
+{
+    FWorkRange = FWorkMaximum - FWorkMinimum;
+    FRangeIsZero = FWorkRange == 0;
+    FPixelScale = FRangeIsZero ? 0 : FPixelLength / FWorkRange;
+    if (FLogarithmic) {
+        FLogMinimum = FWorkMinimum > 0 ? std::log(FWorkMinimum) : 0;
+        FLogMaximum = FWorkMaximum > 0 ? std::log(FWorkMaximum) : 0;
+        FLogRange = FLogMaximum - FLogMinimum;
+        FLogScale = FLogRange == 0 ? 0 : FPixelLength / FLogRange;
+    }
+    FZPixels = CalcZPos();
+}
+
+void TChartAxis::CalcRoundScales()
+{
+    if (FPixelLength == 0 || FRangeIsZero)
+        return;
+    double inc = 0;
+    const bool roundMax = FMaximumRound && (FAutomatic || FAutomaticMaximum);
+    if (roundMax) {
+        inc = CalcIncrement();
+        if (inc != 0)
+            FWorkMaximum = inc * std::ceil(FWorkMaximum / inc);
+    }
+    const bool roundMin = FMinimumRound && (FAutomatic || FAutomaticMinimum);
+    if (roundMin) {
+        if (inc == 0)
+            inc = CalcIncrement();
+        if (inc != 0)
+            FWorkMinimum = inc * std::floor(FWorkMinimum / inc);
+    }
+    if (roundMax || roundMin)
+        InternalCalcRange();
+}
+
+void TChartAxis::AdjustMaxMinRect(const TRect& Margins)
+{
+    const Integer a = FHorizontal ? Margins.Left : Margins.Top;
+    const Integer b = FHorizontal ? Margins.Right : Margins.Bottom;
+    const Integer oldStart = FStartPixel;
+    const Integer oldEnd = FEndPixel;
+    FStartPixel += a;
+    FEndPixel -= b;
+    FPixelLength = FEndPixel - FStartPixel;
+    const double newMin = CalcPosPoint(oldStart);
+    const double newMax = CalcPosPoint(oldEnd);
+    InternalCalcPositions();
+    FWorkMaximum = newMax;
+    FWorkMinimum = newMin;
+    if (FWorkMinimum > FWorkMaximum)
+        std::swap(FWorkMinimum, FWorkMaximum);
+    InternalCalcRange();
+}
+
+namespace {
+
+// Whether a number has a fraction, without the 64-bit truncation.
+bool HasFraction(double Value)
+{
+    return std::isfinite(Value) && Value != std::trunc(Value);
+}
+
+} // namespace
+
+double TChartAxis::CalcIncrement()
+{
+    double low = FWorkMinimum;
+    double high = FWorkMaximum;
+    if (FRoundFirstLabel && FIncrement != 0) {
+        // The whole limits multiplied by the increment, as the labels were
+        // always measured (not divided).
+        low = std::nearbyint(FWorkMinimum) * FIncrement;
+        high = std::trunc(FWorkMaximum) * FIncrement;
+    }
+    double mid = (high + low) * 0.5;
+    while (!HasFraction(mid) && mid != 0 && std::isfinite(mid) &&
+           std::fabs(mid) > std::numeric_limits<double>::min())
+        mid *= 0.5;
+    Integer size = Max(InternalLabelSize(low, FHorizontal),
+                       Max(InternalLabelSize(mid, FHorizontal), InternalLabelSize(high, FHorizontal)));
+    if (FIncrement != 0)
+        size = Max(size, Max(InternalLabelSize(low + FIncrement, FHorizontal),
+                             InternalLabelSize(high - FIncrement, FHorizontal)));
+    double result = CalcXYIncrement(size);
+    if (!FLabelsAlternate && FIncrement == 0 && result >= 2.0) {
+        SetDesiredIncrement(1.0);
+        try {
+            result = CalcIncrement();
+        } catch (...) {
+            SetDesiredIncrement(0.0);
+            throw;
+        }
+        SetDesiredIncrement(0.0);
+    }
+    if (FLabelsAlternate)
+        result = FLogarithmic ? result / FLogarithmicBase : result * 0.5;
+    return result;
+}
+
+double TChartAxis::CalcXYIncrement(Integer MaxLabelSize)
+{
+    Integer n = 1;
+    if (MaxLabelSize > 0) {
+        Integer size = MaxLabelSize;
+        if (FLabelsSeparation > 0)
+            size += static_cast<Integer>(Round(FLabelsSeparation * 0.01 * size));
+        n = static_cast<Integer>(Round(FPixelLength * 1.0 / size));
+    }
+    return CalcLabelsIncrement(n);
+}
+
+double TChartAxis::CalcLabelsIncrement(Integer MaxNumLabels)
+{
+    if (MaxNumLabels <= 0)
+        return FDateTimeAxis ? DateTimeStep[dtOneMicroSecond] : MinAxisIncrement;
+    if (FDateTimeAxis)
+        return CalcDateTimeIncrement(MaxNumLabels);
+    // A range that is not a number has no labels to fit.
+    if (!std::isfinite(FWorkRange))
+        return std::isinf(FWorkRange) ? FWorkRange : 1.0;
+    double inc = 0;
+    if (FIncrement > 0)
+        inc = FIncrement;
+    else if (FWorkRange == 0)
+        inc = 1.0;
+    else {
+        inc = std::fabs(FWorkRange) / (MaxNumLabels + 1);
+        if (FLogarithmic)
+            inc = RoundLogPower(inc);
+        if (FWorkRange >= 1.0 && FParentChart)
+            for (TChartSeries* series : FParentChart->GetSeriesList()) {
+                if (!series->GetActive() || !series->AssociatedToAxis(this) ||
+                    series->Count() > MaxNumLabels)
+                    continue;
+                if (FHorizontal == series->GetYIsMandatory()) {
+                    inc = Max(inc, 1.0);
+                    break;
+                }
+            }
+    }
+    if (FLabelsSeparation > 0) {
+        Integer k = MaxNumLabels + 1;
+        // Each round grows inc geometrically; a base that cannot grow it, or
+        // an inc that is no number, ends the loop too.
+        while (std::isfinite(inc) && inc > 0) {
+            const double t = FWorkRange / inc;
+            bool grow = std::fabs(t) >= 2147483647.0;
+            if (!grow) {
+                k = static_cast<Integer>(Round(t));
+                grow = k > MaxNumLabels;
+            }
+            if (!grow || inc > FWorkRange)
+                break;
+            const double grown =
+                FLogarithmic ? inc * FLogarithmicBase : NextStep(inc);
+            if (!(grown > inc))
+                break;
+            inc = grown;
+        }
+    }
+    if (std::isinf(inc))
+        return FWorkRange;
+    return Max(MinAxisIncrement, inc);
+}
+
+double TChartAxis::CalcDateTimeIncrement(Integer MaxNumLabels)
+{
+    double inc = Max(DateTimeStep[dtOneMicroSecond], FIncrement);
+    if (inc > 0 && MaxNumLabels > 0 && std::isfinite(FWorkRange)) {
+        if (FWorkRange / inc > 1000000)
+            inc = FWorkRange / 1000000;
+        while (std::isfinite(inc)) {
+            const double t = FWorkRange / inc;
+            if (std::fabs(t) < 2147483647.0 && Round(t) <= MaxNumLabels)
+                break;
+            double grown = 0;
+            if (inc >= DateTimeStep[dtOneYear])
+                grown = inc * 2;
+            else if (inc >= DateTimeStep[dtOneSecond])
+                grown = NextDateTimeStep(inc);
+            else
+                grown = NextStep(inc);
+            if (!(grown > inc))
+                break;
+            inc = grown;
+        }
+    }
+    return Max(DateTimeStep[dtOneMicroSecond], inc);
+}
+
+double TChartAxis::RoundLogPower(double Value)
+{
+    const Extended power = LogN(FLogarithmicBase, Value);
+    if (!std::isfinite(static_cast<double>(power)))
+        return Value;
+    return static_cast<double>(Power(FLogarithmicBase, std::nearbyint(power)));
+}
+
+namespace {
+
+Extended NextStepOf(Extended X)
+{
+    if (X >= 10)
+        return NextStepOf(X * 0.1L) * 10;
+    if (X < 1)
+        return NextStepOf(X * 10) * 0.1L;
+    return X < 2 ? 2 : X < 5 ? 5 : 10;
+}
+
+} // namespace
+
+// 1 -> 2, 2 -> 5, 5 -> 10, scaled by tens (0.1 applied in extended precision).
+double TChartAxis::NextStep(double Value)
+{
+    if (!std::isfinite(Value) || Value <= 0)
+        return 1.0;
+    return static_cast<double>(NextStepOf(Value));
+}
+
+void TChartAxis::Scroll(double Offset, bool CheckLimits)
+{
+    if (CheckLimits) {
+        const bool forward =
+            Offset > 0 && FParentChart->InternalMinMax(this, false, FHorizontal) > FMaximum;
+        const bool back =
+            Offset < 0 && FParentChart->InternalMinMax(this, true, FHorizontal) < FMinimum;
+        if (!forward && !back)
+            return;
+    }
+    FAutomatic = false;
+    FAutomaticMaximum = false;
+    FAutomaticMinimum = false;
+    FMaximum += Offset;
+    FMinimum += Offset;
+    FParentChart->Invalidate();
+}

@@ -1,0 +1,348 @@
+#include "chart/TeEngine/ValueList.h"
+
+#include "chart/TeEngine/Series.h"
+#include "chart/TeeProcs/Routines.h"
+#include "platform/classes/Reader.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Math.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+TChartValueList::TChartValueList(TChartSeries* OwnerSeries, const String& Name)
+    : FName(Name), FOwnerSeries(OwnerSeries)
+{
+    if (FOwnerSeries)
+        FOwnerSeries->GetValuesList()->Add(this);
+    ClearValues();
+}
+
+TChartValueList::~TChartValueList()
+{
+    std::free(FValueArray);
+}
+
+void TChartValueList::Publish(TPublisher<TChartValueList>& p)
+{
+    p.Property("DateTime", &TChartValueList::GetDateTime, &TChartValueList::SetDateTime)
+        .Stored(&TChartValueList::IsDateStored);
+    STATION_PROPERTY(p, Name);
+    STATION_PROPERTY(p, Order).Default(loNone);
+    STATION_PROPERTY(p, ValueSource);
+}
+
+void TChartValueList::Assign(TPersistent* Source)
+{
+    auto* source = dynamic_cast<TChartValueList*>(Source);
+    if (!source) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    FOrder = source->FOrder;
+    FDateTime = source->FDateTime;
+    FValueSource = source->FValueSource;
+}
+
+void TChartValueList::DefineProperties(TFiler* Filer)
+{
+    TPersistent::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "Multiplier",
+        [](TReader* Reader) {
+            if (Reader->ReadFloat() != 1.0)
+                ShowMessageUser(String("Error: Multiplier property is obsolete.") + "\r" +
+                                "Modify TeeDefs (enable Multiplier) and recompile.");
+        },
+        nullptr, false);
+}
+
+// ---- Storage ------------------------------------------------------------------------------
+
+// Linear growth by TeeDefaultCapacity, in place where the allocator can.
+void TChartValueList::Grow(Integer Needed)
+{
+    Integer capacity = FCapacity;
+    while (capacity < Needed)
+        capacity += Max(1, TeeDefaultCapacity);
+    auto* grown = static_cast<double*>(
+        std::realloc(FValueArray, static_cast<std::size_t>(capacity) * sizeof(double)));
+    if (!grown)
+        throw EOutOfMemory("Out of memory");
+    FValueArray = grown;
+    FCapacity = capacity;
+}
+
+void TChartValueList::CountBeyondArray() const
+{
+    TeeEngineAssertion("ValueList Count (" + IntToStr(FCount) + ") greater than array length (" +
+                           IntToStr(FCapacity) + ").",
+                       __LINE__);
+}
+
+void TChartValueList::SetCount(Integer Value)
+{
+    if (Value < 0)
+        TeeEngineAssertion("ValueList Count must be greater than zero.", __LINE__);
+    if (Value > FCapacity)
+        TeeEngineAssertion("ValueList Count (" + IntToStr(Value) +
+                               ") greater than array length (" + IntToStr(FCapacity) + ").",
+                           __LINE__);
+    FCount = Value;
+}
+
+void TChartValueList::ClearValues()
+{
+    SetCount(0);
+    std::free(FValueArray);
+    FValueArray = nullptr;
+    FCapacity = 0;
+    FStatsDirty = true;
+}
+
+// ---- Adding and removing --------------------------------------------------------------------
+
+Integer TChartValueList::AddChartValue(double Value)
+{
+    FPendingValue = Value;
+    return AddChartValue();
+}
+
+Integer TChartValueList::AddChartValue()
+{
+    const Integer n = FCount;
+    const double v = FPendingValue;
+    FStatsDirty = true;
+    if (FCapacity < n + 1)
+        Grow(n + 1);
+    const bool append = FOrder == loNone || n == 0 ||
+                        (FOrder == loAscending && v >= FValueArray[n - 1]) ||
+                        (FOrder == loDescending && v <= FValueArray[n - 1]);
+    if (append) {
+        FValueArray[n] = v;
+        FCount = n + 1;
+        return n;
+    }
+    Integer k = n - 1;
+    if (FOrder == loAscending)
+        while (k >= 0 && FValueArray[k] > v)
+            --k;
+    else
+        while (k >= 0 && FValueArray[k] < v)
+            --k;
+    const Integer index = k + 1;
+    std::memmove(FValueArray + index + 1, FValueArray + index,
+                 static_cast<std::size_t>(n - index) * sizeof(double));
+    FValueArray[index] = v;
+    FCount = n + 1;
+    return index;
+}
+
+void TChartValueList::InsertChartValue(Integer Index, double Value)
+{
+    if (FCapacity <= FCount)
+        Grow(FCount + 1);
+    std::memmove(FValueArray + Index + 1, FValueArray + Index,
+                 static_cast<std::size_t>(FCount - Index) * sizeof(double));
+    FValueArray[Index] = Value;
+    ++FCount;
+    FStatsDirty = true;
+}
+
+void TChartValueList::Delete(Integer Index)
+{
+    --FCount;
+    if (Index < FCount)
+        std::memmove(FValueArray + Index, FValueArray + Index + 1,
+                     static_cast<std::size_t>(FCount - Index) * sizeof(double));
+    FStatsDirty = true;
+}
+
+void TChartValueList::Delete(Integer Start, Integer Quantity)
+{
+    if (Start + Quantity - 1 >= FCount)
+        TeeEngineAssertion("Quantity of data to delete must be less than Count.", __LINE__);
+    FCount -= Quantity;
+    if (Start < FCount)
+        std::memmove(FValueArray + Start, FValueArray + Start + Quantity,
+                     static_cast<std::size_t>(FCount - Start) * sizeof(double));
+    FStatsDirty = true;
+}
+
+void TChartValueList::Scroll()
+{
+    if (FCount <= 0)
+        return;
+    const double first = FValueArray[0];
+    std::memmove(FValueArray, FValueArray + 1, static_cast<std::size_t>(FCount - 1) * sizeof(double));
+    FValueArray[FCount - 1] = first;
+}
+
+// ---- Values -----------------------------------------------------------------------------------
+
+void TChartValueList::SetValue(Integer Index, double Value)
+{
+    FValueArray[Index] = Value;
+    FStatsDirty = true;
+    if (FOwnerSeries)
+        FOwnerSeries->NotifyValue(veModify, Index);
+}
+
+Integer TChartValueList::Locate(double Value, Integer First, Integer Last) const
+{
+    for (Integer i = First; i <= Last; ++i)
+        if (FValueArray[i] == Value)
+            return i;
+    return -1;
+}
+
+void TChartValueList::Exchange(Integer A, Integer B)
+{
+    std::swap(FValueArray[A], FValueArray[B]);
+    FStatsDirty = true;
+    if (FOwnerSeries)
+        FOwnerSeries->NotifyValue(veModify, A);
+}
+
+void TChartValueList::FillSequence()
+{
+    for (Integer i = 0; i < FCount; ++i)
+        FValueArray[i] = i;
+    FStatsDirty = true;
+    if (FOwnerSeries)
+        FOwnerSeries->NotifyValue(veModify, 0);
+}
+
+Integer TChartValueList::CompareValueIndex(Integer A, Integer B) const
+{
+    const double a = FValueArray[A];
+    const double b = FValueArray[B];
+    const Integer result = a < b ? -1 : a > b ? 1 : 0;
+    return FOrder == loDescending ? -result : result;
+}
+
+void TChartValueList::Sort()
+{
+    if (FOrder == loNone || !FOwnerSeries)
+        return;
+    TeeSort(0, FCount - 1, TTeeSortCompare([this](Integer A, Integer B) {
+                return CompareValueIndex(A, B);
+            }),
+            TTeeSortSwap([this](Integer A, Integer B) { FOwnerSeries->SwapValueIndex(A, B); }));
+}
+
+String TChartValueList::ToString(Integer Index) const
+{
+    return FloatToStr(FValueArray[Index]);
+}
+
+// ---- Statistics ---------------------------------------------------------------------------------
+
+double TChartValueList::GetMaxValue()
+{
+    if (FStatsDirty)
+        RecalcStats();
+    return FMaxValue;
+}
+
+double TChartValueList::GetMinValue()
+{
+    if (FStatsDirty)
+        RecalcStats();
+    return FMinValue;
+}
+
+double TChartValueList::GetTotal()
+{
+    if (FStatsDirty)
+        RecalcStats();
+    return FTotal;
+}
+
+double TChartValueList::GetTotalABS()
+{
+    if (FStatsDirty)
+        RecalcStats();
+    return FTotalABS;
+}
+
+double TChartValueList::Range()
+{
+    if (FStatsDirty)
+        RecalcStats();
+    return FMaxValue - FMinValue;
+}
+
+void TChartValueList::RecalcStats()
+{
+    FCount = Min(FCount, FCapacity);
+    if (FCount <= 0) {
+        FMinValue = FMaxValue = FTotal = FTotalABS = 0;
+        FStatsDirty = false;
+        return;
+    }
+    RecalcStats(0);
+}
+
+void TChartValueList::RecalcStats(Integer StartIndex)
+{
+    FCount = Min(FCount, FCapacity);
+    if (FCount > 0) {
+        Integer start = StartIndex;
+        if (start == 0) {
+            FMinValue = FMaxValue = FTotal = FValueArray[0];
+            FTotalABS = std::fabs(FValueArray[0]);
+            start = 1;
+        }
+        double minimum = FMinValue;
+        double maximum = FMaxValue;
+        double total = FTotal;
+        double totalAbs = FTotalABS;
+        for (Integer i = start; i < FCount; ++i) {
+            const double v = FValueArray[i];
+            if (v < minimum)
+                minimum = v;
+            else if (v > maximum)
+                maximum = v;
+            total += v;
+            totalAbs += std::fabs(v);
+        }
+        FMinValue = minimum;
+        FMaxValue = maximum;
+        FTotal = total;
+        FTotalABS = totalAbs;
+    }
+    FStatsDirty = false;
+}
+
+// ---- Settings -------------------------------------------------------------------------------
+
+void TChartValueList::SetDateTime(bool Value)
+{
+    if (FOwnerSeries)
+        FOwnerSeries->SetBooleanProperty(FDateTime, Value);
+    else
+        FDateTime = Value;
+}
+
+void TChartValueList::InitDateTime(bool Value)
+{
+    FDateTime = Value;
+    FDefaultDateTime = Value;
+}
+
+void TChartValueList::SetValueSource(const String& Value)
+{
+    if (FValueSource == Value)
+        return;
+    FValueSource = Value;
+    if (FOwnerSeries)
+        FOwnerSeries->CheckDataSource();
+}
+
+void TChartValueLists::Clear()
+{
+    for (TChartValueList* list : FItems)
+        delete list;
+    FItems.clear();
+}

@@ -1,0 +1,389 @@
+// Axes and series drawn by the test panel: label runs, ticks and grids,
+// the visible range of a series, values that are no ordinary numbers, one
+// paint per invalidation, and the whole chart on a form in 2D and 3D.
+
+#include "EngineTestSupport.h"
+#include "platform/controls/TestHarness.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <thread>
+
+namespace {
+
+std::vector<double> ItemValues(TChartAxis* Axis)
+{
+    std::vector<double> values;
+    for (Integer i = 0; i < Axis->GetItems().Count(); ++i)
+        values.push_back(Axis->GetItems().Get(i)->GetValue());
+    return values;
+}
+
+class AxisDrawing : public TEngineFixture {
+protected:
+    static TColor PixelOf(TBitmap* Bitmap, Integer X, Integer Y)
+    {
+        const auto* row = static_cast<const Byte*>(Bitmap->GetScanLine(Y));
+        const Byte* p = row + 3 * X;
+        return static_cast<TColor>(RGB(p[2], p[1], p[0]));
+    }
+    static Integer CountInColumn(TBitmap* Bitmap, Integer X, TColor Color)
+    {
+        Integer count = 0;
+        for (Integer y = 0; y < Bitmap->GetHeight(); ++y)
+            count += PixelOf(Bitmap, X, y) == Color;
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(AxisDrawing, ValueLabelsRunFromTheMaximumDown)
+{
+    AddSeries<TTestPointSeries>({{0, 3}, {1, 97}});
+    TChartAxis* left = Panel->GetLeftAxis();
+    left->SetDesiredIncrement(10);
+    struct Case {
+        double Min;
+        double Max;
+        std::vector<double> Labels;
+    };
+    const Case cases[] = {
+        {0, 100, {100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 0}},
+        {3, 97, {90, 80, 70, 60, 50, 40, 30, 20, 10}},
+    };
+    for (const Case& c : cases) {
+        left->SetMinMax(c.Min, c.Max);
+        Panel->Picture();
+        EXPECT_EQ(ItemValues(left), c.Labels) << c.Min;
+        EXPECT_EQ(left->GetTickPositions().size(), c.Labels.size());
+        EXPECT_TRUE(left->GetItems().GetAutomatic());
+    }
+    left->SetLabelStyle(talNone);
+    Panel->Picture();
+    EXPECT_TRUE(left->GetTickPositions().empty()) << "no labels, no ticks";
+}
+
+TEST_F(AxisDrawing, LogarithmicAxisHasDecadesAndMinorTicks)
+{
+    AddSeries<TTestPointSeries>({{1, 1}, {1000, 2}})->SetSeriesColor(clBlack);
+    TChartAxis* bottom = Panel->GetBottomAxis();
+    bottom->SetLogarithmic(true);
+    bottom->SetMinMax(1, 1000);
+    bottom->GetMinorGrid()->SetColor(clRed);
+    bottom->GetMinorGrid()->SetVisible(true);
+    bottom->GetGrid()->SetVisible(false);
+    auto picture = Panel->Picture();
+    EXPECT_EQ(ItemValues(bottom), (std::vector<double>{1, 10, 100, 1000}));
+    for (double minor : {3.25, 5.5, 7.75, 32.5})
+        EXPECT_GT(CountInColumn(picture.get(), bottom->CalcXPosValue(minor), clRed), 50) << minor;
+    EXPECT_EQ(CountInColumn(picture.get(), bottom->CalcXPosValue(4.4), clRed), 0);
+    Integer red = 0;
+    for (Integer x = bottom->GetEndPixel(); x < picture->GetWidth(); ++x)
+        red += CountInColumn(picture.get(), x, clRed);
+    EXPECT_EQ(red, 0) << "none above 1000";
+}
+
+TEST_F(AxisDrawing, GridEveryOtherTickOrBetweenThem)
+{
+    AddSeries<TTestPointSeries>({{0, 0}, {1, 100}});
+    TChartAxis* left = Panel->GetLeftAxis();
+    left->SetMinMax(0, 100);
+    left->SetDesiredIncrement(10);
+    left->GetGrid()->SetStyle(psSolid);
+    left->GetGrid()->SetColor(clBlue);
+    left->GetGrid()->SetDrawEvery(2);
+    auto every = Panel->Picture();
+    const auto& ticks = left->GetTickPositions();
+    ASSERT_EQ(ticks.size(), 11u);
+    const Integer x = (Panel->GetChartRect().Left + Panel->GetChartRect().Right) / 2 + 7;
+    EXPECT_EQ(PixelOf(every.get(), x, ticks[2]), clBlue);
+    EXPECT_NE(PixelOf(every.get(), x, ticks[3]), clBlue);
+    left->GetGrid()->SetCentered(true);
+    auto centred = Panel->Picture();
+    EXPECT_EQ(PixelOf(centred.get(), x, (ticks[1] + ticks[2]) / 2), clBlue);
+    EXPECT_NE(PixelOf(centred.get(), x, ticks[2]), clBlue);
+}
+
+TEST_F(AxisDrawing, VisibleRangeFollowsTheAxis)
+{
+    std::vector<std::pair<double, double>> points;
+    for (Integer i = 0; i < 10; ++i)
+        points.push_back({i, i});
+    auto* marks = AddSeries<TTestPointSeries>(points);
+    auto* line = AddSeries<TTestLineSeries>(points);
+    TChartAxis* bottom = Panel->GetBottomAxis();
+    struct Case {
+        double Min;
+        double Max;
+        Integer First;
+        Integer Last;
+        Integer LineLast;
+    };
+    const Case cases[] = {{2.5, 6.5, 3, 6, 7}, {-5, 20, 0, 9, 9}, {20, 30, -1, -1, -1}};
+    for (const Case& c : cases) {
+        bottom->SetMinMax(c.Min, c.Max);
+        marks->Drawn.clear();
+        Panel->Picture();
+        EXPECT_EQ(marks->GetFirstVisible(), c.First) << c.Min;
+        EXPECT_EQ(marks->GetLastVisible(), c.Last) << c.Min;
+        EXPECT_EQ(line->GetLastVisible(), c.LineLast) << c.Min;
+        EXPECT_EQ(marks->Drawn.size(), static_cast<std::size_t>(marks->VisibleCount()));
+    }
+    Integer notified = 0;
+    marks->BeforeDrawValues = [&](TObject*) { ++notified; };
+    Panel->Picture();
+    EXPECT_EQ(notified, 0) << "nothing visible, nothing told";
+
+    marks->SetVisibleByAxis(false);
+    Panel->Picture();
+    EXPECT_EQ(marks->VisibleCount(), 10);
+    bottom->SetMinMax(0, 9);
+    bottom->SetInverted(true);
+    marks->Drawn.clear();
+    Panel->Picture();
+    EXPECT_EQ(marks->Drawn.front(), 9) << "an inverted axis draws from the last point";
+}
+
+TEST_F(AxisDrawing, LabelsFromTheUsersEventOrTheSeriesTexts)
+{
+    auto* series = AddSeries<TTestPointSeries>({{0, 0}, {1, 100}});
+    TChartAxis* left = Panel->GetLeftAxis();
+    left->SetMinMax(0, 100);
+    left->SetDesiredIncrement(25);
+    Panel->OnGetNextAxisLabel = [](TChartAxis*, Integer, double&, bool& Stop) { Stop = true; };
+    Panel->Picture();
+    EXPECT_EQ(ItemValues(left), (std::vector<double>{100, 75, 50, 25, 0})) << "stopped at once";
+    Panel->OnGetNextAxisLabel = [](TChartAxis*, Integer Index, double& Value, bool& Stop) {
+        Stop = false;
+        Value = Index * 30.0;
+    };
+    Panel->Picture();
+    EXPECT_EQ(ItemValues(left), (std::vector<double>{0, 30, 60, 90})) << "until out of range";
+    Panel->OnGetNextAxisLabel = TAxisOnGetNextLabel();
+
+    series->SetXLabel(0, "first");
+    series->SetXLabel(1, "second");
+    Panel->Picture();
+    TChartAxis* bottom = Panel->GetBottomAxis();
+    ASSERT_EQ(bottom->GetItems().Count(), 2);
+    EXPECT_EQ(bottom->GetItems().Get(1)->GetText(), "second");
+}
+
+TEST_F(AxisDrawing, CustomDrawKeepsTheAxisOwnRange)
+{
+    AddSeries<TTestPointSeries>({{0, 0}, {1, 100}});
+    TChartAxis* left = Panel->GetLeftAxis();
+    Panel->Picture();
+    const double minimum = left->GetMinimum();
+    const double maximum = left->GetMaximum();
+    auto picture = std::make_unique<TBitmap>();
+    picture->SetPixelFormat(pf24bit);
+    picture->SetSize(400, 300);
+    Panel->GetCanvas3D()->SetCanvas(picture->GetCanvas());
+    left->CustomDrawMinMax(30, 10, 40, true, -5, 5, 1);
+    EXPECT_EQ(ItemValues(left).front(), 5) << "drawn with the given range";
+    EXPECT_EQ(left->GetMinimum(), minimum);
+    EXPECT_EQ(left->GetMaximum(), maximum);
+    EXPECT_EQ(left->GetIncrement(), 0);
+    EXPECT_TRUE(left->GetAutomatic());
+}
+
+// Values from outside reach the chart through AddY: no drawing may raise or
+// loop forever on them.
+TEST_F(AxisDrawing, UnusualValuesDrawWithoutFault)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<double>> sets = {
+        {nan, inf, -inf, 1e308, 5e-324, 1},
+        {1e308, 1e308},
+        {1e308, -1e308},
+        {5e-324, 1e-323},
+        {nan},
+        {1, nan, 3},
+        {-inf, 2},
+    };
+    for (bool log : {false, true})
+        for (const auto& values : sets) {
+            auto* series = AddSeries<TTestLineSeries>({});
+            for (double v : values)
+                series->AddY(v);
+            Panel->GetLeftAxis()->SetLogarithmic(false);
+            if (log)
+                Panel->GetRightAxis()->SetLogarithmic(true);
+            series->SetVertAxis(log ? aRightAxis : aLeftAxis);
+            for (bool round : {false, true}) {
+                Panel->GetLeftAxis()->SetMaximumRound(round);
+                Panel->GetLeftAxis()->SetMinimumRound(round);
+                EXPECT_NO_THROW(Panel->Picture()) << values.size() << " log " << log;
+            }
+            delete series;
+        }
+}
+
+// Ceil and Floor of 32 bits used to raise inside the paint once the limit
+// divided by a tiny increment left their range.
+TEST_F(AxisDrawing, RoundedLimitsOfANarrowRangeFarFromZero)
+{
+    auto* series = AddSeries<TTestLineSeries>({});
+    series->AddY(1000000);
+    series->AddY(1000000.0001);
+    TChartAxis* left = Panel->GetLeftAxis();
+    left->SetMaximumRound(true);
+    left->SetMinimumRound(true);
+    EXPECT_NO_THROW(Panel->Picture());
+    EXPECT_GE(left->GetWorkMaximum(), 1000000.0001);
+    EXPECT_LE(left->GetWorkMinimum(), 1000000);
+    EXPECT_LT(left->GetWorkRange(), 0.001);
+}
+
+// CalcIncrement sets Increment to 1 and back through the repainting setter
+// while the axis draws: that must not queue a second paint.
+TEST_F(AxisDrawing, OnePaintPerInvalidation)
+{
+    TTestHarness harness;
+    AddSeries<TTestPointSeries>({{0, 0}, {1, 100}, {2, 50}});
+    Form->SetBounds(10, 10, 420, 340);
+    Panel->SetParent(Form);
+    Form->Show();
+    harness.ProcessMessages();
+    Panel->Draws = 0;
+    Panel->Invalidate();
+    harness.ProcessMessages();
+    harness.ProcessMessages();
+    EXPECT_EQ(Panel->Draws, 1);
+    EXPECT_EQ(Panel->GetLeftAxis()->GetIncrement(), 0);
+}
+
+namespace {
+
+// The chart of the end-to-end pictures: a joining series over ten days on
+// the left and bottom axes, a second on the inverted top axis and the
+// logarithmic right axis.
+class WholeChart : public TEngineFixture {
+protected:
+    void SetUp() override
+    {
+        TEngineFixture::SetUp();
+        Form->SetBounds(40, 40, 660, 500);
+        Form->SetCaption("Chart engine");
+        Panel->SetParent(Form);
+        Panel->SetBounds(0, 0, 640, 460);
+        Days = AddSeries<TTestLineSeries>({});
+        Days->GetXValues()->SetDateTime(true);
+        for (Integer i = 0; i <= 40; ++i)
+            Days->AddXY(45292 + i * 0.25, 50 + 40 * std::sin(i * 0.3));
+        Days->SetSeriesColor(clBlue);
+        Log = AddSeries<TTestLineSeries>({});
+        for (Integer i = 0; i <= 30; ++i)
+            Log->AddXY(i, std::pow(10.0, i / 10.0));
+        Log->SetSeriesColor(clRed);
+        Log->SetHorizAxis(aTopAxis);
+        Log->SetVertAxis(aRightAxis);
+
+        TChartAxis* left = Panel->GetLeftAxis();
+        left->GetTitle()->SetCaption("Displacement");
+        left->GetGrid()->SetVisible(true);
+        TChartAxis* right = Panel->GetRightAxis();
+        right->SetLogarithmic(true);
+        right->SetMinMax(1, 1000);
+        right->GetMinorTicks()->SetColor(clRed);
+        right->SetMinorTickLength(4);
+        right->GetGrid()->SetVisible(false);
+        TChartAxis* top = Panel->GetTopAxis();
+        top->SetInverted(true);
+        top->SetLabelsAngle(90);
+        top->SetLabelsAlternate(true);
+        top->GetGrid()->SetVisible(false);
+        Panel->GetBottomAxis()->SetMinMax(45292, 45302);
+        Panel->GetBottomAxis()->GetTitle()->SetCaption("Date");
+    }
+    void UseRotated3D()
+    {
+        Panel->SetView3D(true);
+        Panel->GetView3DOptions()->SetOrthogonal(false);
+        Panel->GetView3DOptions()->SetRotation(335);
+        Panel->GetView3DOptions()->SetElevation(345);
+        Panel->GetView3DOptions()->SetPerspective(15);
+        Panel->GetView3DOptions()->SetZoom(85);
+        for (TChartAxis* axis : {Panel->GetLeftAxis(), Panel->GetBottomAxis(),
+                                 Panel->GetRightAxis(), Panel->GetTopAxis()}) {
+            axis->GetAxis()->SetLineMode(lmCylinder);
+            axis->GetAxis()->SetWidth(3);
+            axis->GetAxis()->SetColor(clGray);
+        }
+    }
+    String CaptureName(const char* Name)
+    {
+        const char* dir = std::getenv("STATION_CAPTURE_DIR");
+        return String(dir ? dir : ::testing::TempDir().c_str()) + "/" + Name;
+    }
+
+    TTestHarness Harness;
+    TTestLineSeries* Days = nullptr;
+    TTestLineSeries* Log = nullptr;
+};
+
+} // namespace
+
+TEST_F(WholeChart, DrawsAllFourAxesIn2DAnd3D)
+{
+    Form->Show();
+    Harness.ProcessMessages();
+    Harness.SaveCapture(Panel, CaptureName("chart-engine-2d.png"));
+    EXPECT_EQ(ItemValues(Panel->GetRightAxis()), (std::vector<double>{1, 10, 100, 1000}));
+    const auto& dates = Panel->GetBottomAxis()->GetItems();
+    ASSERT_GT(dates.Count(), 2);
+    EXPECT_EQ(dates.Get(dates.Count() - 1)->GetText(), "2024-1-1");
+    EXPECT_GT(Panel->GetTopAxis()->GetItems().Count(), 3);
+    auto picture = Harness.Capture(Panel);
+    Integer blue = 0;
+    Integer red = 0;
+    for (Integer y = 0; y < picture->GetHeight(); ++y)
+        for (Integer x = 0; x < picture->GetWidth(); ++x) {
+            const TColor c = picture->GetCanvas()->GetPixel(x, y);
+            blue += c == clBlue;
+            red += c == clRed;
+        }
+    EXPECT_GT(blue, 300) << "the joined series";
+    EXPECT_GT(red, 300) << "the logarithmic series and the minor ticks";
+
+    UseRotated3D();
+    Harness.ProcessMessages();
+    Harness.SaveCapture(Panel, CaptureName("chart-engine-3d.png"));
+    EXPECT_EQ(ItemValues(Panel->GetRightAxis()), (std::vector<double>{1, 10, 100, 1000}));
+}
+
+// Run on a window system to see the chart for real:
+//   STATION_SCREENSHOT=/tmp/chart.png QT_QPA_PLATFORM=xcb test_chart_engine
+//       --gtest_filter=WholeChart.ShownInARealWindow
+TEST_F(WholeChart, ShownInARealWindow)
+{
+    const char* target = std::getenv("STATION_SCREENSHOT");
+    if (!target || QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    const auto settle = [] {
+        for (int i = 0; i < 25; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    const bool rotated = std::getenv("STATION_SCREENSHOT_3D") != nullptr;
+    if (rotated)
+        UseRotated3D();
+    Form->Show();
+    settle();
+    EXPECT_GE(Panel->Draws, 1);
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    Harness.SaveCapture(Panel, String(target) + ".panel.png");
+}

@@ -1,0 +1,284 @@
+// Axes: the model and its setters, range and increments, geometry and the
+// value-to-pixel conversion, label texts and styles.
+
+#include "EngineTestSupport.h"
+#include "chart/Teeconst.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+class Axes : public TEngineFixture {
+protected:
+    // Lays the axis out along a plot of the given extent and range.
+    void Place(TChartAxis* Axis, TRect Plot, double Min, double Max)
+    {
+        Panel->SetChartRect(Plot);
+        Panel->ReCalcWidthHeight();
+        Axis->SetMinMax(Min, Max);
+        Axis->InternalCalcPositions();
+        Axis->AdjustMaxMin();
+    }
+};
+
+template <class F> String MessageOf(F Call)
+{
+    try {
+        Call();
+    } catch (const Exception& e) {
+        return e.GetMessage();
+    }
+    return "";
+}
+
+} // namespace
+
+TEST_F(Axes, PanelMakesSixStandardAxesOutsideTheCollection)
+{
+    EXPECT_EQ(Panel->GetAxes()->Count(), 6);
+    EXPECT_EQ(Panel->GetCustomAxes()->GetCount(), 0);
+    EXPECT_TRUE(Panel->GetLeftAxis()->GetAutomatic());
+    EXPECT_EQ(Panel->GetLeftAxis()->GetLogarithmicBase(), 10);
+    EXPECT_EQ(Panel->GetLeftAxis()->GetTitle()->GetAngle(), 90);
+    EXPECT_EQ(Panel->GetRightAxis()->GetTitle()->GetAngle(), 270);
+    EXPECT_EQ(Panel->GetTopAxis()->GetZPosition(), 100);
+    EXPECT_TRUE(Panel->GetDepthAxis()->GetIsDepth());
+    EXPECT_FALSE(Panel->GetDepthAxis()->GetVisible());
+    auto* custom = new TChartAxis(Panel);
+    EXPECT_EQ(Panel->GetCustomAxes()->GetCount(), 1);
+    EXPECT_TRUE(custom->IsCustom());
+    EXPECT_FALSE(Panel->GetLeftAxis()->IsCustom());
+}
+
+TEST_F(Axes, SettersCheckTheirValues)
+{
+    TChartAxis* axis = Panel->GetLeftAxis();
+    axis->SetMinMax(0, 100);
+    struct Case {
+        const char* Name;
+        std::function<void()> Call;
+        const String& Message;
+    };
+    const Case cases[] = {
+        {"minimum above maximum", [&] { axis->SetMinimum(150); }, TeeMsg_AxisMinMax},
+        {"maximum below minimum", [&] { axis->SetMaximum(-1); }, TeeMsg_AxisMaxMin},
+        {"base 1", [&] { axis->SetLogarithmicBase(1); }, TeeMsg_AxisLogBase},
+        {"base 0", [&] { axis->SetLogarithmicBase(0); }, TeeMsg_AxisLogBase},
+        {"negative increment", [&] { axis->SetDesiredIncrement(-1); }, TeeMsg_AxisIncrementNeg},
+        {"negative separation", [&] { axis->SetLabelsSeparation(-1); }, TeeMsg_AxisLabelSep},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MessageOf(c.Call), c.Message) << c.Name;
+    EXPECT_EQ(axis->GetMinimum(), 0);
+    EXPECT_EQ(axis->GetMaximum(), 100);
+    axis->SetLogarithmicBase(0.5);
+    axis->SetLabelsSeparation(0);
+    axis->SetMaximum(200);
+    axis->SetMinimum(150);
+    EXPECT_EQ(axis->GetMinimum(), 150);
+
+    Panel->IncludeState(csReading);
+    axis->SetMinimum(500);
+    Panel->ExcludeState(csReading);
+    EXPECT_EQ(axis->GetMinimum(), 500) << "the order does not matter while reading";
+}
+
+TEST_F(Axes, AutomaticFlagsAndLimits)
+{
+    TChartAxis* axis = Panel->GetLeftAxis();
+    axis->SetAutomatic(false);
+    EXPECT_FALSE(axis->GetAutomaticMinimum());
+    axis->SetAutomaticMinimum(true);
+    EXPECT_FALSE(axis->GetAutomatic()) << "the maximum is still fixed";
+    axis->SetAutomaticMaximum(true);
+    EXPECT_TRUE(axis->GetAutomatic());
+
+    Panel->IncludeState(csLoading);
+    axis->SetAutomatic(false);
+    Panel->ExcludeState(csLoading);
+    EXPECT_TRUE(axis->GetAutomaticMinimum()) << "loading keeps the streamed flags";
+
+    axis->SetMinMax(5, 2);
+    EXPECT_EQ(axis->GetMinimum(), 2);
+    EXPECT_EQ(axis->GetMaximum(), 5);
+    axis->SetMinMax(3, 3);
+    EXPECT_EQ(axis->GetMaximum(), 3 + 1e-10);
+    EXPECT_FALSE(axis->GetAutomatic());
+
+    axis->SetLabelsAngle(450);
+    EXPECT_EQ(axis->GetLabelsAngle(), 90);
+    axis->SetLabelsAngle(-90);
+    EXPECT_EQ(axis->GetLabelsAngle(), -90);
+    axis->SetZPosition(0);
+    EXPECT_EQ(axis->GetZPosition(), 0.01);
+}
+
+TEST_F(Axes, AssignCopiesScaleAndSelectsTheConversionAgain)
+{
+    TChartAxis* source = Panel->GetBottomAxis();
+    source->SetMinMax(1, 1000);
+    source->SetLogarithmic(true);
+    source->SetZPosition(50);
+    TChartAxis* target = Panel->GetLeftAxis();
+    target->Assign(source);
+    EXPECT_TRUE(target->GetLogarithmic());
+    EXPECT_TRUE(target->GetHorizontal());
+    EXPECT_NE(target->GetZPosition(), 50) << "ZPosition is not copied";
+    Panel->SetChartRect(TRect{0, 0, 300, 300});
+    target->InternalCalcPositions();
+    target->AdjustMaxMin();
+    EXPECT_EQ(target->CalcPosValue(10), 100) << "logarithmic and horizontal after the copy";
+}
+
+TEST_F(Axes, AFreedCustomAxisReleasesItsSeries)
+{
+    auto* series = AddSeries<TTestPointSeries>({{0, 1}});
+    auto* custom = new TChartAxis(Panel);
+    series->SetCustomVertAxis(custom);
+    series->SetCustomHorizAxis(custom);
+    EXPECT_EQ(series->GetVertAxisObject(), custom);
+    delete custom;
+    EXPECT_EQ(series->GetCustomVertAxis(), nullptr);
+    EXPECT_EQ(series->GetVertAxis(), aLeftAxis);
+    EXPECT_EQ(series->GetHorizAxis(), aBottomAxis);
+    EXPECT_EQ(series->GetVertAxisObject(), Panel->GetLeftAxis());
+    EXPECT_EQ(Panel->GetAxes()->Count(), 6);
+}
+
+TEST_F(Axes, RangeComesFromTheSeriesAndRoundsOutward)
+{
+    auto* series = AddSeries<TTestPointSeries>({{0, 0}, {1, 97}});
+    TChartAxis* axis = Panel->GetLeftAxis();
+    Panel->SetChartRect(TRect{0, 0, 400, 400});
+    axis->InternalCalcPositions();
+    axis->SetDesiredIncrement(10);
+    axis->SetMaximumRound(true);
+    axis->AdjustMaxMin();
+    EXPECT_EQ(axis->GetWorkMaximum(), 100);
+    EXPECT_EQ(axis->GetMaximum(), 97);
+    (void)series;
+}
+
+TEST_F(Axes, IncrementsFitTheLabels)
+{
+    TChartAxis* axis = Panel->GetBottomAxis();
+    Place(axis, TRect{0, 0, 400, 300}, 0, 100);
+    EXPECT_EQ(axis->CalcXYIncrement(30), 10);
+    EXPECT_EQ(axis->CalcLabelsIncrement(0), MinAxisIncrement);
+
+    axis->SetDesiredIncrement(25);
+    EXPECT_EQ(axis->CalcLabelsIncrement(10), 25);
+    EXPECT_EQ(axis->CalcLabelsIncrement(3), 50) << "1-2-5 growth from 25";
+    axis->SetDesiredIncrement(0);
+
+    Place(axis, TRect{0, 0, 400, 300}, 0, 10);
+    EXPECT_EQ(axis->CalcDateTimeIncrement(4), 3) << "10 days, room for 4 labels";
+    Place(axis, TRect{0, 0, 400, 300}, 0, 3650);
+    EXPECT_EQ(axis->CalcDateTimeIncrement(3), 4 * 365);
+
+    struct Step {
+        double From;
+        double To;
+    };
+    for (const Step& s : {Step{1, 2}, Step{2, 5}, Step{5, 10}, Step{0.5, 1}, Step{7.69, 10},
+                          Step{120, 200}})
+        EXPECT_DOUBLE_EQ(TChartAxis::NextStep(s.From), s.To) << s.From;
+}
+
+TEST_F(Axes, ValuesToPixelsAndBack)
+{
+    TChartAxis* axis = Panel->GetBottomAxis();
+    Place(axis, TRect{100, 0, 500, 300}, 0, 100);
+    EXPECT_EQ(axis->CalcXPosValue(25), 200);
+    EXPECT_EQ(axis->XPosValueCheck(1e12), 67108863);
+    EXPECT_EQ(axis->XPosValueCheck(-1e12), -67108863);
+    EXPECT_EQ(axis->XPosValueCheck(std::numeric_limits<double>::quiet_NaN()), -67108863);
+    EXPECT_EQ(axis->CalcPosPoint(100), 0);
+    EXPECT_EQ(axis->CalcPosPoint(300), 50);
+    EXPECT_EQ(axis->CalcSizeValue(-5), 0);
+    EXPECT_EQ(axis->CalcSizeValue(50), 200);
+    axis->SetInverted(true);
+    EXPECT_EQ(axis->CalcXPosValue(25), 400);
+
+    TChartAxis* left = Panel->GetLeftAxis();
+    Place(left, TRect{0, 100, 300, 500}, 0, 100);
+    EXPECT_EQ(left->CalcYPosValue(25), 400);
+    EXPECT_EQ(left->CalcPosPoint(100), 100) << "the top of a vertical axis is its maximum";
+
+    Place(left, TRect{0, 100, 300, 500}, 7, 7);
+    left->SetMinMax(7, 7);
+    left->SetWorkRange(7, 7);
+    left->InternalCalcRange();
+    EXPECT_EQ(left->CalcYPosValue(123), left->GetMidPixel()) << "a zero range";
+
+    TChartAxis* log = Panel->GetTopAxis();
+    log->SetLogarithmic(true);
+    Place(log, TRect{0, 0, 300, 300}, 1, 1000);
+    EXPECT_EQ(log->CalcXPosValue(10), 100);
+    EXPECT_EQ(log->CalcXPosValue(0), 0);
+    EXPECT_EQ(log->CalcXPosValue(std::numeric_limits<double>::infinity()), 67108863);
+    TChartAxis* right = Panel->GetRightAxis();
+    right->SetLogarithmic(true);
+    Place(right, TRect{0, 0, 300, 300}, 1, 1000);
+    EXPECT_EQ(right->CalcYPosValue(-5), 300);
+}
+
+TEST_F(Axes, PlacementAcrossAndAlong)
+{
+    TChartAxis* bottom = Panel->GetBottomAxis();
+    const TRect plot{40, 0, 440, 200};
+    bottom->SetPositionPercent(10);
+    EXPECT_EQ(bottom->ApplyPosition(bottom->GetRectangleEdge(plot), plot), 180);
+    bottom->SetPositionPercent(0);
+    bottom->SetStartPosition(50);
+    Panel->SetChartRect(plot);
+    bottom->InternalCalcPositions();
+    EXPECT_EQ(bottom->GetStartPixel(), 240);
+    EXPECT_EQ(bottom->GetEndPixel(), 440);
+}
+
+TEST_F(Axes, LabelTextsAndStyles)
+{
+    TChartAxis* axis = Panel->GetLeftAxis();
+    EXPECT_EQ(axis->LabelValue(1234.5), "1,234.5");
+    EXPECT_EQ(axis->LabelValue(0.12345), "0.123");
+    axis->SetLabelsMultiLine(true);
+    axis->SetValuesFormat("0 'a b'");
+    EXPECT_EQ(TeeNumTextLines(axis->LabelValue(1)), 3);
+    EXPECT_EQ(TeeNumTextLines("A\rB"), 2);
+    EXPECT_EQ(TeeNumTextLines("A\r"), 1);
+    EXPECT_EQ(TeeNumTextLines(""), 0);
+
+    EXPECT_EQ(Panel->GetBottomAxis()->CalcLabelStyle(), talNone);
+    auto* series = AddSeries<TTestPointSeries>({});
+    series->AddY(1, "a");
+    series->AddY(2, "b");
+    EXPECT_EQ(Panel->GetBottomAxis()->CalcLabelStyle(), talText);
+    EXPECT_EQ(Panel->GetLeftAxis()->CalcLabelStyle(), talValue);
+}
+
+TEST_F(Axes, DateLabelsOutsideTheCalendarAreEmpty)
+{
+    auto* series = AddSeries<TTestPointSeries>({{0, 1}, {10, 2}});
+    series->GetXValues()->SetDateTime(true);
+    TChartAxis* axis = Panel->GetBottomAxis();
+    Place(axis, TRect{0, 0, 400, 300}, 45292, 45294);
+    TRect room{0, 0, 400, 300};
+    axis->CalcRect(room, true);
+    EXPECT_EQ(axis->LabelValue(45292), "2024-1-1");
+    EXPECT_EQ(axis->LabelValue(-1), "");
+    EXPECT_EQ(axis->LabelValue(1e300), "");
+    EXPECT_EQ(axis->LabelValue(std::numeric_limits<double>::quiet_NaN()), "");
+}
+
+TEST_F(Axes, LogarithmicNeedsPositiveNumbersAndNoDates)
+{
+    auto* series = AddSeries<TTestPointSeries>({{0, -5}, {1, 5}});
+    TChartAxis* left = Panel->GetLeftAxis();
+    EXPECT_EQ(MessageOf([&] { left->SetLogarithmic(true); }), TeeMsg_AxisLogNotPositive);
+    EXPECT_FALSE(left->GetLogarithmic());
+    series->GetXValues()->SetDateTime(true);
+    EXPECT_EQ(MessageOf([&] { Panel->GetBottomAxis()->SetLogarithmic(true); }),
+              TeeMsg_AxisLogDateTime);
+}
