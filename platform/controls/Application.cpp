@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QEventLoop>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -374,9 +373,7 @@ void TApplication::SetTitle(const String& Value)
 
 String TApplication::GetExeName() const
 {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? String() : exe.string();
+    return GetModuleFileName();
 }
 
 HWND TApplication::GetHandle() const

@@ -69,7 +69,9 @@ bool WriteFileAtomically(const String& FileName, const String& Text)
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(Text.data(), qint64(Text.size())) != qint64(Text.size())) {
+    // The write is buffered: a full disk or a size limit shows only when the
+    // buffer goes out, and commit() would put the short file in place.
+    if (file.write(Text.data(), qint64(Text.size())) != qint64(Text.size()) || !file.flush()) {
         file.cancelWriting();
         return false;
     }

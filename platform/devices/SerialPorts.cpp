@@ -29,8 +29,16 @@ std::vector<String> PortsFromEnvironment()
     return paths;
 }
 
+bool SystemPortsLeftOut()
+{
+    const char* variable = std::getenv("STATION_SERIAL_PORTS_ONLY");
+    return variable && *variable && String(variable) != "0";
+}
+
 std::vector<String> EnumeratedPorts()
 {
+    if (SystemPortsLeftOut())
+        return {};
     QStringList locations;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         locations.append(info.systemLocation());

@@ -9,7 +9,9 @@
 //      the system does not enumerate is offered; listed whether it exists or
 //      not, as asked);
 //   2. the ports the system enumerates (/dev/ttyUSB0, /dev/ttyS0 ...), in
-//      natural order of their paths, leaving out those already named.
+//      natural order of their paths, leaving out those already named; none
+//      when STATION_SERIAL_PORTS_ONLY is set to anything but "" or "0" (so
+//      that a test or a simulator run sees only the ports it named).
 // Each port is a value of the device map: its name is "\Device\" followed by
 // the path below /dev (or the file name for a path elsewhere), made unique
 // with "#2", "#3" ...; its data is the port's path.

@@ -222,10 +222,38 @@ String FileFindExecutable()
 
 } // namespace
 
+namespace {
+
+struct FileModuleName {
+    std::mutex Lock;
+    String Override; // "" when the kernel's answer holds
+};
+
+FileModuleName& FileTheModuleName()
+{
+    static FileModuleName name;
+    return name;
+}
+
+} // namespace
+
 String GetModuleFileName()
 {
+    {
+        FileModuleName& name = FileTheModuleName();
+        const std::lock_guard<std::mutex> guard(name.Lock);
+        if (!name.Override.empty())
+            return name.Override;
+    }
     static const String executable = FileFindExecutable();
     return executable;
+}
+
+void SetModuleFileName(const String& path)
+{
+    FileModuleName& name = FileTheModuleName();
+    const std::lock_guard<std::mutex> guard(name.Lock);
+    name.Override = path;
 }
 
 void SetCommandLine(int argc, const char* const* argv)

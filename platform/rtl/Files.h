@@ -57,6 +57,10 @@ bool SetCurrentDir(const String& directory);
 // holds whatever the current folder or argv[0] say. The station keeps its data
 // files beside it.
 String GetModuleFileName();
+// Makes GetModuleFileName (and so ParamStr(0) and Application->GetExeName)
+// answer `path`, so that a test can put the files kept beside the program in
+// a folder of its own; "" returns to the kernel's answer.
+void SetModuleFileName(const String& path);
 
 // main() hands its arguments in; until it does, they are read from the
 // kernel's record of the command line.

@@ -260,3 +260,18 @@ void TDeviceSimulator::AddLog(std::uint64_t nowMs, bool sent, const TSimBytes& b
     }
     FLog.push_back({nowMs, sent, bytes, std::move(note)});
 }
+
+void SimServe(TDeviceSimulator& simulator, const std::function<std::uint64_t()>& clockMs,
+              const std::function<bool()>& stop)
+{
+    constexpr std::uint64_t LongestWaitMs = 100; // how late a stop request is seen
+    while (!stop()) {
+        std::uint64_t wait = LongestWaitMs;
+        if (simulator.HasPendingOutput()) {
+            const std::uint64_t now = clockMs(), due = simulator.NextOutputDue();
+            wait = due > now ? std::min(due - now, LongestWaitMs) : 0;
+        }
+        simulator.WaitForInput(int(wait));
+        simulator.Step(clockMs());
+    }
+}

@@ -13,6 +13,7 @@
 #include "tools/devsim/SimPty.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -73,10 +74,18 @@ public:
 
     // One turn at time `nowMs`: sends what is due, waits up to `waitMs` for
     // bytes when none wait, then answers every complete request. Answers the
-    // number of requests handled.
+    // number of requests handled. `nowMs` stamps what the turn does, so it
+    // must be read after any waiting: a caller on the real clock waits with
+    // WaitForInput first and steps with waitMs 0 (SimServe).
     int Step(std::uint64_t nowMs, int waitMs = 0);
     // True while part of a split reply waits to go out.
     bool HasPendingOutput() const { return !FDelayed.empty(); }
+    // When the next part of a split reply is due (ms); only with pending output.
+    std::uint64_t NextOutputDue() const { return FDelayed.empty() ? 0 : FDelayed.front().Due; }
+    // Waits up to `timeoutMs` for bytes from the station; true when some wait.
+    bool WaitForInput(int timeoutMs) const { return FPty->WaitReadable(timeoutMs); }
+    // Waits up to `timeoutMs` until what was sent is readable at the station.
+    bool WaitDelivered(int timeoutMs) const { return FPty->WaitDelivered(timeoutMs); }
 
     TSimDevice& Device() { return FDevice; }
     const TSimDevice& Device() const { return FDevice; }
@@ -117,3 +126,10 @@ private:
     std::vector<TSimLogEntry> FLog;
     std::ostream* FLogStream = nullptr;
 };
+
+// Runs the device on the real clock until `stop` answers true: waits for
+// bytes (at most 100 ms, less when a split reply's rest falls due sooner),
+// then reads the clock and steps, so that replies and the log are stamped
+// with the moment the request was read.
+void SimServe(TDeviceSimulator& simulator, const std::function<std::uint64_t()>& clockMs,
+              const std::function<bool()>& stop);

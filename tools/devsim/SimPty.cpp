@@ -125,6 +125,14 @@ bool TSimPty::WaitReadable(int timeoutMs) const
     return poll(&pfd, 1, timeoutMs) > 0 && (pfd.revents & POLLIN) != 0;
 }
 
+bool TSimPty::WaitDelivered(int timeoutMs) const
+{
+    if (FSlave < 0)
+        return false;
+    pollfd pfd{FSlave, POLLIN, 0};
+    return poll(&pfd, 1, timeoutMs) > 0 && (pfd.revents & POLLIN) != 0;
+}
+
 TSimLineSetting TSimPty::GetLineSetting() const
 {
     // On Linux the master answers with the slave's terminal settings.

@@ -38,6 +38,9 @@ public:
     std::size_t Write(const std::uint8_t* data, std::size_t size);
     // Waits up to `timeoutMs` for bytes from the station.
     bool WaitReadable(int timeoutMs) const;
+    // Waits up to `timeoutMs` until bytes sent to the station are readable on
+    // its side (the kernel hands them over a moment after the write).
+    bool WaitDelivered(int timeoutMs) const;
 
     // Baud rate and stop bits the station applied to its side.
     TSimLineSetting GetLineSetting() const;

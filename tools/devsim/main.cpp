@@ -70,8 +70,7 @@ int main(int argc, char** argv)
 
         std::signal(SIGINT, RequestStop);
         std::signal(SIGTERM, RequestStop);
-        while (!StopRequested)
-            simulator.Step(MillisecondsSinceStart(), simulator.HasPendingOutput() ? 2 : 100);
+        SimServe(simulator, MillisecondsSinceStart, [] { return StopRequested != 0; });
     } catch (const std::exception& e) {
         std::cerr << program << ": " << e.what() << '\n';
         return 1;

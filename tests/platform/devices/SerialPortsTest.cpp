@@ -67,6 +67,48 @@ TEST(SerialPortsTest, NamedPortsComeFirstInTheirOrderWithUniqueNames)
     EXPECT_EQ(entries.size(), 3 + system.size());
 }
 
+TEST(SerialPortsTest, OnlyTheNamedPortsWhenTheSystemsAreLeftOut)
+{
+    const std::vector<String> system = EnumeratedBySystem();
+    const String named = system.empty() ? String("/dev/pts/9") : system.front();
+    struct Case {
+        const char* Only;  // STATION_SERIAL_PORTS_ONLY, nullptr: unset
+        const char* Ports; // STATION_SERIAL_PORTS, nullptr: unset
+        std::size_t Count;
+    };
+    const Case cases[] = {
+        {"1", "/srv/sim-a:/srv/sim-b", 2},
+        {"yes", nullptr, 0},
+        {"1", named.c_str(), 1},
+        {"0", "/srv/sim-a", 1 + system.size()},
+        {"", nullptr, system.size()},
+    };
+    for (const Case& c : cases) {
+        TEnvGuard only("STATION_SERIAL_PORTS_ONLY", c.Only);
+        TEnvGuard ports("STATION_SERIAL_PORTS", c.Ports);
+        const std::vector<String> paths = GetSerialPortPaths();
+        EXPECT_EQ(paths.size(), c.Count) << c.Only << " " << (c.Ports ? c.Ports : "(unset)");
+        if (c.Ports && !paths.empty()) {
+            EXPECT_EQ(paths.front(), String(c.Ports).substr(0, String(c.Ports).find(':')));
+        }
+    }
+
+    // The device map the registry shows follows the same list.
+    TTempDir dir;
+    SetStationConfigDir(dir.Path());
+    {
+        TEnvGuard only("STATION_SERIAL_PORTS_ONLY", "1");
+        TEnvGuard ports("STATION_SERIAL_PORTS", nullptr);
+        TRegistry reg;
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        reg.OpenKey(DeviceMapKey, true);
+        TStringList names;
+        reg.GetValueNames(&names);
+        EXPECT_EQ(names.GetCount(), 0);
+    }
+    SetStationConfigDir("");
+}
+
 TEST(SerialPortsTest, DeviceMapInTheRegistryIsTheListAndReadOnly)
 {
     TTempDir dir;

@@ -179,6 +179,15 @@ TEST(FilesTest, ModuleFileNameIsTheRunningExecutable)
     ASSERT_TRUE(SetCurrentDir("/"));
     EXPECT_EQ(GetModuleFileName(), exe);
     ASSERT_TRUE(SetCurrentDir(saved));
+
+    // A test puts the program elsewhere; "" gives the kernel's answer back.
+    SetModuleFileName("/srv/station/bin/station");
+    EXPECT_EQ(GetModuleFileName(), "/srv/station/bin/station");
+    EXPECT_EQ(ParamStr(0), "/srv/station/bin/station");
+    EXPECT_EQ(ExtractFilePath(ParamStr(0)), "/srv/station/bin/");
+    SetModuleFileName("");
+    EXPECT_EQ(GetModuleFileName(), exe);
+    EXPECT_EQ(ParamStr(0), exe);
 }
 
 TEST(FilesTest, ParamStrReadsTheHandedInArguments)

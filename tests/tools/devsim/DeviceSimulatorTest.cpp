@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -89,6 +92,17 @@ public:
         return bytes;
     }
 
+    // One read: what has arrived when the first bytes are there.
+    TSimBytes ReceiveOnce(int waitMs)
+    {
+        pollfd pfd{FFd, POLLIN, 0};
+        if (poll(&pfd, 1, waitMs) <= 0)
+            return {};
+        std::uint8_t buffer[256];
+        const ssize_t n = read(FFd, buffer, sizeof buffer);
+        return n > 0 ? TSimBytes(buffer, buffer + n) : TSimBytes{};
+    }
+
 private:
     int FFd = -1;
 };
@@ -97,9 +111,10 @@ class DeviceSimulatorTest : public ::testing::Test {
 protected:
     void SetUp() override { Start({}); }
 
-    void Start(std::vector<TSimFault> faults)
+    void Start(std::vector<TSimFault> faults, std::uint32_t splitGapMs = 20)
     {
         TSimulatorConfig config;
+        config.SplitGapMs = splitGapMs;
         config.Device.Address = 7;
         config.Device.BaudIndex = 1;    // 19200
         config.Device.FramingIndex = 2; // 8,E,1
@@ -292,4 +307,67 @@ TEST(DeviceSimulatorLinkTest, ExistingFileIsNotReplacedByTheLink)
     EXPECT_THROW(TDeviceSimulator{config}, std::runtime_error);
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
     std::filesystem::remove(file);
+}
+
+// The command's loop on the real clock: the clock is read after the wait, so
+// a split reply's pieces are the gap apart and the log holds the moment each
+// request came. (Read before the wait, the rest fell due up to 100 ms early:
+// whole replies, pauses of 0 to 59 ms, log times off by as much.) Lower
+// bounds only: a loaded machine can only make things later.
+TEST_F(DeviceSimulatorTest, ServedOnTheRealClockSplitPiecesComeTheGapApart)
+{
+    using namespace std::chrono;
+    constexpr std::uint32_t GapMs = 150;
+    Start({{sfSplit, 1}}, GapMs);
+    if (IsSkipped())
+        return;
+
+    const auto start = steady_clock::now();
+    const auto clockMs = [start] {
+        return std::uint64_t(duration_cast<milliseconds>(steady_clock::now() - start).count());
+    };
+    std::atomic<bool> stop{false};
+    std::thread device([&] { SimServe(*FSim, clockMs, [&] { return stop.load(); }); });
+
+    struct TPiece {
+        std::uint64_t At;
+        TSimBytes Bytes;
+    };
+    std::vector<std::uint64_t> sentAt;
+    std::vector<std::vector<TPiece>> replies;
+    for (int request = 0; request < 4; ++request) {
+        // Between the loop's 100 ms waits, at a different moment each time.
+        std::this_thread::sleep_for(milliseconds(37 * request));
+        sentAt.push_back(clockMs());
+        FStation->Send(ParameterQuery);
+        std::vector<TPiece> pieces;
+        std::size_t got = 0;
+        while (got < ParameterReply.size()) {
+            TSimBytes bytes = FStation->ReceiveOnce(SafetyNetMs);
+            if (bytes.empty())
+                break;
+            got += bytes.size();
+            pieces.push_back({clockMs(), std::move(bytes)});
+        }
+        replies.push_back(std::move(pieces));
+    }
+    stop = true;
+    device.join();
+
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        ASSERT_EQ(replies[i].size(), 2u) << "reply " << i << " came whole";
+        EXPECT_EQ(replies[i][0].Bytes.size(), ParameterReply.size() / 2) << i;
+        EXPECT_GE(replies[i][1].At - replies[i][0].At, GapMs - 5) << i;
+        EXPECT_LT(replies[i][1].At - replies[i][0].At, GapMs + 500) << i;
+    }
+    const std::vector<TSimLogEntry>& log = FSim->GetLog();
+    std::vector<std::uint64_t> loggedAt;
+    for (const TSimLogEntry& entry : log)
+        if (!entry.Sent)
+            loggedAt.push_back(entry.Tick);
+    ASSERT_EQ(loggedAt.size(), sentAt.size());
+    for (std::size_t i = 0; i < sentAt.size(); ++i) {
+        EXPECT_GE(loggedAt[i], sentAt[i]) << "the log is stamped before the request came";
+        EXPECT_LT(loggedAt[i], sentAt[i] + 500) << i;
+    }
 }

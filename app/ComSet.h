@@ -1,0 +1,100 @@
+#pragma once
+// The device-link window: owns the station's serial port, finds the device by
+// trying every baud rate and framing on every listed port, polls it at the
+// read interval, sends the writes waiting in the mailboxes instead of a poll,
+// and lets the operator change the device's address, baud rate and framing.
+//
+// States: idle (both timers off), detecting (ComInitTimer), linked
+// (ReadTimer). Hiding the window changes none of them: once linked, the
+// read timer polls until the program ends.
+
+#include "app/Modbus.h"
+#include "platform/controls/ComCtrls.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/devices/MSComm.h"
+
+#include <array>
+#include <vector>
+
+// Entry i: baud rate i / 6 of 9600, 19200, 38400, 57600, 115200, 4800, then
+// framing i % 6 of N,8,2 O,8,1 E,8,1 N,8,1 O,8,2 E,8,2 ("19200,E,8,1" is 8).
+constexpr Integer SerialSettingCount = 36;
+extern const std::array<String, SerialSettingCount> SerialSettingTable;
+
+// The read timer's period for a read interval in milliseconds: truncated
+// toward zero within 1 .. 2^32 - 1, so polling never stops for a value
+// below 1 ms (an interval of 0 would never tick again).
+Cardinal ReadTimerInterval(Single ReadIntervalMs);
+
+// Work buffer of one drain step: a backlog larger than this is parsed in parts.
+constexpr Integer DrainPartSize = 512;
+
+class TComSetForm : public TForm {
+    STATION_CLASS(TComSetForm, TForm)
+
+public:
+    explicit TComSetForm(TComponent* AOwner);
+    static void Publish(TPublisher<TComSetForm>& p);
+
+    TGroupBox* GroupBox2 = nullptr;
+    TLabel* Label7 = nullptr;  // address
+    TLabel* Label8 = nullptr;  // framing
+    TLabel* Label9 = nullptr;  // baud rate
+    TLabel* Label76 = nullptr; // port
+    TEdit* EditAddr = nullptr; // "****" until the device has been found
+    TComboBox* CBComN = nullptr;
+    TComboBox* CBBaudRate = nullptr; // item index = the device's baud index
+    TComboBox* ComboBox1 = nullptr;  // item index = the device's framing index
+    TButton* Button2 = nullptr;      // restart the detection
+    TButton* Button3 = nullptr;      // write the address
+    TButton* Button4 = nullptr;      // write the baud index
+    TButton* Button1 = nullptr;      // write the framing index
+    TMSComm* MSComm1 = nullptr;
+    TProgressBar* ProgressBar1 = nullptr;
+    TTimer* ComInitTimer = nullptr;
+    TTimer* ReadTimer = nullptr;
+
+    // The device map's ports (their paths) into Strings.
+    void CrnGetCommPortList(TStrings* Strings);
+    void ComSendBuff(const Byte* Data, Integer N);
+    void SendReadRequest(Word FirstRegister, Word Count, Byte Address);
+    void SendWriteSingle(Word Register, Word Value, Byte Address);
+    void SendWriteMultiple(Word Register, DeviceValue First, DeviceValue Second, DeviceValue Third,
+                           Byte Address);
+    // Applies SerialSettingTable[SearchIndex] and sends the parameter query.
+    void ApplySerialSetting();
+    // Opens the port CBComN names, or the first openable one after it; false
+    // (after the port box) when none opens.
+    bool OpenSelectedPort();
+
+    void FormShow(TObject* Sender);
+    void ComInitTimerTimer(TObject* Sender);
+    void ReadTimerTimer(TObject* Sender);
+    void MSComm1Comm(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void Button3Click(TObject* Sender);
+    void Button4Click(TObject* Sender);
+    void Button1Click(TObject* Sender);
+
+    // Sizes of the parts the last drain step took, in order (empty: none).
+    const std::vector<Integer>& GetLastDrain() const { return FLastDrain; }
+
+private:
+    void SetCaptions();
+    void StopBox(const char* Chinese, const char* ChineseTitle, const char* English,
+                 const char* EnglishTitle);
+    void StartDetection();
+    void ReceiveStep();
+    // Drains RxFifo in parts of at most DrainPartSize bytes, each parsed
+    // alone, when more than 6 bytes wait; false when nothing was taken.
+    bool DrainStep();
+    void SendPoll();
+
+    std::array<Byte, DrainPartSize> FPart{}; // the last part taken
+    bool FLastRejected = true;               // the parser's word on it
+    std::vector<Integer> FLastDrain;
+};
+
+extern TComSetForm* ComSetForm;
