@@ -594,7 +594,7 @@ bool ProcessMouse(TWindowHandle* H, QMouseEvent* Event)
         m.wParam = static_cast<WPARAM>(hit);
         m.lParam = PointToLParam(screen);
     }
-    ProcessInputMessage(m, nullptr);
+    DeliverInputMessage(m, nullptr);
     if (type == QEvent::MouseMove)
         TrackMouseControl(screen);
     return true;
@@ -621,7 +621,7 @@ bool ProcessWheel(TWindowHandle* H, QWheelEvent* Event)
     m.lParam = PointToLParam(screen);
     m.time = GetTickCount();
     m.pt = screen;
-    ProcessInputMessage(m, nullptr);
+    DeliverInputMessage(m, nullptr);
     return true;
 }
 
@@ -654,7 +654,7 @@ bool ProcessKey(TWindowHandle* H, QKeyEvent* Event)
             m.lParam = 1;
             m.time = GetTickCount();
             m.pt = Input().CursorPos;
-            ProcessInputMessage(m, nullptr);
+            DeliverInputMessage(m, nullptr);
             if (!Live(target))
                 break;
         }
@@ -677,7 +677,7 @@ bool ProcessKey(TWindowHandle* H, QKeyEvent* Event)
     m.time = GetTickCount();
     m.pt = Input().CursorPos;
     if (!press) {
-        ProcessInputMessage(m, nullptr);
+        DeliverInputMessage(m, nullptr);
         return true;
     }
     // The characters the key types: UTF-8 bytes, each a WM_CHAR. Keys
@@ -685,7 +685,7 @@ bool ProcessKey(TWindowHandle* H, QKeyEvent* Event)
     String text = Event->text().toStdString();
     if (key == VK_DELETE || (!text.empty() && text[0] == '\x7f' && key != VK_BACK))
         text.clear();
-    ProcessInputMessage(m, &text);
+    DeliverInputMessage(m, &text);
     return true;
 }
 
@@ -703,7 +703,7 @@ bool ProcessInputMethod(TWindowHandle* /*H*/, QInputMethodEvent* Event)
         m.lParam = 1;
         m.time = GetTickCount();
         m.pt = Input().CursorPos;
-        StationWin::ProcessInputMessage(m, nullptr);
+        StationWin::DeliverInputMessage(m, nullptr);
         if (!StationWin::Live(target))
             break;
     }

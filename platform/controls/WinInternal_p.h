@@ -64,6 +64,10 @@ LRESULT CallWindowProcedure(HWND Window, TMessage& Message);
 // Key messages through CN_, then dispatch; KeyText: the characters a
 // key-down produces (nullptr: derived from the virtual key).
 void ProcessInputMessage(TMsg& Msg, const String* KeyText);
+// Input from the user: handled at once when no handler runs; while one
+// runs (a modal loop included) it waits in the queue, in order, where
+// PeekMessage finds it, until the queue is dispatched.
+void DeliverInputMessage(TMsg& Msg, const String* KeyText);
 void SetMessageContext(DWORD Time, TPoint Pos);
 // Wakes the Qt side when something was queued.
 void WakeQueue();

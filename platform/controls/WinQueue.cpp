@@ -22,6 +22,8 @@ namespace {
 struct TQueued {
     TMsg Msg;
     UInt64 Serial = 0;
+    bool HasKeyText = false; // user input: the characters its key-down types
+    String KeyText;
 };
 
 struct TQueueState {
@@ -112,11 +114,11 @@ private:
     TPoint FPos;
 };
 
-UInt64 Enqueue(const TMsg& Msg)
+UInt64 Enqueue(const TMsg& Msg, const String* KeyText = nullptr)
 {
     TQueueState& state = State();
     const UInt64 serial = state.NextSerial++;
-    state.Queue.push_back({Msg, serial});
+    state.Queue.push_back({Msg, serial, KeyText != nullptr, KeyText ? *KeyText : String()});
     StationWin::WakeQueue();
     return serial;
 }
@@ -296,6 +298,15 @@ void ProcessInputMessage(TMsg& Msg, const String* KeyText)
     }
 }
 
+void DeliverInputMessage(TMsg& Msg, const String* KeyText)
+{
+    if (MessageDispatchDepth() > 0) {
+        Enqueue(Msg, KeyText);
+        return;
+    }
+    ProcessInputMessage(Msg, KeyText);
+}
+
 } // namespace StationWin
 
 LRESULT SendMessage(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam)
@@ -417,7 +428,7 @@ Integer DispatchPostedMessages()
         }
         if (!StationWin::Live(msg.hwnd))
             continue;
-        StationWin::ProcessInputMessage(msg, nullptr);
+        StationWin::ProcessInputMessage(msg, item.HasKeyText ? &item.KeyText : nullptr);
         ++ran;
     }
     for (auto it = kept.rbegin(); it != kept.rend(); ++it)

@@ -387,6 +387,13 @@ void TCustomImageList::Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index
 void TCustomImageList::Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index,
                             TDrawingStyle ADrawingStyle, TImageType AImageType, bool Enabled)
 {
+    Draw(Canvas, X, Y, Index, ADrawingStyle, AImageType, FBlendColor, Enabled);
+}
+
+void TCustomImageList::Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index,
+                            TDrawingStyle ADrawingStyle, TImageType AImageType,
+                            TColor ABlendColor, bool Enabled)
+{
     if (!Canvas || Index < 0 || Index >= GetCount())
         return;
     const QImage& image = FImages->Items[std::size_t(Index)];
@@ -420,10 +427,10 @@ void TCustomImageList::Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index
     }
     if (ADrawingStyle == dsFocus || ADrawingStyle == dsSelected) {
         const double share = ADrawingStyle == dsFocus ? 0.25 : 0.5;
-        if (FBlendColor == clNone) {
+        if (ABlendColor == clNone) {
             AlphaDrawImage(dc, target, image, Byte(255 * (1 - share) + 0.5));
         } else {
-            const TColor colour = FBlendColor == clDefault ? clHighlight : FBlendColor;
+            const TColor colour = ABlendColor == clDefault ? clHighlight : ABlendColor;
             AlphaDrawImage(dc, target, BlendedImage(image, ImageListColor(colour), share));
         }
         return;

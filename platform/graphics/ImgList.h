@@ -105,6 +105,10 @@ public:
     void Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index, bool Enabled = true);
     void Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index, TDrawingStyle ADrawingStyle,
               TImageType AImageType, bool Enabled = true);
+    // The same with another blend colour for dsFocus and dsSelected than the
+    // list's own (the list is not changed).
+    void Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index, TDrawingStyle ADrawingStyle,
+              TImageType AImageType, TColor ABlendColor, bool Enabled);
     // Image Index on a white bitmap of the list's size.
     void GetBitmap(Integer Index, TBitmap* Image);
     void GetIcon(Integer Index, TIcon* Image);

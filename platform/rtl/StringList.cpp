@@ -588,6 +588,12 @@ String TStringList::Get(Integer Index) const
     return FList[Index].FString;
 }
 
+const String& TStringList::GetStringRef(Integer Index) const
+{
+    CheckIndex(Index);
+    return FList[Index].FString;
+}
+
 void TStringList::Put(Integer Index, const String& S)
 {
     if (FSorted)

@@ -152,6 +152,8 @@ public:
     virtual void CustomSort(TStringListSortCompare Compare);
 
     String Get(Integer Index) const override;
+    // The same text without a copy, for searches that look at many items.
+    const String& GetStringRef(Integer Index) const;
     void Put(Integer Index, const String& S) override;
     TObject* GetObject(Integer Index) const override;
     void PutObject(Integer Index, TObject* AObject) override;

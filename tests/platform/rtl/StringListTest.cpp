@@ -504,3 +504,14 @@ TEST(TStringListTest, NoChangeNoEvent)
     list.Add("a"); // ignored duplicate
     EXPECT_EQ(changed, 1);
 }
+
+TEST(TStringListTest, StringRefIsTheItemWithoutACopyAndChecksItsIndex)
+{
+    TStringList list;
+    list.Add("first");
+    list.Add("second");
+    const String& ref = list.GetStringRef(1);
+    EXPECT_EQ(ref, "second");
+    EXPECT_EQ(&ref, &list.GetStringRef(1));
+    EXPECT_THROW(list.GetStringRef(2), Exception);
+}

@@ -1,0 +1,118 @@
+// Input that arrives while a handler runs waits in the queue, in order,
+// where PeekMessage finds it and can take exactly it out.
+
+#include "ControlTestSupport.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+class TInputQueueTest : public TControlsFixture {
+protected:
+    static constexpr UINT WM_PROBE_HANDLER = WM_USER + 7;
+
+    void SetUp() override
+    {
+        Probe = AddProbe(Rect(10, 10, 110, 60));
+        ShowHost();
+        Probe->SetFocus();
+        Harness.ProcessMessages();
+        Probe->Log.clear();
+    }
+
+    // Runs Body inside a handler of the probe, as a handler that waits or
+    // runs a modal loop would.
+    template <class F> void InHandler(F Body)
+    {
+        const TWndMethod previous = Probe->GetWindowProc();
+        Probe->SetWindowProc([&](TMessage& Message) {
+            if (Message.Msg == WM_PROBE_HANDLER)
+                Body();
+            else
+                previous(Message);
+        });
+        SendMessage(Probe->GetHandle(), WM_PROBE_HANDLER, 0, 0);
+        Probe->SetWindowProc(previous);
+    }
+
+    void UserMouse(QEvent::Type Type, QPoint Pos)
+    {
+        QWidget* widget = WidgetOf(Probe);
+        QMouseEvent event(Type, QPointF(Pos), QPointF(widget->mapToGlobal(Pos)), Qt::LeftButton,
+                          Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+
+    void UserKey(int Key, const QString& Text)
+    {
+        QKeyEvent event(QEvent::KeyPress, Key, Qt::NoModifier, Text);
+        QApplication::sendEvent(WidgetOf(Probe), &event);
+    }
+
+    bool Logged(const String& Entry) const
+    {
+        return std::find(Probe->Log.begin(), Probe->Log.end(), Entry) != Probe->Log.end();
+    }
+
+    TCoreProbe* Probe = nullptr;
+};
+
+TEST_F(TInputQueueTest, InputDuringAHandlerWaitsUntilTheQueueRuns)
+{
+    std::vector<String> seenInHandler;
+    TMsg peeked;
+    bool found = false;
+    bool foundAgain = false;
+    InHandler([&] {
+        UserMouse(QEvent::MouseButtonPress, QPoint(5, 6));
+        UserKey(Qt::Key_A, "a");
+        seenInHandler = Probe->Log;
+        const HWND window = Probe->GetHandle();
+        found = PeekMessage(&peeked, window, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE);
+        foundAgain = PeekMessage(nullptr, window, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE);
+        EXPECT_TRUE(PeekMessage(nullptr, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+    });
+    EXPECT_TRUE(seenInHandler.empty());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(peeked.message, WM_LBUTTONDOWN);
+    EXPECT_EQ(LOWORD(peeked.lParam), 5);
+    EXPECT_EQ(HIWORD(peeked.lParam), 6);
+    EXPECT_TRUE(foundAgain); // PM_NOREMOVE leaves it
+
+    Harness.ProcessMessages();
+    const std::vector<String> expected{"down 5,6", "key 65", "char a"};
+    std::vector<String> got;
+    for (const String& entry : Probe->Log)
+        if (entry.rfind("down", 0) == 0 || entry.rfind("key", 0) == 0 ||
+            entry.rfind("char", 0) == 0)
+            got.push_back(entry);
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(TInputQueueTest, RemovingAQueuedPressTakesExactlyIt)
+{
+    InHandler([&] {
+        UserKey(Qt::Key_B, "b");
+        UserMouse(QEvent::MouseButtonPress, QPoint(7, 8));
+        UserMouse(QEvent::MouseButtonRelease, QPoint(7, 8));
+        TMsg taken;
+        ASSERT_TRUE(
+            PeekMessage(&taken, Probe->GetHandle(), WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, PM_REMOVE));
+        EXPECT_EQ(taken.message, WM_LBUTTONDOWN);
+        EXPECT_FALSE(
+            PeekMessage(nullptr, Probe->GetHandle(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE));
+        EXPECT_TRUE(
+            PeekMessage(nullptr, Probe->GetHandle(), WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE));
+    });
+    Harness.ProcessMessages();
+    EXPECT_FALSE(Logged("down 7,8"));
+    EXPECT_TRUE(Logged("key 66"));
+    EXPECT_TRUE(Logged("char b"));
+}
+
+} // namespace
