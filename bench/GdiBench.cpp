@@ -1,11 +1,17 @@
 // Drawing speed of the device-context layer on a 1280x800 bitmap: 100,000
 // one-pixel lines and 10,000 filled, outlined polygons per iteration, as the
-// chart and grid libraries draw them.
+// chart and grid libraries draw them; one long polyline and a whole-bitmap
+// clear, each beside QPainter's or QImage's own in the same run.
 
 #include "platform/graphics/Windows.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -107,5 +113,82 @@ void BM_XorLines100k(benchmark::State& State)
     State.SetItemsProcessed(State.iterations() * 100000);
 }
 BENCHMARK(BM_XorLines100k)->Unit(benchmark::kMillisecond);
+
+// A wandering trace over the whole bitmap, as a long recording draws.
+std::vector<POINT> WanderingPoints(std::size_t Count)
+{
+    TRandom random;
+    std::vector<POINT> points(Count);
+    int x = Width / 2, y = Height / 2;
+    for (POINT& p : points) {
+        x = std::clamp(x + random.Next(21) - 10, 0, Width - 1);
+        y = std::clamp(y + random.Next(21) - 10, 0, Height - 1);
+        p = {x, y};
+    }
+    return points;
+}
+
+void BM_Polyline(benchmark::State& State)
+{
+    TCanvasFixture canvas;
+    const std::vector<POINT> points = WanderingPoints(std::size_t(State.range(0)));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 160));
+    HGDIOBJ old = SelectObject(canvas.DC, pen);
+    for (auto _ : State)
+        Polyline(canvas.DC, points.data(), int(points.size()));
+    SelectObject(canvas.DC, old);
+    DeleteObject(pen);
+    State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+BENCHMARK(BM_Polyline)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_QPainterPolyline(benchmark::State& State)
+{
+    QImage image(Width, Height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const std::vector<POINT> wandering = WanderingPoints(std::size_t(State.range(0)));
+    std::vector<QPoint> points;
+    points.reserve(wandering.size());
+    for (const POINT& p : wandering)
+        points.emplace_back(p.X, p.Y);
+    for (auto _ : State) {
+        QPainter painter(&image);
+        painter.setPen(QPen(QColor(0, 0, 160), 0));
+        painter.drawPolyline(points.data(), int(points.size()));
+    }
+    State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+BENCHMARK(BM_QPainterPolyline)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_ClearPatBlt(benchmark::State& State)
+{
+    TCanvasFixture canvas;
+    HBRUSH brush = CreateSolidBrush(RGB(250, 250, 240));
+    HGDIOBJ old = SelectObject(canvas.DC, brush);
+    for (auto _ : State)
+        PatBlt(canvas.DC, 0, 0, Width, Height, PATCOPY);
+    SelectObject(canvas.DC, old);
+    DeleteObject(brush);
+}
+BENCHMARK(BM_ClearPatBlt)->Unit(benchmark::kMicrosecond);
+
+void BM_ClearFillRect(benchmark::State& State)
+{
+    TCanvasFixture canvas;
+    HBRUSH brush = CreateSolidBrush(RGB(250, 250, 240));
+    const RECT all = {0, 0, Width, Height};
+    for (auto _ : State)
+        FillRect(canvas.DC, &all, brush);
+    DeleteObject(brush);
+}
+BENCHMARK(BM_ClearFillRect)->Unit(benchmark::kMicrosecond);
+
+void BM_QImageFill(benchmark::State& State)
+{
+    QImage image(Width, Height, QImage::Format_RGB32);
+    for (auto _ : State)
+        image.fill(QColor(250, 250, 240));
+}
+BENCHMARK(BM_QImageFill)->Unit(benchmark::kMicrosecond);
 
 } // namespace

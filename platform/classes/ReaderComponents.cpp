@@ -711,7 +711,12 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo PropInfo)
                 PropValueError();
             SetOrdProp(Instance, PropInfo, value);
         } else {
-            SetOrdProp(Instance, PropInfo, ReadInt64());
+            // Beyond the property's type the value would wrap: refused, as
+            // floats and characters out of range are.
+            const Int64 value = ReadInt64();
+            if (value < PropInfo->PropType->MinValue || value > PropInfo->PropType->MaxValue)
+                PropValueError();
+            SetOrdProp(Instance, PropInfo, value);
         }
         break;
     case tkChar:

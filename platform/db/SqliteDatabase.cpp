@@ -5,12 +5,39 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
 constexpr const char* SSqliteCannotOpen = "Cannot open database '%s': %s";
 constexpr const char* SSqliteNoFileName = "no file name given";
+constexpr const char* SSqliteEmptyFile = "the file is empty: not a database";
+constexpr const char* SSqliteNotADatabase = "file is not a database";
+
+// SQLite takes an empty file for a new database and writes its header into
+// it at the first pragma; a file with another header it refuses only once
+// asked for the schema. Both are checked before SQLite sees the file, so a
+// file that is no database is never written to. Null when the file may be
+// opened (a missing or unreadable file gets SQLite's own message).
+const char* NotADatabase(const String& path)
+{
+    static constexpr char header[] = "SQLite format 3"; // and its terminating zero
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    char start[sizeof header] = {};
+    const std::size_t read = std::fread(start, 1, sizeof start, file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return nullptr;
+    if (read == 0)
+        return SSqliteEmptyFile;
+    return read == sizeof start && std::memcmp(start, header, sizeof header) == 0
+               ? nullptr
+               : SSqliteNotADatabase;
+}
 
 // SQLite's message for `code` on `handle`; the OS error joins a failed open,
 // where SQLite's own text ("unable to open database file") says little.
@@ -39,6 +66,8 @@ TSqliteDatabase::TSqliteDatabase(const String& fileName, bool readOnly, Integer 
     // No SQLITE_OPEN_CREATE: a missing file is an error, never a new empty
     // database. A connection serves one thread (the GUI's), so SQLite need
     // not lock it on every call.
+    if (const char* problem = NotADatabase(path))
+        throw ESqliteError(Format(SSqliteCannotOpen, {fileName, problem}), SQLITE_NOTADB);
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX;
     const int code = sqlite3_open_v2(path.c_str(), &FHandle, flags, nullptr);
@@ -56,14 +85,19 @@ TSqliteDatabase::TSqliteDatabase(const String& fileName, bool readOnly, Integer 
         // database, or is corrupt, fails here with SQLite's message.
         Exec("SELECT count(*) FROM sqlite_master");
         if (!readOnly) {
+            // Switching to WAL needs the file to itself: another program
+            // reading it in rollback mode would make it wait, then fail.
+            SetBusyTimeout(0);
             try {
                 Exec("PRAGMA journal_mode=WAL");
             } catch (const ESqliteError& e) {
                 // A write-protected file stays readable; its writes will fail
-                // with SQLite's "attempt to write a readonly database".
-                if (e.GetPrimaryCode() != SQLITE_READONLY)
+                // with SQLite's "attempt to write a readonly database". A busy
+                // file keeps its journal mode until an open finds it free.
+                if (e.GetPrimaryCode() != SQLITE_READONLY && e.GetPrimaryCode() != SQLITE_BUSY)
                     throw;
             }
+            SetBusyTimeout(busyTimeoutMs);
         }
         Exec("PRAGMA synchronous=NORMAL");
     } catch (const ESqliteError& e) {

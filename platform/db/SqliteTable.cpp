@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* SSqliteNoRowIds = "Table '%s' cannot be opened: %s";
+constexpr const char* SSqliteTableCannotOpen = "Table '%s' of '%s' cannot be opened: %s";
 constexpr const char* SSqliteRowGone =
     "Row cannot be located for updating: it was deleted by another user";
 
@@ -356,16 +356,17 @@ TSqliteTable::~TSqliteTable() = default;
 void TSqliteTable::ReadColumns()
 {
     // Preparing a query of the table gives SQLite's own words for a missing
-    // table ("no such table: DataTab") or one without row ids. Its result
+    // table ("no such table: DataTab") or one without row ids; the message
+    // names the file, as the database's open errors do. Its result
     // columns are the ones rows are read with, generated columns included.
     std::unique_ptr<TSqliteStatement> probe;
     try {
         probe = std::make_unique<TSqliteStatement>(FDatabase, "SELECT rowid, * FROM " +
                                                                   FQuotedName + " LIMIT 0");
     } catch (const ESqliteError& e) {
-        if (e.GetMessage().find("rowid") == String::npos)
-            throw;
-        throw ESqliteError(Format(SSqliteNoRowIds, {FTableName, e.GetMessage()}), e.GetErrorCode());
+        throw ESqliteError(Format(SSqliteTableCannotOpen, {FTableName, FDatabase.GetFileName(),
+                                                    e.GetMessage()}),
+                           e.GetErrorCode());
     }
     for (Integer c = 1; c < probe->ColumnCount(); ++c) {
         TSqliteColumn column;

@@ -7,8 +7,13 @@
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,7 +63,72 @@ String FoldNameCase(const String& Name)
                 c = char(c - 'A' + 'a');
         return folded;
     }
-    return QString::fromUtf8(Name.data(), qsizetype(Name.size())).toCaseFolded().toStdString();
+    const QString text = QString::fromUtf8(Name.data(), qsizetype(Name.size()));
+    // Bytes that are not UTF-8 would all decode to U+FFFD and meet: such a
+    // name compares by its bytes.
+    const QByteArray back = text.toUtf8();
+    if (back.size() != qsizetype(Name.size()) ||
+        std::memcmp(back.constData(), Name.data(), Name.size()) != 0)
+        return Name;
+    return text.toCaseFolded().toStdString();
+}
+
+TFileRead ReadWholeFile(const String& FileName, String& Text, String& Reason)
+{
+    Text.clear();
+    Reason.clear();
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return TFileRead::Missing;
+        Reason = std::strerror(errno);
+        return TFileRead::Unreadable;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            Text.append(buffer, std::size_t(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            Reason = std::strerror(errno);
+        break;
+    }
+    ::close(fd);
+    if (!Reason.empty()) {
+        Text.clear();
+        return TFileRead::Unreadable;
+    }
+    return TFileRead::Read;
+}
+
+std::vector<String> SettingsFileLines(const String& Text)
+{
+    std::vector<String> lines;
+    std::size_t start = 0;
+    while (start < Text.size()) {
+        std::size_t end = Text.find('\n', start);
+        if (end == String::npos)
+            end = Text.size();
+        lines.push_back(Text.substr(start, end - start));
+        if (!lines.back().empty() && lines.back().back() == '\r')
+            lines.back().pop_back();
+        start = end + 1;
+    }
+    return lines;
+}
+
+String UnreadableFileReason(const String& FileName)
+{
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return String();
+    }
+    return errno == ENOENT || errno == ENOTDIR ? String() : String(std::strerror(errno));
 }
 
 bool WriteFileAtomically(const String& FileName, const String& Text)

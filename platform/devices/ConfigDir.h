@@ -8,12 +8,26 @@
 
 #include "platform/rtl/System.h"
 
+#include <vector>
+
 String StationConfigDir();
 // "" returns to the environment variable or the user's folder.
 void SetStationConfigDir(const String& Directory);
 
-// A string compared as the registry and ini files compare names: case-folded.
+// A string compared as the registry and ini files compare names: case-folded
+// when it is UTF-8, its bytes as they are when it is not.
 String FoldNameCase(const String& Name);
+
+// Reads a whole file. Missing: there is no such file (Text empty).
+// Unreadable: it is there but could not be read (a folder, no permission, an
+// I/O error); Reason is the system's text, and the file must not be replaced.
+enum class TFileRead { Read, Missing, Unreadable };
+TFileRead ReadWholeFile(const String& FileName, String& Text, String& Reason);
+// The lines of a settings file's text, without their "\n" or "\r\n".
+std::vector<String> SettingsFileLines(const String& Text);
+// Why a file that is there cannot be read; "" when it can, or is missing.
+// Asked before replacing a file read earlier.
+String UnreadableFileReason(const String& FileName);
 
 // Writes `Text` to `FileName` through a temporary file in the same folder and
 // a rename, creating the folder when missing, so that a reader never sees half

@@ -6,7 +6,6 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -28,15 +27,7 @@ public:
     {
         Clear();
         std::vector<TLine>* lines = &FPreamble;
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == String::npos)
-                end = text.size();
-            String raw = text.substr(start, end - start);
-            start = end + 1;
-            if (!raw.empty() && raw.back() == '\r')
-                raw.pop_back();
+        for (const String& raw : SettingsFileLines(text)) {
             const String line = Trim(raw);
             const std::size_t close = line.rfind(']');
             if (!line.empty() && line[0] == '[' && close != String::npos) {
@@ -209,13 +200,25 @@ Int64 IniFileStamp(const String& fileName)
     return info.lastModified().toMSecsSinceEpoch() * 1000003 + info.size();
 }
 
-// The file's text; "" when it does not exist or cannot be read.
+// The file's text; "" when it does not exist. A file that is there but
+// cannot be read raises: taken as empty, the next write would replace it.
 String ReadIniText(const String& fileName)
 {
-    QFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return String();
-    return file.readAll().toStdString();
+    String text, reason;
+    if (ReadWholeFile(fileName, text, reason) == TFileRead::Unreadable)
+        throw EIniFileException(Format("Cannot read the ini file %s: %s", {fileName, reason}));
+    return text;
+}
+
+// Writes the text in place of the file, unless the file is there and cannot
+// be read: it holds the operator's settings, which the text may lack.
+void ReplaceIniFile(const String& fileName, const String& text)
+{
+    const String unreadable = UnreadableFileReason(fileName);
+    if (!unreadable.empty())
+        throw EIniFileException(Format("Cannot read the ini file %s: %s", {fileName, unreadable}));
+    if (!WriteFileAtomically(fileName, text))
+        throw EIniFileException(Format("Cannot write the ini file %s", {fileName}));
 }
 
 // A value in matching quotes loses them, as the platform's profile reader does.
@@ -327,9 +330,11 @@ TIniData& TIniFile::Load()
 
 void TIniFile::Store()
 {
-    if (!WriteFileAtomically(GetFileName(), FData->Text())) {
+    try {
+        ReplaceIniFile(GetFileName(), FData->Text());
+    } catch (const EIniFileException&) {
         FStamp = -2; // read the file again: the change did not land
-        throw EIniFileException(Format("Cannot write the ini file %s", {GetFileName()}));
+        throw;
     }
     FStamp = IniFileStamp(GetFileName());
 }
@@ -425,8 +430,7 @@ void TMemIniFile::DeleteKey(const String& Section, const String& Ident)
 
 void TMemIniFile::UpdateFile()
 {
-    if (!WriteFileAtomically(GetFileName(), FData->Text()))
-        throw EIniFileException(Format("Cannot write the ini file %s", {GetFileName()}));
+    ReplaceIniFile(GetFileName(), FData->Text());
 }
 
 void TMemIniFile::Clear()

@@ -11,6 +11,11 @@
 // format cannot keep them. Comment lines (';' or '#') and blank lines survive
 // a rewrite. A file is written whole through a temporary file and a rename.
 //
+// A file that is there but cannot be read (a folder, no permission, an I/O
+// error) raises EIniFileException naming it and the reason, and is never
+// written: taken as empty, it would lose the operator's settings. Names that
+// are not UTF-8 compare by their bytes.
+//
 // A section name, name or value that the file could not give back as written
 // (a line break anywhere, '=' in a name, a name starting with '[' or a comment
 // character) raises EIniFileException instead of corrupting the file.
@@ -102,7 +107,8 @@ class TMemIniFile : public TCustomIniFile {
     STATION_CLASS(TMemIniFile, TCustomIniFile)
 
 public:
-    // Reads the file when it exists; a missing file starts empty.
+    // Reads the file when it exists; a missing file starts empty, one that
+    // cannot be read raises EIniFileException.
     explicit TMemIniFile(const String& FileName);
     ~TMemIniFile() override;
 

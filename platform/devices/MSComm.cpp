@@ -130,6 +130,10 @@ public:
     {
         if (error == QSerialPort::NoError) // clearError() says so too
             return;
+        // Kept before clearError() below wipes it: open() reports through
+        // this signal, and its caller asks for the reason afterwards.
+        FLastError = error;
+        FLastErrorText = FSerial.errorString().toStdString();
         switch (error) {
         case QSerialPort::ResourceError: // the device went away (EIO, hang-up)
         case QSerialPort::ReadError:
@@ -145,10 +149,25 @@ public:
         FSerial.clearError();
     }
 
+    // The reason of the last error the port reported, "" after Forget.
+    String Reason() const
+    {
+        if (FLastError == QSerialPort::PermissionError && FLastErrorText.find("lock") != String::npos)
+            return "the port is already in use (" + FLastErrorText + ")";
+        return FLastErrorText;
+    }
+    void ForgetError()
+    {
+        FLastError = QSerialPort::NoError;
+        FLastErrorText.clear();
+    }
+
     QSerialPort FSerial;
 
 private:
     TMSComm* FOwner;
+    QSerialPort::SerialPortError FLastError = QSerialPort::NoError;
+    String FLastErrorText;
 };
 
 // ---- TMSComm -------------------------------------------------------------------
@@ -265,13 +284,17 @@ void TMSComm::SetPortOpen(bool Value)
     const String path = GetPortPath();
     serial.setPortName(QString::fromStdString(path));
     ApplySettings();
-    if (!serial.open(QIODevice::ReadWrite)) {
-        const String reason = serial.error() == QSerialPort::PermissionError
-                                  ? "the port is in use or access is denied"
-                                  : serial.errorString().toStdString();
+    FPort->ForgetError();
+    const auto fail = [&](const char* fallback) {
+        const String reason = FPort->Reason().empty() ? String(fallback) : FPort->Reason();
+        FPort->ForgetError();
         serial.clearError();
+        if (serial.isOpen())
+            serial.close();
         throw ECommError(Format("Cannot open serial port %s: %s", {path, reason}));
-    }
+    };
+    if (!serial.open(QIODevice::ReadWrite))
+        fail("the port cannot be opened");
     // What reached the line while no one had the port open is not ours.
     serial.clear(QSerialPort::Input);
     FInBuffer.clear();
@@ -279,6 +302,11 @@ void TMSComm::SetPortOpen(bool Value)
     if (FHandshaking != comRTS && FHandshaking != comRTSXOnXOff)
         serial.setRequestToSend(FRTSEnable);
     serial.clearError();
+    // The device may go in the very first moments (the lost-device handler
+    // closes it): the caller must not go on with a closed port.
+    if (!serial.isOpen())
+        fail("the device went away while the port was being opened");
+    FPort->ForgetError();
 }
 
 void TMSComm::SetHandshaking(Integer Value)

@@ -4,7 +4,6 @@
 #include "platform/devices/SerialPorts.h"
 #include "platform/rtl/Format.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -235,11 +234,16 @@ std::optional<TRegStoredValue> ParseValue(const String& text)
     return std::nullopt;
 }
 
+constexpr const char* RegistryFileHeader =
+    "; The station's registry: one [section] per key, its values below it.";
+
 void WriteNode(const TNode& node, const String& path, String& text)
 {
     text += "[" + path + "]\n";
     for (const auto& [name, value] : node.Values)
         text += (name.empty() ? String("@") : Quote(name)) + "=" + ValueText(value) + "\n";
+    for (const String& line : node.Kept)
+        text += line + "\n";
     text += "\n";
     for (const auto& child : node.Keys)
         WriteNode(*child, path + "\\" + child->Name, text);
@@ -251,6 +255,34 @@ Int64 FileStamp(const String& fileName)
     if (!info.exists())
         return -1;
     return info.lastModified().toMSecsSinceEpoch() * 1000003 + info.size();
+}
+
+// One "name"=type:data line into the key; false when it does not parse.
+bool ReadValueLine(const String& line, TNode& key)
+{
+    String name;
+    std::size_t pos = 0;
+    if (line[0] == '@') {
+        pos = 1;
+    } else {
+        const auto quoted = Unquote(line, pos);
+        if (!quoted)
+            return false;
+        name = *quoted;
+    }
+    if (pos >= line.size() || line[pos] != '=')
+        return false;
+    const auto value = ParseValue(line.substr(pos + 1));
+    if (!value)
+        return false;
+    auto& values = key.Values;
+    const auto same = std::find_if(values.begin(), values.end(),
+                                   [&](const auto& item) { return SameName(item.first, name); });
+    if (same == values.end())
+        values.emplace_back(name, *value);
+    else
+        same->second = *value;
+    return true;
 }
 
 } // namespace
@@ -303,84 +335,87 @@ void TRegistryStore::Sync()
     for (auto& [key, node] : FRoots) {
         node->Keys.clear();
         node->Values.clear();
+        node->Kept.clear();
+    }
+    FKeptTop.clear();
+    FKeptLines.clear();
+    String content, reason;
+    if (ReadWholeFile(fileName, content, reason) == TFileRead::Unreadable) {
+        FLoadedFile.clear(); // read it again next time
+        throw ERegistryException(
+            Format("Cannot read the registry file %s: %s", {fileName, reason}));
     }
     FLoadedFile = fileName;
     FLoadedStamp = stamp;
 
-    QFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
     TNode* section = nullptr;
-    while (!file.atEnd()) {
-        String line = file.readLine().toStdString();
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-        if (line.empty() || line[0] == ';')
+    bool inKey = false; // false: before the first section, or in a section of no key
+    std::vector<String>* outside = &FKeptTop;
+    for (const String& line : SettingsFileLines(content)) {
+        if (line.empty() || line == RegistryFileHeader)
             continue;
         if (line[0] == '[') {
-            section = nullptr;
-            const std::size_t close = line.rfind(']');
-            if (close == String::npos)
-                continue;
-            const std::vector<String> parts = SplitPath(line.substr(1, close - 1));
-            if (parts.empty())
-                continue;
-            TNode* node = nullptr;
-            for (const TRootName& root : RootNames)
-                if (parts[0] == root.Name)
-                    node = Root(root.Key);
-            for (std::size_t i = 1; node && i < parts.size(); ++i) {
-                if (!ValidKeyName(parts[i])) {
-                    node = nullptr;
-                    break;
-                }
-                TNode* child = ChildNamed(node, parts[i]);
-                if (!child) {
-                    node->Keys.push_back(std::make_unique<TNode>());
-                    child = node->Keys.back().get();
-                    child->Name = parts[i];
-                }
-                node = child;
-            }
-            section = node;
+            section = SectionNode(line);
+            inKey = section != nullptr;
+            outside = &FKeptLines;
+            if (!section)
+                FKeptLines.push_back(line);
             continue;
         }
-        if (!section)
-            continue;
-        String name;
-        std::size_t pos = 0;
-        if (line[0] == '@') {
-            pos = 1;
-        } else {
-            const auto quoted = Unquote(line, pos);
-            if (!quoted)
-                continue;
-            name = *quoted;
-        }
-        if (pos >= line.size() || line[pos] != '=')
-            continue;
-        const auto value = ParseValue(line.substr(pos + 1));
-        if (!value)
-            continue;
-        auto& values = section->Values;
-        const auto same = std::find_if(values.begin(), values.end(), [&](const auto& item) {
-            return SameName(item.first, name);
-        });
-        if (same == values.end())
-            values.emplace_back(name, *value);
-        else
-            same->second = *value;
+        if (!inKey)
+            outside->push_back(line);
+        else if (!ReadValueLine(line, *section))
+            section->Kept.push_back(line);
     }
+}
+
+TNode* TRegistryStore::SectionNode(const String& line)
+{
+    const std::size_t close = line.rfind(']');
+    if (close == String::npos)
+        return nullptr;
+    const std::vector<String> parts = SplitPath(line.substr(1, close - 1));
+    if (parts.empty())
+        return nullptr;
+    TNode* node = nullptr;
+    for (const TRootName& root : RootNames)
+        if (parts[0] == root.Name)
+            node = Root(root.Key);
+    for (std::size_t i = 1; node && i < parts.size(); ++i) {
+        if (!ValidKeyName(parts[i]))
+            return nullptr;
+        TNode* child = ChildNamed(node, parts[i]);
+        if (!child) {
+            node->Keys.push_back(std::make_unique<TNode>());
+            child = node->Keys.back().get();
+            child->Name = parts[i];
+        }
+        node = child;
+    }
+    return node;
 }
 
 void TRegistryStore::Save()
 {
-    String text = "; The station's registry: one [section] per key, its values below it.\n\n";
+    // The file may have become unreadable since it was read (its mode
+    // changed, not its time): it is the operator's, and stays.
+    const String unreadable = UnreadableFileReason(FLoadedFile);
+    if (!unreadable.empty()) {
+        FLoadedFile.clear();
+        throw ERegistryException(
+            Format("Cannot read the registry file %s: %s", {RegistryFileName(), unreadable}));
+    }
+    String text = String(RegistryFileHeader) + "\n";
+    for (const String& line : FKeptTop)
+        text += line + "\n";
+    text += "\n";
     for (auto& [key, node] : FRoots) {
-        if (node->Values.empty() && node->Keys.empty())
+        if (node->Values.empty() && node->Keys.empty() && node->Kept.empty())
             continue;
         WriteNode(*node, node->Name, text);
     }
+    for (const String& line : FKeptLines)
+        text += line + "\n";
     if (!WriteFileAtomically(FLoadedFile, text)) {
         FLoadedFile.clear(); // drop the change: the next call reads the file again
         throw ERegistryException(Format("Cannot write the registry file %s", {RegistryFileName()}));

@@ -10,7 +10,10 @@
 //   "Name"=sz:"text with \" \\ \n escaped"
 //   "Count"=dword:42
 //   "Data"=hex:01,ff,20
-// Lines that do not parse are skipped; the file never makes the program fail.
+// Lines that do not parse are skipped when reading and written back as they
+// stand: in their key's section, or (outside any key) at the end. A file
+// that is there but cannot be read raises ERegistryException and is never
+// replaced.
 
 #include "platform/devices/Registry.h"
 
@@ -45,17 +48,23 @@ public:
         String Name;
         std::vector<std::unique_ptr<TNode>> Keys;               // in order of creation
         std::vector<std::pair<String, TRegStoredValue>> Values; // in order of creation
+        std::vector<String> Kept; // lines of its section that did not parse
     };
 
 private:
     TRegistryStore();
     void Sync();
+    // The key a "[path]" line names, made when missing; null for a line that
+    // names none (unknown root key, bad key name, no closing bracket).
+    TNode* SectionNode(const String& line);
     void Save();
     TNode* Root(HKEY root);
     TNode* Find(HKEY root, const String& path);
 
     std::mutex FMutex;
     std::vector<std::pair<HKEY, std::unique_ptr<TNode>>> FRoots;
+    std::vector<String> FKeptTop;   // lines before the first section
+    std::vector<String> FKeptLines; // sections that name no key, with their lines
     String FLoadedFile;      // the file the tree was read from
     Int64 FLoadedStamp = -1; // its modification time and size, mixed
 };

@@ -115,7 +115,7 @@ TDibHeader ReadDibHeader(const TDibReader& in, bool iconMask)
             in.Fail();
         h.Height /= 2;
     }
-    if (h.Width < 0 || !IsAcceptableBitmapSize(h.Width, h.Height))
+    if (h.Width < 0 || !IsDecodableBitmapSize(h.Width, h.Height))
         in.Fail();
     if (in.U16(headerSize == 12 ? 8 : 12) != 1) // planes
         in.Fail();
@@ -327,8 +327,26 @@ TPixelFormat DibPixelFormat(const TDibHeader& h)
     }
 }
 
+// Whether the bytes after the header can hold the declared picture, asked
+// before its memory is taken. A run-length pair gives at most 255 pixels (a
+// delta skips as many); plain rows must all be there.
+void CheckDibBitsFit(const TDibReader& in, const TDibHeader& h)
+{
+    if (h.Width == 0 || h.Height == 0)
+        return;
+    if (h.Compression == BI_RLE4_ || h.Compression == BI_RLE8_) {
+        in.Need(h.BitsOffset, 2);
+        const std::size_t pairs = (in.Size() - h.BitsOffset) / 2;
+        if (Int64(h.Width) * h.Height > Int64(pairs) * MaxPixelsPerRunPair)
+            in.Fail();
+        return;
+    }
+    in.Need(h.BitsOffset, std::size_t(DibStride(h.Width, h.BitCount)) * std::size_t(h.Height));
+}
+
 TDibImage DecodeDibBits(const TDibReader& in, const TDibHeader& h, const char* error)
 {
+    CheckDibBitsFit(in, h);
     TDibImage out;
     out.PixelFormat = DibPixelFormat(h);
     out.Image = NewDibImage(h.Width, h.Height, DibStorageFormat(out.PixelFormat), error);
@@ -387,6 +405,11 @@ bool IsAcceptableBitmapSize(Int64 width, Int64 height)
 {
     return width >= 0 && height >= 0 && width <= MaxBitmapSide && height <= MaxBitmapSide &&
            width * height <= MaxBitmapPixels;
+}
+
+bool IsDecodableBitmapSize(Int64 width, Int64 height)
+{
+    return IsAcceptableBitmapSize(width, height) && width * height <= MaxDecodedPixels;
 }
 
 bool IsBmpSignature(const Byte* data, std::size_t size)
@@ -502,7 +525,7 @@ QImage DecodePng(const Byte* data, std::size_t size, const char* error)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     const QSize dimensions = reader.size();
-    if (!dimensions.isValid() || !IsAcceptableBitmapSize(dimensions.width(), dimensions.height()))
+    if (!dimensions.isValid() || !IsDecodableBitmapSize(dimensions.width(), dimensions.height()))
         throw EInvalidGraphic(error);
     QImage image = reader.read();
     if (image.isNull())

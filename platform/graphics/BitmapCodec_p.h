@@ -42,6 +42,12 @@ std::ptrdiff_t DibStride(Integer width, Integer bitCount);
 inline constexpr Integer MaxBitmapSide = 65535;
 inline constexpr Int64 MaxBitmapPixels = Int64(1) << 28;
 bool IsAcceptableBitmapSize(Int64 width, Int64 height);
+// What a decoder of outside bytes (BMP, packed DIB, PNG, icon) may make: one
+// budget for all, 128 MB of 32-bit pixels, as Qt's image reader allows.
+inline constexpr Int64 MaxDecodedPixels = Int64(1) << 25;
+bool IsDecodableBitmapSize(Int64 width, Int64 height);
+// A run-length byte pair paints at most this many pixels.
+inline constexpr Int64 MaxPixelsPerRunPair = 256;
 
 // A BMP file image, file header included. `error` is the text raised.
 TDibImage DecodeBmpFile(const Byte* data, std::size_t size, const char* error);

@@ -425,6 +425,16 @@ BOOL RasterBlit(TDeviceContext* Dest, const TDeviceExtent& D, const TSource* Sou
     const QRect visible = VisiblePart(Dest, D.Rect);
     if (visible.isEmpty())
         return TRUE;
+    // No source, a solid pattern (or none), and a result that does not depend
+    // on the destination (PATCOPY, WHITENESS, BLACKNESS ...): one colour for
+    // every pixel, filled at memory speed where the surface allows.
+    if (!Source && (!pattern || pattern->Solid)) {
+        const std::uint32_t p = pattern ? pattern->Rgb : 0;
+        const std::uint32_t colour = Rop3(index, p, 0, 0) & 0xFFFFFF;
+        if (colour == (Rop3(index, p, 0, 0xFFFFFF) & 0xFFFFFF) &&
+            TSpanWriter(Dest, R2_COPYPEN).FillSolidRect(visible, colour))
+            return TRUE;
+    }
     std::optional<TSampler> sampler;
     if (Source)
         sampler.emplace(*Source, D.Rect, visible, StretchMode);

@@ -416,7 +416,7 @@ void DrawFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int Fil
     PaintFigures(DC, Figures, Fill, FillMode, position);
 }
 
-void DrawConnected(TDeviceContext* DC, const TFigure& Figure)
+void DrawConnected(TDeviceContext* DC, TFigure Figure)
 {
     if (Figure.Points.empty())
         return;
@@ -430,7 +430,9 @@ void DrawConnected(TDeviceContext* DC, const TFigure& Figure)
         DC->Path.FigureOpen = true;
         return;
     }
-    PaintFigures(DC, TFigures{Figure}, false, ALTERNATE, DC->PenStylePosition);
+    TFigures figures;
+    figures.push_back(std::move(Figure));
+    PaintFigures(DC, figures, false, ALTERNATE, DC->PenStylePosition);
 }
 
 // ---------------------------------------------------------------------------

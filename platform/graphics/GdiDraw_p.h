@@ -45,7 +45,7 @@ QPointF DevicePoint(const TDeviceContext* DC, int X, int Y);
 void DrawFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int FillMode);
 // Same as DrawFigures for a polyline continuing from the current position:
 // in a path it extends the open figure.
-void DrawConnected(TDeviceContext* DC, const TFigure& Figure);
+void DrawConnected(TDeviceContext* DC, TFigure Figure);
 // Paints spans with a source and mix mode (FillRect, regions, flood fill).
 void PaintSpans(TDeviceContext* DC, const std::vector<TSpan>& Spans, const TPaintSource& Source,
                 int Rop2);

@@ -6,7 +6,7 @@
 //   2. Pixel access
 //   3. TSpanWriter
 //   4. Scan conversion of figures
-//   5. One-pixel pens
+//   5. One-pixel pens and solid rectangles straight into memory
 //   6. Span subtraction
 
 #include "platform/graphics/GdiRaster_p.h"
@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <unordered_set>
 
@@ -525,7 +526,7 @@ void ScanFigures(const TFigures& Figures, int FillMode, const QRect& Bounds,
 }
 
 // ---------------------------------------------------------------------------
-// 5. One-pixel pens
+// 5. One-pixel pens and solid rectangles straight into memory
 
 namespace {
 
@@ -725,6 +726,34 @@ bool TSpanWriter::TraceSolid(const TFigures& Figures, std::uint32_t Rgb)
     FDrawnTop = top;
     FDrawnRight = right;
     FDrawnBottom = bottom;
+    return true;
+}
+
+bool TSpanWriter::FillSolidRect(const QRect& Rect, std::uint32_t Rgb)
+{
+    if (FIdle)
+        return true;
+    if (FDeferred || !FSingleRect || !FSurface.Direct || RopReadsDest(FRop2))
+        return false;
+    const QRect area = Rect.intersected(FClipBounds).intersected(
+        QRect(-FOrigin.x(), -FOrigin.y(), FSurface.Width, FSurface.Height));
+    if (area.isEmpty())
+        return true;
+    const std::uint32_t pixel = 0xFF000000u | ApplyRop2(FRop2, Rgb, 0);
+    const std::size_t rowBytes = std::size_t(area.width()) * sizeof(std::uint32_t);
+    auto rowAt = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(FSurface.Bits + (y + FOrigin.y()) * FSurface.Stride) +
+               area.left() + FOrigin.x();
+    };
+    // One row filled, the others copied from it: memcpy runs at memory speed.
+    std::uint32_t* const first = rowAt(area.top());
+    std::fill_n(first, area.width(), pixel);
+    for (int y = area.top() + 1; y <= area.bottom(); ++y)
+        std::memcpy(rowAt(y), first, rowBytes);
+    FDrawnLeft = std::min(FDrawnLeft, area.left());
+    FDrawnRight = std::max(FDrawnRight, area.right());
+    FDrawnTop = std::min(FDrawnTop, area.top());
+    FDrawnBottom = std::max(FDrawnBottom, area.bottom());
     return true;
 }
 

@@ -76,6 +76,11 @@ public:
     // under a rectangular clip, written straight into memory; false (and
     // nothing done) when this writer cannot take it.
     bool TraceSolid(const TFigures& Figures, std::uint32_t Rgb);
+    // A solid rectangle (device units, right and bottom exclusive) in a mode
+    // that does not read the destination, on a 32-bit image under one clip
+    // rectangle, written at memory speed; false (and nothing done) when this
+    // writer cannot take it.
+    bool FillSolidRect(const QRect& Rect, std::uint32_t Rgb);
     void Finish();
 
 private:

@@ -31,6 +31,35 @@ bool ValidPoints(const POINT* Points, long long Count, long long Minimum)
     return Points && Count >= Minimum && Count <= 0x7FFFFFF;
 }
 
+// Points of a long polyline drawn at a time (see Polyline).
+constexpr std::size_t PolylinePiece = 16384;
+
+// Appends the points in device units. Long polylines (a recording of
+// millions of samples) are the reason to size the vector once.
+void AddDevicePoints(const TDeviceContext* DC, const POINT* Points, std::size_t Count,
+                     std::vector<QPointF>& Out)
+{
+    Out.reserve(Out.size() + Count);
+    for (std::size_t i = 0; i < Count; ++i)
+        Out.push_back(DevicePoint(DC, Points[i].X, Points[i].Y));
+}
+
+TFigure DeviceFigure(const TDeviceContext* DC, const POINT* Points, std::size_t Count, bool Closed)
+{
+    TFigure f;
+    f.Closed = Closed;
+    AddDevicePoints(DC, Points, Count, f.Points);
+    return f;
+}
+
+// Draws one figure; its points move into the list instead of being copied.
+void DrawFigure(TDeviceContext* DC, TFigure Figure, bool Fill, int FillMode)
+{
+    TFigures figures;
+    figures.push_back(std::move(Figure));
+    DrawFigures(DC, figures, Fill, FillMode);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -70,10 +99,18 @@ BOOL Polyline(HDC DC, const POINT* Points, int Count)
 {
     if (!DC || !ValidPoints(Points, Count, 2))
         return FALSE;
-    TFigure f;
-    for (int i = 0; i < Count; ++i)
-        f.Points.push_back(DevicePoint(DC, Points[i].X, Points[i].Y));
-    DrawFigures(DC, {f}, false, ALTERNATE);
+    // A segment leaves its last pixel to the next one, so a solid one-pixel
+    // pen draws the same pixels in pieces that share their end points; the
+    // pieces keep a trace of millions of samples in the cache, at a cost
+    // that grows with the points and no faster.
+    const TPenInfo pen = PenInfo(DC);
+    const bool inPieces = DC->Path.State != TDCPath::TState::Open &&
+                          (pen.Null || (pen.Cosmetic && pen.CosmeticPattern.empty()));
+    const std::size_t count = std::size_t(Count);
+    const std::size_t piece = inPieces ? PolylinePiece : count;
+    for (std::size_t start = 0; start + 1 < count; start += piece - 1)
+        DrawFigure(DC, DeviceFigure(DC, Points + start, std::min(piece, count - start), false),
+                   false, ALTERNATE);
     return TRUE;
 }
 
@@ -83,10 +120,10 @@ BOOL PolylineTo(HDC DC, const POINT* Points, DWORD Count)
         return FALSE;
     const TPoint from = DC->State.CurrentPosition;
     TFigure f;
+    f.Points.reserve(std::size_t(Count) + 1);
     f.Points.push_back(DevicePoint(DC, from.X, from.Y));
-    for (DWORD i = 0; i < Count; ++i)
-        f.Points.push_back(DevicePoint(DC, Points[i].X, Points[i].Y));
-    DrawConnected(DC, f);
+    AddDevicePoints(DC, Points, Count, f.Points);
+    DrawConnected(DC, std::move(f));
     DC->State.CurrentPosition = Points[Count - 1];
     return TRUE;
 }
@@ -100,10 +137,8 @@ BOOL PolyPolyline(HDC DC, const POINT* Points, const DWORD* Counts, DWORD Polyli
     for (DWORD k = 0; k < Polylines; ++k) {
         if (Counts[k] < 2)
             return FALSE;
-        TFigure f;
-        for (DWORD i = 0; i < Counts[k]; ++i, ++p)
-            f.Points.push_back(DevicePoint(DC, p->X, p->Y));
-        figures.push_back(std::move(f));
+        figures.push_back(DeviceFigure(DC, p, Counts[k], false));
+        p += Counts[k];
     }
     DrawFigures(DC, figures, false, ALTERNATE);
     return TRUE;
@@ -354,10 +389,11 @@ BOOL DrawArc(HDC DC, TArcKind Kind, int L, int T, int R, int B, int XS, int YS, 
         if (invertible)
             DC->State.CurrentPosition = {int(std::lround(logical.x())),
                                          int(std::lround(logical.y()))};
-        DrawConnected(DC, f);
+        DrawConnected(DC, std::move(f));
         return TRUE;
     }
-    DrawFigures(DC, {f}, f.Closed, ALTERNATE);
+    const bool closed = f.Closed;
+    DrawFigure(DC, std::move(f), closed, ALTERNATE);
     return TRUE;
 }
 
@@ -406,7 +442,7 @@ BOOL AngleArc(HDC DC, int X, int Y, DWORD Radius, FLOAT StartAngle, FLOAT SweepA
     const double a1 = a0 + sweep;
     DC->State.CurrentPosition = {int(std::lround(X + Radius * std::cos(a1))),
                                  int(std::lround(Y - Radius * std::sin(a1)))};
-    DrawConnected(DC, f);
+    DrawConnected(DC, std::move(f));
     return TRUE;
 }
 
@@ -417,12 +453,8 @@ BOOL Polygon(HDC DC, const POINT* Points, int Count)
 {
     if (!DC || !ValidPoints(Points, Count, 2))
         return FALSE;
-    TFigure f;
-    f.Closed = true;
-    f.Points.reserve(std::size_t(Count));
-    for (int i = 0; i < Count; ++i)
-        f.Points.push_back(DevicePoint(DC, Points[i].X, Points[i].Y));
-    DrawFigures(DC, {f}, true, DC->State.PolyFillMode);
+    DrawFigure(DC, DeviceFigure(DC, Points, std::size_t(Count), true), true,
+               DC->State.PolyFillMode);
     return TRUE;
 }
 
@@ -435,11 +467,8 @@ BOOL PolyPolygon(HDC DC, const POINT* Points, const INT* Counts, int Polygons)
     for (int k = 0; k < Polygons; ++k) {
         if (Counts[k] < 2)
             return FALSE;
-        TFigure f;
-        f.Closed = true;
-        for (int i = 0; i < Counts[k]; ++i, ++p)
-            f.Points.push_back(DevicePoint(DC, p->X, p->Y));
-        figures.push_back(std::move(f));
+        figures.push_back(DeviceFigure(DC, p, std::size_t(Counts[k]), true));
+        p += Counts[k];
     }
     DrawFigures(DC, figures, true, DC->State.PolyFillMode);
     return TRUE;
@@ -469,12 +498,11 @@ BOOL PolyBezier(HDC DC, const POINT* Points, DWORD Count)
     if (!DC || !ValidPoints(Points, Count, 4) || (Count - 1) % 3 != 0)
         return FALSE;
     std::vector<QPointF> device;
-    for (DWORD i = 0; i < Count; ++i)
-        device.push_back(DevicePoint(DC, Points[i].X, Points[i].Y));
+    AddDevicePoints(DC, Points, Count, device);
     TFigure f;
     f.Curve = true;
     AddBezierPoints(device[0], device.data() + 1, Count - 1, f.Points);
-    DrawFigures(DC, {f}, false, ALTERNATE);
+    DrawFigure(DC, std::move(f), false, ALTERNATE);
     return TRUE;
 }
 
@@ -483,14 +511,13 @@ BOOL PolyBezierTo(HDC DC, const POINT* Points, DWORD Count)
     if (!DC || !ValidPoints(Points, Count, 3) || Count % 3 != 0)
         return FALSE;
     std::vector<QPointF> device;
-    for (DWORD i = 0; i < Count; ++i)
-        device.push_back(DevicePoint(DC, Points[i].X, Points[i].Y));
+    AddDevicePoints(DC, Points, Count, device);
     const TPoint cp = DC->State.CurrentPosition;
     TFigure f;
     f.Curve = true;
     AddBezierPoints(DevicePoint(DC, cp.X, cp.Y), device.data(), Count, f.Points);
     DC->State.CurrentPosition = Points[Count - 1];
-    DrawConnected(DC, f);
+    DrawConnected(DC, std::move(f));
     return TRUE;
 }
 
@@ -570,8 +597,13 @@ int FillRect(HDC DC, const RECT* Rect, HBRUSH Brush)
     const std::optional<TPaintSource> source = BrushSource(DC, brush);
     if (!source)
         return 1;
+    const QRect rect = LogicalRect(DC, Rect);
+    // Clearing a whole bitmap before a chart or grid repaint is the common
+    // case: a solid brush goes straight into memory.
+    if (source->Solid && TSpanWriter(DC, R2_COPYPEN).FillSolidRect(rect, source->Rgb))
+        return 1;
     std::vector<TSpan> spans;
-    RectSpans(LogicalRect(DC, Rect), ClipBox(DC), spans);
+    RectSpans(rect, ClipBox(DC), spans);
     PaintSpans(DC, spans, *source, R2_COPYPEN);
     return 1;
 }

@@ -736,6 +736,49 @@ TEST_F(StreamingComponentsTest, BadDescriptionsRaiseClearErrors)
     }
 }
 
+TEST_F(StreamingComponentsTest, IntegersBeyondThePropertyRangeRaiseInTextAndBinary)
+{
+    const auto widgetWith = [](const String& line) {
+        return "object Form1: TStreamForm\n object Widget1: TStreamWidget\n  " + line +
+               "\n end\nend\n";
+    };
+    struct Case {
+        const char* line;
+        const char* message; // nullptr: read as written
+    } const cases[] = {
+        {"Number = 9999999999", "Error reading Widget1.Number: Invalid property value"},
+        {"Number = -2147483649", "Error reading Widget1.Number: Invalid property value"},
+        {"Number = $80000000", "Error reading Widget1.Number: Invalid property value"},
+        {"Font.Size = 4294967296", "Error reading Widget1.Font.Size: Invalid property value"},
+        {"Scale = 1e300", "Error reading Widget1.Scale: Invalid property value"}, // as floats do
+        {"Number = 2147483647", nullptr},
+        {"Number = -2147483648", nullptr},
+        {"Big = 9999999999", nullptr},
+    };
+    for (const auto& c : cases) {
+        const String text = widgetWith(c.line);
+        TStringStream textStream(text);
+        TStringStream binary;
+        ObjectTextToBinary(&textStream, &binary);
+        for (const String& form : {text, binary.GetDataString()}) {
+            const bool isText = &form == &text;
+            String message = "no error";
+            auto* root = Keep(new TStreamForm(nullptr));
+            try {
+                TStringStream stream(form);
+                ReadComponentFromStream(&stream, root);
+            } catch (const Exception& e) {
+                message = e.GetMessage();
+            }
+            EXPECT_EQ(message, c.message ? c.message : "no error")
+                << c.line << (isText ? " (text)" : " (binary)");
+            if (!c.message && root->Widget1 && String(c.line).starts_with("Number")) {
+                EXPECT_EQ(std::to_string(root->Widget1->GetNumber()), String(c.line).substr(9));
+            }
+        }
+    }
+}
+
 TEST_F(StreamingComponentsTest, TruncatedStreamsRaiseAndFreeWhatTheyMade)
 {
     const String binary = BinaryOf(BuildForm());

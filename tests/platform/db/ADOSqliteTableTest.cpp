@@ -10,6 +10,9 @@
 #include <random>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(ADOSqliteRowTest, CellsKeepTheirKindsAndValuesWhenNeighboursResize)
@@ -177,25 +180,32 @@ TEST_F(ADOSqliteTableTest, FailuresCarrySqliteMessages)
         std::function<void()> Action;
         const char* Message;
         int Code;
+        String File = {}; // the file an open error names
     };
     const String missing = FFolder.File("missing.mdb");
     const String garbage = FFolder.File("garbage.mdb");
+    const String empty = FFolder.File("empty.mdb");
     {
         std::FILE* f = std::fopen(garbage.c_str(), "wb");
         std::fputs("this is no database file, only some text that is long enough to matter", f);
         std::fclose(f);
+        std::fclose(std::fopen(empty.c_str(), "wb"));
     }
     const TErrorCase cases[] = {
         {"missing file", [&] { TSqliteDatabase db(missing, false, 0); },
-         "unable to open database file", SQLITE_CANTOPEN},
+         "unable to open database file", SQLITE_CANTOPEN, missing},
         {"not a database", [&] { TSqliteDatabase db(garbage, false, 0); }, "file is not a database",
-         SQLITE_NOTADB},
+         SQLITE_NOTADB, garbage},
+        {"empty file", [&] { TSqliteDatabase db(empty, false, 0); },
+         "the file is empty: not a database", SQLITE_NOTADB, empty},
+        {"empty file, read-only", [&] { TSqliteDatabase db(empty, true, 0); },
+         "the file is empty: not a database", SQLITE_NOTADB, empty},
         {"missing table",
          [&] {
              TSqliteDatabase db(FFile, false, 0);
              TSqliteTable table(db, "DataTab");
          },
-         "no such table: DataTab", SQLITE_ERROR},
+         "no such table: DataTab", SQLITE_ERROR, FFile},
         {"read-only connection",
          [&] {
              TSqliteDatabase db(FFile, true, 0);
@@ -223,11 +233,76 @@ TEST_F(ADOSqliteTableTest, FailuresCarrySqliteMessages)
             ADD_FAILURE() << "no error";
         } catch (const ESqliteError& e) {
             EXPECT_NE(e.GetMessage().find(c.Message), String::npos) << e.GetMessage();
+            EXPECT_NE(e.GetMessage().find(c.File), String::npos) << e.GetMessage();
             EXPECT_EQ(e.GetPrimaryCode(), c.Code);
         }
     }
     EXPECT_FALSE(std::filesystem::exists(missing)) << "opening must not create the file";
+    EXPECT_EQ(std::filesystem::file_size(empty), 0u) << "opening must not write the file";
     EXPECT_EQ(ADORawColumn(FFile, "SELECT count(*) FROM T"), "1000");
+}
+
+// Another program reading a file in rollback-journal mode holds a shared lock:
+// the switch to WAL cannot be made then, and waits for the next open.
+TEST_F(ADOSqliteTableTest, OpensBesideAReaderOfARollbackJournalFile)
+{
+    const auto journalMode = [](TSqliteDatabase& db) {
+        TSqliteStatement journal(db, "PRAGMA journal_mode");
+        return journal.Step() ? String(journal.ColumnText(0)) : String();
+    };
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        close(ready[0]);
+        close(done[1]);
+        sqlite3* db = nullptr;
+        sqlite3_stmt* query = nullptr;
+        const bool reading =
+            sqlite3_open_v2(FFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT N FROM T", -1, &query, nullptr) == SQLITE_OK &&
+            sqlite3_step(query) == SQLITE_ROW; // the shared lock is held from here on
+        char byte = reading ? 1 : 0;
+        (void)!write(ready[1], &byte, 1);
+        (void)!read(done[0], &byte, 1); // until the test closes its end
+        _exit(reading ? 0 : 1);
+    }
+    close(ready[1]);
+    close(done[0]);
+    // Ends the reader however the test leaves this block.
+    struct TReaderEnd {
+        pid_t Pid;
+        int Done;
+        int Ready;
+        int Status = -1;
+        void Stop()
+        {
+            if (Done < 0)
+                return;
+            close(Done);
+            close(Ready);
+            Done = -1;
+            waitpid(Pid, &Status, 0);
+        }
+        ~TReaderEnd() { Stop(); }
+    } readerEnd{reader, done[1], ready[0]};
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 1) << "the reader did not start";
+    {
+        TSqliteDatabase db(FFile, false, 0);
+        EXPECT_EQ(journalMode(db), "delete");
+        TSqliteStatement count(db, "SELECT count(*) FROM T");
+        ASSERT_TRUE(count.Step());
+        EXPECT_EQ(count.ColumnInt64(0), 1000);
+    }
+    readerEnd.Stop();
+    EXPECT_TRUE(WIFEXITED(readerEnd.Status) && WEXITSTATUS(readerEnd.Status) == 0);
+    TSqliteDatabase again(FFile, false, 0);
+    EXPECT_EQ(journalMode(again), "wal");
 }
 
 TEST_F(ADOSqliteTableTest, OpensInWalModeWithNormalSync)

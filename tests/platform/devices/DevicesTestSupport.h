@@ -15,6 +15,10 @@
 #include <string>
 #include <thread>
 
+#include <fstream>
+
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 // The application object that serial events need, made once per test binary.
@@ -76,6 +80,32 @@ public:
 private:
     std::string FPath;
 };
+
+inline void WriteTestFile(const std::string& name, const std::string& text)
+{
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+// For the permission cases, which root would pass: the user "nobody".
+inline const passwd* UnprivilegedUser()
+{
+    const passwd* user = getpwnam("nobody");
+    return user && user->pw_uid != 0 ? user : nullptr;
+}
+
+inline bool CanDropPrivileges()
+{
+    return geteuid() != 0 || UnprivilegedUser() != nullptr;
+}
+
+// In a child process only: there is no way back.
+inline void DropPrivileges()
+{
+    const passwd* user = UnprivilegedUser();
+    if (!user || setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 ||
+        setuid(user->pw_uid) != 0)
+        std::_Exit(3);
+}
 
 class TEnvGuard {
 public:

@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -132,6 +136,72 @@ TEST_P(IniFileTest, TextTheFileCannotHoldIsRefused)
             << c.Ident << " / " << c.Value;
     FIni->UpdateFile();
     EXPECT_EQ(ReadText(FFile), before);
+}
+
+// A file that is there but cannot be read is not taken as empty: the next
+// write would replace the operator's settings with one key.
+TEST_P(IniFileTest, FileThatCannotBeReadRaisesAndIsNeverWritten)
+{
+    const auto readError = [](const String& file, const TIniKind& kind) -> String {
+        try {
+            auto ini = kind.Open(file);
+            ini->ReadString("Grid", "SN", "");
+            ini->WriteString("Grid", "New", "1");
+            ini->UpdateFile();
+        } catch (const EIniFileException& e) {
+            return e.GetMessage();
+        }
+        return "no error";
+    };
+    const String folder = FDir.File("folder.ini");
+    std::filesystem::create_directory(folder);
+    const struct {
+        String File;
+        const char* Reason;
+    } cases[] = {{folder, "Is a directory"}, {"/proc/self/mem", "Input/output error"}};
+    for (const auto& c : cases) {
+        const String message = readError(c.File, GetParam());
+        EXPECT_EQ(message.find("Cannot read the ini file " + c.File + ": "), 0u) << message;
+        EXPECT_NE(message.find(c.Reason), String::npos) << message;
+    }
+
+    // Write-only for its owner, who is not root.
+    const String before = ReadText(FFile);
+    if (!CanDropPrivileges())
+        GTEST_SKIP() << "running as root without a user to drop to";
+    if (geteuid() == 0) {
+        const passwd* user = UnprivilegedUser();
+        ASSERT_EQ(chown(FDir.Path().c_str(), user->pw_uid, user->pw_gid), 0);
+        ASSERT_EQ(chown(FFile.c_str(), user->pw_uid, user->pw_gid), 0);
+    }
+    chmod(FFile.c_str(), 0200);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0)
+                DropPrivileges();
+            std::fprintf(stderr, "%s\n", readError(FFile, GetParam()).c_str());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "Cannot read the ini file .*layout.ini: Permission denied");
+    chmod(FFile.c_str(), 0600);
+    EXPECT_EQ(ReadText(FFile), before);
+}
+
+// Names that are not UTF-8 compare by their bytes: two of them never meet.
+TEST_P(IniFileTest, NamesThatAreNotUtf8KeepApart)
+{
+    FIni->WriteString("Grid", "\xFF", "first");
+    FIni->WriteString("Grid", "\xFE", "second");
+    FIni->WriteString("\xFF", "Key", "third");
+    FIni->WriteString("\xFE", "Key", "fourth");
+    FIni->WriteString("GR\xC3\x9CN", "Key", "fifth"); // UTF-8 still ignores case
+    FIni->UpdateFile();
+    TMemIniFile reread(FFile);
+    EXPECT_EQ(reread.ReadString("Grid", "\xFF", ""), "first");
+    EXPECT_EQ(reread.ReadString("Grid", "\xFE", ""), "second");
+    EXPECT_EQ(reread.ReadString("\xFF", "Key", ""), "third");
+    EXPECT_EQ(reread.ReadString("\xFE", "Key", ""), "fourth");
+    EXPECT_EQ(reread.ReadString("gr\xC3\xBCn", "Key", ""), "fifth");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, IniFileTest, ::testing::ValuesIn(IniKinds),

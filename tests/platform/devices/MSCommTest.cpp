@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,6 +36,10 @@ protected:
         config.Device.BaudIndex = 1;    // 19200
         config.Device.FramingIndex = 2; // 8,E,1
         config.Device.ProbeCount = 5;
+        // A link in a folder of our own: once the simulator closes, a reopen
+        // finds nothing, never the next test's pseudo-terminal of that number.
+        // Its name is unique too, as the serial lock file is named after it.
+        config.LinkPath = FDir.File(std::filesystem::path(FDir.Path()).filename().string());
         try {
             FSim = std::make_unique<TDeviceSimulator>(config);
         } catch (const std::system_error& e) {
@@ -54,6 +62,7 @@ protected:
         return std::find(FEvents.begin(), FEvents.end(), event) != FEvents.end();
     }
 
+    TTempDir FDir;
     std::unique_ptr<TDeviceSimulator> FSim;
     std::unique_ptr<TMSComm> FComm;
     std::vector<SmallInt> FEvents;
@@ -220,25 +229,66 @@ TEST_F(MSCommTest, BytesThatArrivedWhileClosedAreNotRead)
     EXPECT_EQ(FComm->GetInBufferCount(), 0);
 }
 
-TEST_F(MSCommTest, MissingAndBusyPortsRaiseOnOpening)
-{
-    TMSComm missing(nullptr);
-    missing.SetCommPortName("/dev/station-no-such-port");
-    try {
-        missing.SetPortOpen(true);
-        ADD_FAILURE() << "a missing port opened";
-    } catch (const ECommError& e) {
-        EXPECT_NE(e.GetMessage().find("/dev/station-no-such-port"), String::npos) << e.GetMessage();
-    }
-    EXPECT_FALSE(missing.GetPortOpen());
+namespace {
 
+// The message of a failed open: the path and the system's reason.
+String OpenErrorOf(const String& path)
+{
+    TMSComm comm(nullptr);
+    comm.SetCommPortName(path);
+    try {
+        comm.SetPortOpen(true);
+    } catch (const ECommError& e) {
+        return comm.GetPortOpen() ? "open after raising: " + e.GetMessage() : e.GetMessage();
+    }
+    return "opened";
+}
+
+} // namespace
+
+TEST_F(MSCommTest, FailedOpensRaiseWithThePathAndTheReason)
+{
+    const String file = FDir.File("plain-file");
+    WriteTestFile(file, "not a port");
     OpenAt("19200,E,8,1");
     EXPECT_THROW(FComm->SetPortOpen(true), ECommError); // already open
     EXPECT_THROW(FComm->SetCommPort(2), ECommError);    // not while open
-    TMSComm second(nullptr);
-    second.SetCommPortName(FSim->GetPortPath());
-    EXPECT_THROW(second.SetPortOpen(true), ECommError);
-    EXPECT_FALSE(second.GetPortOpen());
+    struct Case {
+        const char* Name;
+        String Path;
+        const char* Reason;
+    } const cases[] = {
+        {"missing", FDir.File("no-such-port"), "No such file or directory"},
+        {"directory", FDir.Path(), "Is a directory"},
+        {"regular file", file, "Inappropriate ioctl for device"},
+        {"busy", FSim->GetPortPath(), "already in use"},
+    };
+    for (const Case& c : cases) {
+        const String message = OpenErrorOf(c.Path);
+        EXPECT_EQ(message.find("Cannot open serial port " + c.Path + ": "), 0u)
+            << c.Name << ": " << message;
+        EXPECT_NE(message.find(c.Reason), String::npos) << c.Name << ": " << message;
+    }
+    EXPECT_TRUE(FComm->GetPortOpen());
+}
+
+TEST_F(MSCommTest, OpenWithoutPermissionSaysSo)
+{
+    // No one may open the device; root still can, so for root the attempt
+    // runs in a child that has given that up.
+    chmod(FDir.Path().c_str(), 0755);
+    chmod(FSim->GetSlavePath().c_str(), 0);
+    const String path = FSim->GetPortPath();
+    if (geteuid() == 0 && !CanDropPrivileges())
+        GTEST_SKIP() << "running as root without a user to drop to";
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0)
+                DropPrivileges();
+            std::fprintf(stderr, "%s\n", OpenErrorOf(path).c_str());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "Cannot open serial port .*: Permission denied");
 }
 
 TEST_F(MSCommTest, VanishedDeviceClosesThePortAndReportsIt)
@@ -249,7 +299,15 @@ TEST_F(MSCommTest, VanishedDeviceClosesThePortAndReportsIt)
     EXPECT_FALSE(FComm->GetPortOpen());
     EXPECT_EQ(FComm->GetInBufferCount(), 0);
     EXPECT_THROW(FComm->SetOutput(VarArrayOfBytes(ParameterQuery)), ECommError);
-    EXPECT_THROW(FComm->SetPortOpen(true), ECommError);
+    // The link went with the simulator: a reopen finds nothing, whatever
+    // pseudo-terminal took the number meanwhile.
+    try {
+        FComm->SetPortOpen(true);
+        ADD_FAILURE() << "reopened a closed simulator's port";
+    } catch (const ECommError& e) {
+        EXPECT_EQ(e.GetMessage(),
+                  "Cannot open serial port " + FComm->GetPortPath() + ": No such file or directory");
+    }
     const std::size_t events = FEvents.size();
     PumpFor(20);
     EXPECT_EQ(FEvents.size(), events); // reported once, not for ever

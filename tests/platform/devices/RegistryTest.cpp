@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -185,6 +189,82 @@ TEST_F(RegistryTest, BrokenFileReadsAsFarAsItGoes)
     TStringList names;
     reg.GetValueNames(&names);
     EXPECT_EQ(Items(names), (std::vector<String>{"Good", "Also"}));
+
+    // A write keeps every line it could not read, as it stands.
+    reg.WriteString("New", "value");
+    const String text = FileText(RegistryFileName());
+    for (const char* line :
+         {"\"Unclosed\"=sz:\"no end\n", "\"Number\"=dword:12x\n", "\"Big\"=dword:4294967296\n",
+          "\"Hex\"=hex:0g\n", "\"Escape\"=sz:\"\\q\"\n", "garbage\n", "[HKEY_NOWHERE\\x]\n",
+          "\"Lost\"=sz:\"x\"\n", "[HKEY_CURRENT_USER\\Software\\Station\n", "\"Lost2\"=dword:1\n"})
+        EXPECT_NE(text.find(line), String::npos) << line << " is gone from\n" << text;
+    TRegistry again;
+    ASSERT_TRUE(again.OpenKey("Software\\Station", false));
+    EXPECT_EQ(again.ReadString("New"), "value");
+    again.GetValueNames(&names);
+    EXPECT_EQ(Items(names), (std::vector<String>{"Good", "Also", "New"}));
+}
+
+TEST_F(RegistryTest, FileThatCannotBeReadRaisesAndIsNeverWritten)
+{
+    const auto errorOf = []() -> String {
+        try {
+            TRegistry reg;
+            reg.OpenKey("Software\\Station", true);
+            reg.WriteString("New", "1");
+        } catch (const ERegistryException& e) {
+            return e.GetMessage();
+        }
+        return "no error";
+    };
+    std::filesystem::create_directory(RegistryFileName());
+    const String message = errorOf();
+    EXPECT_EQ(message, "Cannot read the registry file " + RegistryFileName() + ": Is a directory");
+    std::filesystem::remove(RegistryFileName());
+
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("Software\\Station", true));
+        reg.WriteString("Kept", "yes");
+    }
+    const String before = FileText(RegistryFileName());
+    if (!CanDropPrivileges())
+        GTEST_SKIP() << "running as root without a user to drop to";
+    if (geteuid() == 0) {
+        const passwd* user = UnprivilegedUser();
+        ASSERT_EQ(chown(FDir.Path().c_str(), user->pw_uid, user->pw_gid), 0);
+        ASSERT_EQ(chown(RegistryFileName().c_str(), user->pw_uid, user->pw_gid), 0);
+    }
+    chmod(RegistryFileName().c_str(), 0200);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0)
+                DropPrivileges();
+            std::fprintf(stderr, "%s\n", errorOf().c_str());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "Cannot read the registry file .*: Permission denied");
+    chmod(RegistryFileName().c_str(), 0600);
+    EXPECT_EQ(FileText(RegistryFileName()), before);
+}
+
+TEST_F(RegistryTest, NamesThatAreNotUtf8KeepApart)
+{
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Station\\\xFF", true));
+    reg.WriteString("\xFF", "first");
+    reg.WriteString("\xFE", "second");
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Station\\\xFE", true));
+    reg.WriteString("\xFF", "third");
+
+    TRegistry again;
+    ASSERT_TRUE(again.OpenKey("Software\\Station\\\xFF", false));
+    EXPECT_EQ(again.ReadString("\xFF"), "first");
+    EXPECT_EQ(again.ReadString("\xFE"), "second");
+    TStringList keys;
+    ASSERT_TRUE(again.OpenKey("\\Software\\Station", false));
+    again.GetKeyNames(&keys);
+    EXPECT_EQ(Items(keys), (std::vector<String>{"\xFF", "\xFE"}));
 }
 
 TEST_F(RegistryTest, RegIniFileSectionsAreSubkeys)

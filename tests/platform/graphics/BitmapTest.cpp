@@ -272,6 +272,94 @@ TEST(BitmapTest, DamagedFilesRaiseAClearError)
     EXPECT_THROW(load({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0}), EInvalidGraphic);
 }
 
+// A BMP file of the declared size with a grey palette and `bits` as its pixel data.
+std::vector<Byte> BmpWithBits(Int64 width, Int64 height, int bitCount, int compression,
+                              const std::vector<Byte>& bits)
+{
+    const int colours = bitCount <= 8 ? 1 << bitCount : 0;
+    const Cardinal offset = 14 + 40 + 4 * Cardinal(colours);
+    std::vector<Byte> bmp;
+    const auto u16 = [&](Cardinal v) {
+        bmp.push_back(Byte(v));
+        bmp.push_back(Byte(v >> 8));
+    };
+    const auto u32 = [&](Cardinal v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    bmp = {'B', 'M'};
+    u32(offset + Cardinal(bits.size()));
+    u32(0);
+    u32(offset);
+    u32(40);
+    u32(Cardinal(width));
+    u32(Cardinal(height));
+    u16(1);
+    u16(Cardinal(bitCount));
+    u32(Cardinal(compression));
+    for (int i = 0; i < 5; ++i)
+        u32(0);
+    for (int i = 0; i < colours; ++i)
+        u32(Cardinal(i * 255 / (colours - 1)) * 0x010101);
+    bmp.insert(bmp.end(), bits.begin(), bits.end());
+    return bmp;
+}
+
+TEST(BitmapTest, DeclaredSizesTheDataCannotHoldOrTheBudgetExceedsAreRefused)
+{
+    // Runs of 255 pixels, every row of the width filled, then end of line.
+    const auto rleRows = [](int width, int height) {
+        std::vector<Byte> bits;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; x += 255)
+                bits.insert(bits.end(), {Byte(std::min(255, width - x)), 0x11});
+            bits.insert(bits.end(), {0, 0});
+        }
+        bits.insert(bits.end(), {0, 1});
+        return bits;
+    };
+    // Line ends, then the end of the picture: what is left stays blank.
+    std::vector<Byte> lineEnds;
+    for (int i = 0; i < 511; ++i)
+        lineEnds.insert(lineEnds.end(), {0, 0});
+    lineEnds.insert(lineEnds.end(), {0, 1});
+    struct Case {
+        const char* Name;
+        std::vector<Byte> File;
+    } const cases[] = {
+        {"4-bit runs, 166 bytes",
+         BmpWithBits(65535, 4096, 4, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})},
+        {"8-bit runs, 1 KB of line ends", BmpWithBits(65535, 4096, 8, 1, lineEnds)},
+        {"8-bit runs ending at once", BmpWithBits(30000, 1000, 8, 1, {0, 1})},
+        {"plain rows missing", BmpWithBits(8000, 4000, 24, 0, std::vector<Byte>(100, 0))},
+        {"past the pixel budget", BmpWithBits(8192, 4100, 8, 1, rleRows(8192, 4100))},
+    };
+    for (const Case& c : cases) {
+        TMemoryStream in;
+        in.WriteBuffer(c.File.data(), Integer(c.File.size()));
+        in.SetPosition(0);
+        TBitmap bitmap;
+        try {
+            bitmap.LoadFromStream(&in);
+            ADD_FAILURE() << c.Name << ": loaded " << bitmap.GetWidth() << "x"
+                          << bitmap.GetHeight();
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.GetMessage(), "Bitmap image is not valid") << c.Name;
+        }
+    }
+    // Runs that do fill their rows load, however large the picture.
+    const std::vector<Byte> filled = BmpWithBits(4000, 2000, 8, 1, rleRows(4000, 2000));
+    TMemoryStream in;
+    in.WriteBuffer(filled.data(), Integer(filled.size()));
+    in.SetPosition(0);
+    TBitmap bitmap;
+    bitmap.LoadFromStream(&in);
+    EXPECT_EQ(bitmap.GetWidth(), 4000);
+    EXPECT_EQ(bitmap.GetCanvas()->GetPixel(3999, 1999), TColor(0x111111));
+}
+
 TEST(BitmapTest, RunLengthBitmapsDecode)
 {
     // 4x2, 8 bits RLE: row 0 (bottom) two of index 1 then two of index 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -58,6 +59,70 @@ TEST(Blit, PatBltTakesNoSourceOperation)
     // A negative extent runs the other way from the origin.
     EXPECT_TRUE(PatBlt(dc, 4, 4, -2, -2, BLACKNESS));
     EXPECT_EQ(dc.Changed(), (TRect{2, 2, 4, 4}));
+}
+
+// Solid fills that need not read the destination go straight into memory
+// under one clip rectangle; under a clip of several they take the general
+// path. Both keep to the clip, the origin and the operation.
+TEST(Blit, SolidFillsKeepToTheClipTheOriginAndTheOperation)
+{
+    const std::uint32_t D = 0x33AA55, P = 0x5A3C96;
+    struct TCase {
+        const char* Name;
+        std::uint32_t Expected;
+        void (*Fill)(HDC, HBRUSH);
+    };
+    const TCase cases[] = {
+        {"PatBlt PATCOPY", P, [](HDC dc, HBRUSH) { PatBlt(dc, 1, 1, 6, 5, PATCOPY); }},
+        {"PatBlt WHITENESS", 0xFFFFFF, [](HDC dc, HBRUSH) { PatBlt(dc, 1, 1, 6, 5, WHITENESS); }},
+        {"PatBlt PATINVERT", P ^ D, [](HDC dc, HBRUSH) { PatBlt(dc, 1, 1, 6, 5, PATINVERT); }},
+        {"FillRect", P,
+         [](HDC dc, HBRUSH brush) {
+             const RECT r = {1, 1, 7, 6};
+             FillRect(dc, &r, brush);
+         }},
+    };
+    // Logical (1,1)-(7,6) lands on (3,2)-(9,7); the clip leaves (4,2)-(9,6),
+    // less the pixel (5,3) when the clip is made of several rectangles.
+    for (const TCase& c : cases) {
+        for (const bool holed : {false, true}) {
+            TBitmapDC dc(12, 9, FromRgb(D));
+            HBRUSH brush = CreateSolidBrush(FromRgb(P));
+            TSelected selected(dc, brush);
+            SetViewportOrgEx(dc, 2, 1, nullptr);
+            IntersectClipRect(dc, 2, 0, 10, 5);
+            if (holed)
+                ExcludeClipRect(dc, 3, 2, 4, 3);
+            c.Fill(dc, brush);
+            for (int y = 0; y < 9; ++y) {
+                for (int x = 0; x < 12; ++x) {
+                    const bool inside =
+                        x >= 4 && x < 9 && y >= 2 && y < 6 && !(holed && x == 5 && y == 3);
+                    ASSERT_EQ(dc.Pixel(x, y), FromRgb(inside ? c.Expected : D))
+                        << c.Name << (holed ? ", holed clip" : "") << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+// A long polyline is drawn in pieces: the same pixels as one line after the
+// other, where an operation that reads the destination would show a pixel
+// painted twice or left out.
+TEST(Blit, LongPolylineMatchesItsSegments)
+{
+    std::vector<POINT> points;
+    for (int i = 0; i < 40000; ++i)
+        points.push_back({(i * 7) % 61, (i * 13) % 47 + (i % 3)});
+    TBitmapDC whole(64, 52), segments(64, 52);
+    for (HDC dc : {whole.DC(), segments.DC()})
+        SetROP2(dc, R2_NOTXORPEN);
+    ASSERT_TRUE(Polyline(whole, points.data(), int(points.size())));
+    MoveToEx(segments, points[0].X, points[0].Y, nullptr);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        LineTo(segments, points[i].X, points[i].Y);
+    EXPECT_EQ(whole.Map(0, 0, 64, 52), segments.Map(0, 0, 64, 52));
+    EXPECT_NE(whole.Changed(), (TRect{0, 0, 0, 0}));
 }
 
 TEST(Blit, StretchingMirroringAndOverlap)
