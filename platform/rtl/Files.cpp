@@ -290,3 +290,11 @@ String GetEnvironmentVariable(const String& name)
     const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
     return value != nullptr ? String(value) : String();
 }
+
+bool SetEnvironmentVariable(const String& name, const String& value)
+{
+    if (name.empty() || name.find('=') != String::npos || name.find('\0') != String::npos ||
+        value.find('\0') != String::npos)
+        return false;
+    return ::setenv(name.c_str(), value.c_str(), 1) == 0;
+}

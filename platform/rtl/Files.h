@@ -72,3 +72,6 @@ String ParamStr(Integer index);
 
 // Value of an environment variable, "" when it is not set.
 String GetEnvironmentVariable(const String& name);
+// Sets an environment variable for this program and the programs it starts
+// from now on. False for a name that is empty or holds '='.
+bool SetEnvironmentVariable(const String& name, const String& value);

@@ -212,3 +212,18 @@ TEST(FilesTest, GetEnvironmentVariable)
     EXPECT_EQ(GetEnvironmentVariable("STATION_FILES_TEST_VALUE"), "");
     EXPECT_EQ(GetEnvironmentVariable(""), "");
 }
+
+TEST(FilesTest, SetEnvironmentVariableReachesTheProgramAndItsChildren)
+{
+    ASSERT_TRUE(SetEnvironmentVariable("STATION_FILES_TEST_SET", "x:y 中"));
+    EXPECT_EQ(GetEnvironmentVariable("STATION_FILES_TEST_SET"), "x:y 中");
+    ASSERT_TRUE(SetEnvironmentVariable("STATION_FILES_TEST_SET", ""));
+    EXPECT_NE(std::getenv("STATION_FILES_TEST_SET"), nullptr); // set, and empty
+    EXPECT_EQ(GetEnvironmentVariable("STATION_FILES_TEST_SET"), "");
+    ASSERT_TRUE(SetEnvironmentVariable("STATION_FILES_TEST_SET", "child"));
+    EXPECT_EQ(std::system("test \"$STATION_FILES_TEST_SET\" = child"), 0);
+    ::unsetenv("STATION_FILES_TEST_SET");
+
+    for (const char* bad : {"", "A=B", "="})
+        EXPECT_FALSE(SetEnvironmentVariable(bad, "v")) << bad;
+}

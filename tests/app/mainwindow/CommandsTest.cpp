@@ -1,0 +1,145 @@
+// The open button, the zero commands and the window buttons, against the
+// device simulator on the harness's virtual clock: what reaches the device.
+
+#include "tests/app/mainwindow/MainWindowSupport.h"
+
+#include "app/ComSet.h"
+#include "app/Set.h"
+
+#include <set>
+
+namespace {
+
+class CommandsTest : public MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        delete FormSet;
+        FormSet = nullptr;
+        delete ComSetForm;
+        ComSetForm = nullptr;
+        OnClock.reset();
+        Sim.reset();
+        MainWindowTest::TearDown();
+    }
+
+    // The three windows over a simulator; false (skipped) without a pty.
+    bool Start()
+    {
+        TSimulatorConfig config;
+        config.Device.ProbeCount = 60; // every zero button has its probe
+        try {
+            Sim = std::make_unique<TDeviceSimulator>(config);
+        } catch (const std::system_error&) {
+            return false;
+        }
+        OnClock = std::make_unique<TSimOnClock>(Harness.GetClock(), *Sim);
+        SetStationPorts({Sim->GetPortPath()});
+        MakeDatabase();
+        EXPECT_EQ(Make(), "");
+        FormSet = new TFormSet(nullptr);
+        ComSetForm = new TComSetForm(nullptr);
+        return true;
+    }
+
+    // The function-6 frames the device received since `mark`: register, value.
+    std::vector<std::pair<Word, Word>> WritesSince(std::size_t mark) const
+    {
+        std::vector<std::pair<Word, Word>> writes;
+        const std::vector<TSimBytes> frames = Sim->ReceivedFrames();
+        for (std::size_t i = mark; i < frames.size(); ++i)
+            if (frames[i].size() == 8 && frames[i][1] == 6)
+                writes.emplace_back(Word(frames[i][2] << 8 | frames[i][3]),
+                                    Word(frames[i][4] << 8 | frames[i][5]));
+        return writes;
+    }
+
+    std::unique_ptr<TDeviceSimulator> Sim;
+    std::unique_ptr<TSimOnClock> OnClock;
+};
+
+TEST(ZeroButtonsTest, EveryChannelHasOneButton)
+{
+    std::set<Integer> channels;
+    for (Integer n = 1; n <= 64; ++n)
+        if (const Integer channel = TFormMain::ZeroButtonChannel(n)) {
+            EXPECT_TRUE(channels.insert(channel).second) << n;
+        }
+    EXPECT_EQ(channels.size(), 60u);
+    EXPECT_EQ(*channels.begin(), 1);
+    EXPECT_EQ(*channels.rbegin(), 60);
+}
+
+TEST_F(CommandsTest, OpenButtonFindsTheDeviceThenZeroCommandsReachIt)
+{
+    if (!Start())
+        GTEST_SKIP() << "no pseudo-terminal";
+    // The device window finds the device, closes itself at its first read
+    // tick, and the display runs.
+    Form->Button3->Click();
+    EXPECT_FALSE(ComSetForm->GetVisible());
+    EXPECT_EQ(ComSetForm->EditAddr->GetText(), "1");
+    EXPECT_TRUE(Form->ShowTimer->GetEnabled());
+    EXPECT_TRUE(Form->SetBut->GetEnabled());
+    Harness.Advance(300);
+    EXPECT_EQ(Form->TTLabel->GetCaption(), "60");
+
+    const std::pair<Integer, Word> zeroes[] = {
+        {36, 0x005C}, {33, 0x005E}, {50, 0x0060}, {39, 0x0076},
+        {64, 0x005A}, {1, 0x0000},  {32, 0x003E},
+    };
+    for (const auto& [button, reg] : zeroes) {
+        const std::size_t mark = Sim->ReceivedFrames().size();
+        Form->BitBtn[button]->Click();
+        Harness.Advance(300);
+        EXPECT_FALSE(WritesSince(mark).empty()) << button;
+        for (const auto& write : WritesSince(mark))
+            EXPECT_EQ(write, std::make_pair(reg, ZeroCommand)) << button;
+        EXPECT_FALSE(WriteSinglePending);
+    }
+
+    // After an address write the mailbox holds the address; zeroing all
+    // still sends the zero command.
+    ComSetForm->Button3->Click();
+    Harness.Advance(300);
+    std::size_t mark = Sim->ReceivedFrames().size();
+    Form->Button7->Click();
+    Harness.Advance(300);
+    EXPECT_EQ(WritesSince(mark).at(0), std::make_pair(RegZeroAll, ZeroCommand));
+
+    // Channels 3 then 5 before the device answers: only channel 5's goes out.
+    mark = Sim->ReceivedFrames().size();
+    Form->BitBtn[3]->Click();
+    Form->BitBtn[5]->Click();
+    Harness.Advance(300);
+    ASSERT_FALSE(WritesSince(mark).empty());
+    for (const auto& write : WritesSince(mark))
+        EXPECT_EQ(write.first, 0x0008);
+}
+
+TEST_F(CommandsTest, WindowButtonsOpenTheirWindowsModally)
+{
+    if (!Start())
+        GTEST_SKIP() << "no pseudo-terminal";
+    TCustomForm* shown = nullptr;
+    Harness.InModal([&](TCustomForm* dialog) {
+        shown = dialog;
+        dialog->Close();
+    });
+    Form->Button4->Click();
+    EXPECT_EQ(shown, FormSet);
+
+    bool closeAfterPoll = true;
+    Harness.InModal([&](TCustomForm* dialog) {
+        shown = dialog;
+        closeAfterPoll = CloseAfterPoll;
+        Harness.Advance(200);
+        dialog->Close();
+    });
+    Form->SetBut->Click();
+    EXPECT_EQ(shown, ComSetForm);
+    EXPECT_FALSE(closeAfterPoll);
+    EXPECT_TRUE(Form->ShowTimer->GetEnabled());
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// Start-up: the record table's connection, set.txt and xs.txt into the
+// shared state, the range boxes, and the stored language selected.
+
+#include "tests/app/mainwindow/MainWindowSupport.h"
+
+#include "platform/controls/Application.h"
+
+namespace {
+
+class StartUpTest : public MainWindowTest {};
+
+TEST_F(StartUpTest, WithoutDisplayFile)
+{
+    MakeDatabase();
+    ReadInterval = 0;
+    ASSERT_EQ(Make(), "");
+    for (TEdit* box : {Form->Edit61, Form->Edit62, Form->Edit67, Form->Edit68})
+        EXPECT_EQ(box->GetText(), "0.0000");
+    EXPECT_EQ(LanguageFlag, 0);
+    EXPECT_TRUE(Form->RadioButton2->GetChecked());
+    EXPECT_FALSE(Form->RadioButton1->GetChecked());
+    EXPECT_EQ(Form->GetCaption(), "VeltranoV1.0.12");
+    EXPECT_EQ(Form->Button4->GetCaption(), "设置"); // the handler ran
+    EXPECT_EQ(TableFrom, 0);
+    EXPECT_EQ(TableTo, 0);
+    EXPECT_TRUE(TableChannels(TableFrom, TableTo).empty()); // SN and Time only
+    EXPECT_EQ(Form->Edit70->GetText(), "1");
+    EXPECT_EQ(Form->Edit71->GetText(), "8");
+    EXPECT_EQ(ReadInterval, 100.0f);
+    EXPECT_FALSE(FileExists(File("xs.txt")));
+    EXPECT_FALSE(FileExists(File("set.txt")));
+    EXPECT_TRUE(Form->ADOTable1->GetActive());
+    EXPECT_FALSE(Form->ShowTimer->GetEnabled());
+    EXPECT_FALSE(Form->SetBut->GetEnabled());
+}
+
+TEST_F(StartUpTest, DisplayFileIsReadAndRewrittenByTheLanguageHandler)
+{
+    MakeDatabase();
+    WriteDisplayFile({"-1.5", "1.5", "-0.8", "0.8", "1", "1", "8"});
+    ASSERT_EQ(Make(), "");
+    EXPECT_EQ(Chart1Min, -15000);
+    EXPECT_EQ(Chart1Max, 15000);
+    EXPECT_EQ(Chart2Min, -8000);
+    EXPECT_EQ(Chart2Max, 8000);
+    EXPECT_EQ(TableFrom, 1);
+    EXPECT_EQ(TableTo, 8);
+    EXPECT_EQ(TableChannels(TableFrom, TableTo).size(), 8u);
+    EXPECT_EQ(Form->Edit61->GetText(), "-1.5000");
+    EXPECT_EQ(Form->GetCaption(), "Veltrano V1.0.12");
+    EXPECT_TRUE(Form->RadioButton1->GetChecked());
+    EXPECT_EQ(Form->Button4->GetCaption(), "Set");
+    EXPECT_EQ(MainReadWhole(File("xs.txt")),
+              MainLines({"-1.5000", "1.5000", "-0.8000", "0.8000", "1", "1", "8"}));
+}
+
+TEST_F(StartUpTest, StoredValuesAndTheirLimits)
+{
+    struct TCase {
+        std::initializer_list<const char*> Lines;
+        Integer Chart1Min, Chart1Max;
+        Byte Language;
+        Integer From, To;
+        const char* MinimumBox;
+        const char* MaximumBox;
+    };
+    const TCase cases[] = {
+        // Below the axis' design minimum: the range still stands.
+        {{"-20", "-16", "-1", "1", "0", "1", "8"},
+         -200000,
+         -160000,
+         0,
+         1,
+         8,
+         "-20.0000",
+         "-16.0000"},
+        // 1,000 mm and more: fixed format, so the next start-up reads it.
+        {{"1000", "2000", "-1", "1", "0", "1", "8"},
+         10000000,
+         20000000,
+         0,
+         1,
+         8,
+         "1000.0000",
+         "2000.0000"},
+        {{"1.23456", "2", "-1", "1", "0", "0", "70"}, 12345, 20000, 0, 0, 70, "1.2345", "2.0000"},
+        // Limited to the 32-bit range; the language keeps its low 8 bits.
+        {{"-1e9", "1e9", "0", "1", "257", "-1e12", "1e12"},
+         INT32_MIN,
+         INT32_MAX,
+         1,
+         INT32_MIN,
+         INT32_MAX,
+         "-214748.3648",
+         "214748.3647"},
+    };
+    for (const TCase& c : cases) {
+        MakeDatabase();
+        WriteDisplayFile(c.Lines);
+        ASSERT_EQ(Make(), "");
+        EXPECT_EQ(Chart1Min, c.Chart1Min) << *c.Lines.begin();
+        EXPECT_EQ(Chart1Max, c.Chart1Max);
+        EXPECT_EQ(LanguageFlag, c.Language);
+        EXPECT_EQ(TableFrom, c.From);
+        EXPECT_EQ(TableTo, c.To);
+        EXPECT_EQ(Form->Edit61->GetText(), c.MinimumBox);
+        EXPECT_EQ(Form->Edit62->GetText(), c.MaximumBox);
+        EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+
+        // The rewritten file reads the same at the next start-up.
+        delete Form;
+        Form = nullptr;
+        SharedState = TSharedState{};
+        ASSERT_EQ(Make(), "");
+        EXPECT_EQ(Chart1Min, c.Chart1Min);
+        EXPECT_EQ(Form->Edit62->GetText(), c.MaximumBox);
+        delete Form;
+        Form = nullptr;
+        SharedState = TSharedState{};
+        DeleteFile(File("Db.mdb"));
+    }
+}
+
+TEST_F(StartUpTest, TableRangeBeyondTheGridAsksForNoColumnThatIsNotThere)
+{
+    const std::vector<Integer> all = TableChannels(0, 70);
+    ASSERT_EQ(all.size(), 60u);
+    EXPECT_EQ(all.front(), 1);
+    EXPECT_EQ(all.back(), 60);
+    EXPECT_EQ(TableChannels(3, 5), (std::vector<Integer>{3, 4, 5}));
+    EXPECT_TRUE(TableChannels(9, 4).empty());
+    EXPECT_TRUE(TableChannels(61, 70).empty());
+}
+
+TEST_F(StartUpTest, LanguageLineOtherThanZeroOrOneSelectsNothing)
+{
+    MakeDatabase();
+    WriteDisplayFile({"-1.5", "1.5", "-0.8", "0.8", "2", "1", "8"});
+    const std::string before = MainReadWhole(File("xs.txt"));
+    ASSERT_EQ(Make(), "");
+    EXPECT_EQ(LanguageFlag, 2);
+    EXPECT_FALSE(Form->RadioButton1->GetChecked());
+    EXPECT_FALSE(Form->RadioButton2->GetChecked());
+    EXPECT_EQ(Form->GetCaption(), "VeltranoV1.0.12");
+    EXPECT_EQ(Form->Button4->GetCaption(), "设 置"); // the design caption
+    EXPECT_EQ(MainReadWhole(File("xs.txt")), before);
+}
+
+TEST_F(StartUpTest, SettingsFileAndTheReadIntervalFallback)
+{
+    struct TCase {
+        const char* Interval;
+        Single ReadInterval;
+    };
+    const TCase cases[] = {{"0", 100.0f}, {"-5", 100.0f}, {"250", 250.0f}, {"0.5", 0.5f}};
+    for (const TCase& c : cases) {
+        MakeDatabase();
+        WriteSettings(242, "1.25", "-0.5", "0.125", "1.9", "1", c.Interval);
+        ASSERT_EQ(Make(), "");
+        EXPECT_EQ(ReadInterval, c.ReadInterval) << c.Interval;
+        EXPECT_EQ(UpperLimit[59], 1.25f);
+        EXPECT_EQ(LowerLimit[0], -0.5f);
+        EXPECT_EQ(PresetValue[30], 0.125f);
+        EXPECT_EQ(ProbeType[0], 1);
+        EXPECT_EQ(SendMode, 1);
+        EXPECT_EQ(UpperLimit[60], 0.0f); // slots 60 to 63 stay
+        delete Form;
+        Form = nullptr;
+        SharedState = TSharedState{};
+        DeleteFile(File("Db.mdb"));
+    }
+}
+
+// Start-up stops with the message and changes no file.
+TEST_F(StartUpTest, FailuresEndStartUpWithTheirMessage)
+{
+    struct TCase {
+        const char* What;
+        bool Database;
+        Integer SettingsLines;
+        std::initializer_list<const char*> Display;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"set.txt of 241 lines", true, 241, {}, "List index out of bounds (241)"},
+        {"xs.txt of 6 lines",
+         true,
+         0,
+         {"0", "1", "0", "1", "0", "1"},
+         "List index out of bounds (6)"},
+        {"a word in xs.txt",
+         true,
+         0,
+         {"0", "abc", "0", "1", "0", "1", "8"},
+         "'abc' is not a valid floating point value"},
+        {"no Db.mdb", false, 0, {}, "Db.mdb"},
+    };
+    for (const TCase& c : cases) {
+        if (c.Database)
+            MakeDatabase();
+        if (c.SettingsLines)
+            WriteSettings(c.SettingsLines, "1", "0", "0", "0", "0", "100");
+        if (c.Display.size())
+            WriteDisplayFile(c.Display);
+        const std::string settings = MainReadWhole(File("set.txt"));
+        const std::string display = MainReadWhole(File("xs.txt"));
+        const String message = Make();
+        EXPECT_NE(message.find(c.Message), String::npos) << c.What << ": " << message;
+        EXPECT_EQ(Form, nullptr);
+        EXPECT_EQ(MainReadWhole(File("set.txt")), settings) << c.What;
+        EXPECT_EQ(MainReadWhole(File("xs.txt")), display) << c.What;
+        DeleteFile(File("set.txt"));
+        DeleteFile(File("xs.txt"));
+        DeleteFile(File("Db.mdb"));
+        SharedState = TSharedState{};
+    }
+}
+
+} // namespace
