@@ -220,12 +220,18 @@ HWND CreateWindowCommon(TWinControl* Control, const TCreateParams& Params, HWND*
     h->ClassBackground = Params.WindowClass.hbrBackground;
     h->Text = Params.Caption;
     h->ClassName = Params.WinClassName;
-    h->Child = (Params.Style & WS_CHILD) != 0;
+    // WS_POPUP wins over WS_CHILD, as with the window manager: such a window
+    // (a drop-down whose control has a parent) is a popup owned by the
+    // top-level window of the parent it names.
+    h->Child = (Params.Style & (WS_CHILD | WS_POPUP)) == WS_CHILD;
     TWindowHandle* parent = Live(Params.WndParent);
     if (h->Child && !parent) {
         const String name = Control ? Control->GetName() : String();
         throw EInvalidOperation(Format("Control '%s' has no parent window", {name}));
     }
+    if (!h->Child)
+        while (parent && parent->Child && parent->Parent)
+            parent = parent->Parent;
     h->Parent = parent;
     h->WindowRect =
         Bounds(Params.X, Params.Y, std::max(Params.Width, 0), std::max(Params.Height, 0));

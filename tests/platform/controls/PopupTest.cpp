@@ -27,6 +27,27 @@ protected:
     }
 };
 
+// A drop-down that keeps its control's parent and adds WS_POPUP to the
+// child's style.
+class TParentedDropDown : public TCoreProbe {
+    STATION_CLASS(TParentedDropDown, TCoreProbe)
+
+public:
+    explicit TParentedDropDown(TComponent* AOwner) : TCoreProbe(AOwner)
+    {
+        FocusOnClick = false;
+        SetVisible(false);
+    }
+
+protected:
+    void CreateParams(TCreateParams& Params) override
+    {
+        TCoreProbe::CreateParams(Params);
+        Params.Style |= WS_POPUP;
+        Params.ExStyle = WS_EX_TOOLWINDOW;
+    }
+};
+
 class TPopupTest : public TControlsFixture {
 protected:
     TPopupTest()
@@ -78,6 +99,26 @@ TEST_F(TPopupTest, OpensInScreenCoordinatesWithoutTakingActivationOrFocus)
     EXPECT_TRUE(Owner->Focused()) << "a click in the list leaves the focus in the owner";
     EXPECT_EQ(GetActiveWindow(), active);
     EXPECT_TRUE(Cancels.empty());
+}
+
+// WS_POPUP wins over WS_CHILD: the window is a popup in screen coordinates,
+// owned by the parent's top-level window, and the parent clips none of it.
+TEST_F(TPopupTest, PopupStyleWinsOverAParent)
+{
+    auto* list = new TParentedDropDown(Owner);
+    list->SetParent(Owner);
+    const TPoint below = Owner->ClientToScreen({0, Owner->GetHeight()});
+    list->SetBounds(below.X, below.Y + 150, 300, 200);
+    list->SetVisible(true);
+    Harness.ProcessMessages();
+    HWND window = list->GetHandle();
+    EXPECT_EQ(GetParent(window), Host->GetHandle());
+    EXPECT_EQ(WindowScreenRect(window), Bounds(below.X, below.Y + 150, 300, 200));
+    EXPECT_EQ(list->ClientToScreen({0, 0}), (TPoint{below.X, below.Y + 150}));
+    EXPECT_EQ(WindowFromPoint({below.X + 290, below.Y + 340}), window);
+    Harness.Click(list, {290, 190});
+    EXPECT_EQ(list->Log, std::vector<String>{"down 290,190"});
+    EXPECT_TRUE(Owner->Focused());
 }
 
 TEST_F(TPopupTest, ClickElsewhereCancelsTheOwnersDropDown)
