@@ -566,6 +566,7 @@ void TeehtmlStartup()
         return;
     HtmlStacks = std::make_unique<THtmlStacks>();
     TeeCanvasHooks.HtmlTextOut = &HtmlTextOut;
+    TeeCanvasHooks.HtmlTextExtent = &HtmlTextExtent;
 }
 
 void TeehtmlShutdown()
@@ -575,4 +576,6 @@ void TeehtmlShutdown()
     HtmlStacks.reset();
     if (TeeCanvasHooks.HtmlTextOut == &HtmlTextOut)
         TeeCanvasHooks.HtmlTextOut = nullptr;
+    if (TeeCanvasHooks.HtmlTextExtent == &HtmlTextExtent)
+        TeeCanvasHooks.HtmlTextExtent = nullptr;
 }

@@ -78,6 +78,8 @@ struct TTeeCanvasHooks {
                          const TRect& Rect) = nullptr;
     // The library's HTML text subset at (X, Y).
     void (*HtmlTextOut)(TTeeCanvas* Canvas, Integer X, Integer Y, const String& Text) = nullptr;
+    // Width and height of an HTML text; unset, callers measure it as plain text.
+    TSize (*HtmlTextExtent)(TTeeCanvas* Canvas, const String& Text) = nullptr;
 };
 extern TTeeCanvasHooks TeeCanvasHooks;
 

@@ -2,7 +2,10 @@
 #include "platform/rtl/Math.h"
 
 #include "chart/TeCanvas/Canvas3D.h"
+#include "chart/Teeconst.h"
+#include "chart/TeEngine/Functions.h"
 #include "chart/TeEngine/Series.h"
+#include "chart/TeEngine/Sources.h"
 #include "chart/TeeProcs/Routines.h"
 
 #include <algorithm>
@@ -183,7 +186,87 @@ bool TCustomAxisPanel::IsFreeSeriesColor(TColor, bool, TChartSeries*)
     AbstractError();
 }
 
-void TCustomAxisPanel::CheckDatasource(TChartSeries*) {}
+void TCustomAxisPanel::CheckDatasource(TChartSeries* Series)
+{
+    if (Series->GetComponentState().Contains(csReading) ||
+        Series->GetComponentState().Contains(csLoading))
+        return;
+    TComponent* source = Series->GetDataSource();
+    if (auto* series = dynamic_cast<TChartSeries*>(source))
+        Series->AddValues(series);
+    else if (auto* seriesSource = dynamic_cast<TTeeSeriesSource*>(source))
+        seriesSource->Refresh();
+    else if (!source && Series->GetFunction()) {
+        // A function that needs no source computes its points on its own.
+        Series->Clear();
+        Series->BeginUpdate();
+        try {
+            Series->GetFunction()->AddPoints(Series);
+        } catch (...) {
+            Series->EndUpdate();
+            throw;
+        }
+        Series->EndUpdate();
+    } else if (!source && !Series->GetPointsFromCode() && Series->Count() == 0 &&
+               Series->CanAddRandomPoints())
+        Series->FillSampleValues(Series->NumSampleValues());
+}
+
+void TCustomAxisPanel::CheckOtherSeries(TChartSeries* Destination, TChartSeries* Source)
+{
+    // Visited sources stop a walk through a circle already in the lists.
+    std::vector<TChartSeries*> seen;
+    std::vector<TChartSeries*> pending{Source};
+    while (!pending.empty()) {
+        TChartSeries* series = pending.back();
+        pending.pop_back();
+        if (std::find(seen.begin(), seen.end(), series) != seen.end())
+            continue;
+        seen.push_back(series);
+        TDataSourcesList& sources = series->GetDataSources();
+        if (sources.Count() > 0 && sources.Get(0) == Destination)
+            throw ChartException(TeeMsg_CircularSeries);
+        for (Integer i = 0; i < sources.Count(); ++i)
+            if (auto* next = dynamic_cast<TChartSeries*>(sources.Get(i)))
+                pending.push_back(next);
+    }
+}
+
+bool TCustomAxisPanel::IsValidDataSource(TChartSeries* Series, TComponent* Component)
+{
+    if (auto* source = dynamic_cast<TTeeSeriesSource*>(Component))
+        return source->Available(this);
+    return Series->IsValidDataSource(Component);
+}
+
+void TCustomAxisPanel::RemovedDataSource(TChartSeries* Series, TComponent* Component)
+{
+    auto* source = dynamic_cast<TTeeSeriesSource*>(Component);
+    if (source && Component == Series->GetDataSource() && source->GetSeries() == Series)
+        source->SetSeries(nullptr);
+}
+
+void TCustomAxisPanel::DrawLegendShape(const TRect& Rect)
+{
+    TCanvas3D* canvas = GetCanvas3D();
+    canvas->DoRectangle(Rect);
+    const TColor color = canvas->GetBrush()->GetColor();
+    if (color == FLegendColor) {
+        // The symbol would vanish into the legend: draw its frame again.
+        if (color == clBlack)
+            canvas->GetPen()->SetColor(clWhite);
+        canvas->GetBrush()->SetStyle(bsClear);
+        canvas->DoRectangle(Rect);
+    }
+}
+
+void TCustomAxisPanel::GetChildren(TGetChildProc Proc, TComponent* Root)
+{
+    TCustomTeePanelExtended::GetChildren(Proc, Root);
+    for (TChartSeries* series : FSeriesList)
+        if (series->GetOwner() == Root)
+            Proc(series);
+}
 
 String TCustomAxisPanel::FormattedValueLegend(TChartSeries*, Integer)
 {
@@ -303,7 +386,11 @@ Integer TCustomAxisPanel::MultiLineTextWidth(const String& Text)
 
 Integer TCustomAxisPanel::MaxMarkWidth()
 {
-    return 0;
+    Integer widest = 0;
+    for (TChartSeries* series : FSeriesList)
+        if (series->GetActive())
+            widest = Max(widest, series->MaxMarkWidth());
+    return widest;
 }
 
 Integer TCustomAxisPanel::MaxTextWidth()

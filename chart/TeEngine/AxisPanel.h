@@ -87,8 +87,20 @@ public:
     TColor GetFreeSeriesColor(bool CheckBackground, TChartSeries* Series);
     // Whether Color is free for a series; the chart control decides.
     virtual bool IsFreeSeriesColor(TColor Color, bool CheckBackground, TChartSeries* Series);
-    // Reloads a series from its data source; the data sources bring it.
+    // Reloads a series: from its series source (AddValues), its series
+    // source component (Refresh), its function alone, or, for an empty series
+    // that may show them, sample points. Nothing while it is being read.
     virtual void CheckDatasource(TChartSeries* Series);
+    // ChartException when Destination already feeds Source, directly or further up.
+    void CheckOtherSeries(TChartSeries* Destination, TChartSeries* Source);
+    bool IsValidDataSource(TChartSeries* Series, TComponent* Component);
+    // A series source that was Series' first source lets go of it.
+    void RemovedDataSource(TChartSeries* Series, TComponent* Component);
+    // The default legend symbol: the rectangle, its frame kept visible over
+    // a brush of the legend's colour.
+    virtual void DrawLegendShape(const TRect& Rect);
+    // The series are written with the panel, as its children.
+    void GetChildren(TGetChildProc Proc, TComponent* Root) override;
     virtual String FormattedValueLegend(TChartSeries* Series, Integer ValueIndex);
     String SeriesTitleLegend(Integer Index, bool OnlyActive);
 
@@ -119,7 +131,7 @@ public:
     // Width of the widest line of Text (lines split at TeeLineSeparator).
     Integer MultiLineTextWidth(const String& Text, Integer& NumLines);
     Integer MultiLineTextWidth(const String& Text);
-    // The widest mark text; the marks' texts join with the marks.
+    // The widest mark text over the active series.
     virtual Integer MaxMarkWidth();
     Integer MaxTextWidth();
 
@@ -145,6 +157,9 @@ public:
     // Recorded by the legend while it draws.
     TColor GetLegendColor() const { return FLegendColor; }
     void SetLegendColor(TColor Value) { FLegendColor = Value; }
+    // The legend's symbol pen while it draws; nil otherwise.
+    TChartPen* GetLegendPen() const { return FLegendPen; }
+    void SetLegendPen(TChartPen* Value) { FLegendPen = Value; }
 
     TAxisOnGetLabel OnGetAxisLabel;
     TAxisOnGetNextLabel OnGetNextAxisLabel;
@@ -174,5 +189,6 @@ private:
     Integer FMaxZOrder = 0;
     bool FInvertedRotation = false;
     TColor FLegendColor = clWhite;
+    TChartPen* FLegendPen = nullptr;         // borrowed
     TTeeCustomDesigner* FDesigner = nullptr; // borrowed
 };

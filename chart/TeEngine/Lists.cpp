@@ -1,9 +1,54 @@
 #include "chart/TeEngine/Lists.h"
 
+#include "chart/TeEngine/AxisPanel.h"
 #include "chart/TeEngine/Series.h"
 #include "platform/rtl/Math.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/Reader.h"
+#include "platform/classes/Writer.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/RtlConsts.h"
 
 #include <algorithm>
+
+TChartSeries* TCustomSeriesList::Get(Integer Index) const
+{
+    if (Index < 0 || Index >= Count())
+        TList::Error(SListIndexError, Index);
+    return FItems[static_cast<std::size_t>(Index)];
+}
+
+void TCustomSeriesList::Put(Integer Index, TChartSeries* Series)
+{
+    Get(Index);
+    FItems[static_cast<std::size_t>(Index)] = Series;
+}
+
+void TCustomSeriesList::ClearValues()
+{
+    for (Integer i = 0; i < Count(); ++i)
+        Get(i)->Clear();
+}
+
+void TCustomSeriesList::FillSampleValues(Integer NumValues)
+{
+    for (Integer i = 0; i < Count(); ++i)
+        Get(i)->FillSampleValues(NumValues);
+}
+
+bool TChartSeriesList::GetAllActive() const
+{
+    for (TChartSeries* series : *this)
+        if (!series->GetActive())
+            return false;
+    return true;
+}
+
+void TChartSeriesList::SetAllActive(bool Value)
+{
+    for (Integer i = 0; i < Count(); ++i)
+        Get(i)->SetActive(Value);
+}
 
 void TCustomSeriesList::Insert(Integer Index, TChartSeries* Series)
 {
@@ -92,4 +137,240 @@ void TDataSourcesList::Remove(const TComponent* Component)
     const auto it = std::find(FItems.begin(), FItems.end(), Component);
     if (it != FItems.end())
         FItems.erase(it);
+}
+
+// ---- TChartTools --------------------------------------------------------------------------------
+
+namespace {
+
+// The tools lists made for a chart, so that a tool finds the one of its chart.
+std::vector<TChartTools*>& ChartToolsLists()
+{
+    static std::vector<TChartTools*> lists;
+    return lists;
+}
+
+} // namespace
+
+TChartTools::TChartTools(TCustomAxisPanel* OwnerChart) : FOwnerChart(OwnerChart)
+{
+    if (FOwnerChart)
+        ChartToolsLists().push_back(this);
+}
+
+TChartTools::~TChartTools()
+{
+    auto& lists = ChartToolsLists();
+    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+}
+
+TChartTools* TChartTools::FindFor(const TCustomAxisPanel* Chart)
+{
+    if (!Chart)
+        return nullptr;
+    for (TChartTools* list : ChartToolsLists())
+        if (list->FOwnerChart == Chart)
+            return list;
+    return nullptr;
+}
+
+TTeeCustomTool* TChartTools::Add(TTeeCustomTool* Tool)
+{
+    if (FOwnerChart)
+        Tool->SetParentChart(FOwnerChart);
+    else if (IndexOf(Tool) < 0)
+        FItems.push_back(Tool);
+    return Tool;
+}
+
+TTeeCustomTool* TChartTools::Add(TClass ToolClass)
+{
+    return Add(TClassRef<TTeeCustomTool>(ToolClass).Create(FOwnerChart));
+}
+
+TTeeCustomTool* TChartTools::Get(Integer Index) const
+{
+    if (Index < 0 || Index >= Count())
+        TList::Error(SListIndexError, Index);
+    return FItems[static_cast<std::size_t>(Index)];
+}
+
+Integer TChartTools::IndexOf(const TTeeCustomTool* Tool) const
+{
+    const auto it = std::find(FItems.begin(), FItems.end(), Tool);
+    return it == FItems.end() ? -1 : static_cast<Integer>(it - FItems.begin());
+}
+
+void TChartTools::Remove(const TTeeCustomTool* Tool)
+{
+    const Integer index = IndexOf(Tool);
+    if (index >= 0)
+        FItems.erase(FItems.begin() + index);
+}
+
+void TChartTools::SetActive(bool Value)
+{
+    for (TTeeCustomTool* tool : FItems)
+        tool->SetActive(Value);
+}
+
+void TChartTools::Clear()
+{
+    // Each tool leaves the list as it goes.
+    while (!FItems.empty()) {
+        TTeeCustomTool* tool = FItems.front();
+        const std::size_t before = FItems.size();
+        delete tool;
+        if (FItems.size() == before)
+            FItems.erase(FItems.begin());
+    }
+}
+
+// ---- TTeeCustomTool -----------------------------------------------------------------------------
+
+TTeeCustomTool::~TTeeCustomTool()
+{
+    if (TChartTools* tools = TChartTools::FindFor(GetParentChart()))
+        tools->Remove(this);
+}
+
+void TTeeCustomTool::SetParentChart(TCustomAxisPanel* Value)
+{
+    TCustomAxisPanel* old = GetParentChart();
+    if (old == Value)
+        return;
+    if (old) {
+        if (TChartTools* tools = TChartTools::FindFor(old))
+            tools->Remove(this);
+        if (!Value)
+            old->Invalidate();
+    }
+    TCustomChartElement::SetParentChart(Value);
+    if (TChartTools* tools = TChartTools::FindFor(Value))
+        if (tools->IndexOf(this) < 0)
+            tools->FItems.push_back(this);
+}
+
+// ---- TTeeCustomToolSeries -------------------------------------------------------------------------
+
+void TTeeCustomToolSeries::Publish(TPublisher<TTeeCustomToolSeries>& p)
+{
+    STATION_PROPERTY(p, Series);
+}
+
+void TTeeCustomToolSeries::Assign(TPersistent* Source)
+{
+    if (auto* tool = dynamic_cast<TTeeCustomToolSeries*>(Source))
+        SetSeries(tool->FSeries);
+    TTeeCustomTool::Assign(Source);
+}
+
+void TTeeCustomToolSeries::SetSeries(TChartSeries* Value)
+{
+    if (FSeries == Value)
+        return;
+    if (FSeries)
+        FSeries->RemoveFreeNotification(this);
+    FSeries = Value;
+    if (FSeries)
+        FSeries->FreeNotification(this);
+}
+
+void TTeeCustomToolSeries::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TTeeCustomTool::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FSeries)
+        SetSeries(nullptr);
+}
+
+namespace {
+
+bool AxisHasActiveSeries(TCustomAxisPanel* Chart, TChartAxis* Axis)
+{
+    for (TChartSeries* series : Chart->GetSeriesList())
+        if (series->GetActive() && series->AssociatedToAxis(Axis))
+            return true;
+    return false;
+}
+
+// The usual axis, or the other side's when only that one holds active series.
+TChartAxis* ToolAxis(TCustomAxisPanel* Chart, TChartAxis* Usual, TChartAxis* Other)
+{
+    if (!Chart)
+        return nullptr;
+    return !AxisHasActiveSeries(Chart, Usual) && AxisHasActiveSeries(Chart, Other) ? Other : Usual;
+}
+
+} // namespace
+
+TChartAxis* TTeeCustomToolSeries::GetHorizAxis() const
+{
+    if (FSeries)
+        return FSeries->GetHorizAxisObject();
+    TCustomAxisPanel* chart = GetParentChart();
+    return chart ? ToolAxis(chart, chart->GetBottomAxis(), chart->GetTopAxis()) : nullptr;
+}
+
+TChartAxis* TTeeCustomToolSeries::GetVertAxis() const
+{
+    if (FSeries)
+        return FSeries->GetVertAxisObject();
+    TCustomAxisPanel* chart = GetParentChart();
+    return chart ? ToolAxis(chart, chart->GetLeftAxis(), chart->GetRightAxis()) : nullptr;
+}
+
+// ---- TTeeCustomToolAxis ---------------------------------------------------------------------------
+
+void TTeeCustomToolAxis::Assign(TPersistent* Source)
+{
+    if (auto* tool = dynamic_cast<TTeeCustomToolAxis*>(Source))
+        SetAxis(tool->FAxis);
+    TTeeCustomTool::Assign(Source);
+}
+
+void TTeeCustomToolAxis::SetAxis(TChartAxis* Value)
+{
+    if (FAxis == Value)
+        return;
+    FAxis = Value;
+    FAxisID = -1;
+    SetParentChart(FAxis ? FAxis->GetParentChart() : nullptr);
+    Repaint();
+}
+
+void TTeeCustomToolAxis::DefineProperties(TFiler* Filer)
+{
+    TTeeCustomTool::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "AxisID", [this](TReader* Reader) { ReadAxisID(Reader); },
+        [this](TWriter* Writer) { WriteAxisID(Writer); }, FAxis != nullptr);
+}
+
+void TTeeCustomToolAxis::ReadAxisID(TReader* Reader)
+{
+    FAxisID = Reader->ReadInteger();
+    if (GetParentChart())
+        ResolveAxisID();
+}
+
+void TTeeCustomToolAxis::WriteAxisID(TWriter* Writer)
+{
+    Writer->WriteInteger(FAxis->GetParentChart()->GetAxes()->IndexOf(FAxis));
+}
+
+void TTeeCustomToolAxis::ResolveAxisID()
+{
+    const Integer index = FAxisID;
+    FAxisID = -1;
+    TChartAxes* axes = GetParentChart()->GetAxes();
+    if (index < 0 || index >= axes->Count())
+        TList::Error(SListIndexError, index);
+    SetAxis(axes->Get(index));
+}
+
+void TTeeCustomToolAxis::Loaded()
+{
+    TTeeCustomTool::Loaded();
+    if (FAxisID >= 0 && GetParentChart())
+        ResolveAxisID();
 }

@@ -2,19 +2,39 @@
 // The engine's small lists: series that a list does not own, the per-point
 // label texts of a series, and the components a series takes its points from.
 
+#include "chart/TeEngine/Element.h"
 #include "chart/TeEngine/Types.h"
+#include "platform/controls/ControlTypes.h"
 #include "platform/rtl/System.h"
 
 #include <vector>
 
+class TChartAxis;
 class TComponent;
+class TFiler;
+class TReader;
+class TWriter;
 
-// A plain list of series; it does not own them.
+class TCustomAxisPanel;
+
+// A plain list of series; it does not own them. Indexes outside the list
+// raise the platform list's index error.
 class TCustomSeriesList {
 public:
+    virtual ~TCustomSeriesList() = default;
+
     Integer Count() const { return static_cast<Integer>(FItems.size()); }
-    TChartSeries* Get(Integer Index) const { return FItems[static_cast<std::size_t>(Index)]; }
+    TChartSeries* Get(Integer Index) const;
+    void Put(Integer Index, TChartSeries* Series);
     TChartSeries* operator[](Integer Index) const { return Get(Index); }
+    TChartSeries* First() const { return Get(0); }
+    TChartSeries* Last() const { return Get(Count() - 1); }
+    // Clear, or FillSampleValues (NumValues), of every series in order.
+    void ClearValues();
+    void FillSampleValues(Integer NumValues = 0);
+    // The chart the list belongs to; nil for the lists of axes and groups.
+    TCustomAxisPanel* GetOwnerChart() const { return FOwnerChart; }
+    void SetOwnerChart(TCustomAxisPanel* Value) { FOwnerChart = Value; }
     void Add(TChartSeries* Series) { FItems.push_back(Series); }
     void Insert(Integer Index, TChartSeries* Series);
     void Clear() { FItems.clear(); }
@@ -27,6 +47,15 @@ public:
 
 private:
     std::vector<TChartSeries*> FItems;
+    TCustomAxisPanel* FOwnerChart = nullptr; // borrowed
+};
+
+// The chart's own series list.
+class TChartSeriesList : public TCustomSeriesList {
+public:
+    // True when every series is active (so for an empty list).
+    bool GetAllActive() const;
+    void SetAllActive(bool Value);
 };
 
 // The label text of each point, indexed like the points; an empty text is
@@ -73,4 +102,118 @@ public:
 private:
     TChartSeries* FOwner; // borrowed
     std::vector<TComponent*> FItems;
+};
+
+// ---- Tools ------------------------------------------------------------------------------------
+
+STATION_ENUM(TChartMouseEvent, cmeDown, cmeMove, cmeUp)
+STATION_ENUM(TWheelMouseEvent, wmeDown, wmeMove, wmeUp)
+
+class TTeeCustomTool;
+
+// A chart's tools; it does not own them (they are components), and a tool
+// leaves it when it is freed.
+class TChartTools {
+public:
+    // A list made for a chart is the one its tools join (see FindFor).
+    explicit TChartTools(TCustomAxisPanel* OwnerChart = nullptr);
+    ~TChartTools();
+    TChartTools(const TChartTools&) = delete;
+    TChartTools& operator=(const TChartTools&) = delete;
+
+    // With an owner chart the tool's SetParentChart puts it here; else it
+    // is appended. Returns Tool.
+    TTeeCustomTool* Add(TTeeCustomTool* Tool);
+    // A new tool of that class owned by the owner chart, then Add.
+    TTeeCustomTool* Add(TClass ToolClass);
+    // Raises the platform list's index error outside the list.
+    TTeeCustomTool* Get(Integer Index) const;
+    Integer Count() const { return static_cast<Integer>(FItems.size()); }
+    Integer IndexOf(const TTeeCustomTool* Tool) const;
+    void Remove(const TTeeCustomTool* Tool);
+    void SetActive(bool Value);
+    // Frees every tool.
+    void Clear();
+    TCustomAxisPanel* GetOwnerChart() const { return FOwnerChart; }
+    // The tools list made for Chart, nil when there is none.
+    static TChartTools* FindFor(const TCustomAxisPanel* Chart);
+
+private:
+    friend class TTeeCustomTool; // joins through its SetParentChart
+
+    TCustomAxisPanel* FOwnerChart; // borrowed
+    std::vector<TTeeCustomTool*> FItems;
+};
+
+// Base of chart tools: the chart tells them of its drawing and the mouse.
+class TTeeCustomTool : public TCustomChartElement {
+    STATION_CLASS(TTeeCustomTool, TCustomChartElement)
+
+public:
+    using TCustomChartElement::TCustomChartElement;
+    // Leaves its chart's tools.
+    ~TTeeCustomTool() override;
+
+    // Leaves the old chart's tools (which repaints when no chart follows)
+    // and joins the new chart's.
+    void SetParentChart(TCustomAxisPanel* Value) override;
+
+    virtual void ChartEvent(TChartToolEvent) {}
+    virtual void ChartMouseEvent(TChartMouseEvent, TMouseButton, TShiftState, Integer, Integer) {}
+    virtual void SeriesEvent(TChartToolEvent) {}
+    virtual void WheelMouseEvent(TWheelMouseEvent, Integer, Integer, Integer) {}
+    static String Description() { return String(); }
+    static String LongDescription() { return String(); }
+};
+
+// A tool that works on one series.
+class TTeeCustomToolSeries : public TTeeCustomTool {
+    STATION_CLASS(TTeeCustomToolSeries, TTeeCustomTool)
+
+public:
+    using TTeeCustomTool::TTeeCustomTool;
+    static void Publish(TPublisher<TTeeCustomToolSeries>& p);
+    void Assign(TPersistent* Source) override;
+    String GetEditorClass() const override { return "TSeriesToolEditor"; }
+
+    TChartSeries* GetSeries() const { return FSeries; }
+    // Watches the series: when it goes, the tool forgets it.
+    virtual void SetSeries(TChartSeries* Value);
+    // The series' axes, else those of the chart that hold active series
+    // (bottom and left unless only top or right do).
+    TChartAxis* GetHorizAxis() const;
+    TChartAxis* GetVertAxis() const;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TChartSeries* FSeries = nullptr; // watched, not owned
+};
+
+// A tool that works on one axis, stored as its index among the chart's axes.
+class TTeeCustomToolAxis : public TTeeCustomTool {
+    STATION_CLASS(TTeeCustomToolAxis, TTeeCustomTool)
+
+public:
+    using TTeeCustomTool::TTeeCustomTool;
+    void Assign(TPersistent* Source) override;
+    String GetEditorClass() const override { return "TAxisToolEditor"; }
+    void Loaded() override;
+
+    TChartAxis* GetAxis() const { return FAxis; }
+    // Joins the axis' chart and repaints.
+    virtual void SetAxis(TChartAxis* Value);
+
+protected:
+    void DefineProperties(TFiler* Filer) override;
+
+private:
+    void ReadAxisID(TReader* Reader);
+    void WriteAxisID(TWriter* Writer);
+    // Looks the axis up; an index outside the chart's axes raises.
+    void ResolveAxisID();
+
+    TChartAxis* FAxis = nullptr; // borrowed from the chart
+    Integer FAxisID = -1;        // read before the chart was known
 };

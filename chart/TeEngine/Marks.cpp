@@ -1,27 +1,506 @@
+// The marks' model: settings, stored positions, items, margins, callout,
+// symbol and the "Items" stream property. Drawing is in MarksDraw.cpp.
+
 #include "chart/TeEngine/Marks.h"
 
+#include "chart/TeCanvas/Fonts.h"
+#include "chart/TeCanvas/Pens.h"
+#include "chart/TeCanvas/Canvas3D.h"
+#include "chart/TeEngine/AxisPanel.h"
+#include "chart/TeEngine/Series.h"
 #include "chart/TeeProcs/Panel.h"
+#include "platform/classes/Reader.h"
+#include "platform/classes/Writer.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Streams.h"
+
+// ---- TSeriesMarksPositions -----------------------------------------------------------------
+
+void TSeriesMarksPositions::Put(Integer Index, const TSeriesMarkPosition& Position)
+{
+    TSeriesMarkPosition* entry = Get(Index);
+    if (!entry) {
+        entry = new TSeriesMarkPosition;
+        Put(Index, entry);
+    }
+    entry->Assign(Position);
+}
+
+void TSeriesMarksPositions::Automatic(Integer Index)
+{
+    if (TSeriesMarkPosition* entry = Get(Index))
+        entry->IsCustom = false;
+}
+
+bool TSeriesMarksPositions::ExistCustom() const
+{
+    for (Integer i = 0; i < Count(); ++i)
+        if (const TSeriesMarkPosition* entry = Get(i); entry && entry->IsCustom)
+            return true;
+    return false;
+}
+
+void TSeriesMarksPositions::MoveTo(TSeriesMarkPosition& Position, Integer X, Integer Y)
+{
+    Position.ArrowEnd = TPoint{X, Y};
+    Position.ArrowStart = Position.ArrowEnd;
+    Position.TopLeft = TPoint{X - Position.Width / 2, Y - Position.Height + 1};
+    TSeriesMarks* marks = GetOwnerMarks();
+    if (marks && marks->HasSymbol()) {
+        TSeriesMarksSymbol* symbol = marks->GetSymbol();
+        const TRect r = symbol->GetShapeBounds();
+        const Integer left = Position.TopLeft.X + 2;
+        const Integer top = Position.TopLeft.Y + 2;
+        symbol->SetShapeBounds(
+            TRect{left, top, left + r.Right - r.Left, top + r.Bottom - r.Top});
+    }
+}
+
+// ---- TMarksItem and TMarksItems ------------------------------------------------------------
+
+TMarksItem::TMarksItem(TCustomTeePanel* Panel) : TTeeCustomShape(Panel)
+{
+    SetColor(clInfoBk);
+}
+
+TMarksItem::~TMarksItem() = default;
+
+void TMarksItem::Publish(TPublisher<TMarksItem>& p)
+{
+    p.Property("Color", &TMarksItem::GetColor, &TMarksItem::SetColor)
+        .Type(NamedIntegerTypeInfo("TColor"))
+        .Default(clInfoBk);
+    STATION_PROPERTY(p, Font);
+    p.Property("Transparent", &TMarksItem::GetTransparent, &TMarksItem::SetTransparent)
+        .Stored(&TMarksItem::IsTransparentStored);
+    STATION_PROPERTY(p, Visible).Default(true);
+}
+
+void TMarksItem::DefineProperties(TFiler* Filer)
+{
+    TTeeCustomShape::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "Text.Strings", [this](TReader* Reader) { Reader->ReadStrings(GetText()); },
+        [this](TWriter* Writer) { Writer->WriteStrings(FText.get()); },
+        FText && FText->GetCount() > 0);
+}
+
+TStringList* TMarksItem::GetText()
+{
+    if (!FText) {
+        FText = std::make_unique<TStringList>();
+        FText->OnChange = [this](TObject*) { Repaint(); };
+    }
+    return FText.get();
+}
+
+void TMarksItem::SetText(TStrings* Value)
+{
+    if (!Value)
+        FText.reset();
+    else
+        GetText()->Assign(Value);
+}
+
+TMarksItem* TMarksItems::GetOrCreate(Integer Index)
+{
+    if (TMarksItem* item = Get(Index))
+        return item;
+    TSeriesMarks* marks = GetOwnerMarks();
+    auto* item = new TMarksItem(marks ? marks->GetParent() : nullptr);
+    Put(Index, item);
+    return item;
+}
+
+void TMarksItems::ClearItems()
+{
+    Clear();
+    if (TSeriesMarks* marks = GetOwnerMarks())
+        marks->Repaint();
+}
+
+// ---- TMargins ------------------------------------------------------------------------------
+
+TMargins::TMargins(TTeeCustomShapeBrushPen* Owner) : FOwnerShape(Owner)
+{
+    SetDefaultHoriz(10);
+}
+
+void TMargins::Publish(TPublisher<TMargins>& p)
+{
+    STATION_PROPERTY(p, Left).Stored(&TMargins::IsLeftStored);
+    STATION_PROPERTY(p, Top).Default(5);
+    STATION_PROPERTY(p, Right).Stored(&TMargins::IsRightStored);
+    STATION_PROPERTY(p, Bottom).Default(5);
+    STATION_PROPERTY(p, Units).Default(maPercentFont);
+}
+
+void TMargins::Assign(TPersistent* Source)
+{
+    auto* source = dynamic_cast<TMargins*>(Source);
+    if (!source) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    FLeft = source->FLeft;
+    FTop = source->FTop;
+    FRight = source->FRight;
+    FBottom = source->FBottom;
+    FUnits = source->FUnits;
+}
+
+void TMargins::SetDefaultHoriz(Integer Value)
+{
+    FDefaultHorizMargin = Value;
+    FLeft = Value;
+    FRight = Value;
+}
+
+void TMargins::SetMargin(Integer& Field, Integer Value)
+{
+    if (Field == Value)
+        return;
+    Field = Value;
+    if (FOwnerShape)
+        FOwnerShape->Repaint();
+}
+
+void TMargins::SetUnits(TMarginUnits Value)
+{
+    if (FUnits == Value)
+        return;
+    FUnits = Value;
+    if (FOwnerShape)
+        FOwnerShape->Repaint();
+}
+
+void TMargins::Calculate(Integer Width, Integer Height, Integer FontHeight)
+{
+    const auto scaled = [](Integer Margin, double Factor, Integer Size) {
+        return static_cast<Integer>(Round(Margin * Factor * Size));
+    };
+    switch (FUnits) {
+    case maPercentFont:
+        FLastPixels = TRect{scaled(FLeft, 0.02, FontHeight), scaled(FTop, 0.02, FontHeight),
+                            scaled(FRight, 0.02, FontHeight), scaled(FBottom, 0.02, FontHeight)};
+        break;
+    case maPercentSize:
+        FLastPixels = TRect{scaled(FLeft, 0.01, Width), scaled(FTop, 0.01, Height),
+                            scaled(FRight, 0.01, Width), scaled(FBottom, 0.01, Height)};
+        break;
+    case maPixels: FLastPixels = TRect{FLeft, FTop, FRight, FBottom}; break;
+    }
+}
+
+// ---- TCallout and TSeriesMarksSymbol -----------------------------------------------------
+
+TCallout::TCallout(TChartSeries* Series)
+    : TTeeCustomShape(Series ? Series->GetParentChart() : nullptr),
+      FArrow(std::make_unique<TChartPen>(TNotifyEvent(
+          static_cast<TTeeCustomShapeBrushPen*>(this), &TTeeCustomShapeBrushPen::CanvasChanged)))
+{
+    FVisible = false;
+}
+
+TCallout::~TCallout() = default;
+
+void TCallout::Publish(TPublisher<TCallout>& p)
+{
+    STATION_PROPERTY(p, Arrow);
+    STATION_PROPERTY(p, Length).Default(8);
+    STATION_PROPERTY(p, Visible).Default(false);
+}
+
+void TCallout::Assign(TPersistent* Source)
+{
+    if (auto* source = dynamic_cast<TCallout*>(Source)) {
+        FArrow->Assign(source->FArrow.get());
+        FLength = source->FLength;
+    }
+    TTeeCustomShape::Assign(Source);
+}
+
+void TCallout::SetArrow(TChartPen* Value)
+{
+    FArrow->Assign(Value);
+}
+
+void TCallout::SetLength(Integer Value)
+{
+    if (FLength == Value)
+        return;
+    FLength = Value;
+    Repaint();
+}
+
+void TCallout::ApplyArrowLength(TSeriesMarkPosition& Position) const
+{
+    Position.TopLeft.Y -= FLength;
+    Position.ArrowEnd.Y -= FLength;
+}
+
+void TCallout::Draw(TColor Color, const TPoint& Start, bool HasMiddle, Integer Z,
+                    const TPoint& End, const TPoint& Middle)
+{
+    if (!FParent)
+        return;
+    TCanvas3D* canvas = FParent->GetCanvas3D();
+    if (FArrow->GetVisible()) {
+        canvas->AssignVisiblePenColor(FArrow.get(), FArrow->GetColor() == clDefault
+                                                        ? Color
+                                                        : FArrow->GetColor());
+        canvas->GetBrush()->SetStyle(bsClear);
+        if (HasMiddle) {
+            canvas->LineWithZ(Start, Middle, Z);
+            canvas->LineWithZ(Middle, End, Z);
+        } else
+            canvas->LineWithZ(Start, End, Z);
+    }
+    if (FVisible) {
+        canvas->AssignBrush(GetBrush(), Color);
+        canvas->AssignVisiblePen(GetFrame());
+        canvas->RectangleWithZ(TRect{Start.X - 2, Start.Y - 2, Start.X + 3, Start.Y + 3}, Z);
+    }
+}
+
+TSeriesMarksSymbol::TSeriesMarksSymbol(TCustomTeePanel* Panel) : TTeeCustomShape(Panel)
+{
+    FVisible = false;
+}
+
+void TSeriesMarksSymbol::Publish(TPublisher<TSeriesMarksSymbol>& p)
+{
+    STATION_PROPERTY(p, Visible).Default(false);
+}
+
+// ---- TSeriesMarks --------------------------------------------------------------------------
 
 TSeriesMarks::TSeriesMarks(TChartSeries* Series)
-    : TTeeCustomShape(nullptr), FOwnerSeries(Series), FPositions(this), FItems(this)
+    : TTeeCustomShape(nullptr), FOwnerSeries(Series), FItems(this),
+      FMargins(std::make_unique<TMargins>(this)), FPositions(this)
 {
     SetColor(clInfoBk);
     FVisible = false;
+    FMargins->SetDefaultHoriz(20);
 }
 
 TSeriesMarks::~TSeriesMarks() = default;
 
+void TSeriesMarks::Publish(TPublisher<TSeriesMarks>& p)
+{
+    STATION_PROPERTY(p, Angle).Default(0);
+    p.Property("BackColor", &TSeriesMarks::GetBackColor, &TSeriesMarks::SetBackColor)
+        .Type(NamedIntegerTypeInfo("TColor"))
+        .Default(clInfoBk);
+    STATION_PROPERTY(p, Callout);
+    STATION_PROPERTY(p, Clip).Default(false);
+    STATION_PROPERTY(p, DrawEvery).Default(1);
+    STATION_PROPERTY(p, Font);
+    STATION_PROPERTY(p, Frame);
+    STATION_PROPERTY(p, Margins);
+    STATION_PROPERTY(p, MultiLine).Default(false);
+    STATION_PROPERTY(p, Style).Default(smsLabel);
+    STATION_PROPERTY(p, Symbol);
+    STATION_PROPERTY(p, TextAlign).Default(taCenter);
+    STATION_PROPERTY(p, TextFormat).Default(ttfNormal);
+    p.Property("Transparent", &TSeriesMarks::GetTransparent, &TSeriesMarks::SetTransparent)
+        .Stored(&TSeriesMarks::IsTransparentStored);
+    STATION_PROPERTY(p, Visible).Default(false);
+}
+
+void TSeriesMarks::Assign(TPersistent* Source)
+{
+    if (auto* source = dynamic_cast<TSeriesMarks*>(Source)) {
+        FAngle = source->FAngle;
+        SetCallout(source->FCallout.get());
+        FClip = source->FClip;
+        FDrawEvery = source->FDrawEvery;
+        FMarkerStyle = source->FMarkerStyle;
+        FMargins->Assign(source->FMargins.get());
+        FMultiLine = source->FMultiLine;
+        SetSymbol(source->FSymbol.get());
+        FTextAlign = source->FTextAlign;
+        FTextFormat = source->FTextFormat;
+        FItems.Clear();
+        for (Integer i = 0; i < source->FItems.Count(); ++i) {
+            TMarksItem* from = source->FItems.GetOrCreate(i);
+            TMarksItem* to = FItems.GetOrCreate(i);
+            to->Assign(from);
+            to->SetText(from->HasText() ? from->GetText() : nullptr);
+        }
+    }
+    TTeeCustomShape::Assign(Source);
+}
+
+void TSeriesMarks::SetParent(TCustomTeePanel* Value)
+{
+    TTeeCustomShape::SetParent(Value);
+    if (FCallout)
+        FCallout->SetParent(Value);
+    if (FSymbol)
+        FSymbol->SetParent(Value);
+    for (Integer i = 0; i < FItems.Count(); ++i)
+        if (TMarksItem* item = FItems.Get(i))
+            item->SetParent(Value);
+}
+
+TTeeCustomShape* TSeriesMarks::MarkItem(Integer Index)
+{
+    if (Index < FItems.Count())
+        return FItems.GetOrCreate(Index);
+    return this;
+}
+
+void TSeriesMarks::SetAngle(Integer Value)
+{
+    FOwnerSeries->SetIntegerProperty(FAngle, Value);
+}
+
 void TSeriesMarks::SetClip(bool Value)
 {
-    if (FParent)
-        FParent->SetBooleanProperty(FClip, Value);
+    FOwnerSeries->SetBooleanProperty(FClip, Value);
+}
+
+void TSeriesMarks::SetDrawEvery(Integer Value)
+{
+    // Drawing divides the point index by it.
+    FOwnerSeries->SetIntegerProperty(FDrawEvery, Max(1, Value));
+}
+
+void TSeriesMarks::SetStyle(TSeriesMarksStyle Value)
+{
+    if (FMarkerStyle == Value)
+        return;
+    FMarkerStyle = Value;
+    FOwnerSeries->Repaint();
+}
+
+void TSeriesMarks::SetMultiLine(bool Value)
+{
+    FOwnerSeries->SetBooleanProperty(FMultiLine, Value);
+}
+
+void TSeriesMarks::SetTextAlign(TAlignment Value)
+{
+    if (FTextAlign == Value)
+        return;
+    FTextAlign = Value;
+    Repaint();
+}
+
+void TSeriesMarks::SetTextFormat(TTeeTextFormat Value)
+{
+    if (FTextFormat == Value)
+        return;
+    FTextFormat = Value;
+    Repaint();
+}
+
+TMarksCallout* TSeriesMarks::GetCallout()
+{
+    if (!FCallout) {
+        FCallout = std::make_unique<TMarksCallout>(FOwnerSeries);
+        FCallout->SetParent(FParent);
+    }
+    return FCallout.get();
+}
+
+void TSeriesMarks::SetCallout(TMarksCallout* Value)
+{
+    if (!Value)
+        FCallout.reset();
     else
-        FClip = Value;
+        GetCallout()->Assign(Value);
+}
+
+TSeriesMarksSymbol* TSeriesMarks::GetSymbol()
+{
+    if (!FSymbol)
+        FSymbol = std::make_unique<TSeriesMarksSymbol>(FParent);
+    return FSymbol.get();
+}
+
+void TSeriesMarks::SetSymbol(TSeriesMarksSymbol* Value)
+{
+    if (!Value)
+        FSymbol.reset();
+    else
+        GetSymbol()->Assign(Value);
 }
 
 void TSeriesMarks::Clear()
 {
     FPositions.Clear();
-    if (!FItems.KeepOnClear)
-        FItems.Clear();
+    if (FItems.Count() > 0 && !FItems.KeepOnClear)
+        FItems.ClearItems();
+}
+
+void TSeriesMarks::ResetPositions()
+{
+    for (Integer i = 0; i < FPositions.Count(); ++i)
+        FPositions.Automatic(i);
+    FOwnerSeries->Repaint();
+}
+
+void TSeriesMarks::UsePosition(Integer Index, TSeriesMarkPosition& Position)
+{
+    TSeriesMarkPosition* stored = FPositions.Get(Index);
+    if (!stored) {
+        stored = new TSeriesMarkPosition;
+        FPositions.Put(Index, stored);
+    }
+    if (!stored->IsCustom) {
+        stored->Assign(Position);
+        stored->IsCustom = false;
+        return;
+    }
+    const TPoint start = Position.ArrowStart;
+    Position.Assign(*stored);
+    if (stored->KeepArrowStart)
+        Position.ArrowStart = start;
+}
+
+void TSeriesMarks::ApplyArrowLength(TSeriesMarkPosition& Position)
+{
+    if (FCallout)
+        FCallout->ApplyArrowLength(Position);
+}
+
+// ---- "Items" --------------------------------------------------------------------------------
+
+void TSeriesMarks::DefineProperties(TFiler* Filer)
+{
+    TTeeCustomShape::DefineProperties(Filer);
+    Filer->DefineBinaryProperty(
+        "Items", [this](TStream* Stream) { ReadItems(Stream); },
+        [this](TStream* Stream) { WriteItems(Stream); }, FItems.Count() > 0);
+}
+
+void TSeriesMarks::WriteItems(TStream* Stream)
+{
+    const Integer count = FItems.Count();
+    Stream->WriteBuffer(&count, sizeof(count));
+    TWriter writer(Stream, 1024);
+    for (Integer i = 0; i < count; ++i) {
+        writer.WriteListBegin();
+        writer.WriteProperties(FItems.GetOrCreate(i));
+        writer.WriteListEnd();
+    }
+}
+
+void TSeriesMarks::ReadItems(TStream* Stream)
+{
+    Integer count = 0;
+    Stream->ReadBuffer(&count, sizeof(count));
+    FItems.KeepOnClear = count > 0;
+    if (count <= 0)
+        return;
+    TReader reader(Stream, 1024);
+    for (Integer i = 0; i < count; ++i) {
+        reader.ReadListBegin();
+        TMarksItem* item = FItems.GetOrCreate(i);
+        while (!reader.EndOfList())
+            reader.ReadProperty(item);
+        reader.ReadListEnd();
+    }
 }

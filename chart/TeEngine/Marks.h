@@ -1,17 +1,27 @@
 #pragma once
-// The marks of a series: framed text boxes beside the points. Here the
-// part the series data keeps in step with its points: the stored position
-// and the optional item of each point; texts, placement and drawing join
-// with the marks themselves.
+// The marks of a series: framed text boxes beside the points. The marks
+// hold their settings, the stored position and the optional item of each
+// point (kept in step with the points by the series data), the callout
+// arrow and the colour symbol; they place, draw and hit-test the boxes the
+// series hands them (the texts are the series': GetMarkText).
 
 #include "chart/TeeProcs/Shape.h"
 #include "chart/TeEngine/Types.h"
+#include "platform/classes/ClassesTypes.h"
+#include "platform/rtl/StringList.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 class TSeriesMarks;
+class TChartPen;
+
+STATION_ENUM(TSeriesMarksStyle, smsValue, smsPercent, smsLabel, smsLabelPercent, smsLabelValue,
+             smsLegend, smsPercentTotal, smsLabelPercentTotal, smsXValue, smsXY, smsSeriesTitle,
+             smsPointIndex, smsPercentRelative)
+STATION_ENUM(TMarginUnits, maPercentFont, maPercentSize, maPixels)
+STATION_ENUM(TTeeTextFormat, ttfNormal, ttfHtml)
 
 // Where a point's mark was drawn or placed.
 class TSeriesMarkPosition : public TObject {
@@ -75,21 +85,137 @@ private:
     std::vector<std::unique_ptr<T>> FItems;
 };
 
-using TSeriesMarksPositions = TMarksPointList<TSeriesMarkPosition>;
+class TSeriesMarksPositions : public TMarksPointList<TSeriesMarkPosition> {
+public:
+    using TMarksPointList<TSeriesMarkPosition>::TMarksPointList;
+    using TMarksPointList<TSeriesMarkPosition>::Put;
+    // Stores a copy of Position at Index (custom flag as in Position).
+    void Put(Integer Index, const TSeriesMarkPosition& Position);
+    // The entry at Index, when there is one, is no longer custom.
+    void Automatic(Integer Index);
+    bool ExistCustom() const;
+    // Centres the box on X with its bottom row on Y; both arrow ends at (X, Y).
+    void MoveTo(TSeriesMarkPosition& Position, Integer X, Integer Y);
+};
 
 // A point's own mark: text and look that override the marks'.
 class TMarksItem : public TTeeCustomShape {
     STATION_CLASS(TMarksItem, TTeeCustomShape)
 
 public:
-    explicit TMarksItem(TCustomTeePanel* Panel) : TTeeCustomShape(Panel) {}
+    explicit TMarksItem(TCustomTeePanel* Panel);
+    ~TMarksItem() override;
+    static void Publish(TPublisher<TMarksItem>& p);
+    void DefineProperties(TFiler* Filer) override;
+    // Created on first read; its changes repaint the chart.
+    TStringList* GetText();
+    bool HasText() const { return FText != nullptr; }
+    // Nil frees the text, anything else is copied.
+    void SetText(TStrings* Value);
+
+private:
+    std::unique_ptr<TStringList> FText;
 };
 
 class TMarksItems : public TMarksPointList<TMarksItem> {
 public:
     using TMarksPointList<TMarksItem>::TMarksPointList;
+    using TMarksPointList<TMarksItem>::Get;
+    // The item at Index, created (on the marks' panel) when missing.
+    TMarksItem* GetOrCreate(Integer Index);
+    // Frees the items and repaints the marks.
+    void ClearItems();
     // Set when items were read from a stream: Clear of the series keeps them.
     bool KeepOnClear = false;
+};
+
+// The inner margins of a mark box, in percent of the font height or of the
+// text size, or in pixels.
+class TMargins : public TPersistent {
+    STATION_CLASS(TMargins, TPersistent)
+
+public:
+    explicit TMargins(TTeeCustomShapeBrushPen* Owner = nullptr);
+    static void Publish(TPublisher<TMargins>& p);
+    void Assign(TPersistent* Source) override;
+
+    // Default of Left and Right, and their value (no repaint).
+    void SetDefaultHoriz(Integer Value);
+    Integer GetDefaultHorizMargin() const { return FDefaultHorizMargin; }
+    // Fills LastPixels; rounds halves to even.
+    void Calculate(Integer Width, Integer Height, Integer FontHeight);
+    const TRect& GetLastPixels() const { return FLastPixels; }
+    Integer HorizSize() const { return FLastPixels.Left + FLastPixels.Right; }
+    Integer VertSize() const { return FLastPixels.Top + FLastPixels.Bottom; }
+
+    Integer GetLeft() const { return FLeft; }
+    void SetLeft(Integer Value) { SetMargin(FLeft, Value); }
+    Integer GetTop() const { return FTop; }
+    void SetTop(Integer Value) { SetMargin(FTop, Value); }
+    Integer GetRight() const { return FRight; }
+    void SetRight(Integer Value) { SetMargin(FRight, Value); }
+    Integer GetBottom() const { return FBottom; }
+    void SetBottom(Integer Value) { SetMargin(FBottom, Value); }
+    TMarginUnits GetUnits() const { return FUnits; }
+    void SetUnits(TMarginUnits Value);
+    bool IsLeftStored() const { return FLeft != FDefaultHorizMargin; }
+    bool IsRightStored() const { return FRight != FDefaultHorizMargin; }
+
+private:
+    void SetMargin(Integer& Field, Integer Value);
+
+    Integer FLeft = 10;
+    Integer FTop = 5;
+    Integer FRight = 10;
+    Integer FBottom = 5;
+    TMarginUnits FUnits = maPercentFont;
+    Integer FDefaultHorizMargin = 10;
+    TRect FLastPixels{0, 0, 0, 0};
+    TTeeCustomShapeBrushPen* FOwnerShape; // borrowed
+};
+
+// The arrow from a point to its mark, with an optional pointer shape.
+class TCallout : public TTeeCustomShape {
+    STATION_CLASS(TCallout, TTeeCustomShape)
+
+public:
+    explicit TCallout(TChartSeries* Series);
+    ~TCallout() override;
+    static void Publish(TPublisher<TCallout>& p);
+    void Assign(TPersistent* Source) override;
+
+    TChartPen* GetArrow() const { return FArrow.get(); }
+    void SetArrow(TChartPen* Value);
+    Integer GetLength() const { return FLength; }
+    void SetLength(Integer Value);
+    // Moves the box and the arrow end away from the point by Length.
+    void ApplyArrowLength(TSeriesMarkPosition& Position) const;
+    // The arrow from Start (through Middle) to End at depth Z in Color;
+    // the pointer at Start when the callout is visible.
+    void Draw(TColor Color, const TPoint& Start, bool HasMiddle, Integer Z, const TPoint& End,
+              const TPoint& Middle);
+
+private:
+    std::unique_ptr<TChartPen> FArrow;
+    Integer FLength = 8;
+};
+
+class TMarksCallout : public TCallout {
+    STATION_CLASS(TMarksCallout, TCallout)
+
+public:
+    using TCallout::TCallout;
+};
+
+// The small box in the point's colour drawn before a mark's text.
+class TSeriesMarksSymbol : public TTeeCustomShape {
+    STATION_CLASS(TSeriesMarksSymbol, TTeeCustomShape)
+
+public:
+    explicit TSeriesMarksSymbol(TCustomTeePanel* Panel);
+    static void Publish(TPublisher<TSeriesMarksSymbol>& p);
+    bool ShouldDraw() const { return FVisible && !Suppressed; }
+    bool Suppressed = false;
 };
 
 class TSeriesMarks : public TTeeCustomShape {
@@ -99,22 +225,97 @@ public:
     // Hidden, in the tooltip colour, without a panel until the series joins one.
     explicit TSeriesMarks(TChartSeries* Series);
     ~TSeriesMarks() override;
+    static void Publish(TPublisher<TSeriesMarks>& p);
+    // Settings, callout, symbol and a copy of every item, then the shape's.
+    void Assign(TPersistent* Source) override;
+    // "Items".
+    void DefineProperties(TFiler* Filer) override;
+    void SetParent(TCustomTeePanel* Value) override;
 
     TChartSeries* GetOwnerSeries() const { return FOwnerSeries; }
     TSeriesMarksPositions& GetPositions() { return FPositions; }
     TMarksItems& GetItems() { return FItems; }
+    // The item at Index, created when missing.
+    TMarksItem* GetItem(Integer Index) { return FItems.GetOrCreate(Index); }
+    // The point's item when the item list reaches Index (created when the
+    // slot is empty), else the marks themselves.
+    TTeeCustomShape* MarkItem(Integer Index);
+
+    Integer GetAngle() const { return FAngle; }
+    void SetAngle(Integer Value);
     bool GetClip() const { return FClip; }
     void SetClip(bool Value);
+    Integer GetDrawEvery() const { return FDrawEvery; }
+    // Values below 1 are stored as 1.
+    void SetDrawEvery(Integer Value);
+    TSeriesMarksStyle GetStyle() const { return FMarkerStyle; }
+    void SetStyle(TSeriesMarksStyle Value);
+    bool GetMultiLine() const { return FMultiLine; }
+    void SetMultiLine(bool Value);
+    TAlignment GetTextAlign() const { return FTextAlign; }
+    void SetTextAlign(TAlignment Value);
+    TTeeTextFormat GetTextFormat() const { return FTextFormat; }
+    void SetTextFormat(TTeeTextFormat Value);
+    TColor GetBackColor() const { return GetColor(); }
+    void SetBackColor(TColor Value) { SetColor(Value); }
+    TMargins* GetMargins() const { return FMargins.get(); }
+    void SetMargins(TMargins* Value) { FMargins->Assign(Value); }
+    TMarksCallout* GetCallout();
+    bool HasCallout() const { return FCallout != nullptr; }
+    void SetCallout(TMarksCallout* Value);
+    TChartPen* GetArrow() { return GetCallout()->GetArrow(); }
+    void SetArrow(TChartPen* Value) { GetCallout()->SetArrow(Value); }
+    Integer GetArrowLength() { return GetCallout()->GetLength(); }
+    void SetArrowLength(Integer Value) { GetCallout()->SetLength(Value); }
+    TSeriesMarksSymbol* GetSymbol();
+    bool HasSymbol() const { return FSymbol != nullptr; }
+    void SetSymbol(TSeriesMarksSymbol* Value);
     // The depth at which the marks are drawn (pixels).
     Integer GetZPosition() const { return FMarksZ; }
     void SetZPosition(Integer Value) { FMarksZ = Value; }
+
     // Forgets the stored positions and, unless they came from a stream, the items.
     void Clear();
+    // Every stored position becomes automatic again.
+    void ResetPositions();
+    // Remembers an automatic Position at Index, or hands back the custom one.
+    void UsePosition(Integer Index, TSeriesMarkPosition& Position);
+    void ApplyArrowLength(TSeriesMarkPosition& Position);
+
+    // ---- Drawing and hit tests (MarksDraw.cpp) -----------------------------------------------
+    // For measuring: the canvas takes Shape's font, scaled by the 3D zoom
+    // where the canvas has no 3D text (the shape's font keeps its size).
+    void AssignFont(TTeeCustomShape* Shape);
+    void InternalDraw(Integer Index, TColor Color, const String& Text,
+                      TSeriesMarkPosition& Position);
+    void DrawItem(TTeeCustomShape* Shape, TColor Color, const String& Text,
+                  TSeriesMarkPosition& Position);
+    void DrawText(const TRect& R, const String& Text);
+    TPoint ConvertTo2D(const TPoint& Anchor, const TPoint& Point);
+    // The highest index whose box holds (X, Y); -1 when none.
+    Integer Clicked(Integer X, Integer Y);
+    void AntiOverlap(Integer First, Integer ValueIndex, TSeriesMarkPosition& Position);
+    // The widest line of the point's mark text in the canvas' current font.
+    Integer TextWidth(Integer ValueIndex);
 
 private:
+    TRect OverlapBox(Integer Index, const TSeriesMarkPosition& Position);
+    void ReadItems(TStream* Stream);
+    void WriteItems(TStream* Stream);
+
     TChartSeries* FOwnerSeries; // borrowed
+    Integer FAngle = 0;
+    std::unique_ptr<TMarksCallout> FCallout;
     bool FClip = false;
-    TSeriesMarksPositions FPositions;
+    Integer FDrawEvery = 1;
     TMarksItems FItems;
+    std::unique_ptr<TMargins> FMargins;
+    TSeriesMarksStyle FMarkerStyle = smsLabel;
+    bool FMultiLine = false;
+    TSeriesMarksPositions FPositions;
+    std::unique_ptr<TSeriesMarksSymbol> FSymbol;
+    TAlignment FTextAlign = taCenter;
+    TTeeTextFormat FTextFormat = ttfNormal;
     Integer FMarksZ = 0;
+    Integer FLineHeight = 0; // while DrawItem draws the text
 };

@@ -7,7 +7,10 @@
 // DrawValue and override the drawing operations.
 //
 // Sources: SeriesData.cpp (points, colours, labels, notification, sorting),
-// SeriesDrawing.cpp (axes, pixels, visible range, depth, drawing, mouse).
+// SeriesDrawing.cpp (axes, pixels, visible range, depth, drawing, mouse),
+// SeriesMarks.cpp (mark texts and placement, legend, sample values),
+// SeriesStream.cpp (the "Data" block and the other stream properties),
+// SeriesSources.cpp (data sources, linked series, function, copying).
 
 #include "chart/TeEngine/Element.h"
 #include "chart/TeEngine/Lists.h"
@@ -18,7 +21,10 @@
 #include <vector>
 
 class TSeriesMarks;
+class TSeriesMarkPosition;
+class TTeeCustomShape;
 class TTeeFunction;
+class TStringList;
 
 STATION_ENUM(THorizAxis, aTopAxis, aBottomAxis, aBothHorizAxis, aCustomHorizAxis)
 STATION_ENUM(TVertAxis, aLeftAxis, aRightAxis, aBothVertAxis, aCustomVertAxis)
@@ -30,6 +36,15 @@ using TSeriesClick = TDelegate<void(TChartSeries* Sender, Integer ValueIndex, TM
                                     TShiftState Shift, Integer X, Integer Y)>;
 using TSeriesOnGetMarkText =
     TDelegate<void(TChartSeries* Sender, Integer ValueIndex, String& MarkText)>;
+
+STATION_ENUM(TLegendTextStyle, ltsPlain, ltsLeftValue, ltsRightValue, ltsLeftPercent,
+             ltsRightPercent, ltsXValue, ltsValue, ltsPercent, ltsXAndValue, ltsXAndPercent)
+
+// Flags of the "Data" block.
+inline constexpr Byte TeeDataHasX = 1;
+inline constexpr Byte TeeDataHasColors = 2;
+inline constexpr Byte TeeDataHasLabels = 4;
+inline constexpr Byte TeeDataHasMarks = 8;
 
 class TChartSeries : public TCustomChartSeries {
     STATION_CLASS(TChartSeries, TCustomChartSeries)
@@ -132,8 +147,98 @@ public:
     void SetRecalcOptions(TSeriesRecalcOptions Value) { FRecalcOptions = Value; }
     TTeeFunction* GetFunction() const { return FFunction; }
     TDataSourcesList& GetDataSources() { return FDataSources; }
-    // Revalidates and reloads from the data sources (through the chart).
+    // Reloads from the data sources through the chart; nothing while updating.
     void CheckDataSource();
+
+    // ---- Data sources, function and copying (SeriesSources.cpp) -------------------------------
+    TComponent* GetDataSource() const;
+    // Nil removes the first source.
+    void SetDataSource(TComponent* Value);
+    // ChartException for a source the chart (or, without one, the series)
+    // refuses or that closes a circle; -1 for a source already listed.
+    Integer InternalSetDataSource(TComponent* Value, bool ClearList);
+    Integer InternalAddDataSource(TComponent* Value);
+    void InternalRemoveDataSource(TComponent* Value);
+    // Takes Value off the list and lets go of it.
+    void RemoveDataSource(TComponent* Value);
+    // Unlinks from the source series and empties the list; clears the
+    // points unless they are the series' own.
+    void ClearDataSources();
+    virtual bool IsValidDataSource(TComponent* Value);
+    virtual bool IsValidSeriesSource(TChartSeries* Value);
+    virtual bool IsValidSourceOf(TChartSeries* Value) { return Value != this; }
+    void AddLinkedSeries(TChartSeries* Series);
+    void RemoveLinkedSeries(TChartSeries* Series);
+    void RemoveAllLinkedSeries();
+    void CheckOtherSeries(TChartSeries* Source);
+    virtual void SetFunction(TTeeFunction* Value);
+    // The function went: forgotten without freeing it.
+    void ForgetFunction() { FFunction = nullptr; }
+    const String& GetColorSource() const { return FColorSource; }
+    void SetColorSource(const String& Value);
+    const String& GetLabelsSource() const { return FLabelsSource; }
+    void SetLabelsSource(const String& Value);
+    void AssignValues(TChartSeries* Source) { AddValues(Source); }
+    void AssignFormat(TChartSeries* Source);
+    void Assign(TPersistent* Source) override;
+    // NewList (owned from now on) takes OldList's name and place.
+    void ReplaceList(TChartValueList* OldList, TChartValueList* NewList);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+    bool GetPointsFromCode() const { return FPointsFromCode; }
+    void SetPointsFromCode(bool Value) { FPointsFromCode = Value; }
+    bool GetAlwaysStorePoints() const { return FAlwaysStorePoints; }
+    void SetAlwaysStorePoints(bool Value) { FAlwaysStorePoints = Value; }
+    bool GetNeverStorePoints() const { return FNeverStorePoints; }
+    void SetNeverStorePoints(bool Value) { FNeverStorePoints = Value; }
+    // Cleared by the line kinds: a function over all points gives a line.
+    bool GetUseSingleResult() const { return FUseSingleResult; }
+    void SetUseSingleResult(bool Value) { FUseSingleResult = Value; }
+    bool GetStoreXValues() const { return FStoreXValues; }
+
+    // ---- Stream (SeriesStream.cpp) -------------------------------------------------------------
+    void DefineProperties(TFiler* Filer) override;
+    virtual void WriteData(TStream* Stream);
+    // EReadError on a block shorter than it says; the series is left empty.
+    void ReadData(TStream* Stream);
+    void Loaded() override;
+
+    // ---- Marks (SeriesMarks.cpp) ---------------------------------------------------------------
+    virtual String GetMarkText(Integer ValueIndex);
+    String MarkPercent(Integer ValueIndex, bool AddTotal);
+    void SetMarkText(Integer ValueIndex, const String& Text) { SetXLabel(ValueIndex, Text); }
+    virtual void DrawMarks();
+    void CalculateMarkPosition(TTeeCustomShape* Shape, const String& Text, Integer X, Integer Y,
+                               TSeriesMarkPosition& Position);
+    virtual void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition& Position);
+    Integer MaxMarkWidth();
+    void SetMarks(TSeriesMarks* Value);
+
+    // ---- Legend (SeriesMarks.cpp) --------------------------------------------------------------
+    virtual Integer CountLegendItems() { return Count(); }
+    virtual Integer LegendToValueIndex(Integer LegendIndex) { return LegendIndex; }
+    virtual TColor LegendItemColor(Integer LegendIndex) { return GetValueColor(LegendIndex); }
+    virtual String LegendString(Integer LegendIndex, TLegendTextStyle Style);
+    // The symbol of a legend row; -1 stands for the whole series.
+    virtual void DrawLegend(Integer ValueIndex, const TRect& Rect);
+    virtual void DrawLegendShape(Integer ValueIndex, const TRect& Rect);
+    virtual void PrepareLegendCanvas(Integer ValueIndex, TColor& BackColor,
+                                     TBrushStyle& BrushStyle);
+
+    // ---- Sample values (SeriesMarks.cpp) -------------------------------------------------------
+    // ChartException below 0; 0 takes SampleCount or NumSampleValues.
+    virtual void FillSampleValues(Integer NumValues = 0);
+    struct TRandomBounds {
+        double StartX, StepX, StartY, MinY, DifY;
+    };
+    TRandomBounds RandomBounds(Integer NumValues);
+    virtual void AddSampleValues(Integer NumValues, bool OnlyMandatory = false);
+    static Integer RandomValue(Integer Limit);
+    virtual Integer NumSampleValues() { return 25; }
+    bool CanAddRandomPoints() const;
+    virtual void PrepareForGallery(bool IsEnabled);
+    Integer GetSampleCount() const { return FSampleCount; }
+    void SetSampleCount(Integer Value) { FSampleCount = Value; }
 
     // ---- Sorting -----------------------------------------------------------------------------
     virtual void CheckOrder();
@@ -269,8 +374,21 @@ protected:
     Integer FMiddleZ = 0;
     Integer FEndZ = 0;
     bool FYIsMandatory = true;
+    bool FPointsFromCode = false;
+    bool FAlwaysStorePoints = false;
+    bool FNeverStorePoints = false;
+    bool FUseSingleResult = true;
+    Integer FSampleCount = 0;
+    String FColorSource;
+    String FLabelsSource;
+    std::unique_ptr<TStringList> FDataSourceNames; // read from the stream until Loaded
 
 private:
+    void ReadDataSources(TReader* Reader);
+    void WriteDataSources(TWriter* Writer);
+    void ReadCustomAxis(TReader* Reader, bool Horizontal);
+    Integer CustomAxisIndex(TChartAxis* Axis) const;
+
     std::unique_ptr<std::vector<TColor>> FPointColors; // none until a point has a colour
     TChartValueLists FValuesList;                       // owns X, Y and the kind's lists
     TChartValueList* FXValues = nullptr;
@@ -284,3 +402,15 @@ private:
     String FPercentFormat;
     String FValueFormat;
 };
+
+// The tests behind the flags of the "Data" block; every point is looked at.
+bool HasNoMandatoryValues(TChartSeries* Series);
+bool HasColors(TChartSeries* Series);
+bool HasLabels(TChartSeries* Series);
+Byte SeriesGuessContents(TChartSeries* Series);
+// The series' name, or "Series" and its place in the chart counted from 1.
+String SeriesNameOrIndex(TCustomChartSeries* Series);
+// The title with column separators as blanks, or SeriesNameOrIndex.
+String SeriesTitleOrName(TCustomChartSeries* Series);
+// Whether an empty series may be filled with sample points at run time.
+extern bool TeeRandomAtRunTime;

@@ -6,6 +6,7 @@
 
 #include "chart/Teeconst.h"
 #include "chart/TeEngine/AxisPanel.h"
+#include "chart/TeEngine/Functions.h"
 #include "chart/TeEngine/Marks.h"
 #include "chart/TeeProcs/Routines.h"
 #include "platform/rtl/Format.h"
@@ -31,19 +32,32 @@ TChartSeries::~TChartSeries()
     // Out of the chart's list before anything of the series goes: the chart
     // must never reach a half-freed series, nor the marks a freed panel.
     SetParentChart(nullptr);
+    if (FFunction) {
+        TTeeFunction* function = FFunction;
+        FFunction = nullptr;
+        function->InternalSetParentSeries(nullptr);
+        delete function;
+    }
+    RemoveAllLinkedSeries();
     for (Integer i = 0; i < FDataSources.Count(); ++i)
-        if (auto* source = dynamic_cast<TChartSeries*>(FDataSources.Get(i)))
-            source->FLinkedSeries.Remove(this);
+        if (!dynamic_cast<TChartSeries*>(FDataSources.Get(i)))
+            FDataSources.Get(i)->RemoveFreeNotification(this);
     FDataSources.Clear();
-    for (TChartSeries* linked : FLinkedSeries)
-        linked->FDataSources.Remove(this);
+    // The series that follow this one lose it as a source and reload.
+    const std::vector<TChartSeries*> linked(FLinkedSeries.begin(), FLinkedSeries.end());
     FLinkedSeries.Clear();
+    for (TChartSeries* series : linked)
+        series->RemoveDataSource(this);
     Clear();
 }
 
 void TChartSeries::Publish(TPublisher<TChartSeries>& p)
 {
     STATION_PROPERTY(p, ColorEachPoint).Default(false);
+    STATION_PROPERTY(p, ColorSource);
+    STATION_PROPERTY(p, DataSource);
+    STATION_PROPERTY(p, Marks);
+    p.Property("XLabelsSource", &TChartSeries::GetLabelsSource, &TChartSeries::SetLabelsSource);
     STATION_PROPERTY(p, Depth).Default(-1);
     STATION_PROPERTY(p, HorizAxis).Default(aBottomAxis);
     STATION_PROPERTY(p, PercentFormat);
@@ -193,9 +207,6 @@ Integer TChartSeries::AddedValue(TChartSeries* Source, Integer ValueIndex)
     return index;
 }
 
-// Replacing all points by a source's comes with the data sources.
-void TChartSeries::AddValues(TChartSeries*) {}
-
 // ---- Removing points ----------------------------------------------------------------------
 
 void TChartSeries::Delete(Integer ValueIndex)
@@ -255,6 +266,8 @@ void TChartSeries::Clear()
     if (OnClearValues)
         OnClearValues(this);
     NotifyValue(veClear, 0);
+    if (FFunction)
+        FFunction->Clear();
     if (FActive && FParentChart &&
         !FParentChart->GetComponentState().Contains(csDestroying))
         Repaint();
@@ -538,7 +551,7 @@ void TChartSeries::NotifyValue(TValueEvent ValueEvent, Integer ValueIndex)
 
 void TChartSeries::CheckDataSource()
 {
-    if (FParentChart)
+    if (FUpdateCount == 0 && FParentChart)
         FParentChart->CheckDatasource(this);
 }
 

@@ -346,3 +346,18 @@ void TChartValueLists::Clear()
         delete list;
     FItems.clear();
 }
+
+Integer TChartValueLists::IndexOf(const TChartValueList* List) const
+{
+    for (Integer i = 0; i < Count(); ++i)
+        if (FItems[static_cast<std::size_t>(i)] == List)
+            return i;
+    return -1;
+}
+
+void TChartValueLists::Remove(const TChartValueList* List)
+{
+    const Integer index = IndexOf(List);
+    if (index >= 0)
+        FItems.erase(FItems.begin() + index);
+}

@@ -139,6 +139,11 @@ public:
     TChartValueList* operator[](Integer Index) const { return Get(Index); }
     void Add(TChartValueList* List) { FItems.push_back(List); }
     void Clear();
+    Integer IndexOf(const TChartValueList* List) const;
+    // Takes List out without freeing it.
+    void Remove(const TChartValueList* List);
+    // Replaces the entry at Index (not freed) by List.
+    void Put(Integer Index, TChartValueList* List) { FItems[static_cast<std::size_t>(Index)] = List; }
 
 private:
     std::vector<TChartValueList*> FItems; // owned

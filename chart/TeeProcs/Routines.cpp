@@ -1,6 +1,13 @@
 #include "chart/TeeProcs/Routines.h"
 
+#include "platform/classes/Component.h"
+#include "platform/controls/Cursors.h"
+#include "platform/controls/WinUser.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/GdiConsts.h"
 #include "platform/graphics/Windows.h"
+#include "platform/rtl/Resources.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Conversions.h"
@@ -8,6 +15,7 @@
 #include "platform/rtl/Strings.h"
 
 #include <cmath>
+#include <cstdlib>
 
 const double DateTimeStep[dtNone + 1] = {
     1.0 / 86400000000.0, 1.0 / 86400000.0, 1.0 / 86400.0, 5.0 / 86400.0,  10.0 / 86400.0,
@@ -272,10 +280,314 @@ void RectToFourPoints(const TRect& R, double Angle, TFourPoints& Points)
     Points = {turn(l, t), turn(r, t), turn(r, b), turn(l, b)};
 }
 
+// ---- Hit tests --------------------------------------------------------------------------------
+
+namespace {
+
+double SquaredDistance(double X0, double Y0, double X1, double Y1)
+{
+    return (X1 - X0) * (X1 - X0) + (Y1 - Y0) * (Y1 - Y0);
+}
+
+} // namespace
+
+// Squared in double: a long segment of 32-bit ends overflows no integer.
+bool PointInLineTolerance(const TPoint& P, Integer px, Integer py, Integer qx, Integer qy,
+                          Integer Tolerance)
+{
+    if ((P.X == px && P.Y == py) || (P.X == qx && P.Y == qy))
+        return true;
+    const double dx = static_cast<double>(qx) - px;
+    const double dy = static_cast<double>(qy) - py;
+    const double length2 = dx * dx + dy * dy;
+    double nearX = px;
+    double nearY = py;
+    if (length2 != 0) {
+        const double t = ((static_cast<double>(P.X) - px) * dx + (static_cast<double>(P.Y) - py) * dy) /
+                         length2;
+        if (t > 1) {
+            nearX = qx;
+            nearY = qy;
+        } else if (t >= 0) {
+            nearX = px + t * dx;
+            nearY = py + t * dy;
+        }
+    }
+    const double reach = static_cast<double>(Tolerance) + 1;
+    return reach >= 0 && SquaredDistance(P.X, P.Y, nearX, nearY) <= reach * reach;
+}
+
+bool PointInLine(const TPoint& P, Integer px, Integer py, Integer qx, Integer qy, Integer Tolerance)
+{
+    return PointInLineTolerance(P, px, py, qx, qy, Tolerance);
+}
+
+bool PointInLine(const TPoint& P, const TPoint& FromPoint, const TPoint& ToPoint, Integer Tolerance)
+{
+    return PointInLineTolerance(P, FromPoint.X, FromPoint.Y, ToPoint.X, ToPoint.Y, Tolerance);
+}
+
+bool PointInTriangle(const TPoint& P, const TPoint& A, const TPoint& B, const TPoint& C)
+{
+    const TPoint points[] = {A, B, C};
+    return PointInPolygon(P, points, 2);
+}
+
+bool PointInTriangle(const TPoint& P, Integer X0, Integer X1, Integer Y0, Integer Y1)
+{
+    return PointInTriangle(P, TPoint{X0, Y0}, TPoint{(X0 + X1) / 2, Y1}, TPoint{X1, Y0});
+}
+
+bool PointInHorizTriangle(const TPoint& P, Integer Y0, Integer Y1, Integer X0, Integer X1)
+{
+    return PointInTriangle(P, TPoint{X0, Y0}, TPoint{X1, (Y0 + Y1) / 2}, TPoint{X0, Y1});
+}
+
+bool PointInEllipse(const TPoint& P, Integer Left, Integer Top, Integer Right, Integer Bottom)
+{
+    const double cx = (static_cast<Int64>(Left) + Right) / 2;
+    const double cy = (static_cast<Int64>(Top) + Bottom) / 2;
+    const double a2 = (cx - Left) * (cx - Left);
+    const double b2 = (cy - Top) * (cy - Top);
+    if (a2 == 0 || b2 == 0)
+        return false;
+    return (P.X - cx) * (P.X - cx) / a2 + (P.Y - cy) * (P.Y - cy) / b2 <= 1;
+}
+
+bool PointInEllipse(const TPoint& P, const TRect& Rect)
+{
+    return PointInEllipse(P, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+}
+
+// The slopes divide by the run of each segment: a vertical one takes its
+// own X and the other line's height there instead.
+bool CrossingLines(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4,
+                   double Y4, double& X, double& Y)
+{
+    const bool vertical1 = X2 == X1;
+    const bool vertical2 = X4 == X3;
+    const double m1 = vertical1 ? 0 : (Y2 - Y1) / (X2 - X1);
+    const double m2 = vertical2 ? 0 : (Y4 - Y3) / (X4 - X3);
+    const double b1 = Y1 - m1 * X1;
+    const double b2 = Y3 - m2 * X3;
+    if (vertical1 && vertical2) {
+        X = X2;
+        Y = Y2;
+    } else if (vertical1) {
+        X = X1;
+        Y = m2 * X + b2;
+    } else if (vertical2) {
+        X = X3;
+        Y = m1 * X + b1;
+    } else {
+        X = std::fabs(m2 - m1) <= 1e-15 ? X2 : (b1 - b2) / (m2 - m1);
+        Y = m1 * X + b1;
+    }
+    const double c1 = X1 * Y2 - X2 * Y1;
+    const double c2 = X3 * Y4 - X4 * Y3;
+    const auto side1 = [&](double x, double y) { return (Y2 - Y1) * x - (X2 - X1) * y - c1 > 0; };
+    const auto side2 = [&](double x, double y) { return (Y4 - Y3) * x - (X4 - X3) * y - c2 > 0; };
+    return side1(X3, Y3) != side1(X4, Y4) && side2(X1, Y1) != side2(X2, Y2);
+}
+
+// ---- Names, fields and formats ------------------------------------------------------------
+
+String TeeFieldsSeparator;
+
+String TeeGetUniqueName(TComponent* Owner, const String& Prefix)
+{
+    if (!Owner)
+        return Prefix + "1";
+    for (Integer n = 1;; ++n) {
+        const String name = Prefix + IntToStr(n);
+        if (!Owner->FindComponent(name))
+            return name;
+    }
+}
+
+namespace {
+
+// Runs Body with TeeFieldsSeparator set to Separator, restoring it after.
+template <typename F> auto WithFieldsSeparator(const String& Separator, F Body)
+{
+    struct TRestore {
+        String Saved;
+        ~TRestore() { TeeFieldsSeparator = Saved; }
+    } restore{TeeFieldsSeparator};
+    TeeFieldsSeparator = Separator;
+    return Body();
+}
+
+} // namespace
+
+Integer TeeNumFields(const String& Text)
+{
+    if (Text.empty())
+        return 0;
+    Integer result = 1;
+    if (TeeFieldsSeparator.empty())
+        return result;
+    String rest = Text;
+    for (Integer at = AnsiPos(TeeFieldsSeparator, rest); at > 0;
+         at = AnsiPos(TeeFieldsSeparator, rest)) {
+        ++result;
+        rest.erase(0, static_cast<std::size_t>(at - 1) + TeeFieldsSeparator.size());
+    }
+    return result;
+}
+
+Integer TeeNumFields(const String& Text, const String& Separator)
+{
+    return WithFieldsSeparator(Separator, [&] { return TeeNumFields(Text); });
+}
+
+String TeeExtractField(const String& Text, Integer Index)
+{
+    if (Text.empty() || Index < 1)
+        return String();
+    String rest = Text;
+    for (Integer field = 1;; ++field) {
+        const Integer at = TeeFieldsSeparator.empty() ? 0 : AnsiPos(TeeFieldsSeparator, rest);
+        if (at == 0)
+            return rest; // the last field
+        if (field == Index)
+            return rest.substr(0, static_cast<std::size_t>(at - 1));
+        rest.erase(0, static_cast<std::size_t>(at - 1) + TeeFieldsSeparator.size());
+    }
+}
+
+String TeeExtractField(const String& Text, Integer Index, const String& Separator)
+{
+    return WithFieldsSeparator(Separator, [&] { return TeeExtractField(Text, Index); });
+}
+
+namespace {
+
+// Both characters swapped in one pass, so a thousands separator that is the
+// other's decimal one is not turned twice.
+String SwapSeparators(const String& Format, Char FromThousands, Char FromDecimal, Char ToThousands,
+                      Char ToDecimal)
+{
+    if (FromThousands == FromDecimal || ToThousands == ToDecimal)
+        return Format;
+    String result = Format;
+    for (Char& c : result)
+        if (c == FromThousands)
+            c = ToThousands;
+        else if (c == FromDecimal)
+            c = ToDecimal;
+    return result;
+}
+
+} // namespace
+
+String StandardToLocalFormat(const String& Format)
+{
+    const TFormatSettings& f = FormatSettings();
+    return SwapSeparators(Format, ',', '.', f.ThousandSeparator, f.DecimalSeparator);
+}
+
+String LocalToStandardFormat(const String& Format)
+{
+    const TFormatSettings& f = FormatSettings();
+    return SwapSeparators(Format, f.ThousandSeparator, f.DecimalSeparator, ',', '.');
+}
+
+// ---- Resources ------------------------------------------------------------------------------
+
+// The resources form one table in which a later entry of a name hides an
+// earlier one: that is the module order here.
+void TeeLoadBitmap(TBitmap* Bitmap, const String& Name, const String& SecondName)
+{
+    for (const String& full : {Name, SecondName}) {
+        const String name = full.substr(0, 255);
+        if (name.empty() || !FindResourceEntry(name, "BITMAP"))
+            continue;
+        try {
+            Bitmap->LoadFromResourceName(nullptr, name);
+            return;
+        } catch (const Exception&) {
+            // a broken resource: try the next name
+        }
+    }
+}
+
+void TeeGetBitmapEditor(TObject* Object, TBitmap* Bitmap)
+{
+    const TClass cls = ClassTypeOf(Object);
+    if (!cls)
+        return;
+    const TClass parent = cls->ClassParent();
+    TeeLoadBitmap(Bitmap, cls->ClassName(), parent ? parent->ClassName() : String());
+}
+
+void TeeDrawCheckBox(Integer X, Integer Y, TCanvas* Canvas, bool Checked, TColor, bool IsCheckBox)
+{
+    RECT r{X, Y, X + 13, Y + 13};
+    UINT state = IsCheckBox ? DFCS_BUTTONCHECK : DFCS_BUTTONRADIO;
+    if (Checked)
+        state |= DFCS_CHECKED;
+    DrawFrameControl(Canvas->GetHandle(), &r, DFC_BUTTON, state);
+}
+
+// ---- Start-up ---------------------------------------------------------------------------------
+
+namespace {
+
+bool TeeProcsStarted = false;
+bool TeeHandCursorLoaded = false;
+
+} // namespace
+
+void TeeProcsLoadHandCursor()
+{
+    if (TeeHandCursorLoaded || !TeeProcsStarted)
+        return;
+    HCURSOR hand = LoadCursor(nullptr, "TEE_CURSOR_HAND");
+    if (!hand)
+        return;
+    TeeHandCursorLoaded = true;
+    SetCursorTableEntry(crTeeHand, hand);
+    // Registered after the cursor table stands, so it runs before the
+    // table goes at program end.
+    static bool exitHook = false;
+    if (!exitHook) {
+        exitHook = true;
+        std::atexit([] {
+            if (TeeHandCursorLoaded)
+                SetCursorTableEntry(crTeeHand, nullptr);
+            TeeHandCursorLoaded = false;
+        });
+    }
+}
+
+void TeeProcsStartup()
+{
+    if (TeeProcsStarted)
+        return;
+    TeeProcsStarted = true;
+    SetDefaultColorPalette();
+    TeeFieldsSeparator = ";";
+}
+
+void TeeProcsShutdown()
+{
+    if (!TeeProcsStarted)
+        return;
+    TeeProcsStarted = false;
+    ColorPalette.clear();
+    if (TeeHandCursorLoaded)
+        SetCursorTableEntry(crTeeHand, nullptr);
+    TeeHandCursorLoaded = false;
+    TeeFieldsSeparator.clear();
+}
+
 namespace {
 
 struct TTeeProcsUnit {
-    TTeeProcsUnit() { SetDefaultColorPalette(); }
+    TTeeProcsUnit() { TeeProcsStartup(); }
+    // The cursor has gone by now (see TeeProcsLoadHandCursor).
+    ~TTeeProcsUnit() { TeeProcsShutdown(); }
 };
 const TTeeProcsUnit TeeProcsUnit;
 

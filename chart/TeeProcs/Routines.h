@@ -6,11 +6,16 @@
 
 #include "chart/TeCanvas/Geometry.h"
 #include "platform/classes/Events.h"
+#include "platform/controls/ControlTypes.h"
 #include "platform/classes/Published.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/System.h"
 
 #include <vector>
+
+class TBitmap;
+class TCanvas;
+class TComponent;
 
 // The standard steps of a date-time axis, shortest first; dtNone last.
 STATION_ENUM(TDateTimeStep, dtOneMicroSecond, dtOneMillisecond, dtOneSecond, dtFiveSeconds,
@@ -58,6 +63,62 @@ void SetDefaultColorPalette();
 void SetDefaultColorPalette(const std::vector<TColor>& Colors);
 // The palette entry at Index modulo its length.
 TColor GetDefaultColor(Integer Index);
+
+// ---- Hit tests -------------------------------------------------------------------------------
+// P is an end point or lies within Tolerance + 1 pixels of the segment.
+bool PointInLine(const TPoint& P, Integer px, Integer py, Integer qx, Integer qy,
+                 Integer Tolerance = 0);
+bool PointInLineTolerance(const TPoint& P, Integer px, Integer py, Integer qx, Integer qy,
+                          Integer Tolerance);
+bool PointInLine(const TPoint& P, const TPoint& FromPoint, const TPoint& ToPoint,
+                 Integer Tolerance = 0);
+// Inside the triangle (x0, y0), ((x0 + x1) div 2, y1), (x1, y0).
+bool PointInTriangle(const TPoint& P, Integer X0, Integer X1, Integer Y0, Integer Y1);
+bool PointInTriangle(const TPoint& P, const TPoint& A, const TPoint& B, const TPoint& C);
+// Inside the triangle (x0, y0), (x1, (y0 + y1) div 2), (x0, y1).
+bool PointInHorizTriangle(const TPoint& P, Integer Y0, Integer Y1, Integer X0, Integer X1);
+// Inside or on the ellipse inscribed in the rectangle; never for a flat one.
+bool PointInEllipse(const TPoint& P, Integer Left, Integer Top, Integer Right, Integer Bottom);
+bool PointInEllipse(const TPoint& P, const TRect& Rect);
+// True when segment 1-2 crosses segment 3-4; X, Y get the crossing of the
+// two lines (a vertical segment included).
+bool CrossingLines(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4,
+                   double Y4, double& X, double& Y);
+
+// ---- Names, fields and formats ------------------------------------------------------------
+// Prefix and the smallest number from 1 that names no component of Owner.
+String TeeGetUniqueName(TComponent* Owner, const String& Prefix);
+// The separator of the field routines; ";" from start-up.
+extern String TeeFieldsSeparator;
+// 0 for an empty text, else one more than the separators in it.
+Integer TeeNumFields(const String& Text);
+Integer TeeNumFields(const String& Text, const String& Separator);
+// The Index-th field (from 1); the last one when there are fewer.
+String TeeExtractField(const String& Text, Integer Index);
+String TeeExtractField(const String& Text, Integer Index, const String& Separator);
+// "," and "." of a number format to the locale's separators and back.
+String StandardToLocalFormat(const String& Format);
+String LocalToStandardFormat(const String& Format);
+
+// ---- Resources ------------------------------------------------------------------------------
+// Loads the bitmap resource Name, else SecondName; leaves Bitmap as it was
+// when neither loads.
+void TeeLoadBitmap(TBitmap* Bitmap, const String& Name, const String& SecondName);
+// The editor image of a class: named after the class, else its parent.
+void TeeGetBitmapEditor(TObject* Object, TBitmap* Bitmap);
+// The hand cursor, from the resource "TEE_CURSOR_HAND".
+inline constexpr TCursor crTeeHand = 2020;
+// A 13 x 13 check box (or radio button) at X, Y, ticked when Checked.
+void TeeDrawCheckBox(Integer X, Integer Y, TCanvas* Canvas, bool Checked, TColor BackColor,
+                     bool IsCheckBox = true);
+
+// The unit's start-up (palette, hand cursor, field separator) and shutdown;
+// each runs once, start-up after shutdown starts the unit again.
+// The cursor is registered by the first panel made (the resource tables
+// may not stand yet during static start-up).
+void TeeProcsStartup();
+void TeeProcsShutdown();
+void TeeProcsLoadHandCursor();
 
 // Even-odd test of P against the closed polygon of Points[0..High]; left and
 // upper edges count as inside. False for High < 0.
