@@ -1,0 +1,394 @@
+#pragma once
+// TCustomDBGridEh: the data-aware grid. Records are rows, columns show
+// fields; the base grid keeps geometry, scrolling and the editor. One data
+// link (GridDataLink.h) feeds it; the layout cycle (Layout.cpp) turns the
+// columns, options and fonts into base-grid counts and sizes.
+//
+// Sources: Grid.cpp (object, options, link operations, notifications,
+// streaming, scaling), Layout.cpp (locks, InternalLayout, auto-fit, header
+// tree heights), RowModel.cpp (rows, scroll bar, editor text).
+
+#include "grid/DBGridEh/Columns.h"
+#include "grid/DBGridEh/GridDataLink.h"
+#include "grid/DBGridEh/HeadTree.h"
+
+#include <memory>
+#include <vector>
+
+class TCustomDBGridEh : public TCustomGridEh {
+    STATION_CLASS(TCustomDBGridEh, TCustomGridEh)
+    STATION_MESSAGES(TCustomDBGridEh)
+
+public:
+    // The deferred-layout message.
+    static constexpr UINT CM_DEFERLAYOUT = 0x0464;
+
+    explicit TCustomDBGridEh(TComponent* AOwner);
+    ~TCustomDBGridEh() override;
+
+    // The canvas lends the screen DC while no window exists; restored on
+    // every exit.
+    class TBorrowedDC {
+    public:
+        explicit TBorrowedDC(TCustomDBGridEh* AGrid);
+        ~TBorrowedDC();
+
+    private:
+        TCustomDBGridEh* FGrid;
+        HDC FDC = nullptr;
+    };
+
+    // ---- Virtual operations, in slot order -------------------------------------------------
+    virtual bool AcquireFocus();
+    virtual void BeginDataRowDrag() {}
+    virtual void CalcLeftMoveLine() {}
+    virtual bool CanDrawFocusRowRect() { return false; }
+    virtual bool CanEditorMode();
+    virtual bool CanFilterEditShow() { return false; }
+    virtual bool CellHave3DRect() { return false; }
+    virtual bool CellIsMultiSelected() { return false; }
+    virtual bool CellTreeElementMouseDown() { return false; }
+    virtual bool CheckBeginRowMoving() { return false; }
+    virtual TInplaceFilterEditEh* CreateFilterEditor() { return nullptr; }
+    virtual Integer GetSubTitleRows() { return 0; }
+    virtual Integer GetTitleRows();
+    virtual bool HighlightNoDataCellColor() { return false; }
+    virtual bool HighlightDataCellColor() { return false; }
+    virtual bool IsSelectionActive() { return false; }
+    virtual bool MoveDataRows() { return false; }
+    virtual void MoveSelectedDataRows() {}
+    virtual bool NeedBufferedPaint() { return false; }
+    virtual void DataChanged();
+    virtual void DefineFieldMap();
+    virtual void DoAfterSizeChanged() {}
+    virtual void DrawBorder() {}
+    virtual void DrawCellTreeArea() {}
+    virtual void DrawSubTitleCell() {}
+    virtual void EndRowMoving() {}
+    virtual void GetDatasetFieldList(std::vector<TField*>& FieldList);
+    virtual void LayoutChanged();
+    virtual void LinkActive(bool Value);
+    virtual void MoveDataRowAndScroll() {}
+    virtual void Scroll(Integer Distance);
+    virtual void SelectionActiveChanged() {}
+    virtual void SetColumnAttributes();
+    virtual void SetFilterValue() {}
+    virtual void ShowEditor();
+    virtual void TimerScroll() {}
+    virtual void UpdateActive();
+    virtual void UpdateFilterEditProps() {}
+    virtual void UpdateHorzExtScrollBar();
+    virtual void UpdateRowCount();
+    virtual void UpdateScrollBar();
+    virtual bool DefaultMoveDataRows() { return false; }
+    virtual bool LocateText() { return false; }
+    virtual String GetFooterValue(Integer Row, TColumnEh* Column);
+    virtual bool IsFindDialogShowAsModal() { return true; }
+    virtual void DefaultApplyFilter() {}
+    virtual void DefaultApplySorting() {}
+    virtual void DefaultBuildIndicatorTitleMenu() {}
+    virtual void DefaultIndicatorTitleMouseDown() {}
+
+    // ---- Overridable makers and event dispatchers --------------------------------------------
+    virtual TColumnDefValuesEh* CreateColumnDefValues();
+    virtual TDBGridColumnsEh* CreateColumns();
+    virtual TDBGridEhScrollBar* CreateScrollBar(TScrollBarKind Kind);
+    virtual void CellClick(TColumnEh* Column);
+    virtual void CheckTitleButton(Integer ACol, bool& Enabled);
+    virtual void ColEnter();
+    virtual void ColExit();
+    virtual void DoTitleClick(Integer ACol, TColumnEh* Column);
+    virtual void TitleClick(TColumnEh* Column);
+
+    // ---- Link and field operations -----------------------------------------------------------
+    Integer RawToDataColumn(Integer ACol) const { return ACol - FIndicatorOffset; }
+    Integer DataToRawColumn(Integer ACol) const { return ACol + FIndicatorOffset; }
+    Integer GetFieldCount() const { return FDataLink->GetFieldCount(); }
+    TField* GetFields(Integer Index) const { return FDataLink->GetFields(Index); }
+    bool ValidFieldIndex(Integer Index) const { return FDataLink->GetMappedIndex(Index) >= 0; }
+    TField* GetColField(Integer DataCol);
+    String GetFieldValue(Integer ACol);
+    Integer GetSelectedIndex() const { return RawToDataColumn(TCustomGridEh::GetCol()); }
+    void SetSelectedIndex(Integer Value);
+    TField* GetSelectedField();
+    void SetSelectedField(TField* Value);
+    Integer GetCol() const { return TCustomGridEh::GetCol(); }
+    void SetCol(Integer Value);
+    TGridDataLinkEh* GetDataLink() const { return FDataLink.get(); }
+    TDataSource* GetDataSource() const { return FDataLink->GetDataSource(); }
+    void SetDataSource(TDataSource* Value);
+
+    // ---- Layout (Layout.cpp) ----------------------------------------------------------------
+    void BeginUpdate() { ++FUpdateLock; }
+    void EndUpdate();
+    void BeginLayout();
+    void EndLayout();
+    bool AcquireLayoutLock();
+    void CancelLayout();
+    void DeferLayout();
+    Byte GetLayoutLock() const { return FLayoutLock; }
+    Byte GetUpdateLock() const { return FUpdateLock; }
+    Integer GetFrozenCols() const { return FFrozenCols; }
+    // A negative count raises EInvalidGridOperationEh.
+    void SetFrozenCols(Integer Value);
+    Integer GetColWidths(Integer Index) const { return TCustomGridEh::GetColWidths(Index); }
+    void SetColWidths(Integer Index, Integer Value);
+    Integer GetContraColCount() const { return FContraColCount; }
+    void SetContraColCount(Integer Value);
+    bool GetAutoFitColWidths() const { return FAutoFitColWidths; }
+    void SetAutoFitColWidths(bool Value);
+    Integer GetMinAutoFitWidth() const { return FMinAutoFitWidth; }
+    void SetMinAutoFitWidth(Integer Value);
+    Integer GetRowHeight() const { return FRowHeight; }
+    void SetRowHeight(Integer Value);
+    Integer GetRowLines() const { return FRowLines; }
+    void SetRowLines(Integer Value);
+    Integer GetTitleHeight() const { return FTitleHeight; }
+    void SetTitleHeight(Integer Value);
+    Integer GetTitleLines() const { return FTitleLines; }
+    void SetTitleLines(Integer Value);
+    bool GetUseMultiTitle() const { return FUseMultiTitle; }
+    void SetUseMultiTitle(bool Value);
+    Integer GetTopDataOffset() { return GetTitleRows() + GetSubTitleRows(); }
+    bool GetAllowWordWrap() const { return FAllowWordWrap; }
+    Integer GetIndicatorOffset() const { return FIndicatorOffset; }
+    Integer GetTitleOffset() const { return FTitleOffset; }
+    TColumnsEhList& GetVisibleColumns() { return FVisibleColumns; }
+    THeadTreeNode* GetHeadTree() const { return FHeadTree.get(); }
+    std::vector<TLeafCol>& GetLeafColumns() { return FLeafColumns; }
+    // The band the children of Node need; sets their NodeHeight.
+    Integer SetChildTreeHeight(THeadTreeNode* Node);
+    Integer GetTitleHeightFull() const { return FTitleHeightFull; }
+    Integer StdDefaultRowHeight();
+    Integer GetEditButtonHeight() const { return FEditButtonHeight; }
+    Integer GetEditButtonWidth() const { return FEditButtonWidth; }
+    Integer GetInterline() const { return FInterline; }
+    bool GetLayoutFromDataset() const { return FLayoutFromDataset; }
+    void SetLayoutFromDataset(bool Value) { FLayoutFromDataset = Value; }
+    bool GetCanvasDCBorrowed() const { return FCanvasDCBorrowed; }
+
+    // ---- Properties ----------------------------------------------------------------------
+    const TDBGridOptions& GetOptions() const { return FOptions; }
+    void SetOptions(const TDBGridOptions& Value);
+    const TDBGridEhOptions& GetOptionsEh() const { return FOptionsEh; }
+    void SetOptionsEh(const TDBGridEhOptions& Value);
+    TDBGridEhAllowedOperations GetAllowedOperations() const { return FAllowedOperations; }
+    void SetAllowedOperations(TDBGridEhAllowedOperations Value) { FAllowedOperations = Value; }
+    TDBGridEhAllowedSelections GetAllowedSelections() const { return FAllowedSelections; }
+    void SetAllowedSelections(TDBGridEhAllowedSelections Value);
+    bool CanSelectType(TDBGridEhSelectionType Type) const;
+    TDBGridEhEditActions GetEditActions() const { return FEditActions; }
+    void SetEditActions(TDBGridEhEditActions Value) { FEditActions = Value; }
+    bool GetReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+    TDBGridColumnsEh* GetColumns() const { return FColumns.get(); }
+    void SetColumns(TDBGridColumnsEh* Value) { FColumns->Assign(Value); }
+    bool StoreColumns() const { return FColumns->GetState() == csCustomized; }
+    TColumnDefValuesEh* GetColumnDefValues() const { return FColumnDefValues.get(); }
+    void SetColumnDefValues(TColumnDefValuesEh* Value) { FColumnDefValues->Assign(Value); }
+    TFont* GetTitleFont() const { return FTitleFont.get(); }
+    void SetTitleFont(TFont* Value);
+    TFont* GetFooterFont() const { return FFooterFont.get(); }
+    void SetFooterFont(TFont* Value) { FFooterFont->Assign(Value); }
+    TColor GetFooterColor() const { return FFooterColor; }
+    void SetFooterColor(TColor Value);
+    Integer GetFooterRowCount() const { return FFooterRowCount; }
+    void SetFooterRowCount(Integer Value);
+    TColor GetEvenRowColor() const;
+    void SetEvenRowColor(TColor Value);
+    bool IsEvenRowColorStored() const { return FEvenRowColorAssigned; }
+    TColor GetOddRowColor() const;
+    void SetOddRowColor(TColor Value);
+    bool IsOddRowColorStored() const { return FOddRowColorAssigned; }
+    bool GetDefaultDrawing() const { return FDBDefaultDrawing; }
+    void SetDefaultDrawing(bool Value) { FDBDefaultDrawing = Value; }
+    bool GetDrawMemoText() const { return FDrawMemoText; }
+    void SetDrawMemoText(bool Value);
+    bool GetSortLocal() const { return FSortLocal; }
+    void SetSortLocal(bool Value) { FSortLocal = Value; }
+    bool GetUpdateFields() const { return FUpdateFields; }
+    void SetUpdateFields(bool Value) { FUpdateFields = Value; }
+    Integer GetVTitleMargin() const { return FVTitleMargin; }
+    void SetVTitleMargin(Integer Value);
+    Integer GetHTitleMargin() const { return FHTitleMargin; }
+    bool GetRowSizingAllowed() const { return FRowSizingAllowed; }
+    void SetRowSizingAllowed(bool Value);
+    TCustomImageList* GetTitleImages() const { return FTitleImages; }
+    void SetTitleImages(TCustomImageList* Value);
+    TDBGridEhScrollBar* GetHorzScrollBar() const { return FHorzScrollBar.get(); }
+    TDBGridEhScrollBar* GetVertScrollBar() const { return FVertScrollBar.get(); }
+    TDBGridEhSumList* GetSumList() const { return FSumList.get(); }
+    TBookmarkListEh* GetRowBookmarks() const { return FRowBookmarks.get(); }
+    TDBGridEhSelection* GetSelection() const { return FSelection.get(); }
+    TSTDBGridEhFilter* GetSTFilter() const { return FSTFilter.get(); }
+    TDBGridEhIndicatorTitle* GetIndicatorTitle() const { return FIndicatorTitle.get(); }
+    TColumnsEhList& GetSortMarkedColumns() { return FSortMarkedColumns; }
+    TDBGridEhStyle* GetStyle() const { return FStyle; }
+    TDBGridEhCenter* GetCenter() const { return FCenter; }
+    bool GetAcquireFocusEnabled() const { return FAcquireFocusEnabled; }
+    void SetAcquireFocusEnabled(bool Value) { FAcquireFocusEnabled = Value; }
+    void SetSortMarkedColumns();
+    void ClearSelection() { FSelection->Clear(); }
+    void InvalidateCol(Integer ACol) { TCustomGridEh::InvalidateCol(ACol); }
+    void InvalidateRow(Integer ARow) { TCustomGridEh::InvalidateRow(ARow); }
+    void InvalidateCell(Integer ACol, Integer ARow) { TCustomGridEh::InvalidateCell(ACol, ARow); }
+    bool InplaceEditorVisible() const;
+    // The editor's text as last handed to the grid.
+    const String& GetEditText() const { return FEditText; }
+    void SetEditTextValue(const String& Value) { FEditText = Value; }
+    void EditingChanged();
+    void RecordChanged(TField* Field);
+    void UpdateData();
+
+    // ---- Row model (RowModel.cpp) -----------------------------------------------------------
+    Integer DataRowCount() const;
+    Integer VisibleDataRowCount();
+    Integer DataRowToRecNo(Integer Row);
+    String GetEditText(Integer ACol, Integer ARow) override;
+    void SetEditText(Integer ACol, Integer ARow, const String& Value) override;
+    bool CanEditModify() override;
+    void InvalidateRowCellsEh(Integer ARow);
+
+    // ---- Footers (Footers.cpp) -------------------------------------------------------------
+    virtual void GetFooterParams(Integer DataCol, Integer Row, TColumnEh* Column, TFont* AFont,
+                                 TColor& Background, TAlignment& Alignment, TGridDrawState State,
+                                 String& Text);
+    void DefaultDrawFooterCell(const TRect& Rect, Integer DataCol, Integer Row, TColumnEh* Column,
+                               TGridDrawState State);
+    void InvalidateFooter();
+    bool IsLoading() const { return GetComponentState().Contains(csLoading); }
+    bool IsDesigning() const { return GetComponentState().Contains(csDesigning); }
+
+    void DefineProperties(TFiler* Filer) override;
+    void Loaded() override;
+
+    TDBGridEhClickEvent OnCellClick, OnTitleClick;
+    TNotifyEvent OnColEnter, OnColExit, OnColWidthsChanged, OnSortMarkingChanged;
+    TNotifyEvent OnSumListRecalcAll, OnSumListAfterRecalcAll, OnSelectionChanged;
+    TNotifyEvent OnEditButtonClick, OnApplyFilter, OnTopLeftChanged;
+    TMovedEvent OnColumnMoved;
+    TDrawColumnEhCellEvent OnDrawColumnCell;
+    TDrawDataCellEvent OnDrawDataCell;
+    TDrawFooterCellEvent OnDrawFooterCell;
+    TGetCellEhParamsEvent OnGetCellParams;
+    TGetFooterParamsEvent OnGetFooterParams;
+    TGetBtnEhParamsEvent OnGetBtnParams;
+    TCheckTitleEhBtnEvent OnCheckButton;
+    TTitleEhClickEvent OnTitleBtnClick;
+    TGridMoveRecordsEventEh OnMoveRecords;
+
+protected:
+    void ChangeScale(Integer M, Integer D) override;
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void DoExit() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void FlatChanged() override;
+    void ColWidthsChanged() override;
+    void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
+    void RowHeightsChanged() override;
+    bool CanEditShow() override;
+    void TopLeftChanged() override;
+    void TimedScroll(TGridScrollDirection Direction) override;
+    void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
+
+    virtual void InternalLayout();
+    void TitleFontChanged(TObject* Sender);
+    void FooterFontChanged(TObject* Sender);
+    void TitleImageListChange(TObject* Sender);
+    void SumListChanged(TObject* Sender);
+    void SumListRecalcAll(TObject* Sender);
+    void SumListAfterRecalcAll(TObject* Sender);
+    void ReadColumns(TReader* Reader);
+    void WriteColumns(TWriter* Writer);
+    void CMDeferLayout(TMessage& Message);
+
+
+private:
+    friend class TColumnEh;
+    friend class TDBGridColumnsEh;
+    void AutoFitColumns();
+    void MeasureRows();
+    void CountHiddenFixed(Integer& Hidden);
+    void SetDataRowCount(Integer Rows);
+    bool VertScrollRangeShown() const;
+
+    TDBGridEhAllowedOperations FAllowedOperations;
+    TDBGridEhAllowedSelections FAllowedSelections;
+    std::unique_ptr<TBookmarkListEh> FRowBookmarks;
+    bool FCanvasDCBorrowed = false;
+    TDBGridEhCenter* FCenter = nullptr;
+    std::unique_ptr<TColumnDefValuesEh> FColumnDefValues;
+    std::unique_ptr<TDBGridColumnsEh> FColumns;
+    std::unique_ptr<TGridDataLinkEh> FDataLink;
+    bool FDBDefaultDrawing = true;
+    TDBGridEhEditActions FEditActions;
+    String FEditText;
+    TColor FFooterColor = clWindow;
+    std::unique_ptr<TFont> FFooterFont;
+    std::unique_ptr<TDBGridEhScrollBar> FHorzScrollBar;
+    std::unique_ptr<TDBGridEhIndicatorTitle> FIndicatorTitle;
+    Integer FInterline = 4;
+    bool FLayoutFromDataset = false;
+    Byte FLayoutLock = 0;
+    TDBGridOptions FOptions;
+    TDBGridEhOptions FOptionsEh;
+    bool FReadOnly = false;
+    std::unique_ptr<TDBGridEhSelection> FSelection;
+    bool FSelfChangingFooterFont = false, FSelfChangingTitleFont = false;
+    bool FSortLocal = false;
+    TDBGridEhStyle* FStyle = nullptr;
+    std::unique_ptr<TFont> FTitleFont;
+    TCustomImageList* FTitleImages = nullptr;
+    std::unique_ptr<TChangeLink> FTitleImageChangeLink;
+    Byte FIndicatorOffset = 1;
+    Byte FTitleOffset = 0;
+    bool FLeftColAtFirst = true;
+    Byte FUpdateLock = 0;
+    std::unique_ptr<TDBGridEhScrollBar> FVertScrollBar;
+    std::unique_ptr<TSTDBGridEhFilter> FSTFilter;
+    bool FEvenRowColorAssigned = false, FOddRowColorAssigned = false;
+    TColor FEvenRowColor = clWindow, FOddRowColor = clWindow;
+    Integer FContraColCount = 0;
+    bool FAcquireFocusEnabled = true;
+    bool FAllowWordWrap = false;
+    bool FAutoFitColWidths = false;
+    std::unique_ptr<TColCellParamsEh> FColCellParams;
+    bool FDrawMemoText = false;
+    Integer FFooterRowCount = 0;
+    Integer FFrozenCols = 0;
+    Integer FHTitleMargin = 0;
+    Integer FEditButtonHeight = 0, FEditButtonWidth = 0;
+    Integer FMinAutoFitWidth = 0;
+    Integer FRowHeight = 0, FRowLines = 0;
+    bool FRowSizingAllowed = false;
+    TColumnsEhList FSortMarkedColumns;
+    std::unique_ptr<TDBGridEhSumList> FSumList;
+    Integer FTitleHeight = 0, FTitleHeightFull = 0, FTitleLines = 0;
+    bool FUpdateFields = true;
+    bool FUseMultiTitle = false;
+    TScrollBarVisibleModeEh FAppliedVertVisibleMode = sbAutoShowEh;
+    bool FAppliedVertRange = false;
+    bool FInDataChangedRecalc = false;
+    Integer FIndicatorRow = -1;
+    TColumnsEhList FVisibleColumns;
+    std::unique_ptr<THeadTreeNode> FHeadTree;
+    std::vector<TLeafCol> FLeafColumns;
+    bool FRowSizingDone = false;
+    Integer FVTitleMargin = 10;
+};
+
+// The grid forms and users instantiate.
+class TDBGridEh : public TCustomDBGridEh {
+    STATION_CLASS(TDBGridEh, TCustomDBGridEh)
+
+public:
+    using TCustomDBGridEh::TCustomDBGridEh;
+    static void Publish(TPublisher<TDBGridEh>& p);
+};
+
+// The shared default style and center.
+TDBGridEhStyle* DBGridEhDefaultStyle();
+TDBGridEhStyle* SetDBGridEhDefaultStyle(TDBGridEhStyle* NewGridDefaultStyle);
+TDBGridEhCenter* DBGridEhCenter();
+TDBGridEhCenter* SetDBGridEhCenter(TDBGridEhCenter* NewGridCenter);

@@ -1,0 +1,148 @@
+// Footer values: sums, averages and counts from the grid's sum list,
+// field values and static texts, formatted by the field's type.
+
+#include "grid/DBGridEh/CustomDBGrid.h"
+
+#include "grid/DBGridEh/TextOutput.h"
+#include "platform/db/FieldKindsText.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Math.h"
+
+namespace {
+
+String FieldFormat(TField* Field)
+{
+    if (auto* numeric = dynamic_cast<TNumericField*>(Field))
+        return numeric->GetDisplayFormat();
+    return String();
+}
+
+// A sum or average of Field (value x 10000 in V) as the field would show it.
+String FormatAggregate(TField* Field, const String& FooterFormat, Currency V)
+{
+    Extended value = static_cast<Extended>(V.Value) / 10000.0;
+    String fieldFormat = FieldFormat(Field);
+    switch (Field->GetDataType()) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+        if (!FooterFormat.empty())
+            return FormatFloat(FooterFormat, value);
+        if (!fieldFormat.empty())
+            return FormatFloat(fieldFormat, value);
+        return IntToStr(Round(value));
+    case ftFloat:
+    case ftCurrency: {
+        if (!FooterFormat.empty())
+            return FormatFloat(FooterFormat, value);
+        if (!fieldFormat.empty())
+            return FormatFloat(fieldFormat, value);
+        auto* f = dynamic_cast<TFloatField*>(Field);
+        bool currency = f && f->GetCurrency();
+        Integer precision = f ? f->GetPrecision() : 15;
+        return currency ? FloatToStrF(value, ffCurrency, precision,
+                                      FormatSettings().CurrencyDecimals)
+                        : FloatToStrF(value, ffGeneral, precision, 0);
+    }
+    case ftBCD:
+    case ftFMTBcd: {
+        if (!FooterFormat.empty())
+            return FormatFloat(FooterFormat, value);
+        if (!fieldFormat.empty())
+            return FormatCurr(fieldFormat, V);
+        auto* f = dynamic_cast<TBCDField*>(Field);
+        bool currency = f && f->GetCurrency();
+        return currency ? CurrToStrF(V, ffCurrency, FormatSettings().CurrencyDecimals)
+                        : CurrToStrF(V, ffGeneral, 0);
+    }
+    default:
+        return "0";
+    }
+}
+
+} // namespace
+
+String TCustomDBGridEh::GetFooterValue(Integer Row, TColumnEh* Column)
+{
+    TColumnFooterEh* footer = Column->UsedFooter(Row);
+    TDataSet* dataSet = GetDataSource() ? GetDataSource()->GetDataSet() : nullptr;
+    TDBSumCollection* sums = FSumList->GetSumCollection();
+    switch (footer->GetValueType()) {
+    case fvtSum:
+    case fvtAvg: {
+        if (!dataSet)
+            return "0";
+        String name = footer->GetFieldName().empty() ? Column->GetFieldName()
+                                                       : footer->GetFieldName();
+        TField* field = dataSet->FindField(name);
+        if (!field)
+            return "0";
+        TDBSum* sum = sums->GetSumByOpAndFName(
+            footer->GetValueType() == fvtSum ? goSum : goAvg, field->GetFieldName());
+        // Without its item the footer shows nothing but a zero.
+        if (!sum)
+            return "0";
+        return FormatAggregate(field, footer->GetDisplayFormat(), sum->GetSumValue());
+    }
+    case fvtCount: {
+        TDBSum* count = sums->GetSumByOpAndFName(goCount, String());
+        if (!count)
+            return "0";
+        Extended value = static_cast<Extended>(count->GetSumValue().Value) / 10000.0;
+        return footer->GetDisplayFormat().empty() ? FloatToStr(value)
+                                                  : FormatFloat(footer->GetDisplayFormat(), value);
+    }
+    case fvtFieldValue: {
+        if (!dataSet || !dataSet->GetActive() || footer->GetFieldName().empty())
+            return String();
+        TField* field = dataSet->FieldByName(footer->GetFieldName());
+        if (field->GetIsNull())
+            return String();
+        if (footer->GetDisplayFormat().empty())
+            return field->GetDisplayText();
+        return FormatFloat(footer->GetDisplayFormat(), field->GetAsFloat());
+    }
+    case fvtStaticText:
+        return footer->GetValue();
+    default:
+        return String();
+    }
+}
+
+void TCustomDBGridEh::GetFooterParams(Integer DataCol, Integer Row, TColumnEh* Column,
+                                      TFont* AFont, TColor& Background, TAlignment& Alignment,
+                                      TGridDrawState State, String& Text)
+{
+    if (OnGetFooterParams)
+        OnGetFooterParams(this, DataCol, Row, Column, AFont, Background, Alignment, State, Text);
+}
+
+void TCustomDBGridEh::DefaultDrawFooterCell(const TRect& Rect, Integer DataCol, Integer Row,
+                                            TColumnEh* Column, TGridDrawState State)
+{
+    TRect r = Rect;
+    Integer dx = 2;
+    if (FOptionsEh.Contains(dghFooter3D)) {
+        r = TRect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+        dx = 1;
+    }
+    Integer dy = GetFlat() ? dx - 1 : dx;
+    String text = GetFooterValue(Row, Column);
+    TCanvas* canvas = GetCanvas();
+    TColor background = canvas->GetBrush()->GetColor();
+    TAlignment alignment = Column->GetFooter()->GetAlignment();
+    GetFooterParams(DataCol, Row, Column, canvas->GetFont(), background, alignment, State, text);
+    canvas->GetBrush()->SetColor(background);
+    WriteTextEh(canvas, r, true, dx, dy, text, alignment, Column->GetLayout(),
+                Column->GetFooter()->GetWordWrap() && FAllowWordWrap,
+                Column->GetFooter()->GetEndEllipsis(), 0, 0, Column->UseRightToLeftAlignment());
+}
+
+void TCustomDBGridEh::InvalidateFooter()
+{
+    for (Integer i = 0; i < FFooterRowCount; ++i)
+        InvalidateRowCellsEh(GetFullRowCount() - 1 - i);
+}

@@ -1,0 +1,157 @@
+#include "grid/DBGridEh/Resources.h"
+
+#include "grid/DoRirUDA.h"
+#include "platform/controls/WinUser.h"
+#include "platform/graphics/Bitmap.h"
+
+#include <memory>
+
+TShortCut DBGridEhInplaceSearchKey = 0;
+TShortCut DBGridEhInplaceSearchNextKey = 0;
+TShortCut DBGridEhInplaceSearchPriorKey = 0;
+TShortCut DBGridEhSetValueFromPrevRecordKey = 0;
+TShortCut DBGridEhFindDialogKey = 0;
+Integer DBGridEhInplaceSearchTimeOut = 1500;
+TColor DBGridEhInplaceSearchColor = clYellow;
+TColor DBGridEhInplaceSearchTextColor = clBlack;
+bool DBGridEhDebugDraw = false;
+
+namespace {
+
+struct TDBGridEhUnitState {
+    Integer Count = 0;
+    std::unique_ptr<TCustomImageList> Indicators;
+    std::unique_ptr<TCustomImageList> SortMarkerImages;
+    std::unique_ptr<TFont> SortMarkerFont;
+    HCURSOR Down = nullptr, Right = nullptr, Left = nullptr;
+};
+
+TDBGridEhUnitState& UnitState()
+{
+    static TDBGridEhUnitState state;
+    return state;
+}
+
+std::unique_ptr<TBitmap> LoadGridBitmap(const char* Name)
+{
+    auto bmp = std::make_unique<TBitmap>();
+    BitmapLoadFromResourceName(bmp.get(), nullptr, Name);
+    return bmp;
+}
+
+HCURSOR LoadCursorEh(const char* Name)
+{
+    HCURSOR cursor = LoadCursor(nullptr, Name);
+    if (!cursor)
+        throw EOutOfResources("Cannot load cursor resource");
+    return cursor;
+}
+
+} // namespace
+
+void InitDBGridEhUnit()
+{
+    TDBGridEhUnitState& s = UnitState();
+    if (s.Count > 0) {
+        ++s.Count;
+        return;
+    }
+    auto probe = LoadGridBitmap("DBSMDOWNEH");
+    auto font = std::make_unique<TFont>();
+    font->SetHeight(1 - probe->GetHeight());
+    font->SetName("Arial");
+    HCURSOR down = LoadCursorEh("DOWNCUREH");
+    HCURSOR right = LoadCursorEh("RIGHTCUREH");
+    HCURSOR left = LoadCursorEh("LEFTCUREH");
+
+    DBGridEhInplaceSearchKey = ShortCut('F', TShiftState{ssCtrl});
+    DBGridEhInplaceSearchNextKey = ShortCut(VK_RETURN, TShiftState{ssCtrl});
+    DBGridEhInplaceSearchPriorKey = ShortCut(VK_RETURN, TShiftState{ssCtrl, ssShift});
+    DBGridEhSetValueFromPrevRecordKey = ShortCut(222, TShiftState{ssCtrl});
+    DBGridEhFindDialogKey = ShortCut('F', TShiftState{ssCtrl});
+    DBGridEhInplaceSearchTimeOut = 1500;
+    DBGridEhInplaceSearchColor = clYellow;
+    DBGridEhInplaceSearchTextColor = clBlack;
+
+    auto arrow = LoadGridBitmap("DBGARROWEH");
+    auto indicators =
+        std::make_unique<TCustomImageList>(nullptr, arrow->GetWidth(), arrow->GetHeight());
+    indicators->AddMasked(arrow.get(), clWhite);
+    for (const char* name : {"DBEDITEH", "DBINSERTEH", "DBMULTIDOTEH", "DBMULTIARROWEH"})
+        indicators->AddMasked(LoadGridBitmap(name).get(), clWhite);
+    indicators->AddMasked(LoadGridBitmap("DBGARROWEHW").get(), clTeal);
+    auto sortDown = LoadGridBitmap("DBSMDOWNEH");
+    auto markers =
+        std::make_unique<TCustomImageList>(nullptr, sortDown->GetWidth(), sortDown->GetHeight());
+    markers->AddMasked(sortDown.get(), clFuchsia);
+    markers->AddMasked(LoadGridBitmap("DBSMUPEH").get(), clFuchsia);
+    markers->AddMasked(LoadGridBitmap("DROPDOWNEH").get(), clWhite);
+
+    s.SortMarkerFont = std::move(font);
+    s.Down = down;
+    s.Right = right;
+    s.Left = left;
+    s.Indicators = std::move(indicators);
+    s.SortMarkerImages = std::move(markers);
+    s.Count = 1;
+    RecreateInplaceSearchIndicator();
+    DBGridEhDebugDraw = false;
+}
+
+void DoneDBGridEhUnit()
+{
+    TDBGridEhUnitState& s = UnitState();
+    if (s.Count == 0 || --s.Count > 0)
+        return;
+    s.Indicators.reset();
+    s.SortMarkerImages.reset();
+    s.SortMarkerFont.reset();
+    s.Down = s.Right = s.Left = nullptr; // the platform frees loaded cursors with the program
+}
+
+void RecreateInplaceSearchIndicator()
+{
+    TDBGridEhUnitState& s = UnitState();
+    if (!s.Indicators)
+        return;
+    auto bmp = LoadGridBitmap("DBGARROWEHW");
+    TCustomImageList composer(nullptr, bmp->GetWidth(), bmp->GetHeight());
+    TColor back = DBGridEhInplaceSearchColor;
+    composer.SetBkColor(ColorToRGB(back) == ColorToRGB(clTeal) ? RGB(0, 127, 127) : back);
+    composer.AddMasked(bmp.get(), clWhite);
+    TBitmap composed;
+    composer.GetBitmap(0, &composed);
+    if (s.Indicators->GetCount() == 7)
+        s.Indicators->Delete(6);
+    s.Indicators->AddMasked(&composed, clTeal);
+}
+
+TCustomImageList* DBGridEhIndicators()
+{
+    return UnitState().Indicators.get();
+}
+
+TCustomImageList* DBGridEhSortMarkerImages()
+{
+    return UnitState().SortMarkerImages.get();
+}
+
+TFont* DBGridEhSortMarkerFont()
+{
+    return UnitState().SortMarkerFont.get();
+}
+
+HCURSOR DBGridEhDownCursor()
+{
+    return UnitState().Down;
+}
+
+HCURSOR DBGridEhRightCursor()
+{
+    return UnitState().Right;
+}
+
+HCURSOR DBGridEhLeftCursor()
+{
+    return UnitState().Left;
+}

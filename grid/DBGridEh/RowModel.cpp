@@ -1,0 +1,413 @@
+// The row model: grid rows are a window onto the link's record buffer;
+// the vertical bar shows the record number (a five-step bar for datasets
+// that cannot number their records); the editor's text comes and goes
+// through EditText.
+
+#include "grid/DBGridEh/CustomDBGrid.h"
+
+#include "grid/GridsEh/InplaceEdit.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/controls/WinUser.h"
+#include "platform/rtl/Math.h"
+
+#include <algorithm>
+
+void TCustomDBGridEh::LinkActive(bool Value)
+{
+    if (!Value)
+        HideEditor();
+    FSumList->SetDataSet(GetDataSource() ? GetDataSource()->GetDataSet() : nullptr);
+    LayoutChanged();
+    if (Value && CanEditorMode())
+        ShowEditor();
+    UpdateScrollBar();
+    for (Integer i = 0; i < FColumns->GetCount(); ++i)
+        FColumns->GetColumn(i)->FField = nullptr;
+}
+
+void TCustomDBGridEh::DataChanged()
+{
+    if (!HandleAllocated() || FInDataChangedRecalc)
+        return;
+    UpdateRowCount();
+    bool shown = FVertScrollBar->IsScrollBarShowing() && VertScrollRangeShown();
+    UpdateScrollBar();
+    if (shown != (FVertScrollBar->IsScrollBarShowing() && VertScrollRangeShown()) &&
+        FAutoFitColWidths && !IsDesigning())
+        DeferLayout();
+    UpdateActive();
+    InvalidateEditor();
+    ValidateRect(GetHandle(), nullptr);
+    Invalidate();
+}
+
+void TCustomDBGridEh::Scroll(Integer Distance)
+{
+    if (!HandleAllocated())
+        return;
+    auto rowRect = [this] {
+        TRect r = CellRect(0, TCustomGridEh::GetRow());
+        r.Left = 0;
+        r.Right = GetClientWidth();
+        return r;
+    };
+    TRect oldRect = rowRect();
+    if (FDataLink->GetActiveRecord() >= TCustomGridEh::GetRowCount() - FTitleOffset)
+        UpdateRowCount();
+    UpdateScrollBar();
+    UpdateActive();
+    TRect newRect = rowRect();
+    ValidateRect(GetHandle(), &oldRect);
+    InvalidateRect(GetHandle(), &oldRect, false);
+    InvalidateRect(GetHandle(), &newRect, false);
+    if (Distance != 0) {
+        HideEditor();
+        bool whole = false;
+        try {
+            if (std::abs(Distance) > VisibleDataRowCount()) {
+                Invalidate();
+                whole = true;
+            } else {
+                Integer pitch = GetDefaultRowHeight() +
+                                (FOptions.Contains(dgRowLines) ? GetGridLineWidth() : 0);
+                if (FOptions.Contains(dgIndicator)) {
+                    TRect r = CellRect(0, FIndicatorRow);
+                    r.Right = GetClientWidth();
+                    InvalidateRect(GetHandle(), &r, false);
+                }
+                TRect data = BoxRect(0, FTitleOffset, GetColCount() - 1,
+                                     TCustomGridEh::GetRowCount() - 1);
+                data.Left = 0;
+                data.Right = GetClientWidth();
+                ScrollWindowEx(GetHandle(), 0, -pitch * Distance, &data, &data, nullptr, nullptr,
+                               SW_INVALIDATE);
+                if (FOptions.Contains(dgIndicator)) {
+                    TRect r = rowRect();
+                    InvalidateRect(GetHandle(), &r, false);
+                }
+            }
+        } catch (...) {
+            if (FOptions.Contains(dgAlwaysShowEditor))
+                ShowEditor();
+            throw;
+        }
+        if (FOptions.Contains(dgAlwaysShowEditor))
+            ShowEditor();
+        if (whole)
+            return;
+    }
+    InvalidateFooter();
+    if (FUpdateLock == 0)
+        Update();
+}
+
+void TCustomDBGridEh::SetDataRowCount(Integer Rows)
+{
+    if (TCustomGridEh::GetRow() >= Rows)
+        MoveColRow(TCustomGridEh::GetCol(), Rows - 1, false, false);
+    TCustomGridEh::SetRowCount(Rows);
+}
+
+void TCustomDBGridEh::UpdateRowCount()
+{
+    Integer oldRows = TCustomGridEh::GetRowCount();
+    if (FTitleOffset >= oldRows)
+        SetDataRowCount(FTitleOffset + 1);
+    SetFixedRows(FTitleOffset);
+    Integer line = FOptions.Contains(dgRowLines) ? GetGridLineWidth() : 0;
+    Integer pitch = GetDefaultRowHeight() + line;
+    Integer used = 0;
+    if (FOptions.Contains(dgTitles))
+        used += GetRowHeights(0) + line;
+    used += (FTitleOffset - GetTitleRows()) * pitch + FFooterRowCount * pitch;
+    if (FFooterRowCount > 0)
+        used += line;
+    Integer title = GetRowHeights(0);
+    SetDefaultRowHeight(GetDefaultRowHeight());
+    if (FOptions.Contains(dgTitles))
+        SetRowHeights(0, title);
+    if (FTitleOffset < TCustomGridEh::GetRowCount())
+        SetTopRow(GetFixedRows());
+    if (FDataLink->GetActive() && FDataLink->GetRecordCount() > 0 && HandleAllocated()) {
+        Integer n = std::max(1, (GetClientHeight() - used) / std::max(1, pitch));
+        FDataLink->SetBufferCount(n);
+        n = std::max(1, FDataLink->GetRecordCount());
+        SetDataRowCount(FTitleOffset + n);
+        SetContraRowCount(FFooterRowCount);
+        UpdateActive();
+    } else {
+        SetDataRowCount(FTitleOffset + 1);
+        SetContraRowCount(FFooterRowCount);
+    }
+    if (TCustomGridEh::GetRowCount() != oldRows)
+        Invalidate();
+}
+
+bool TCustomDBGridEh::VertScrollRangeShown() const
+{
+    return FAppliedVertRange;
+}
+
+void TCustomDBGridEh::UpdateScrollBar()
+{
+    if (!FDataLink || !HandleAllocated())
+        return;
+    SCROLLINFO old{};
+    old.fMask = SIF_ALL;
+    GetScrollInfo(GetHandle(), SB_VERT, &old);
+    SCROLLINFO info = old;
+    info.fMask = SIF_ALL | (FVertScrollBar->GetVisibleMode() == sbAlwaysShowEh
+                                ? SIF_DISABLENOSCROLL
+                                : 0);
+    info.nMin = 0;
+    info.nMax = 1;
+    info.nPage = 2;
+    info.nPos = 0;
+    if (FDataLink->GetActive()) {
+        TDataSet* dataSet = FDataLink->GetDataSet();
+        if (FSumList->IsSequenced()) {
+            info.nMin = 1;
+            info.nPage = static_cast<UINT>(VisibleDataRowCount());
+            info.nMax = FSumList->RecordCount() + static_cast<int>(info.nPage) - 1;
+            TDataSetState state = dataSet->GetState();
+            info.nPos = state == dsInactive || state == dsBrowse || state == dsEdit
+                            ? FSumList->GetRecNo()
+                            : old.nPos;
+        } else {
+            info.nMin = 0;
+            info.nMax = 4;
+            info.nPage = 0;
+            info.nPos = dataSet->GetBof() ? 0 : dataSet->GetEof() ? 4 : 2;
+        }
+    }
+    Integer extMax = info.nMax;
+    TScrollBar* ext = FVertScrollBar->GetExtScrollBar();
+    if (!FVertScrollBar->GetVisible() || ext)
+        info.nMax = info.nMin;
+    TScrollBarVisibleModeEh mode = FVertScrollBar->GetVisibleMode();
+    bool nothing = info.nMax <= info.nMin ||
+                   static_cast<unsigned>(info.nMax - info.nMin) <= info.nPage;
+    if (info.nMin != old.nMin || info.nMax != old.nMax || info.nPage != old.nPage ||
+        info.nPos != old.nPos || mode != FAppliedVertVisibleMode) {
+        if (mode == sbAlwaysShowEh && !ext) {
+            if (nothing)
+                EnableScrollBar(GetHandle(), SB_VERT, ESB_DISABLE_BOTH);
+            ShowScrollBar(GetHandle(), SB_VERT, true);
+        } else if (mode != FAppliedVertVisibleMode) {
+            FAppliedVertVisibleMode = mode;
+            if (nothing) {
+                EnableScrollBar(GetHandle(), SB_VERT, ESB_ENABLE_BOTH);
+                ShowScrollBar(GetHandle(), SB_VERT, false);
+            }
+        }
+        SetScrollInfo(GetHandle(), SB_VERT, &info, true);
+        FAppliedVertVisibleMode = mode;
+    }
+    FAppliedVertRange = !nothing;
+    if (ext) {
+        ext->SetPageSize(0);
+        Integer min = std::min<Integer>(info.nMin, extMax);
+        ext->SetParams(info.nPos, min, extMax);
+        ext->SetPageSize(static_cast<Integer>(info.nPage));
+    }
+}
+
+// An external horizontal bar has the fixed scale 0..127 (0..0 when every
+// column fits).
+void TCustomDBGridEh::UpdateHorzExtScrollBar()
+{
+    TScrollBar* ext = FHorzScrollBar ? FHorzScrollBar->GetExtScrollBar() : nullptr;
+    if (!ext || !HandleAllocated())
+        return;
+    Integer fixed = GetFixedCols();
+    Integer page = GetVisibleColCount();
+    Integer max = page + fixed >= TCustomGridEh::GetColCount() ? 0 : 127;
+    TGridDrawInfoEh info;
+    CalcDrawInfo(info);
+    Integer last = CalcMaxTopLeft(TGridCoord{TCustomGridEh::GetColCount() - 1, 0}, info).X;
+    Integer pos = max == 0 ? 0 : MulDiv(TCustomGridEh::GetLeftCol() - fixed, 127, last - fixed);
+    pos = std::clamp(pos, 0, max);
+    if (ext->GetMin() != 0 || ext->GetMax() != max || ext->GetPageSize() != page ||
+        ext->GetPosition() != pos) {
+        ext->SetPageSize(0);
+        ext->SetParams(pos, 0, max);
+    }
+}
+
+void TCustomDBGridEh::UpdateActive()
+{
+    if (!FDataLink->GetActive() || !HandleAllocated() || IsLoading())
+        return;
+    Integer row = FDataLink->GetActiveRecord() + FTitleOffset;
+    if (TCustomGridEh::GetRow() != row && row < TCustomGridEh::GetRowCount()) {
+        if (!FOptions.Contains(dgAlwaysShowEditor))
+            HideEditor();
+        MoveColRow(TCustomGridEh::GetCol(), row, false, false);
+        InvalidateEditor();
+    }
+    TField* field = GetSelectedField();
+    if (field && field->GetText() != FEditText)
+        InvalidateEditor();
+}
+
+void TCustomDBGridEh::RecordChanged(TField* Field)
+{
+    if (!HandleAllocated())
+        return;
+    if (Field) {
+        for (Integer i = 0; i < FColumns->GetCount(); ++i)
+            if (FColumns->GetColumn(i)->GetField() == Field) {
+                InvalidateRowCellsEh(TCustomGridEh::GetRow());
+                break;
+            }
+    } else
+        Invalidate();
+    TField* selected = GetSelectedField();
+    if (selected && (!Field || Field == selected) && selected->GetText() != FEditText) {
+        InvalidateEditor();
+        if (FInplaceEdit)
+            FInplaceEdit->Deselect();
+    }
+}
+
+void TCustomDBGridEh::InvalidateRowCellsEh(Integer ARow)
+{
+    for (Integer col = 0; col < GetFullColCount(); ++col)
+        InvalidateCell(col, ARow);
+}
+
+String TCustomDBGridEh::GetEditText(Integer ACol, Integer)
+{
+    if (!FDataLink->GetActive())
+        return String();
+    Integer index = RawToDataColumn(ACol);
+    String text;
+    if (index >= 0 && index < FColumns->GetCount()) {
+        TColumnEh* column = FColumns->GetColumn(index);
+        if (TField* field = column->GetField()) {
+            TStrings* keys = column->FKeyList ? column->FKeyList.get() : nullptr;
+            if (keys && keys->GetCount() > 0) {
+                Integer i = keys->IndexOf(field->GetText());
+                TStrings* picks = column->GetPickList();
+                text = i >= 0 && i < picks->GetCount() ? picks->GetStrings(i) : String();
+            } else
+                text = field->GetText();
+        }
+        FColCellParams->Text = text;
+        column->GetColCellParams(true, FColCellParams.get());
+        text = FColCellParams->Text;
+    }
+    FEditText = text;
+    return text;
+}
+
+void TCustomDBGridEh::SetEditText(Integer, Integer, const String& Value)
+{
+    FEditText = Value;
+}
+
+bool TCustomDBGridEh::CanEditShow()
+{
+    if (FLayoutLock != 0 || !inherited::CanEditShow())
+        return false;
+    Integer index = GetSelectedIndex();
+    bool result = index >= 0 && index < FColumns->GetCount() &&
+                  !FColumns->GetColumn(index)->GetCheckboxes();
+    if (!result)
+        HideEditor();
+    return result;
+}
+
+// Puts the dataset into edit state for a change through the grid.
+bool TCustomDBGridEh::CanEditModify()
+{
+    TField* field = GetSelectedField();
+    Integer index = GetSelectedIndex();
+    if (FReadOnly || !FDataLink->GetActive() || FDataLink->GetReadOnly() || !field ||
+        index < 0 || index >= FColumns->GetCount() ||
+        FColumns->GetColumn(index)->GetReadOnly() || !field->GetCanModify() ||
+        FColumns->GetColumn(index)->GetCheckboxes())
+        return false;
+    FDataLink->Edit();
+    bool result = FDataLink->GetEditing();
+    if (result)
+        FDataLink->Modified();
+    return result;
+}
+
+Integer TCustomDBGridEh::DataRowCount() const
+{
+    return TCustomGridEh::GetRowCount() - FTitleOffset;
+}
+
+Integer TCustomDBGridEh::VisibleDataRowCount()
+{
+    return GetVisibleRowCount();
+}
+
+Integer TCustomDBGridEh::DataRowToRecNo(Integer Row)
+{
+    if (!FDataLink->GetActive())
+        return 0;
+    Integer saved = FDataLink->GetActiveRecord();
+    FDataLink->SetActiveRecord(Row);
+    Integer recNo = 0;
+    try {
+        recNo = FDataLink->GetDataSet()->GetRecNo();
+    } catch (...) {
+        FDataLink->SetActiveRecord(saved);
+        throw;
+    }
+    FDataLink->SetActiveRecord(saved);
+    return recNo;
+}
+
+void TCustomDBGridEh::TopLeftChanged()
+{
+    bool atFirst = TCustomGridEh::GetLeftCol() == GetFixedCols();
+    if (FLeftColAtFirst != atFirst) {
+        for (Integer row = 0; row < FTitleOffset; ++row)
+            InvalidateRowCellsEh(row);
+        FLeftColAtFirst = atFirst;
+    }
+    inherited::TopLeftChanged();
+    UpdateHorzExtScrollBar();
+    if (OnTopLeftChanged)
+        OnTopLeftChanged(this);
+}
+
+void TCustomDBGridEh::TimedScroll(TGridScrollDirection Direction)
+{
+    if (!FDataLink->GetActive())
+        return;
+    if (Direction.Contains(sdUp))
+        FDataLink->MoveBy(-(FDataLink->GetActiveRecord() + 1));
+    if (Direction.Contains(sdDown))
+        FDataLink->MoveBy(FDataLink->GetRecordCount() - FDataLink->GetActiveRecord());
+    Direction.Exclude(sdUp);
+    Direction.Exclude(sdDown);
+    if (!Direction.Empty())
+        inherited::TimedScroll(Direction);
+}
+
+void TCustomDBGridEh::ShowEditor()
+{
+    TCustomGridEh::ShowEditor();
+}
+
+void TCustomDBGridEh::EditingChanged()
+{
+    if (FOptions.Contains(dgIndicator))
+        InvalidateCell(0, FIndicatorRow);
+}
+
+// Writes the editor's text into the field of the current column.
+void TCustomDBGridEh::UpdateData()
+{
+    TField* field = GetSelectedField();
+    if (!field)
+        return;
+    if (FInplaceEdit && FInplaceEdit->GetVisible())
+        FEditText = FInplaceEdit->GetText();
+    field->SetText(FEditText);
+}

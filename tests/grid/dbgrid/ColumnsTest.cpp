@@ -1,0 +1,166 @@
+// Columns: widths and their limits, assigned-or-default values, Assign,
+// the collection's state and streams, and its change reaction.
+
+#include "DBGridTestSupport.h"
+
+#include "platform/rtl/Streams.h"
+
+using Columns = TDBGridFixture;
+
+TEST_F(Columns, WidthLimitsWinInOrder)
+{
+    struct Case {
+        Integer Min, Max, Asked, Stored;
+    };
+    for (Case c : {Case{50, 30, 40, 50}, Case{0, 30, 40, 30}, Case{20, 0, 10, 20},
+                   Case{0, 0, 40, 40}}) {
+        TColumnEh* column = Grid->GetColumns()->Add();
+        column->SetMinWidth(c.Min);
+        column->SetMaxWidth(c.Max);
+        column->SetWidth(c.Asked);
+        EXPECT_EQ(column->GetWidth(), c.Stored) << c.Min << " " << c.Max << " " << c.Asked;
+    }
+    // -1 stores nothing.
+    TColumnEh* column = Grid->GetColumns()->Add();
+    column->SetWidth(-1);
+    EXPECT_FALSE(column->IsAssigned(cvWidth));
+}
+
+TEST_F(Columns, StateFollowsTheFirstColumn)
+{
+    TDBGridColumnsEh* columns = Grid->GetColumns();
+    EXPECT_EQ(columns->GetState(), csDefault);
+    Grid->BeginLayout();
+    columns->InternalAdd();
+    columns->Add();
+    EXPECT_EQ(columns->GetState(), csDefault);
+    // The layout does not keep generated columns before stored ones.
+    Grid->EndLayout();
+    EXPECT_EQ(columns->GetCount(), 1);
+    EXPECT_EQ(columns->GetState(), csCustomized);
+    columns->Clear();
+    columns->Add();
+    EXPECT_EQ(columns->GetState(), csCustomized);
+    EXPECT_TRUE(Grid->StoreColumns());
+    EXPECT_THROW(columns->GetColumn(5), EListError);
+}
+
+TEST_F(Columns, GeneratedColumnsWriteThroughToTheirFields)
+{
+    OpenTable(2);
+    Grid->SetDataSource(Source);
+    TColumnEh* column = Column(0);
+    ASSERT_FALSE(column->GetStored());
+    column->SetAlignment(taRightJustify);
+    EXPECT_EQ(Table->FieldByName("F1")->GetAlignment(), taRightJustify);
+    EXPECT_FALSE(column->IsAssigned(cvAlignment));
+    // Inactive link: alignment does nothing, read-only keeps its own value.
+    Table->Close();
+    TColumnEh* loose = Grid->GetColumns()->InternalAdd();
+    loose->SetAlignment(taCenter);
+    EXPECT_FALSE(loose->IsAssigned(cvAlignment));
+    loose->SetReadOnly(true);
+    EXPECT_TRUE(loose->IsAssigned(cvReadOnly));
+    EXPECT_TRUE(loose->GetReadOnly());
+}
+
+TEST_F(Columns, AssignFreezesTheEffectiveDefaults)
+{
+    TColumnEh* source = Grid->GetColumns()->Add();
+    source->SetFieldName("F1");
+    source->SetWidth(90);
+    source->GetTitle()->SetCaption("Probe");
+    Grid->GetColumnDefValues()->EndEllipsis = true;
+    TColumnEh* copy = Grid->GetColumns()->Add();
+    copy->Assign(source);
+    for (TColumnEhValue v : {cvEndEllipsis, cvAutoDropDown, cvAlwaysShowEditButton, cvToolTips,
+                             cvDblClickNextVal, cvDropDownSizing, cvDropDownShowTitles, cvLayout})
+        EXPECT_TRUE(copy->IsAssigned(v)) << static_cast<int>(v);
+    EXPECT_FALSE(copy->IsAssigned(cvColor));
+    EXPECT_EQ(copy->GetWidth(), 90);
+    EXPECT_EQ(copy->GetTitle()->GetCaption(), "Probe");
+    Grid->GetColumnDefValues()->EndEllipsis = false;
+    EXPECT_TRUE(copy->GetEndEllipsis());
+    EXPECT_FALSE(source->GetEndEllipsis());
+    EXPECT_THROW(copy->Assign(Grid->GetTitleFont()), EConvertError);
+}
+
+TEST_F(Columns, StreamRoundTripCustomizes)
+{
+    TColumnEh* a = Grid->GetColumns()->Add();
+    a->SetFieldName("SN");
+    a->SetWidth(70);
+    a->GetTitle()->SetCaption("Channels|C1");
+    a->SetVisible(false);
+    TMemoryStream stream;
+    Grid->GetColumns()->SaveToStream(&stream);
+    ASSERT_GE(stream.GetSize(), 4);
+    EXPECT_EQ(String(static_cast<const char*>(stream.GetMemory()), 4), "TPF0");
+
+    auto* other = new TProbeDBGrid(Form);
+    stream.SetPosition(0);
+    other->GetColumns()->LoadFromStream(&stream);
+    ASSERT_EQ(other->GetColumns()->GetCount(), 1);
+    TColumnEh* b = other->GetColumns()->GetColumn(0);
+    EXPECT_EQ(b->GetFieldName(), "SN");
+    EXPECT_EQ(b->GetWidth(), 70);
+    EXPECT_EQ(b->GetTitle()->GetCaption(), "Channels|C1");
+    EXPECT_FALSE(b->GetVisible());
+    EXPECT_EQ(other->GetColumns()->GetState(), csCustomized);
+
+    // A stream without the wrapper leaves the columns as they were.
+    TMemoryStream junk;
+    junk.Write("TPF0garbage", 11);
+    junk.SetPosition(0);
+    EXPECT_ANY_THROW(other->GetColumns()->LoadFromStream(&junk));
+    EXPECT_EQ(other->GetColumns()->GetCount(), 1);
+}
+
+TEST_F(Columns, AddAllColumnsMakesStoredColumnsForEveryField)
+{
+    OpenTable(3, {2});
+    Grid->SetDataSource(Source);
+    Grid->GetColumns()->AddAllColumns(true);
+    ASSERT_EQ(Grid->GetColumns()->GetCount(), 3);
+    EXPECT_EQ(Grid->GetColumns()->GetState(), csCustomized);
+    EXPECT_EQ(Column(1)->GetField(), Table->FieldByName("F2"));
+}
+
+// Auto-fit: a column widened in code takes the share from its right
+// neighbour, whose base never goes below 0.
+TEST_F(Columns, AutoFitWidthChangeMovesBaseToTheNeighbour)
+{
+    Form->Show();
+    Harness.ProcessMessages();
+    Grid->SetOptions(TDBGridOptions{dgTitles, dgColLines});
+    for (Integer i = 0; i < 3; ++i)
+        Grid->GetColumns()->Add()->SetWidth(100);
+    Grid->SetAutoFitColWidths(true);
+    Harness.ProcessMessages();
+    Integer shown = Grid->GetColWidths(1);
+    ASSERT_GT(shown, 0);
+    Integer before1 = Column(1)->GetBaseWidth(), before2 = Column(2)->GetBaseWidth();
+    Column(1)->SetWidth(shown * 2);
+    EXPECT_EQ(Column(1)->GetBaseWidth(), before1 * 2);
+    EXPECT_EQ(Column(2)->GetBaseWidth(), std::max(0, before2 - before1));
+}
+
+// A hidden column without column lines has a grid width of 0: its base is
+// left alone and the neighbour gains nothing.
+TEST_F(Columns, HiddenColumnWithoutLinesKeepsItsBase)
+{
+    Form->Show();
+    Harness.ProcessMessages();
+    Grid->SetOptions(TDBGridOptions{dgTitles});
+    for (Integer i = 0; i < 3; ++i)
+        Grid->GetColumns()->Add()->SetWidth(100);
+    Grid->SetAutoFitColWidths(true);
+    Column(1)->SetVisible(false);
+    ASSERT_EQ(Grid->GetColWidths(1), 0);
+    Integer base1 = Column(1)->GetBaseWidth(), base2 = Column(2)->GetBaseWidth();
+    Column(1)->SetColor(clRed); // any change of the column
+    EXPECT_EQ(Column(1)->GetBaseWidth(), base1);
+    EXPECT_EQ(Column(2)->GetBaseWidth(), base2);
+    Column(1)->SetVisible(true);
+    EXPECT_GT(Grid->GetColWidths(1), 0);
+}
