@@ -23,9 +23,7 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Streams.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
+#include "bench/PeerTiming.h"
 
 #include <chrono>
 #include <cmath>
@@ -37,36 +35,10 @@
 
 namespace {
 
+using namespace PeerTiming;
+
 constexpr Integer PointCount = 1000000;
 constexpr Integer MarkCount = 10000;
-
-using TClock = std::chrono::steady_clock;
-
-std::map<std::string, double>& PeerSeconds()
-{
-    static std::map<std::string, double> seconds;
-    return seconds;
-}
-
-void Report(benchmark::State& state, const std::string& Pair, bool Peer, double Total)
-{
-    const double seconds = Total / static_cast<double>(state.iterations());
-    if (Peer)
-        PeerSeconds()[Pair] = seconds;
-    else if (auto found = PeerSeconds().find(Pair); found != PeerSeconds().end())
-        state.counters["vs_peer"] = seconds / found->second;
-}
-
-template <class F> void Timed(benchmark::State& state, const std::string& Pair, bool Peer, F Work)
-{
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = TClock::now();
-        Work();
-        total += std::chrono::duration<double>(TClock::now() - start).count();
-    }
-    Report(state, Pair, Peer, total);
-}
 
 double ValueAt(Integer i)
 {
@@ -328,11 +300,5 @@ BENCHMARK(BM_DrawMarks_Series)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // The panel is a window control: the GUI application object comes first.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return PeerTiming::RunWithGui(argc, argv);
 }

@@ -16,9 +16,7 @@
 #include "chart/TeEngine.h"
 #include "platform/rtl/Math.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
+#include "bench/PeerTiming.h"
 
 #include <chrono>
 #include <cmath>
@@ -29,36 +27,13 @@
 
 namespace {
 
+using namespace PeerTiming;
+
 constexpr Integer PointCount = 1000000;
-
-using TClock = std::chrono::steady_clock;
-
-// Seconds per iteration of each peer, for the ratio of the engine run after it.
-std::map<std::string, double>& PeerSeconds()
-{
-    static std::map<std::string, double> seconds;
-    return seconds;
-}
 
 double ValueAt(Integer i)
 {
     return 500 + 400 * std::sin(i * 0.001);
-}
-
-// Runs Work once per iteration, timing it; records or compares per-iteration seconds.
-template <class F> void Timed(benchmark::State& state, const std::string& Pair, bool Peer, F Work)
-{
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = TClock::now();
-        Work();
-        total += std::chrono::duration<double>(TClock::now() - start).count();
-    }
-    const double seconds = total / static_cast<double>(state.iterations());
-    if (Peer)
-        PeerSeconds()[Pair] = seconds;
-    else if (auto found = PeerSeconds().find(Pair); found != PeerSeconds().end())
-        state.counters["vs_peer"] = seconds / found->second;
 }
 
 // ---- AddY -----------------------------------------------------------------------------------
@@ -233,11 +208,5 @@ BENCHMARK(BM_AdjustMaxMin_Series)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // The panel is a window control: the GUI application object comes first.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return PeerTiming::RunWithGui(argc, argv);
 }

@@ -19,9 +19,7 @@
 #include "platform/controls/WinUser.h"
 #include "platform/graphics/Windows.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
+#include "bench/PeerTiming.h"
 
 #include <chrono>
 #include <map>
@@ -30,31 +28,10 @@
 
 namespace {
 
+using namespace PeerTiming;
+
 constexpr Integer PanelWidth = 1280;
 constexpr Integer PanelHeight = 800;
-
-using TClock = std::chrono::steady_clock;
-
-std::map<std::string, double>& PeerSeconds()
-{
-    static std::map<std::string, double> seconds;
-    return seconds;
-}
-
-template <class F> void Timed(benchmark::State& state, const std::string& Pair, bool Peer, F Work)
-{
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = TClock::now();
-        Work();
-        total += std::chrono::duration<double>(TClock::now() - start).count();
-    }
-    const double seconds = total / static_cast<double>(state.iterations());
-    if (Peer)
-        PeerSeconds()[Pair] = seconds;
-    else if (auto found = PeerSeconds().find(Pair); found != PeerSeconds().end())
-        state.counters["vs_peer"] = seconds / found->second;
-}
 
 // The peer: its Paint copies a ready bitmap onto the control.
 class TBlitControl : public TCustomControl {
@@ -167,11 +144,5 @@ BENCHMARK(BM_Draw_Panel)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // The panel is a window control: the GUI application object comes first.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return PeerTiming::RunWithGui(argc, argv);
 }

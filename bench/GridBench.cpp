@@ -7,9 +7,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
+#include "bench/PeerTiming.h"
 
 namespace {
 
@@ -68,10 +66,5 @@ BENCHMARK(BM_Scroll1000RowsByKeys)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return PeerTiming::RunWithGui(argc, argv);
 }

@@ -11,9 +11,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Strings.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
+#include "bench/PeerTiming.h"
 
 #include <algorithm>
 #include <vector>
@@ -184,10 +182,5 @@ BENCHMARK(BM_LowerBoundPeer)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return PeerTiming::RunWithGui(argc, argv);
 }
