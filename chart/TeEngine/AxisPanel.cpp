@@ -30,6 +30,21 @@ TChartAxis* TChartAxes::GetLeftAxis() const
     return FChart->GetLeftAxis();
 }
 
+TChartAxis* TChartAxes::GetTopAxis() const
+{
+    return FChart->GetTopAxis();
+}
+
+TChartAxis* TChartAxes::GetRightAxis() const
+{
+    return FChart->GetRightAxis();
+}
+
+TChartAxis* TChartAxes::GetBottomAxis() const
+{
+    return FChart->GetBottomAxis();
+}
+
 TChartAxis* TChartAxes::GetDepthAxis() const
 {
     return FChart->GetDepthAxis();
@@ -47,6 +62,40 @@ void TChartAxes::SetFastCalc(bool Value)
         axis->SetCalcPosValue();
 }
 
+bool TChartAxes::GetBehind() const
+{
+    return FChart->GetAxisBehind();
+}
+
+void TChartAxes::SetBehind(bool Value)
+{
+    FChart->SetAxisBehind(Value);
+}
+
+bool TChartAxes::GetVisible() const
+{
+    return FChart->GetAxisVisible();
+}
+
+void TChartAxes::SetVisible(bool Value)
+{
+    FChart->SetAxisVisible(Value);
+}
+
+void TChartAxes::Reset()
+{
+    for (TChartAxis* axis : FItems)
+        axis->SetAutomatic(true);
+}
+
+void TChartAxes::Clear()
+{
+    // Each axis leaves the list as it is freed.
+    while (!FItems.empty())
+        delete FItems.front();
+    FItems.clear();
+}
+
 // ---- TChartCustomAxes ------------------------------------------------------------------------
 
 TChartCustomAxes::TChartCustomAxes(TCustomAxisPanel* Chart)
@@ -57,6 +106,11 @@ TChartCustomAxes::TChartCustomAxes(TCustomAxisPanel* Chart)
 TChartAxis* TChartCustomAxes::Get(Integer Index) const
 {
     return static_cast<TChartAxis*>(GetItems(Index));
+}
+
+void TChartCustomAxes::Put(Integer Index, TChartAxis* Axis)
+{
+    Get(Index)->Assign(Axis);
 }
 
 void TChartCustomAxes::ResetScales(TChartAxis* Axis)
@@ -117,9 +171,8 @@ TCustomAxisPanel::~TCustomAxisPanel()
     while (FSeriesList.Count() > 0)
         FSeriesList.Get(FSeriesList.Count() - 1)->SetParentChart(nullptr);
     FCustomAxes->Clear();
-    for (TChartAxis* axis : {FDepthTopAxis, FDepthAxis, FRightAxis, FLeftAxis, FTopAxis,
-                             FBottomAxis})
-        delete axis;
+    FAxes.Clear();
+    FBottomAxis = FTopAxis = FLeftAxis = FRightAxis = FDepthAxis = FDepthTopAxis = nullptr;
 }
 
 // ---- Series ------------------------------------------------------------------------------------

@@ -28,9 +28,22 @@ public:
     void Remove(TChartAxis* Axis);
     Integer IndexOf(const TChartAxis* Axis) const;
     TChartAxis* GetLeftAxis() const;
+    TChartAxis* GetTopAxis() const;
+    TChartAxis* GetRightAxis() const;
+    TChartAxis* GetBottomAxis() const;
     TChartAxis* GetDepthAxis() const;
     TChartAxis* GetDepthTopAxis() const;
     TCustomAxisPanel* GetParentChart() const { return FChart; }
+    // The chart's AxisBehind and AxisVisible, set through its setters.
+    bool GetBehind() const;
+    void SetBehind(bool Value);
+    bool GetVisible() const;
+    void SetVisible(bool Value);
+    // Every axis scales itself again.
+    void Reset();
+    void Hide() { SetVisible(false); }
+    // Frees every axis, the chart's own ones too: only for the chart's end.
+    void Clear();
     bool GetFastCalc() const { return FFastCalc; }
     // Stores the switch and selects every axis' conversion routines again.
     void SetFastCalc(bool Value);
@@ -50,6 +63,8 @@ class TChartCustomAxes : public TOwnedCollection {
 public:
     explicit TChartCustomAxes(TCustomAxisPanel* Chart);
     TChartAxis* Get(Integer Index) const;
+    // Copies Axis' settings into the item at Index.
+    void Put(Integer Index, TChartAxis* Axis);
     // Every custom axis following Axis takes its limits.
     void ResetScales(TChartAxis* Axis);
 };

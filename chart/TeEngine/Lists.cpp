@@ -132,7 +132,43 @@ void TLabelsList::Assign(const TLabelsList& Source)
 
 // ---- TDataSourcesList ------------------------------------------------------------------------
 
-void TDataSourcesList::Remove(const TComponent* Component)
+Integer TDataSourcesList::IndexOf(const TComponent* Component) const
+{
+    const auto it = std::find(FItems.begin(), FItems.end(), Component);
+    return it == FItems.end() ? -1 : static_cast<Integer>(it - FItems.begin());
+}
+
+Integer TDataSourcesList::Add(TComponent* Component)
+{
+    // The series' refusal message names the component: nil is no source.
+    if (!Component)
+        return -1;
+    return FOwner->InternalSetDataSource(Component, false);
+}
+
+void TDataSourcesList::Delete(Integer Index)
+{
+    if (Index < 0 || Index >= Count())
+        TList::Error(SListIndexError, Index);
+    TComponent* source = FItems[static_cast<std::size_t>(Index)];
+    FItems.erase(FItems.begin() + Index);
+    FOwner->InternalRemoveDataSource(source);
+}
+
+Integer TDataSourcesList::Remove(const TComponent* Component)
+{
+    const Integer index = IndexOf(Component);
+    if (index >= 0)
+        Delete(index);
+    return index;
+}
+
+void TDataSourcesList::Clear()
+{
+    FOwner->ClearDataSources();
+}
+
+void TDataSourcesList::InheritedRemove(const TComponent* Component)
 {
     const auto it = std::find(FItems.begin(), FItems.end(), Component);
     if (it != FItems.end())

@@ -86,17 +86,31 @@ private:
     std::vector<String> FItems;
 };
 
-// The components a series takes its points from (series or sources); plain
-// add and clear for now, the data-source logic joins with the sources.
+// The components a series takes its points from (series or sources). Add,
+// Clear and removing an entry go through the owning series, so that its links,
+// free notices and points follow; the Inherited ones are the series' own raw
+// access to the list.
 class TDataSourcesList {
 public:
     explicit TDataSourcesList(TChartSeries* Owner) : FOwner(Owner) {}
 
     Integer Count() const { return static_cast<Integer>(FItems.size()); }
     TComponent* Get(Integer Index) const { return FItems[static_cast<std::size_t>(Index)]; }
-    void Add(TComponent* Component) { FItems.push_back(Component); }
-    void Remove(const TComponent* Component);
-    void Clear() { FItems.clear(); }
+    Integer IndexOf(const TComponent* Component) const;
+    // The series attaches Component beside its other sources; -1 for nil or
+    // when it was listed already, ChartException when the series refuses it.
+    Integer Add(TComponent* Component);
+    // Deletes the entry (the platform list's index error outside the list),
+    // then the series lets go of that source.
+    void Delete(Integer Index);
+    // Delete of the first entry of Component; -1 when it was not there.
+    Integer Remove(const TComponent* Component);
+    // The series unlinks every source and, unless its points are its own,
+    // clears them.
+    void Clear();
+    void InheritedAdd(TComponent* Component) { FItems.push_back(Component); }
+    void InheritedRemove(const TComponent* Component);
+    void InheritedClear() { FItems.clear(); }
     TChartSeries* GetOwner() const { return FOwner; }
 
 private:

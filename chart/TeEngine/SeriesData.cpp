@@ -42,7 +42,7 @@ TChartSeries::~TChartSeries()
     for (Integer i = 0; i < FDataSources.Count(); ++i)
         if (!dynamic_cast<TChartSeries*>(FDataSources.Get(i)))
             FDataSources.Get(i)->RemoveFreeNotification(this);
-    FDataSources.Clear();
+    FDataSources.InheritedClear();
     // The series that follow this one lose it as a source and reload.
     const std::vector<TChartSeries*> linked(FLinkedSeries.begin(), FLinkedSeries.end());
     FLinkedSeries.Clear();

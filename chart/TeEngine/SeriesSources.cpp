@@ -56,7 +56,7 @@ Integer TChartSeries::InternalAddDataSource(TComponent* Value)
 {
     if (!Value)
         return -1;
-    FDataSources.Add(Value);
+    FDataSources.InheritedAdd(Value);
     FPointsFromCode = false;
     if (auto* series = dynamic_cast<TChartSeries*>(Value)) {
         series->AddLinkedSeries(this);
@@ -103,8 +103,9 @@ void TChartSeries::RemoveDataSource(TComponent* Value)
             // The first source goes with the whole list in InternalRemoveDataSource,
             // which a series being destroyed skips.
             if (i > 0 || GetComponentState().Contains(csDestroying))
-                FDataSources.Remove(Value);
-            InternalRemoveDataSource(Value);
+                FDataSources.Remove(Value); // the list's notice lets go of it
+            else
+                InternalRemoveDataSource(Value);
             return;
         }
 }
@@ -112,7 +113,7 @@ void TChartSeries::RemoveDataSource(TComponent* Value)
 void TChartSeries::ClearDataSources()
 {
     RemoveAllLinkedSeries();
-    FDataSources.Clear();
+    FDataSources.InheritedClear();
     if (!FPointsFromCode)
         Clear();
 }
@@ -201,7 +202,7 @@ void TChartSeries::Notification(TComponent* AComponent, TOperation Operation)
     else
         for (Integer i = 1; i < FDataSources.Count(); ++i)
             if (FDataSources.Get(i) == AComponent) {
-                FDataSources.Remove(AComponent);
+                FDataSources.InheritedRemove(AComponent);
                 break;
             }
 }

@@ -6,16 +6,13 @@
 #include "platform/controls/TestHarness.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -322,11 +319,6 @@ protected:
             axis->GetAxis()->SetColor(clGray);
         }
     }
-    String CaptureName(const char* Name)
-    {
-        const char* dir = std::getenv("STATION_CAPTURE_DIR");
-        return String(dir ? dir : ::testing::TempDir().c_str()) + "/" + Name;
-    }
 
     TTestHarness Harness;
     TTestLineSeries* Days = nullptr;
@@ -339,7 +331,7 @@ TEST_F(WholeChart, DrawsAllFourAxesIn2DAnd3D)
 {
     Form->Show();
     Harness.ProcessMessages();
-    Harness.SaveCapture(Panel, CaptureName("chart-engine-2d.png"));
+    Harness.SaveCapture(Panel, EngineCaptureName("chart-engine-2d.png"));
     EXPECT_EQ(ItemValues(Panel->GetRightAxis()), (std::vector<double>{1, 10, 100, 1000}));
     const auto& dates = Panel->GetBottomAxis()->GetItems();
     ASSERT_GT(dates.Count(), 2);
@@ -359,7 +351,7 @@ TEST_F(WholeChart, DrawsAllFourAxesIn2DAnd3D)
 
     UseRotated3D();
     Harness.ProcessMessages();
-    Harness.SaveCapture(Panel, CaptureName("chart-engine-3d.png"));
+    Harness.SaveCapture(Panel, EngineCaptureName("chart-engine-3d.png"));
     EXPECT_EQ(ItemValues(Panel->GetRightAxis()), (std::vector<double>{1, 10, 100, 1000}));
 }
 
@@ -371,17 +363,11 @@ TEST_F(WholeChart, ShownInARealWindow)
     const char* target = std::getenv("STATION_SCREENSHOT");
     if (!target || QGuiApplication::platformName() == "offscreen")
         GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
     const bool rotated = std::getenv("STATION_SCREENSHOT_3D") != nullptr;
     if (rotated)
         UseRotated3D();
     Form->Show();
-    settle();
+    SettleWindowSystem();
     EXPECT_GE(Panel->Draws, 1);
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     ASSERT_TRUE(shot.save(QString::fromUtf8(target)));

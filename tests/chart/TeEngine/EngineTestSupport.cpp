@@ -2,6 +2,12 @@
 
 #include "platform/rtl/Math.h"
 
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 namespace {
 
 // The series margins of one axis, as the full panel applies them.
@@ -137,4 +143,18 @@ void TTestLineSeries::DrawValue(Integer ValueIndex)
         canvas->LineWithZ(FLast, p, GetMiddleZ());
     FLast = p;
     FHasLast = true;
+}
+
+String EngineCaptureName(const char* Name)
+{
+    const char* dir = std::getenv("STATION_CAPTURE_DIR");
+    return String(dir ? dir : ::testing::TempDir().c_str()) + "/" + Name;
+}
+
+void SettleWindowSystem()
+{
+    for (int i = 0; i < 25; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }

@@ -119,7 +119,7 @@ public:
     // Makes this series follow Source.
     void Follow(TChartSeries* Source)
     {
-        GetDataSources().Add(Source);
+        GetDataSources().InheritedAdd(Source);
         Source->GetLinkedSeries().Add(this);
     }
     std::vector<std::string> Calls;
@@ -155,3 +155,8 @@ protected:
     TTestAxisPanel* Panel = nullptr;
     std::unique_ptr<TBitmap> Measure;
 };
+
+// Where a picture test saves Name: STATION_CAPTURE_DIR, else the test temp dir.
+String EngineCaptureName(const char* Name);
+// Lets a real window system map and paint a shown window (about half a second).
+void SettleWindowSystem();

@@ -11,14 +11,11 @@
 #include "platform/controls/TestHarness.h"
 #include "platform/rtl/Conversions.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -87,11 +84,6 @@ protected:
         Chart->GetView3DOptions()->SetPerspective(15);
         Chart->GetView3DOptions()->SetZoom(90);
     }
-    static String CaptureName(const char* Name)
-    {
-        const char* dir = std::getenv("STATION_CAPTURE_DIR");
-        return String(dir ? dir : ::testing::TempDir().c_str()) + "/" + Name;
-    }
     // Pixels of the marks' background colour.
     Integer MarkPixels()
     {
@@ -116,7 +108,7 @@ TEST_F(MarksPicture, EveryStyleIn2DAndRotated3D)
 {
     Form->Show();
     Harness.ProcessMessages();
-    Harness.SaveCapture(Chart, CaptureName("chart-marks-2d.png"));
+    Harness.SaveCapture(Chart, EngineCaptureName("chart-marks-2d.png"));
     const Integer flat = MarkPixels();
     EXPECT_GT(flat, 2000) << "twelve boxes in the tooltip colour";
     EXPECT_EQ(Series->GetMarks()->GetPositions().Count(), StyleCount);
@@ -129,7 +121,7 @@ TEST_F(MarksPicture, EveryStyleIn2DAndRotated3D)
 
     UseRotated3D();
     Harness.ProcessMessages();
-    Harness.SaveCapture(Chart, CaptureName("chart-marks-3d.png"));
+    Harness.SaveCapture(Chart, EngineCaptureName("chart-marks-3d.png"));
     EXPECT_GT(MarkPixels(), 1000);
 }
 
@@ -141,16 +133,10 @@ TEST_F(MarksPicture, ShownInARealWindow)
     const char* target = std::getenv("STATION_SCREENSHOT");
     if (!target || QGuiApplication::platformName() == "offscreen")
         GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
     if (std::getenv("STATION_SCREENSHOT_3D"))
         UseRotated3D();
     Form->Show();
-    settle();
+    SettleWindowSystem();
     EXPECT_GE(Chart->Draws, 1);
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     ASSERT_TRUE(shot.save(QString::fromUtf8(target)));

@@ -11,17 +11,14 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Streams.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 
 #include <algorithm>
 #include <cmath>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <thread>
 
 // ---- Routines ------------------------------------------------------------------------------
 
@@ -676,11 +673,6 @@ protected:
         Panel->GetZoom()->X1 = 260;
         Panel->GetZoom()->Y1 = 170;
     }
-    String CaptureName(const char* Name)
-    {
-        const char* dir = std::getenv("STATION_CAPTURE_DIR");
-        return String(dir ? dir : ::testing::TempDir().c_str()) + "/" + Name;
-    }
 
     TTestHarness Harness;
     TForm* Form = nullptr;
@@ -694,7 +686,7 @@ TEST_F(PanelOnForm, DressedPanelDrawsAndReadsBackTheSame)
     Dress();
     Form->Show();
     Harness.ProcessMessages();
-    Harness.SaveCapture(Panel, CaptureName("chart-panel-2d.png"));
+    Harness.SaveCapture(Panel, EngineCaptureName("chart-panel-2d.png"));
     auto first = Harness.Capture(Panel);
     EXPECT_EQ(Pixel(first.get(), 437, 1), clSilver) << "the form shows past the round corner";
 
@@ -735,11 +727,11 @@ TEST_F(PanelOnForm, DressedPanelDrawsAndReadsBackTheSame)
     EXPECT_EQ(differ, 0) << where.Left << "," << where.Top << " .. " << where.Right << ","
                          << where.Bottom;
     if (differ)
-        Harness.SaveCapture(copy, CaptureName("chart-panel-copy.png"));
+        Harness.SaveCapture(copy, EngineCaptureName("chart-panel-copy.png"));
 
     copy->SetView3D(true);
     Harness.ProcessMessages();
-    Harness.SaveCapture(copy, CaptureName("chart-panel-3d.png"));
+    Harness.SaveCapture(copy, EngineCaptureName("chart-panel-3d.png"));
 }
 
 // Run on a window system to see the panel for real:
@@ -750,17 +742,11 @@ TEST_F(PanelOnForm, ShownInARealWindow)
     const char* target = std::getenv("STATION_SCREENSHOT");
     if (!target || QGuiApplication::platformName() == "offscreen")
         GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
     Dress();
     if (std::getenv("STATION_SCREENSHOT_3D"))
         Panel->SetView3D(true);
     Form->Show();
-    settle();
+    SettleWindowSystem();
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
     Harness.SaveCapture(Panel, String(target) + ".panel.png");
