@@ -1,0 +1,6 @@
+#pragma once
+// DBCtrlsEh: the grid library's data-aware edit controls in one include.
+
+#include "grid/DBCtrlsEh/DBCheckBox.h"
+#include "grid/DBCtrlsEh/DBEdit.h"
+#include "grid/DBCtrlsEh/FieldDataLink.h"

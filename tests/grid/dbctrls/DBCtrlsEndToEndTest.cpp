@@ -1,0 +1,190 @@
+// An edit and a check box bound to a table of a real SQLite file: typing,
+// taking a remembered text, toggling, posting, and the row read back with
+// the sqlite3 library itself. Also the pictures: offscreen always, and a
+// real window when STATION_SCREENSHOT names the PNG to write, e.g.
+//   STATION_SCREENSHOT=dbctrls.png QT_QPA_PLATFORM=xcb test_grid_dbctrls
+//       --gtest_filter=DBCtrlsEndToEnd.ShownInARealWindow
+
+#include "DBCtrlsTestSupport.h"
+
+#include "platform/classes/StreamingText.h"
+#include "platform/db/ADODB.h"
+#include "platform/graphics/ImgList.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+String DBCtrlsSql(const String& File, const String& Sql)
+{
+    sqlite3* db = nullptr;
+    String result;
+    if (sqlite3_open(File.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, Sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                const auto* text = sqlite3_column_text(statement, 0);
+                result += (result.empty() ? "" : "|") +
+                          String(text ? reinterpret_cast<const char*>(text) : "NULL");
+            }
+        } else {
+            result = String("<") + sqlite3_errmsg(db) + ">";
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+class DBCtrlsEndToEnd : public TDBCtrlsFixture {
+protected:
+    void SetUp() override
+    {
+        TDBCtrlsFixture::SetUp();
+        String pattern = (std::filesystem::temp_directory_path() / "dbctrls-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Folder = pattern;
+        File = Folder + "/Parts.mdb";
+        DBCtrlsSql(File, "CREATE TABLE Parts (ID INTEGER PRIMARY KEY, Name VARCHAR(40) NOT NULL, "
+                         "Done BOOLEAN)");
+        DBCtrlsSql(File, "INSERT INTO Parts VALUES (1, 'start', 0)");
+
+        Connection = new TADOConnection(Form);
+        Connection->SetLoginPrompt(false);
+        Connection->SetConnectionString(Utf8ToUtf16(
+            "Provider=Microsoft.Jet.OLEDB.4.0;Database Password=\"\";Data Source=" + File + ";"));
+        AdoTable = new TADOTable(Form);
+        AdoTable->SetConnection(Connection);
+        AdoTable->SetTableName(u"Parts");
+        AdoTable->Open();
+        AdoTable->FieldByName("Name")->SetRequired(true);
+        Source = new TDataSource(Form);
+        Source->SetDataSet(AdoTable);
+
+        Images = new TCustomImageList(Form, 16, 16);
+        TBitmap picture;
+        picture.SetWidth(16);
+        picture.SetHeight(16);
+        picture.GetCanvas()->GetBrush()->SetColor(clGreen);
+        picture.GetCanvas()->FillRect(Rect(0, 0, 16, 16));
+        picture.GetCanvas()->GetBrush()->SetColor(clYellow);
+        picture.GetCanvas()->FillRect(Rect(4, 4, 12, 12));
+        Images->Add(&picture, nullptr);
+
+        Form->SetBounds(40, 40, 320, 150);
+        Form->SetCaption("Data-aware controls");
+        Edit = new TDBEditEh(Form);
+        Edit->SetParent(Form);
+        Edit->SetBounds(12, 12, 220, 21);
+        Edit->SetFlat(true);
+        Edit->SetHighlightRequired(true);
+        Edit->SetImages(Images);
+        Edit->OnGetImageIndex = [](TObject*, Integer& Index) { Index = 0; };
+        Edit->UpdateImageIndex();
+        TEditButtonEh* glyph = Edit->GetEditButtons()->Add();
+        glyph->SetStyle(ebsGlyphEh);
+        glyph->SetVisible(true);
+        glyph->SetWidth(16);
+        TBitmap mark;
+        mark.SetWidth(9);
+        mark.SetHeight(9);
+        mark.GetCanvas()->GetBrush()->SetColor(clWhite); // the corner colour is transparent
+        mark.GetCanvas()->FillRect(Rect(0, 0, 9, 9));
+        mark.GetCanvas()->GetBrush()->SetColor(clRed);
+        mark.GetCanvas()->FillRect(Rect(1, 1, 8, 8));
+        glyph->SetGlyph(&mark);
+        Edit->GetEditButton()->SetVisible(true);
+        for (const char* text : {"alpha", "beta", "bravo", "charlie"})
+            Edit->GetMRUList()->Add(text);
+        Edit->GetMRUList()->SetActive(true);
+        Edit->SetDataSource(Source);
+        Edit->SetDataField("Name");
+
+        Box = new TDBCheckBoxEh(Form);
+        Box->SetParent(Form);
+        Box->SetBounds(12, 60, 120, 17);
+        Box->SetCaption("Done");
+        Box->SetDataSource(Source);
+        Box->SetDataField("Done");
+    }
+    void TearDown() override
+    {
+        TDBCtrlsFixture::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder, ignored);
+    }
+    // Type b, take the second remembered text that starts with it.
+    void TypeAndPick()
+    {
+        Edit->SetFocus();
+        Edit->SelectAll();
+        Harness.Type("b");
+        ASSERT_TRUE(Edit->GetMRUList()->GetDroppedDown());
+        ASSERT_EQ(Edit->GetMRUListItems()->GetCount(), 2);
+    }
+
+    String Folder, File;
+    TADOConnection* Connection = nullptr;
+    TADOTable* AdoTable = nullptr;
+    TCustomImageList* Images = nullptr;
+    TDBEditEh* Edit = nullptr;
+    TDBCheckBoxEh* Box = nullptr;
+};
+
+} // namespace
+
+TEST_F(DBCtrlsEndToEnd, EditsAndTogglesReachTheFile)
+{
+    ShowForm();
+    EXPECT_EQ(Edit->GetText(), "start");
+    EXPECT_EQ(Box->GetState(), cbUnchecked);
+    TypeAndPick();
+    Harness.SaveCapture(Form, "dbctrls-offscreen.png");
+    Harness.SaveCapture(Edit->GetMRUListbox(), "dbctrls-offscreen-mru.png");
+    Harness.Key(VK_DOWN);
+    Harness.Key(VK_DOWN);
+    Harness.Key(VK_RETURN);
+    EXPECT_FALSE(Edit->GetMRUList()->GetDroppedDown());
+    EXPECT_EQ(Edit->GetText(), "bravo");
+    Box->SetFocus();
+    EXPECT_EQ(AdoTable->FieldByName("Name")->GetAsString(), "bravo") << "written on leaving";
+    Harness.Key(VK_SPACE);
+    EXPECT_EQ(Box->GetState(), cbChecked);
+    AdoTable->Post();
+    Harness.SaveCapture(Form, "dbctrls-offscreen-posted.png");
+    AdoTable->Close();
+    Connection->Close();
+    EXPECT_EQ(DBCtrlsSql(File, "SELECT Name || ',' || Done FROM Parts"), "bravo,1");
+    EXPECT_EQ(Edit->GetMRUList()->GetItems()->GetStrings(3), "bravo")
+        << "the text written went to the end of the list";
+}
+
+TEST_F(DBCtrlsEndToEnd, ShownInARealWindow)
+{
+    const char* target = std::getenv("STATION_SCREENSHOT");
+    if (!target || QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    const auto settle = [] {
+        for (int i = 0; i < 25; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    ShowForm();
+    settle();
+    TypeAndPick();
+    Harness.Key(VK_DOWN);
+    settle();
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+}

@@ -1,0 +1,158 @@
+// The data-aware edit's data flow: typing into a data-independent edit,
+// writing through OnUpdateData, Esc, the field's size and mask, streaming
+// of an explicit mask, memo fields.
+
+#include "DBCtrlsTestSupport.h"
+
+#include "platform/classes/Streaming.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/rtl/Streams.h"
+
+namespace {
+
+class TDBEditTest : public TDBCtrlsFixture {
+protected:
+    void SetUp() override
+    {
+        TDBCtrlsFixture::SetUp();
+        Edit = new TDBEditEh(Form);
+        Edit->SetParent(Form);
+        Edit->SetBounds(10, 10, 150, 21);
+        Other = new TEdit(Form);
+        Other->SetParent(Form);
+        Other->SetBounds(10, 50, 100, 21);
+    }
+    void Bind(const char* FieldName)
+    {
+        MakeTable();
+        Edit->SetDataSource(Source);
+        Edit->SetDataField(FieldName);
+    }
+    bool WindowReadOnly() { return Edit->TCustomEdit::GetReadOnly(); }
+
+    TDBEditEh* Edit = nullptr;
+    TEdit* Other = nullptr;
+};
+
+} // namespace
+
+TEST_F(TDBEditTest, TypingIntoADataIndependentEditStoresTheTextOnExit)
+{
+    ShowForm();
+    Edit->SetFocus();
+    EXPECT_TRUE(WindowReadOnly()) << "not editing yet";
+    Harness.Type("ab");
+    EXPECT_FALSE(WindowReadOnly());
+    EXPECT_EQ(Edit->GetText(), "ab");
+    EXPECT_TRUE(VarIsNull(Edit->GetDataLink()->GetIndependentValue()));
+    Other->SetFocus();
+    EXPECT_EQ(VarToStr(Edit->GetDataLink()->GetIndependentValue()), "ab");
+    EXPECT_EQ(VarToStr(Edit->GetValue()), "ab");
+    EXPECT_TRUE(WindowReadOnly()) << "editing ended with the write";
+}
+
+TEST_F(TDBEditTest, UpdateDataHandlerWritesOnceOrStopsTheWrite)
+{
+    Integer calls = 0;
+    bool handle = false;
+    Edit->OnUpdateData = [&](TObject*, bool& Handled) {
+        ++calls;
+        Edit->SetText("from handler"); // inside the handler: no second write
+        Handled = handle;
+    };
+    Edit->SetText("set");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(VarToStr(Edit->GetDataLink()->GetIndependentValue()), "from handler");
+
+    Bind("Name");
+    calls = 0;
+    handle = true;
+    Edit->SetModified(true);
+    Edit->SetText("ignored");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Table->GetState(), dsEdit) << "a bound edit puts the dataset into edit first";
+    EXPECT_EQ(F("Name")->GetAsString(), "first") << "handled: nothing reaches the field";
+    EXPECT_FALSE(Edit->GetModified());
+
+    handle = false;
+    Edit->OnUpdateData = {};
+    Edit->SetText("second");
+    EXPECT_EQ(F("Name")->GetAsString(), "second");
+}
+
+TEST_F(TDBEditTest, AFailedWriteResetsAndPassesOn)
+{
+    Bind("Num");
+    EXPECT_THROW(Edit->SetText("not a number"), Exception);
+    EXPECT_EQ(Edit->GetText(), "7") << "the field's value shows again";
+}
+
+TEST_F(TDBEditTest, EscRestoresTheFieldSelectsAllAndIsEaten)
+{
+    Bind("Name");
+    auto* cancel = new TButton(Form);
+    cancel->SetParent(Form);
+    cancel->SetBounds(200, 200, 60, 25);
+    cancel->SetCancel(true);
+    Integer cancels = 0;
+    cancel->OnClick = [&](TObject*) { ++cancels; };
+    ShowForm();
+    Edit->SetFocus();
+    Harness.Key(VK_END);
+    Harness.Type("xy");
+    EXPECT_EQ(Edit->GetText(), "firstxy");
+    Harness.Key(VK_ESCAPE);
+    EXPECT_EQ(Edit->GetText(), "first");
+    EXPECT_EQ(Edit->GetSelLength(), 5);
+    EXPECT_EQ(cancels, 0);
+}
+
+TEST_F(TDBEditTest, MaxLengthFollowsTheStringField)
+{
+    Bind("Name");
+    EXPECT_EQ(Edit->GetMaxLength(), 20);
+    Edit->SetDataField("Note");
+    EXPECT_EQ(Edit->GetMaxLength(), 30);
+    Edit->SetDataField("Num");
+    EXPECT_EQ(Edit->GetMaxLength(), 0);
+}
+
+TEST_F(TDBEditTest, AnExplicitEmptyMaskKeepsTheFieldsMaskAwayAndStreams)
+{
+    Bind("Name");
+    F("Name")->SetEditMask("LLL;1;_");
+    Edit->GetDataLink()->Reset();
+    EXPECT_EQ(Edit->GetEditMask(), "LLL;1;_");
+    EXPECT_EQ(ComponentToText(Edit).find("EditMask"), String::npos)
+        << "a field's mask is never streamed";
+    Edit->SetEditMask("");
+    Edit->GetDataLink()->Reset();
+    EXPECT_EQ(Edit->GetEditMask(), "");
+    const String text = ComponentToText(Edit);
+    EXPECT_NE(text.find("EditMask = ''"), String::npos) << text;
+
+    TStringStream stream(text);
+    auto* copy = new TDBEditEh(Form);
+    ReadComponentFromStream(&stream, copy);
+    EXPECT_TRUE(copy->GetExplicitValues().Contains(evEditMaskEh));
+
+    Edit->SetAlignment(taCenter);
+    EXPECT_EQ(Edit->GetAlignment(), taCenter) << "explicit beats the field's";
+    EXPECT_NE(ComponentToText(Edit).find("Alignment = taCenter"), String::npos);
+}
+
+TEST_F(TDBEditTest, AMemoFieldReadsAndWritesItsString)
+{
+    Bind("Memo");
+    EXPECT_EQ(Edit->GetText(), "line1\r\nline2");
+    Edit->SetText("new\r\ntext");
+    EXPECT_EQ(F("Memo")->GetAsString(), "new\r\ntext");
+}
+
+TEST_F(TDBEditTest, ABoundEditWithoutADataSourceIgnoresWrites)
+{
+    Edit->SetDataField("Name");
+    Edit->SetText("x");
+    Edit->Undo();
+    EXPECT_EQ(Edit->GetText(), "");
+}
