@@ -64,7 +64,7 @@ STATION_MESSAGE_MAP_END
 
 TCalculatorEh::TCalculatorEh(TComponent* AOwner) : TCustomControl(AOwner)
 {
-    FPixelsPerInch = Screen->GetPixelsPerInch();
+    FScaling.PixelsPerInch = Screen->GetPixelsPerInch();
     if (!InitInheritedComponent(this, TCustomControl::StaticClass()))
         throw EResNotFound(Format(SResNotFound, {String("TCALCULATOREH")}));
     ForEachCalcButton(this, [](TSpeedButtonEh* button) {
@@ -138,33 +138,33 @@ void TCalculatorEh::SetBorderStyle(TBorderStyle Value)
 
 void TCalculatorEh::SetClientHeight(Integer Value)
 {
-    FClientHeight = Value;
+    FScaling.ClientHeight = Value;
     if (FControlState.Contains(csReadingState))
-        FScaleHeight = true;
+        FScaling.ScaleHeight = true;
     else
         AdjustSize();
 }
 
 void TCalculatorEh::SetClientWidth(Integer Value)
 {
-    FClientWidth = Value;
+    FScaling.ClientWidth = Value;
     if (FControlState.Contains(csReadingState))
-        FScaleWidth = true;
+        FScaling.ScaleWidth = true;
     else
         AdjustSize();
 }
 
 Integer TCalculatorEh::GetPixelsPerInch() const
 {
-    return FPixelsPerInch != 0 ? FPixelsPerInch : Screen->GetPixelsPerInch();
+    return FScaling.PixelsPerInch != 0 ? FScaling.PixelsPerInch : Screen->GetPixelsPerInch();
 }
 
 void TCalculatorEh::SetPixelsPerInch(Integer Value)
 {
     const bool loading = GetComponentState().Contains(csLoading);
     if (Value != GetPixelsPerInch() && (Value == 0 || Value > 35) &&
-        (!loading || FPixelsPerInch != 0))
-        FPixelsPerInch = Value;
+        (!loading || FScaling.PixelsPerInch != 0))
+        FScaling.PixelsPerInch = Value;
 }
 
 // PixelsPerInch is read through the published property; TextHeight only
@@ -173,32 +173,14 @@ void TCalculatorEh::DefineProperties(TFiler* Filer)
 {
     TCustomControl::DefineProperties(Filer);
     Filer->DefineProperty(
-        "TextHeight", [this](TReader* Reader) { FTextHeight = Reader->ReadInteger(); }, nullptr,
+        "TextHeight", [this](TReader* Reader) { FScaling.TextHeight = Reader->ReadInteger(); }, nullptr,
         false);
-}
-
-Integer TCalculatorEh::MeasureTextHeight()
-{
-    if (HandleAllocated()) {
-        TCanvas* canvas = GetCanvas();
-        canvas->GetFont()->Assign(GetFont());
-        return canvas->TextHeight("0");
-    }
-    HDC dc = GetDC(nullptr);
-    if (!dc)
-        return 0;
-    const HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
-    SIZE size{0, 0};
-    GetTextExtentPoint32(dc, "0", 1, &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return size.cy;
 }
 
 void TCalculatorEh::CMFontChanged(TMessage& Message)
 {
     if (FControlState.Contains(csReadingState))
-        FScaleFont = true;
+        FScaling.ScaleFont = true;
     STATION_INHERITED_MESSAGE(Message);
 }
 
@@ -206,42 +188,9 @@ void TCalculatorEh::CMFontChanged(TMessage& Message)
 // high; children and client size follow the font's height here.
 void TCalculatorEh::ReadState(TReader* Reader)
 {
-    DisableAlign();
-    try {
-        FClientWidth = 0;
-        FClientHeight = 0;
-        FTextHeight = 0;
-        FScaleWidth = FScaleHeight = FScaleFont = false;
-        FControlState.Include(csReadingState);
-        try {
-            TCustomControl::ReadState(Reader);
-        } catch (...) {
-            FControlState.Exclude(csReadingState);
-            throw;
-        }
-        FControlState.Exclude(csReadingState);
-
-        const Integer screenPpi = Screen->GetPixelsPerInch();
-        if (FPixelsPerInch != 0 && FTextHeight > 0) {
-            if (FScaleFont && FPixelsPerInch != screenPpi)
-                GetFont()->SetHeight(MulDiv(GetFont()->GetHeight(), screenPpi, FPixelsPerInch));
-            FPixelsPerInch = screenPpi;
-            const Integer textHeight = MeasureTextHeight();
-            if (textHeight > 0 && textHeight != FTextHeight) {
-                ScaleControls(textHeight, FTextHeight);
-                if (FScaleWidth)
-                    FClientWidth = MulDiv(FClientWidth, textHeight, FTextHeight);
-                if (FScaleHeight)
-                    FClientHeight = MulDiv(FClientHeight, textHeight, FTextHeight);
-            }
-        }
-        FScaleWidth = FScaleHeight = FScaleFont = false;
-        Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
-    } catch (...) {
-        EnableAlign();
-        throw;
-    }
-    EnableAlign();
+    ReadScaledDescription(
+        this, FScaling, [&] { TCustomControl::ReadState(Reader); },
+        [this](Integer M, Integer D) { ScaleControls(M, D); });
 }
 
 void TCalculatorEh::CreateParams(TCreateParams& Params)
@@ -266,8 +215,8 @@ Integer TCalculatorEh::GetBorderSize()
 
 bool TCalculatorEh::CanAutoSize(Integer& NewWidth, Integer& NewHeight)
 {
-    NewWidth = GetBorderSize() + FClientWidth;
-    NewHeight = GetBorderSize() + FClientHeight;
+    NewWidth = GetBorderSize() + FScaling.ClientWidth;
+    NewHeight = GetBorderSize() + FScaling.ClientHeight;
     return true;
 }
 

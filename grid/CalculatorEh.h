@@ -15,6 +15,7 @@
 #include "platform/classes/Interfaces.h"
 #include "platform/controls/CustomControl.h"
 #include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/rtl/Variants.h"
 
@@ -96,13 +97,13 @@ public:
     // ---- Layout and streaming ----------------------------------------------------------
     TBorderStyle GetBorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
-    Integer GetClientHeight() const { return FClientHeight; }
+    Integer GetClientHeight() const { return FScaling.ClientHeight; }
     void SetClientHeight(Integer Value);
-    Integer GetClientWidth() const { return FClientWidth; }
+    Integer GetClientWidth() const { return FScaling.ClientWidth; }
     void SetClientWidth(Integer Value);
     Integer GetPixelsPerInch() const;
     void SetPixelsPerInch(Integer Value);
-    Integer GetTextHeight() const { return FTextHeight; }
+    Integer GetTextHeight() const { return FScaling.TextHeight; }
     // Accepted from the layout, no effect.
     bool GetOldCreateOrder() const { return FOldCreateOrder; }
     void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
@@ -129,28 +130,17 @@ protected:
     // The pending operation with the shown number, then Key becomes the
     // pending operator (Enter, "%", "*", "+", "-", "/", "=").
     void OperatorStep(Char Key);
-    // Height of "0" in the control's font, as the layout's TextHeight was
-    // measured.
-    Integer MeasureTextHeight();
-
     void CMFontChanged(TMessage& Message);
 
 private:
     void StepDisplayValue(Double Delta);
 
     TBorderStyle FBorderStyle = bsNone;
-    Integer FClientHeight = 0;
-    Integer FClientWidth = 0;
     Double FOperand = 0;
     Char FOperator = '=';
-    Integer FPixelsPerInch = 0;
+    TDescriptionScaling FScaling; // what the layout says of its scale
     TCalcStateEh FStatus = csFirstEh;
-    Integer FTextHeight = 0;
     bool FOldCreateOrder = false;
-    // Marks of the layout being read: what is to be scaled after it.
-    bool FScaleWidth = false;
-    bool FScaleHeight = false;
-    bool FScaleFont = false;
 };
 
 // ---- TPopupCalculatorEh --------------------------------------------------------------------

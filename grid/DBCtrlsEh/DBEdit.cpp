@@ -73,6 +73,12 @@ TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner)
     UpdateImageIndex();
 }
 
+void TCustomDBEditEh::RecreateEditButton()
+{
+    FEditButton.reset(CreateEditButton());
+    FEditButton->OnChanged = TNotifyEvent(this, &TCustomDBEditEh::EditButtonChanged);
+}
+
 TCustomDBEditEh::~TCustomDBEditEh()
 {
     // The buttons and lines are components of this control: freed with it.

@@ -355,6 +355,12 @@ private:
 
 protected:
     void SetDroppedDown(bool Value) { FDroppedDown = Value; }
+    // A constructor calls no override: a descendant's constructor makes
+    // its own main button through this.
+    void RecreateEditButton();
+    // The press that dropped the list down: the click after it must not close it.
+    bool GetNoClickCloseUp() const { return FNoClickCloseUp; }
+    void SetNoClickCloseUp(bool Value) { FNoClickCloseUp = Value; }
 };
 
 class TDBEditEh : public TCustomDBEditEh {

@@ -55,10 +55,11 @@ void TButtonGlyph::CalcLayout(TCanvas* Canvas, const TRect& Client, TPoint Offse
     TPoint glyphSize{0, 0};
     if (!FGlyph->GetEmpty())
         glyphSize = {FGlyph->GetWidth() / FNumGlyphs, FGlyph->GetHeight()};
-    TextBounds = Rect(0, 0, Client.Width(), 0);
+    // No caption takes no room: the glyph alone is centred.
+    TextBounds = Rect(0, 0, 0, 0);
     if (!Caption.empty()) {
         Canvas->RequiredState({csHandleValid, csFontValid});
-        RECT r = TextBounds;
+        RECT r = Rect(0, 0, Client.Width(), 0);
         DrawText(Canvas->GetHandle(), Caption.c_str(), static_cast<int>(Caption.size()), &r,
                  static_cast<UINT>(DT_CALCRECT | BiDiFlags));
         TextBounds = r;

@@ -131,44 +131,81 @@ void TCustomForm::LoadFormDescription()
 // to look the same with other fonts.
 void TCustomForm::ReadState(TReader* Reader)
 {
-    DisableAlign();
+    ReadScaledDescription(
+        this, FScaling, [&] { TWinControl::ReadState(Reader); },
+        [this](Integer M, Integer D) { ScaleControls(M, D); },
+        [this] {
+            if (FScaling.ScaleWidth || FScaling.ScaleHeight)
+                ApplyClientSize(FScaling.ScaleWidth ? FScaling.ClientWidth : -1,
+                                FScaling.ScaleHeight ? FScaling.ClientHeight : -1);
+        });
+}
+
+void ReadScaledDescription(TWinControl* Control, TDescriptionScaling& Scaling,
+                           const std::function<void()>& ReadInherited,
+                           const std::function<void(Integer M, Integer D)>& ScaleControls,
+                           const std::function<void()>& Finish)
+{
+    const auto setReading = [Control](bool On) {
+        TControlState state = Control->GetControlState();
+        if (On)
+            state.Include(csReadingState);
+        else
+            state.Exclude(csReadingState);
+        Control->SetControlState(state);
+    };
+    Control->DisableAlign();
     try {
-        FClientWidth = 0;
-        FClientHeight = 0;
-        FTextHeight = 0;
-        FScaleWidth = FScaleHeight = FScaleFont = false;
-        FControlState.Include(csReadingState);
+        const Integer madeAt = Scaling.PixelsPerInch;
+        Scaling = TDescriptionScaling{madeAt};
+        setReading(true);
         try {
-            TWinControl::ReadState(Reader);
+            ReadInherited();
         } catch (...) {
-            FControlState.Exclude(csReadingState);
+            setReading(false);
             throw;
         }
-        FControlState.Exclude(csReadingState);
+        setReading(false);
 
         const Integer screenPpi = Screen->GetPixelsPerInch();
-        if (FPixelsPerInch != 0 && FTextHeight > 0) {
-            if (FScaleFont && FPixelsPerInch != screenPpi)
-                GetFont()->SetHeight(MulDiv(GetFont()->GetHeight(), screenPpi, FPixelsPerInch));
-            FPixelsPerInch = screenPpi;
-            const Integer textHeight = GetTextHeight();
-            if (textHeight != FTextHeight) {
-                ScaleControls(textHeight, FTextHeight);
-                if (FScaleWidth)
-                    FClientWidth = MulDiv(FClientWidth, textHeight, FTextHeight);
-                if (FScaleHeight)
-                    FClientHeight = MulDiv(FClientHeight, textHeight, FTextHeight);
+        if (Scaling.PixelsPerInch != 0 && Scaling.TextHeight > 0) {
+            TFont* font = Control->GetFont();
+            if (Scaling.ScaleFont && Scaling.PixelsPerInch != screenPpi)
+                font->SetHeight(MulDiv(font->GetHeight(), screenPpi, Scaling.PixelsPerInch));
+            Scaling.PixelsPerInch = screenPpi;
+            // Nothing measured (no screen) scales nothing, rather than to 0.
+            const Integer textHeight = DescriptionTextHeight(font);
+            if (textHeight > 0 && textHeight != Scaling.TextHeight) {
+                ScaleControls(textHeight, Scaling.TextHeight);
+                if (Scaling.ScaleWidth)
+                    Scaling.ClientWidth = MulDiv(Scaling.ClientWidth, textHeight, Scaling.TextHeight);
+                if (Scaling.ScaleHeight)
+                    Scaling.ClientHeight =
+                        MulDiv(Scaling.ClientHeight, textHeight, Scaling.TextHeight);
             }
         }
-        if (FScaleWidth || FScaleHeight)
-            ApplyClientSize(FScaleWidth ? FClientWidth : -1, FScaleHeight ? FClientHeight : -1);
-        FScaleWidth = FScaleHeight = FScaleFont = false;
-        Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+        if (Finish)
+            Finish();
+        Scaling.ScaleWidth = Scaling.ScaleHeight = Scaling.ScaleFont = false;
+        Control->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
     } catch (...) {
-        EnableAlign();
+        Control->EnableAlign();
         throw;
     }
-    EnableAlign();
+    Control->EnableAlign();
+}
+
+Integer DescriptionTextHeight(TFont* Font)
+{
+    HDC dc = GetDC(nullptr);
+    if (!dc)
+        return 0;
+    const HGDIOBJ old = SelectObject(dc, Font->GetHandle());
+    SIZE size{0, 0};
+    GetTextExtentPoint32(dc, "0", 1, &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size.cy;
 }
 
 void TCustomForm::DefineProperties(TFiler* Filer)
@@ -178,7 +215,7 @@ void TCustomForm::DefineProperties(TFiler* Filer)
     // last, after the children's properties would need them.
     Filer->DefineProperty(
         "PixelsPerInch", nullptr,
-        [this](TWriter* Writer) { Writer->WriteInteger(GetPixelsPerInch()); }, FPixelsPerInch != 0);
+        [this](TWriter* Writer) { Writer->WriteInteger(GetPixelsPerInch()); }, FScaling.PixelsPerInch != 0);
     Filer->DefineProperty(
         "TextHeight", [this](TReader* Reader) { ReadTextHeight(Reader); },
         [this](TWriter* Writer) { WriteTextHeight(Writer); }, true);
@@ -186,7 +223,7 @@ void TCustomForm::DefineProperties(TFiler* Filer)
 
 void TCustomForm::ReadTextHeight(TReader* Reader)
 {
-    FTextHeight = Reader->ReadInteger();
+    FScaling.TextHeight = Reader->ReadInteger();
 }
 
 void TCustomForm::WriteTextHeight(TWriter* Writer)
@@ -204,15 +241,15 @@ void TCustomForm::Loaded()
 
 Integer TCustomForm::GetPixelsPerInch() const
 {
-    return FPixelsPerInch != 0 ? FPixelsPerInch : Screen->GetPixelsPerInch();
+    return FScaling.PixelsPerInch != 0 ? FScaling.PixelsPerInch : Screen->GetPixelsPerInch();
 }
 
 void TCustomForm::SetPixelsPerInch(Integer Value)
 {
     const bool loading = GetComponentState().Contains(csLoading);
     if (Value != GetPixelsPerInch() && (Value == 0 || Value > 35) &&
-        (!loading || FPixelsPerInch != 0))
-        FPixelsPerInch = Value;
+        (!loading || FScaling.PixelsPerInch != 0))
+        FScaling.PixelsPerInch = Value;
 }
 
 void TCustomForm::SetScaled(bool Value)
@@ -221,35 +258,27 @@ void TCustomForm::SetScaled(bool Value)
         return;
     FScaled = Value;
     if (!FScaled)
-        FPixelsPerInch = 0;
-    else if (FPixelsPerInch == 0)
-        FPixelsPerInch = Screen->GetPixelsPerInch();
+        FScaling.PixelsPerInch = 0;
+    else if (FScaling.PixelsPerInch == 0)
+        FScaling.PixelsPerInch = Screen->GetPixelsPerInch();
 }
 
 Integer TCustomForm::GetTextHeight()
 {
-    HDC dc = GetDC(nullptr);
-    if (!dc)
-        return 0;
-    const HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
-    SIZE size{0, 0};
-    GetTextExtentPoint32(dc, "0", 1, &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return size.cy;
+    return DescriptionTextHeight(GetFont());
 }
 
 void TCustomForm::CMFontChanged(TMessage& Message)
 {
     if (FControlState.Contains(csReadingState))
-        FScaleFont = true;
+        FScaling.ScaleFont = true;
     inherited::CMFontChanged(Message);
 }
 
 Integer TCustomForm::GetClientWidth()
 {
-    if (FControlState.Contains(csReadingState) && FScaleWidth)
-        return FClientWidth;
+    if (FControlState.Contains(csReadingState) && FScaling.ScaleWidth)
+        return FScaling.ClientWidth;
     HandleNeeded();
     return TWinControl::GetClientWidth();
 }
@@ -257,8 +286,8 @@ Integer TCustomForm::GetClientWidth()
 void TCustomForm::SetClientWidth(Integer Value)
 {
     if (FControlState.Contains(csReadingState)) {
-        FClientWidth = Value;
-        FScaleWidth = true;
+        FScaling.ClientWidth = Value;
+        FScaling.ScaleWidth = true;
         return;
     }
     ApplyClientSize(Value, -1);
@@ -266,8 +295,8 @@ void TCustomForm::SetClientWidth(Integer Value)
 
 Integer TCustomForm::GetClientHeight()
 {
-    if (FControlState.Contains(csReadingState) && FScaleHeight)
-        return FClientHeight;
+    if (FControlState.Contains(csReadingState) && FScaling.ScaleHeight)
+        return FScaling.ClientHeight;
     HandleNeeded();
     return TWinControl::GetClientHeight();
 }
@@ -275,8 +304,8 @@ Integer TCustomForm::GetClientHeight()
 void TCustomForm::SetClientHeight(Integer Value)
 {
     if (FControlState.Contains(csReadingState)) {
-        FClientHeight = Value;
-        FScaleHeight = true;
+        FScaling.ClientHeight = Value;
+        FScaling.ScaleHeight = true;
         return;
     }
     ApplyClientSize(-1, Value);

@@ -30,6 +30,7 @@
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/WinControl.h"
 
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -62,6 +63,35 @@ inline constexpr TModalResult mrYesToAll = 10;
 
 using TCloseEvent = TDelegate<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TDelegate<void(TObject* Sender, bool& CanClose)>;
+
+// ---- Reading a description that scales -------------------------------------------------
+// What a description tells of its scale while it is read into a control
+// that lays itself out as a form does (the form, the grid's calculator).
+struct TDescriptionScaling {
+    Integer PixelsPerInch = 0; // of the description; 0: not scaled
+    Integer TextHeight = 0;    // of the description; 0: not read
+    // Client size read from the description, scaled with the rest.
+    Integer ClientWidth = 0;
+    Integer ClientHeight = 0;
+    bool ScaleWidth = false;  // ClientWidth was read
+    bool ScaleHeight = false; // ClientHeight was read
+    bool ScaleFont = false;   // the font was read
+};
+
+// Reads one description into Control with its alignment held and
+// csReadingState set while ReadInherited runs (the control's setters note
+// the client size and the font in Scaling then). Afterwards the font of a
+// description made at another resolution follows the screen's, and what it
+// placed (ScaleControls) and the client size read follow the ratio of the
+// text height now to the one it was made with; PixelsPerInch becomes the
+// screen's. Finish runs last, before the alignment resumes.
+void ReadScaledDescription(TWinControl* Control, TDescriptionScaling& Scaling,
+                           const std::function<void()>& ReadInherited,
+                           const std::function<void(Integer M, Integer D)>& ScaleControls,
+                           const std::function<void()>& Finish = {});
+// Height of "0" in Font on the screen, as a description's TextHeight was
+// measured; 0 when there is no screen to measure on.
+Integer DescriptionTextHeight(TFont* Font);
 
 class TCustomForm : public TWinControl {
     STATION_CLASS(TCustomForm, TWinControl)
@@ -221,14 +251,7 @@ private:
     bool FOldCreateOrder = false;
     bool FAutoScroll = false;
     bool FDestroyed = false;     // OnDestroy ran
-    Integer FPixelsPerInch = 96; // of the description; 0: not scaled
-    Integer FTextHeight = 0;     // of the description; 0: not read
-    // Client size read from the description, applied after scaling.
-    Integer FClientWidth = 0;
-    Integer FClientHeight = 0;
-    bool FScaleWidth = false;  // ClientWidth was read
-    bool FScaleHeight = false; // ClientHeight was read
-    bool FScaleFont = false;   // the font was read
+    TDescriptionScaling FScaling{96}; // made at 96 dpi unless it says
 };
 
 class TForm : public TCustomForm {

@@ -5,6 +5,8 @@
 
 #include "platform/graphics/ImgList.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -197,4 +199,43 @@ TEST_F(TDBEditLayoutTest, TheClickThatOpenedTheDropDownDoesNotCloseIt)
     Harness.Click(button, {3, 3});
     EXPECT_EQ(Edit->Closes, 1);
     EXPECT_FALSE(Edit->GetDroppedDown());
+}
+
+// A 9x9 glyph (white corners, a red 7x7 square) shows whole on its button,
+// flat or not, at the strip's outer edge.
+TEST_F(TDBEditLayoutTest, GlyphButtonShowsItsWholeGlyph)
+{
+    Edit->SetBorderStyle(bsSingle);
+    Edit->SetBounds(10, 10, 220, 21);
+    Edit->GetEditButton()->SetVisible(true);
+    TEditButtonEh* glyph = Edit->GetEditButtons()->Add();
+    glyph->SetStyle(ebsGlyphEh);
+    glyph->SetVisible(true);
+    glyph->SetWidth(16);
+    TBitmap mark;
+    mark.SetWidth(9);
+    mark.SetHeight(9);
+    mark.GetCanvas()->GetBrush()->SetColor(clWhite);
+    mark.GetCanvas()->FillRect(Rect(0, 0, 9, 9));
+    mark.GetCanvas()->GetBrush()->SetColor(clRed);
+    mark.GetCanvas()->FillRect(Rect(1, 1, 8, 8));
+    glyph->SetGlyph(&mark);
+    ShowForm();
+    for (bool flat : {false, true}) {
+        Edit->SetFlat(flat);
+        Harness.ProcessMessages();
+        const TRect r = BoundsOf(1);
+        EXPECT_EQ(r.Right, Edit->GetClientWidth()) << "flat " << flat;
+        Picture = Harness.Capture(Edit->GetButtonControls()[1].EditButtonControl);
+        Integer red = 0, left = INT_MAX, right = -1;
+        for (Integer x = 0; x < Picture->GetWidth(); ++x)
+            for (Integer y = 0; y < Picture->GetHeight(); ++y)
+                if (ColorToRGB(Pixel(x, y)) == ColorToRGB(clRed)) {
+                    ++red;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_EQ(red, 49) << "flat " << flat;
+        EXPECT_EQ(right - left + 1, 7) << "flat " << flat;
+    }
 }

@@ -1,0 +1,193 @@
+// A date-time edit, a key-based combo box and a number edit with its
+// calculator bound to a table of a real SQLite file: keys typed into each,
+// the row posted and read back with the sqlite3 library itself. Also the
+// pictures: offscreen always, and a real window with the calculator down
+// when STATION_SCREENSHOT names the PNG to write, e.g.
+//   STATION_SCREENSHOT=dbedits.png QT_QPA_PLATFORM=xcb test_grid_dbctrls
+//       --gtest_filter=DBEditsEndToEnd.ShownInARealWindow
+
+#include "DBCtrlsTestSupport.h"
+
+#include "platform/classes/StreamingText.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/db/ADODB.h"
+#include "platform/rtl/DateTime.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+String DBEditsSql(const String& File, const String& Sql)
+{
+    sqlite3* db = nullptr;
+    String result;
+    if (sqlite3_open(File.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, Sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                const auto* text = sqlite3_column_text(statement, 0);
+                result += (result.empty() ? "" : "|") +
+                          String(text ? reinterpret_cast<const char*>(text) : "NULL");
+            }
+        } else {
+            result = String("<") + sqlite3_errmsg(db) + ">";
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+class DBEditsEndToEnd : public TDBCtrlsFixture {
+protected:
+    void SetUp() override
+    {
+        TDBCtrlsFixture::SetUp();
+        String pattern = (std::filesystem::temp_directory_path() / "dbedits-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Folder = pattern;
+        File = Folder + "/Probes.mdb";
+        DBEditsSql(File, "CREATE TABLE Probes (ID INTEGER PRIMARY KEY, Made DATETIME, "
+                         "Grade VARCHAR(5), Reading REAL)");
+        DBEditsSql(File, "INSERT INTO Probes VALUES (1, '2024-01-05 13:45:00', 'b', 1.5)");
+
+        Connection = new TADOConnection(Form);
+        Connection->SetLoginPrompt(false);
+        Connection->SetConnectionString(Utf8ToUtf16(
+            "Provider=Microsoft.Jet.OLEDB.4.0;Database Password=\"\";Data Source=" + File + ";"));
+        AdoTable = new TADOTable(Form);
+        AdoTable->SetConnection(Connection);
+        AdoTable->SetTableName(u"Probes");
+        AdoTable->Open();
+        Source = new TDataSource(Form);
+        Source->SetDataSet(AdoTable);
+
+        Form->SetBounds(40, 40, 360, 200);
+        Form->SetCaption("Probe record");
+        Made = new TDBDateTimeEditEh(Form);
+        Made->SetParent(Form);
+        Made->SetBounds(12, 12, 160, 21);
+        Made->SetDataSource(Source);
+        Made->SetDataField("Made");
+
+        Grade = new TDBComboBoxEh(Form);
+        Grade->SetParent(Form);
+        Grade->SetBounds(12, 44, 160, 21);
+        for (const char* item : {"Coarse", "Fine", "Ultra fine"})
+            Grade->GetItems()->Add(item);
+        for (const char* key : {"a", "b", "c"})
+            Grade->GetKeyItems()->Add(key);
+        Grade->SetDataSource(Source);
+        Grade->SetDataField("Grade");
+
+        Reading = new TDBNumberEditEh(Form);
+        Reading->SetParent(Form);
+        Reading->SetBounds(12, 76, 160, 21);
+        Reading->SetDisplayFormat("#,##0.00");
+        Reading->SetDataSource(Source);
+        Reading->SetDataField("Reading");
+
+        Other = new TEdit(Form);
+        Other->SetParent(Form);
+        Other->SetBounds(12, 120, 160, 21);
+    }
+    void TearDown() override
+    {
+        TDBCtrlsFixture::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder, ignored);
+    }
+    // The day up, the third grade from the list, 42 typed over and then
+    // 2 * 3 from the calculator.
+    void EditAll(bool SavePictures)
+    {
+        Made->SetFocus();
+        Made->SetSelStart(9);
+        Harness.Key(VK_UP);
+        EXPECT_EQ(Made->GetText(), "2024-01-06");
+
+        Grade->SetFocus();
+        EXPECT_EQ(Grade->GetText(), "Fine");
+        Harness.Key(VK_DOWN, {ssAlt});
+        ASSERT_TRUE(Grade->GetListVisible());
+        if (SavePictures)
+            Harness.SaveCapture(Grade->GetPopupListbox(), "dbedits-offscreen-list.png");
+        Harness.Key(VK_DOWN);
+        Harness.Key(VK_RETURN);
+        EXPECT_FALSE(Grade->GetListVisible());
+        EXPECT_EQ(Grade->GetText(), "Ultra fine");
+
+        Reading->SetFocus();
+        Reading->SelectAll();
+        Harness.Type("42");
+        EXPECT_EQ(static_cast<Double>(Reading->GetValue()), 42);
+        Harness.Key(VK_DOWN, {ssAlt});
+        ASSERT_TRUE(Reading->GetCalculatorVisible());
+        Harness.Type("2*3");
+        if (SavePictures)
+            Harness.SaveCapture(Reading->GetDropDownCalculator(), "dbedits-offscreen-calculator.png");
+    }
+
+    String Folder, File;
+    TADOConnection* Connection = nullptr;
+    TADOTable* AdoTable = nullptr;
+    TDBDateTimeEditEh* Made = nullptr;
+    TDBComboBoxEh* Grade = nullptr;
+    TDBNumberEditEh* Reading = nullptr;
+    TEdit* Other = nullptr;
+};
+
+} // namespace
+
+TEST_F(DBEditsEndToEnd, KeysTypedReachTheFile)
+{
+    ShowForm();
+    EXPECT_EQ(Made->GetText(), "2024-01-05");
+    EXPECT_EQ(Reading->GetText(), "1.50");
+    EditAll(true);
+    Harness.Key(VK_RETURN);
+    EXPECT_TRUE(Reading->GetCalculatorVisible()) << "the first Enter computes";
+    Harness.Key(VK_RETURN);
+    EXPECT_FALSE(Reading->GetCalculatorVisible()) << "the second closes with the result";
+    EXPECT_EQ(static_cast<Double>(Reading->GetValue()), 6);
+    Other->SetFocus();
+    Harness.ProcessMessages();
+    EXPECT_EQ(Reading->GetText(), "6.00");
+    AdoTable->Post();
+    Harness.SaveCapture(Form, "dbedits-offscreen-posted.png");
+    AdoTable->Close();
+    Connection->Close();
+    EXPECT_EQ(DBEditsSql(File, "SELECT substr(Made, 1, 16) || ',' || Grade || ',' || Reading "
+                               "FROM Probes"),
+              "2024-01-06 13:45,c,6.0")
+        << "the date's time of day kept";
+}
+
+TEST_F(DBEditsEndToEnd, ShownInARealWindow)
+{
+    const char* target = std::getenv("STATION_SCREENSHOT");
+    if (!target || QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    const auto settle = [] {
+        for (int i = 0; i < 25; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    ShowForm();
+    settle();
+    EditAll(false);
+    settle();
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+}
