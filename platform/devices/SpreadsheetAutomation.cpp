@@ -483,6 +483,7 @@ Variant TRangeObject::Dispatch(const TCall& call)
     }
     if (call.Is("clearcontents")) {
         call.Method(0, 0);
+        FSheet->Need(FRange.Row1, FRange.Row2);
         for (auto cell = FSheet->Cells.begin(); cell != FSheet->Cells.end();) {
             const auto [row, column] = cell->first;
             const bool inside = row >= FRange.Row1 && row <= FRange.Row2 &&
@@ -501,6 +502,7 @@ Variant TRangeObject::ValueMember(const TCall& call)
 {
     call.Arity(0, 1); // Value([RangeValueDataType])
     if (!call.IsPut()) {
+        FSheet->Need(FRange.Row1, FRange.Row1);
         const auto cell = FSheet->Cells.find({FRange.Row1, FRange.Column1});
         return cell == FSheet->Cells.end() ? Variant() : cell->second.Value;
     }
@@ -511,6 +513,8 @@ Variant TRangeObject::ValueMember(const TCall& call)
         call.Fail("a cell takes a text, a number, a date or a Boolean");
     if (VarIsStr(value) && value.AsString().size() > 32767)
         call.Fail("a cell holds at most 32,767 characters");
+    FSheet->Need(FRange.Row1, FRange.Row2);
+    FSheet->Advance(FRange.Row1);
     for (Integer row = FRange.Row1; row <= FRange.Row2; ++row)
         for (Integer column = FRange.Column1; column <= FRange.Column2; ++column)
             FSheet->Cells[{row, column}].Value = value;

@@ -69,20 +69,29 @@ bool TCellFormat::Empty() const
     return *this == TCellFormat{};
 }
 
-TCellFormat TSheetModel::EffectiveFormat(Integer Row, Integer Column) const
+TCellFormat TSheetModel::EffectiveFormat(Integer Row, Integer Column, const TCellFormat& Own) const
 {
     TCellFormat format = SheetFormat;
     if (const auto column = ColumnFormats.find(Column); column != ColumnFormats.end())
         format.Overlay(column->second);
     if (const auto row = RowFormats.find(Row); row != RowFormats.end())
         format.Overlay(row->second);
-    if (const auto cell = Cells.find({Row, Column}); cell != Cells.end())
-        format.Overlay(cell->second.Format);
+    format.Overlay(Own);
     return format;
+}
+
+TCellFormat TSheetModel::EffectiveFormat(Integer Row, Integer Column)
+{
+    Need(Row, Row);
+    const auto cell = Cells.find({Row, Column});
+    return EffectiveFormat(Row, Column, cell != Cells.end() ? cell->second.Format : TCellFormat{});
 }
 
 void ApplyRangeFormat(TSheetModel& Sheet, const TRangeRef& Range, const TCellFormat& Change)
 {
+    // Sheet and column formats reach every row; row and cell formats theirs.
+    const bool everyRow = Range.Kind == TRangeRef::rkSheet || Range.Kind == TRangeRef::rkColumns;
+    Sheet.Need(everyRow ? 1 : Range.Row1, everyRow ? SheetRowCount : Range.Row2);
     const auto inRows = [&](Integer row) { return row >= Range.Row1 && row <= Range.Row2; };
     const auto inColumns = [&](Integer column) {
         return column >= Range.Column1 && column <= Range.Column2;

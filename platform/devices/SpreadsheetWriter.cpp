@@ -2,7 +2,10 @@
 //
 // The file is written under a temporary name in the target folder and renamed
 // over the target once the writer has finished, so that a failure leaves
-// neither a half-written workbook nor a damaged older one.
+// neither a half-written workbook nor a damaged older one. The writer runs in
+// its constant-memory mode: rows are handed over in ascending order and
+// written out one by one (texts are stored in their cells, not in a shared
+// table), so saving needs no second copy of the workbook.
 
 #include "platform/devices/Spreadsheet_p.h"
 
@@ -99,11 +102,16 @@ public:
     {
         if (format.Empty())
             return nullptr;
+        // Neighbouring cells mostly share their format.
+        if (FLastMade && format == FLast)
+            return FLastMade;
         const String key = Key(format);
-        if (const auto found = FFormats.find(key); found != FFormats.end())
-            return found->second;
-        lxw_format* made = Make(format);
-        FFormats.emplace(key, made);
+        const auto found = FFormats.find(key);
+        lxw_format* made = found != FFormats.end() ? found->second : Make(format);
+        if (found == FFormats.end())
+            FFormats.emplace(key, made);
+        FLast = format;
+        FLastMade = made;
         return made;
     }
 
@@ -149,6 +157,8 @@ private:
 
     lxw_workbook* FBook;
     std::map<String, lxw_format*> FFormats; // owned by the workbook
+    TCellFormat FLast;
+    lxw_format* FLastMade = nullptr;
 };
 
 struct TColumnSpan {
@@ -219,32 +229,46 @@ lxw_error WriteSheet(lxw_worksheet* ws, const TSheetModel& sheet, TXlsxFormats& 
         keep(worksheet_set_column(ws, lxw_col_t(span.First - 1), lxw_col_t(span.Last - 1),
                                   span.Width, formats.Get(span.Format)));
 
+    // Rows go out in ascending order (the writer holds one row at a time):
+    // rows with a height or format of their own merged with rows of cells.
     std::map<Integer, bool> rows;
     for (const auto& [row, height] : sheet.RowHeights)
         rows[row] = true;
     for (const auto& [row, format] : sheet.RowFormats)
         rows[row] = !format.Empty() || rows[row];
-    for (const auto& [row, unused] : rows) {
+    auto own = rows.begin();
+    const auto setRow = [&](Integer row) {
         const auto height = sheet.RowHeights.find(row);
-        const auto own = sheet.RowFormats.find(row);
+        const auto rowFormat = sheet.RowFormats.find(row);
         lxw_format* format = nullptr;
-        if (own != sheet.RowFormats.end() && !own->second.Empty()) {
+        if (rowFormat != sheet.RowFormats.end() && !rowFormat->second.Empty()) {
             TCellFormat merged = sheet.SheetFormat;
-            merged.Overlay(own->second);
+            merged.Overlay(rowFormat->second);
             format = formats.Get(merged);
         }
         keep(worksheet_set_row(ws, lxw_row_t(row - 1),
                                height != sheet.RowHeights.end() ? height->second : DefaultRowHeight,
                                format));
-    }
-
-    for (const auto& [at, cell] : sheet.Cells) {
-        const bool hasValue = !VarIsEmpty(cell.Value) && !VarIsNull(cell.Value);
-        if (!hasValue && cell.Format.Empty())
-            continue;
-        keep(WriteCell(ws, lxw_row_t(at.first - 1), lxw_col_t(at.second - 1), cell.Value,
-                       formats.Get(sheet.EffectiveFormat(at.first, at.second))));
-    }
+    };
+    const auto ownRowsBefore = [&](Integer row) {
+        for (; own != rows.end() && own->first < row; ++own)
+            setRow(own->first);
+    };
+    sheet.ForEachRow([&](Integer row, const TRowCells& cells) {
+        ownRowsBefore(row);
+        if (own != rows.end() && own->first == row) {
+            setRow(row);
+            ++own;
+        }
+        for (const auto& [column, cell] : cells) {
+            const bool hasValue = !VarIsEmpty(cell->Value) && !VarIsNull(cell->Value);
+            if (!hasValue && cell->Format.Empty())
+                continue;
+            keep(WriteCell(ws, lxw_row_t(row - 1), lxw_col_t(column - 1), cell->Value,
+                           formats.Get(sheet.EffectiveFormat(row, column, cell->Format))));
+        }
+    });
+    ownRowsBefore(SheetRowCount + 1);
     return error;
 }
 
@@ -279,13 +303,15 @@ void SaveWorkbookAsXlsx(const TWorkbookModel& Workbook, const String& FileName)
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         RaiseSaveError(FileName, "the folder does not exist");
     const String temporary = TemporaryNameBeside(FileName);
+    // Rows are handed over in order, so the writer keeps none of them.
     lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
     lxw_workbook* book = workbook_new_opt(temporary.c_str(), &options);
     if (!book)
         RaiseSaveError(FileName, "the writer could not start");
 
     lxw_error error = LXW_NO_ERROR;
-    {
+    try {
         TXlsxFormats formats(book);
         for (const auto& sheet : Workbook.Sheets) {
             lxw_worksheet* ws = workbook_add_worksheet(book, ValidUtf8(sheet->Name).c_str());
@@ -294,6 +320,10 @@ void SaveWorkbookAsXlsx(const TWorkbookModel& Workbook, const String& FileName)
             if (error == LXW_NO_ERROR)
                 error = written;
         }
+    } catch (const Exception& e) {
+        workbook_close(book);
+        std::remove(temporary.c_str());
+        RaiseSaveError(FileName, e.GetMessage());
     }
     const lxw_error closed = workbook_close(book); // writes the file and frees the writer
     if (error == LXW_NO_ERROR)

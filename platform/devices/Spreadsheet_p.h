@@ -11,6 +11,8 @@
 #include "platform/rtl/System.h"
 #include "platform/rtl/Variants.h"
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,7 +66,24 @@ struct TCellData {
     TCellFormat Format;
 };
 
+class TRowSpill;
+
+// Cells of one row by column, as a sheet hands them out row by row.
+using TRowCells = std::vector<std::pair<Integer, const TCellData*>>;
+
+// A sheet. Rows are written out as they complete: once the sheet holds many
+// cells, putting a value into row r hands the rows above r to an anonymous
+// temporary file (rows arrive in order in a long export, so memory stays
+// flat). A later call that reaches a written-out row (a value, a format, a
+// format of the whole sheet or of columns) brings every such row back and
+// the sheet keeps its rows from then on, so the workbook saved is the same
+// whatever the order of the calls.
 struct TSheetModel {
+    TSheetModel();
+    ~TSheetModel();
+    TSheetModel(const TSheetModel&) = delete;
+    TSheetModel& operator=(const TSheetModel&) = delete;
+
     String Name;
     TCellFormat SheetFormat;
     std::map<Integer, TCellFormat> ColumnFormats;           // by column, from 1
@@ -72,10 +91,30 @@ struct TSheetModel {
     std::optional<double> DefaultWidth;                     // characters
     std::map<Integer, double> ColumnWidths;                 // characters
     std::map<Integer, double> RowHeights;                   // points
-    std::map<std::pair<Integer, Integer>, TCellData> Cells; // by (row, column)
+    std::map<std::pair<Integer, Integer>, TCellData> Cells; // by (row, column), rows held
 
-    TCellFormat EffectiveFormat(Integer Row, Integer Column) const;
+    // Before cells of rows Row1 .. Row2 are read or changed.
+    void Need(Integer Row1, Integer Row2);
+    // Before a value is put into row Row.
+    void Advance(Integer Row);
+    // Every row that has cells, ascending, with its cells by column.
+    void ForEachRow(const std::function<void(Integer Row, const TRowCells& Cells)>& Visit) const;
+
+    // Sheet, column, row and the cell's own format laid over one another.
+    TCellFormat EffectiveFormat(Integer Row, Integer Column); // Need()s the row
+    TCellFormat EffectiveFormat(Integer Row, Integer Column, const TCellFormat& Own) const;
+
+private:
+    std::unique_ptr<TRowSpill> FSpill;
+    bool FKeepRows = false; // a written-out row was reached: hold every row
 };
+
+// Cells a sheet holds before it writes complete rows out (65,536); tests
+// lower it. Answers the old value.
+std::size_t SetSpreadsheetRowSpillThreshold(std::size_t Cells);
+// Rows written out and rows brought back so far, by every sheet (tests look).
+std::size_t SpreadsheetRowsWrittenOut();
+std::size_t SpreadsheetRowsBroughtBack();
 
 struct TWorkbookModel {
     std::vector<std::shared_ptr<TSheetModel>> Sheets;

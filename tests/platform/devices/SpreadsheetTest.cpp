@@ -2,167 +2,18 @@
 // export drives it, and the .xlsx workbook it saves read back from the zip.
 
 #include "platform/devices/ComObj.h"
+#include "platform/devices/Spreadsheet_p.h"
 
 #include "tests/platform/devices/DevicesTestSupport.h"
+#include "tests/platform/devices/SavedWorkbook.h"
 
 #include <gtest/gtest.h>
-
-#include <QXmlStreamReader>
 
 #include <cstdio>
 #include <fstream>
 #include <map>
 
 namespace {
-
-// ---- Reading the workbook back -------------------------------------------------
-
-// One element of an XML part: name, attributes and children, text of leaves.
-struct TXmlNode {
-    String Name;
-    std::map<String, String> Attributes;
-    std::vector<TXmlNode> Children;
-    String Text;
-
-    const TXmlNode* Child(const String& name) const
-    {
-        for (const TXmlNode& child : Children)
-            if (child.Name == name)
-                return &child;
-        return nullptr;
-    }
-    String Attribute(const String& name) const
-    {
-        const auto found = Attributes.find(name);
-        return found == Attributes.end() ? String() : found->second;
-    }
-};
-
-TXmlNode ParseXml(const String& text)
-{
-    QXmlStreamReader reader(QByteArray::fromStdString(text));
-    TXmlNode root;
-    std::vector<TXmlNode*> open = {&root};
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement()) {
-            TXmlNode node;
-            node.Name = reader.name().toString().toStdString();
-            for (const QXmlStreamAttribute& a : reader.attributes())
-                node.Attributes[a.name().toString().toStdString()] =
-                    a.value().toString().toStdString();
-            open.back()->Children.push_back(std::move(node));
-            open.push_back(&open.back()->Children.back());
-        } else if (reader.isEndElement()) {
-            open.pop_back();
-        } else if (reader.isCharacters()) {
-            open.back()->Text += reader.text().toString().toStdString();
-        }
-    }
-    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
-    return root.Children.empty() ? TXmlNode{} : root.Children.front();
-}
-
-// A part of the zip, read with the unzip program.
-String ZipPart(const String& file, const String& part)
-{
-    String text;
-    const String command = "unzip -p '" + file + "' '" + part + "' 2>/dev/null";
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
-
-// What a test looks at in a saved workbook.
-struct TSavedCell {
-    String Text;
-    String Font;     // name
-    String FontSize; // points
-    bool Bold = false;
-    String Pattern;    // "solid", or "" for none
-    String FillColor;  // ARGB of the pattern's foreground (the solid fill's colour)
-    String Horizontal; // "center" ...
-};
-
-class TSavedWorkbook {
-public:
-    explicit TSavedWorkbook(const String& file)
-        : FSheet(ParseXml(ZipPart(file, "xl/worksheets/sheet1.xml"))),
-          FStyles(ParseXml(ZipPart(file, "xl/styles.xml")))
-    {
-        const TXmlNode strings = ParseXml(ZipPart(file, "xl/sharedStrings.xml"));
-        for (const TXmlNode& item : strings.Children)
-            FStrings.push_back(item.Child("t") ? item.Child("t")->Text : String());
-    }
-
-    bool Loaded() const { return !FSheet.Name.empty() && !FStyles.Name.empty(); }
-
-    std::optional<TSavedCell> Cell(const String& ref) const
-    {
-        const TXmlNode* data = FSheet.Child("sheetData");
-        for (const TXmlNode& row : data ? data->Children : std::vector<TXmlNode>{})
-            for (const TXmlNode& cell : row.Children)
-                if (cell.Attribute("r") == ref)
-                    return Describe(cell);
-        return std::nullopt;
-    }
-
-    // Width of column `column` (from 1), as stored; 0 when it has none.
-    double ColumnWidth(Integer column) const
-    {
-        const TXmlNode* cols = FSheet.Child("cols");
-        for (const TXmlNode& col : cols ? cols->Children : std::vector<TXmlNode>{})
-            if (std::stoi(col.Attribute("min")) <= column &&
-                column <= std::stoi(col.Attribute("max")))
-                return std::stod(col.Attribute("width"));
-        return 0;
-    }
-
-    String RowHeight(Integer row) const
-    {
-        const TXmlNode* data = FSheet.Child("sheetData");
-        for (const TXmlNode& r : data ? data->Children : std::vector<TXmlNode>{})
-            if (r.Attribute("r") == std::to_string(row))
-                return r.Attribute("ht");
-        return String();
-    }
-
-private:
-    TSavedCell Describe(const TXmlNode& cell) const
-    {
-        TSavedCell saved;
-        if (const TXmlNode* v = cell.Child("v"))
-            saved.Text = cell.Attribute("t") == "s" ? FStrings.at(std::stoul(v->Text)) : v->Text;
-        const String style = cell.Attribute("s");
-        const TXmlNode& xf =
-            FStyles.Child("cellXfs")->Children.at(style.empty() ? 0 : std::stoul(style));
-        const TXmlNode& font =
-            FStyles.Child("fonts")->Children.at(std::stoul(xf.Attribute("fontId")));
-        const TXmlNode& fill =
-            FStyles.Child("fills")->Children.at(std::stoul(xf.Attribute("fillId")));
-        saved.Font = font.Child("name") ? font.Child("name")->Attribute("val") : String();
-        saved.FontSize = font.Child("sz") ? font.Child("sz")->Attribute("val") : String();
-        saved.Bold = font.Child("b") != nullptr;
-        if (const TXmlNode* pattern = fill.Child("patternFill")) {
-            const String type = pattern->Attribute("patternType");
-            saved.Pattern = type == "none" ? String() : type;
-            if (const TXmlNode* fg = pattern->Child("fgColor"))
-                saved.FillColor = fg->Attribute("rgb");
-        }
-        if (const TXmlNode* alignment = xf.Child("alignment"))
-            saved.Horizontal = alignment->Attribute("horizontal");
-        return saved;
-    }
-
-    TXmlNode FSheet;
-    TXmlNode FStyles;
-    std::vector<String> FStrings;
-};
 
 // ---- The export as the station makes it ----------------------------------------
 
@@ -387,4 +238,85 @@ TEST(SpreadsheetTest, NameWithoutExtensionGetsXlsxAndAnOldFileIsReplaced)
     const TSavedWorkbook replaced(dir.File("old.xls")); // the name as chosen, a real workbook in it
     ASSERT_TRUE(replaced.Loaded());
     EXPECT_EQ(replaced.Cell("A1")->Text, dir.File("old.xls"));
+}
+
+namespace {
+
+// A long export in row order (30 rows of 4 cells), then one late call, saved.
+// The sheet and style parts of the file, for comparing two saves.
+String SheetAfterLateCall(const String& fileName, const std::function<void(Variant&)>& lateCall)
+{
+    Variant app = CreateOleObject("Excel.Application");
+    app.OlePropertyGet("Workbooks").OleProcedure("Add", 1);
+    Variant sheet = app.OlePropertyGet("ActiveWorkbook").OlePropertyGet("Sheets", 1);
+    sheet.OlePropertyGet("Cells").OlePropertyGet("Font").OlePropertySet("Size", 9);
+    app.OlePropertyGet("Columns", 2).OlePropertySet("ColumnWidth", 19);
+    for (Integer row = 1; row <= 30; ++row) {
+        app.OlePropertyGet("Rows", row).OlePropertySet("RowHeight", row == 1 ? 20 : 16);
+        for (Integer column = 1; column <= 4; ++column) {
+            Variant cell = sheet.OlePropertyGet("Cells", row, column);
+            if (column == 4)
+                cell.OlePropertySet("Value", row * 10 + column); // a number
+            else if (column != 3 || row % 7 != 0) // some cells stay empty
+                cell.OlePropertySet("Value", "r" + std::to_string(row) + "c" + std::to_string(column));
+            cell.OlePropertySet("HorizontalAlignment", row == 1 ? 3 : 1);
+            if (row == 1)
+                cell.OlePropertyGet("Interior").OlePropertySet("ColorIndex", 15);
+        }
+    }
+    lateCall(sheet);
+    app.OlePropertyGet("ActiveWorkbook").OleProcedure("SaveAs", fileName);
+    return ZipPart(fileName, "xl/worksheets/sheet1.xml") + ZipPart(fileName, "xl/styles.xml");
+}
+
+} // namespace
+
+// Rows go to a temporary file as they complete; a call that reaches them
+// later brings them back. Either way the saved workbook is the one the calls
+// describe: the same file as when every row is held.
+TEST(SpreadsheetTest, RowsWrittenOutAsTheyCompleteSaveTheSameWorkbook)
+{
+    struct TCase {
+        const char* Name;
+        bool BringsBack;
+        std::function<void(Variant&)> Call;
+    };
+    const TCase cases[] = {
+        {"none", false, [](Variant&) {}},
+        {"a value into an early row", true,
+         [](Variant& sheet) { sheet.OlePropertyGet("Cells", 2, 2).OlePropertySet("Value", "late"); }},
+        {"reading an early value", true,
+         [](Variant& sheet) {
+             EXPECT_EQ(sheet.OlePropertyGet("Cells", 3, 1).OlePropertyGet("Value").AsString(),
+                       "r3c1");
+         }},
+        {"the whole sheet's font", true,
+         [](Variant& sheet) {
+             sheet.OlePropertyGet("Cells").OlePropertyGet("Font").OlePropertySet("Bold", true);
+         }},
+        {"a column's alignment", true,
+         [](Variant& sheet) {
+             sheet.OlePropertyGet("Columns", 1).OlePropertySet("HorizontalAlignment", 4);
+         }},
+        {"clearing early rows", true,
+         [](Variant& sheet) { sheet.OlePropertyGet("Rows", 5).OleProcedure("ClearContents"); }},
+        {"a row height only", false,
+         [](Variant& sheet) { sheet.OlePropertyGet("Rows", 4).OlePropertySet("RowHeight", 30); }},
+        {"a value far below", false,
+         [](Variant& sheet) { sheet.OlePropertyGet("Cells", 100, 1).OlePropertySet("Value", 1.5); }},
+    };
+    TTempDir dir;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::size_t old = SetSpreadsheetRowSpillThreshold(SIZE_MAX); // hold every row
+        const String held = SheetAfterLateCall(dir.File("held.xlsx"), c.Call);
+        SetSpreadsheetRowSpillThreshold(10);
+        const std::size_t out = SpreadsheetRowsWrittenOut(), back = SpreadsheetRowsBroughtBack();
+        const String written = SheetAfterLateCall(dir.File("written.xlsx"), c.Call);
+        SetSpreadsheetRowSpillThreshold(old);
+        EXPECT_GT(SpreadsheetRowsWrittenOut() - out, 20u);
+        EXPECT_EQ(SpreadsheetRowsBroughtBack() != back, c.BringsBack);
+        ASSERT_GT(held.size(), 1000u);
+        EXPECT_EQ(written, held);
+    }
 }
