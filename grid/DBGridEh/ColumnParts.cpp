@@ -35,20 +35,37 @@ TColumnTitleEh::TColumnTitleEh(TColumnEh* AColumn)
 
 TColumnTitleEh::~TColumnTitleEh() = default;
 
+// "Differs": the flag is set and the own value is not the default.
+#define STATION_TITLE_DIFFERS(Field, Flag, Default)                                                \
+    Stored([](const TColumnTitleEh& t) {                                                           \
+        return t.FColumn->IsAssigned(Flag) && t.Field != t.Default();                              \
+    })
+
 void TColumnTitleEh::Publish(TPublisher<TColumnTitleEh>& p)
 {
-    p.Property("Caption", &TColumnTitleEh::GetCaption, &TColumnTitleEh::SetCaption)
-        .Stored([](const TColumnTitleEh& t) {
-            return t.FColumn->IsAssigned(cvTitleCaption) && t.FCaption != t.DefaultCaption();
-        });
+    STATION_PROPERTY(p, Alignment)
+        .STATION_TITLE_DIFFERS(FAlignment, cvTitleAlignment, DefaultAlignment);
+    STATION_PROPERTY(p, Caption).STATION_TITLE_DIFFERS(FCaption, cvTitleCaption, DefaultCaption);
+    STATION_PROPERTY(p, Color)
+        .Type(NamedIntegerTypeInfo("TColor"))
+        .STATION_TITLE_DIFFERS(FColor, cvTitleColor, DefaultColor);
+    STATION_PROPERTY(p, EndEllipsis)
+        .STATION_TITLE_DIFFERS(FEndEllipsis, cvTitleEndEllipsis, DefaultEndEllipsis);
     p.Property("Font", &TColumnTitleEh::GetFont, &TColumnTitleEh::SetFont)
         .Stored([](const TColumnTitleEh& t) { return t.FColumn->IsAssigned(cvTitleFont); });
-    STATION_PROPERTY(p, Hint).Default(String());
+    STATION_PROPERTY(p, Hint).Stored(true);
     STATION_PROPERTY(p, ImageIndex).Default(-1);
+    STATION_PROPERTY(p, Orientation)
+        .STATION_TITLE_DIFFERS(FOrientation, cvTitleOrientation, DefaultOrientation);
     STATION_PROPERTY(p, SortIndex).Default(0);
     STATION_PROPERTY(p, SortMarker).Default(smNoneEh);
-    STATION_PROPERTY(p, TitleButton).Default(false);
+    STATION_PROPERTY(p, TitleButton)
+        .STATION_TITLE_DIFFERS(FTitleButton, cvTitleButton, DefaultTitleButton);
+    STATION_PROPERTY(p, ToolTips)
+        .STATION_TITLE_DIFFERS(FToolTips, cvTitleToolTips, DefaultToolTips);
 }
+
+#undef STATION_TITLE_DIFFERS
 
 void TColumnTitleEh::Assign(TPersistent* Source)
 {
@@ -57,15 +74,136 @@ void TColumnTitleEh::Assign(TPersistent* Source)
         inherited::Assign(Source);
         return;
     }
+    if (src->FColumn->IsAssigned(cvTitleAlignment))
+        SetAlignment(src->GetAlignment());
+    if (src->FColumn->IsAssigned(cvTitleColor))
+        SetColor(src->GetColor());
     if (src->FColumn->IsAssigned(cvTitleCaption))
         SetCaption(src->GetCaption());
     if (src->FColumn->IsAssigned(cvTitleFont))
         SetFont(src->GetFont());
-    FTitleButton = src->FTitleButton;
-    FImageIndex = src->FImageIndex;
     FHint = src->FHint;
-    FSortMarker = src->FSortMarker;
-    FSortIndex = src->FSortIndex;
+    SetImageIndex(src->FImageIndex);
+    SetOrientation(src->GetOrientation());
+    SetSortIndex(src->FSortIndex);
+    SetSortMarker(src->FSortMarker);
+    SetTitleButton(src->GetTitleButton());
+    SetEndEllipsis(src->GetEndEllipsis());
+    SetToolTips(src->GetToolTips());
+}
+
+namespace {
+
+const TColumnTitleDefValuesEh* TitleDefaults(const TColumnEh* Column)
+{
+    TCustomDBGridEh* grid = Column->GetGrid();
+    return grid ? grid->GetColumnDefValues()->GetTitle() : nullptr;
+}
+
+} // namespace
+
+template <typename T> void TColumnTitleEh::SetGuarded(T& Field, TColumnEhValue Flag, const T& Value)
+{
+    if (FColumn->IsAssigned(Flag) && Field == Value)
+        return;
+    Field = Value;
+    FColumn->FAssignedValues.Include(Flag);
+    FColumn->Changed(false);
+}
+
+TAlignment TColumnTitleEh::DefaultAlignment() const
+{
+    const TColumnTitleDefValuesEh* d = TitleDefaults(FColumn);
+    return d ? d->GetAlignment() : taLeftJustify;
+}
+
+TAlignment TColumnTitleEh::GetAlignment() const
+{
+    return FColumn->IsAssigned(cvTitleAlignment) ? FAlignment : DefaultAlignment();
+}
+
+void TColumnTitleEh::SetAlignment(TAlignment Value)
+{
+    SetGuarded(FAlignment, cvTitleAlignment, Value);
+}
+
+TColor TColumnTitleEh::DefaultColor() const
+{
+    const TColumnTitleDefValuesEh* d = TitleDefaults(FColumn);
+    return d ? d->GetColor() : clBtnFace;
+}
+
+TColor TColumnTitleEh::GetColor() const
+{
+    return FColumn->IsAssigned(cvTitleColor) ? FColor : DefaultColor();
+}
+
+void TColumnTitleEh::SetColor(TColor Value)
+{
+    SetGuarded(FColor, cvTitleColor, Value);
+}
+
+bool TColumnTitleEh::DefaultEndEllipsis() const
+{
+    const TColumnTitleDefValuesEh* d = TitleDefaults(FColumn);
+    return d && d->GetEndEllipsis();
+}
+
+bool TColumnTitleEh::GetEndEllipsis() const
+{
+    return FColumn->IsAssigned(cvTitleEndEllipsis) ? FEndEllipsis : DefaultEndEllipsis();
+}
+
+void TColumnTitleEh::SetEndEllipsis(bool Value)
+{
+    SetGuarded(FEndEllipsis, cvTitleEndEllipsis, Value);
+}
+
+TTextOrientationEh TColumnTitleEh::DefaultOrientation() const
+{
+    const TColumnTitleDefValuesEh* d = TitleDefaults(FColumn);
+    return d ? d->GetOrientation() : tohHorizontal;
+}
+
+TTextOrientationEh TColumnTitleEh::GetOrientation() const
+{
+    return FColumn->IsAssigned(cvTitleOrientation) ? FOrientation : DefaultOrientation();
+}
+
+void TColumnTitleEh::SetOrientation(TTextOrientationEh Value)
+{
+    SetGuarded(FOrientation, cvTitleOrientation, Value);
+}
+
+bool TColumnTitleEh::DefaultTitleButton() const
+{
+    const TColumnTitleDefValuesEh* d = TitleDefaults(FColumn);
+    return d && d->GetTitleButton();
+}
+
+bool TColumnTitleEh::GetTitleButton() const
+{
+    return FColumn->IsAssigned(cvTitleButton) ? FTitleButton : DefaultTitleButton();
+}
+
+bool TColumnTitleEh::DefaultToolTips() const
+{
+    const TColumnTitleDefValuesEh* d = TitleDefaults(FColumn);
+    return d && d->GetToolTips();
+}
+
+bool TColumnTitleEh::GetToolTips() const
+{
+    return FColumn->IsAssigned(cvTitleToolTips) ? FToolTips : DefaultToolTips();
+}
+
+// Silent: no change report.
+void TColumnTitleEh::SetToolTips(bool Value)
+{
+    if (FColumn->IsAssigned(cvTitleToolTips) && FToolTips == Value)
+        return;
+    FToolTips = Value;
+    FColumn->FAssignedValues.Include(cvTitleToolTips);
 }
 
 String TColumnTitleEh::DefaultCaption() const
@@ -254,11 +392,7 @@ Integer TColumnTitleEh::GetSortMarkingWidth()
 
 void TColumnTitleEh::SetTitleButton(bool Value)
 {
-    if (FColumn->IsAssigned(cvTitleButton) && Value == FTitleButton)
-        return;
-    FTitleButton = Value;
-    FColumn->FAssignedValues.Include(cvTitleButton);
-    FColumn->Changed(false);
+    SetGuarded(FTitleButton, cvTitleButton, Value);
 }
 
 void TColumnTitleEh::SetImageIndex(Integer Value)
@@ -293,14 +427,26 @@ TColumnFooterEh::~TColumnFooterEh()
 
 void TColumnFooterEh::Publish(TPublisher<TColumnFooterEh>& p)
 {
-    STATION_PROPERTY(p, DisplayFormat).Default(String());
+    STATION_PROPERTY(p, Alignment).Stored([](const TColumnFooterEh& f) {
+        return f.FAssignedValues.Contains(cvFooterAlignment) &&
+               f.FAlignment != f.DefaultAlignment();
+    });
+    STATION_PROPERTY(p, Color)
+        .Type(NamedIntegerTypeInfo("TColor"))
+        .Stored([](const TColumnFooterEh& f) {
+            return f.FAssignedValues.Contains(cvFooterColor) && f.FColor != f.DefaultColor();
+        });
+    STATION_PROPERTY(p, DisplayFormat).Stored(true);
     STATION_PROPERTY(p, EndEllipsis).Default(false);
-    STATION_PROPERTY(p, FieldName).Default(String());
-    STATION_PROPERTY(p, WordWrap).Default(false);
+    STATION_PROPERTY(p, FieldName).Stored(true);
     p.Property("Font", &TColumnFooterEh::GetFont, &TColumnFooterEh::SetFont)
         .Stored([](const TColumnFooterEh& f) { return f.IsFontAssigned(); });
-    STATION_PROPERTY(p, Value).Default(String());
+    STATION_PROPERTY(p, ToolTips).Stored([](const TColumnFooterEh& f) {
+        return f.FAssignedValues.Contains(cvFooterToolTips) && f.FToolTips;
+    });
+    STATION_PROPERTY(p, Value).Stored(true);
     STATION_PROPERTY(p, ValueType).Default(fvtNon);
+    STATION_PROPERTY(p, WordWrap).Default(false);
 }
 
 void TColumnFooterEh::Assign(TPersistent* Source)
@@ -310,17 +456,33 @@ void TColumnFooterEh::Assign(TPersistent* Source)
         inherited::Assign(Source);
         return;
     }
-    FAssignedValues = src->FAssignedValues;
-    FAlignment = src->FAlignment;
-    FColor = src->FColor;
+    if (src->FAssignedValues.Contains(cvFooterAlignment))
+        SetAlignment(src->GetAlignment());
+    if (src->FAssignedValues.Contains(cvFooterColor))
+        SetColor(src->GetColor());
     if (src->IsFontAssigned())
-        FFont->Assign(src->FFont.get());
-    FValue = src->FValue;
-    FFieldName = src->FFieldName;
-    FDisplayFormat = src->FDisplayFormat;
-    FWordWrap = src->FWordWrap;
-    FEndEllipsis = src->FEndEllipsis;
+        SetFont(src->FFont.get());
+    SetEndEllipsis(src->FEndEllipsis);
     SetValueType(src->FValueType);
+    SetFieldName(src->FFieldName);
+    SetValue(src->FValue);
+    SetWordWrap(src->FWordWrap);
+    SetDisplayFormat(src->FDisplayFormat);
+    SetToolTips(src->GetToolTips());
+}
+
+bool TColumnFooterEh::GetToolTips() const
+{
+    if (FAssignedValues.Contains(cvFooterToolTips))
+        return FToolTips;
+    TCustomDBGridEh* grid = FColumn ? FColumn->GetGrid() : nullptr;
+    return grid && grid->GetColumnDefValues()->GetFooter()->GetToolTips();
+}
+
+void TColumnFooterEh::SetToolTips(bool Value)
+{
+    FToolTips = Value;
+    FAssignedValues.Include(cvFooterToolTips);
 }
 
 void TColumnFooterEh::Changed()
@@ -331,29 +493,41 @@ void TColumnFooterEh::Changed()
         grid->Invalidate();
 }
 
+TAlignment TColumnFooterEh::DefaultAlignment() const
+{
+    TField* field = FColumn ? FColumn->GetField() : nullptr;
+    return field ? field->GetAlignment() : taLeftJustify;
+}
+
 TAlignment TColumnFooterEh::GetAlignment() const
 {
-    if (FAssignedValues.Contains(cvFooterAlignment) || !FColumn)
-        return FAlignment;
-    return const_cast<TColumnEh*>(FColumn)->GetAlignment();
+    return FAssignedValues.Contains(cvFooterAlignment) ? FAlignment : DefaultAlignment();
 }
 
 void TColumnFooterEh::SetAlignment(TAlignment Value)
 {
+    if (FAssignedValues.Contains(cvFooterAlignment) && Value == FAlignment)
+        return;
     FAlignment = Value;
     FAssignedValues.Include(cvFooterAlignment);
     Changed();
 }
 
+TColor TColumnFooterEh::DefaultColor() const
+{
+    TCustomDBGridEh* grid = FColumn ? FColumn->GetGrid() : nullptr;
+    return grid ? grid->GetFooterColor() : clWindow;
+}
+
 TColor TColumnFooterEh::GetColor() const
 {
-    if (FAssignedValues.Contains(cvFooterColor) || !FColumn || !FColumn->GetGrid())
-        return FColor;
-    return FColumn->GetGrid()->GetFooterColor();
+    return FAssignedValues.Contains(cvFooterColor) ? FColor : DefaultColor();
 }
 
 void TColumnFooterEh::SetColor(TColor Value)
 {
+    if (FAssignedValues.Contains(cvFooterColor) && Value == FColor)
+        return;
     FColor = Value;
     FAssignedValues.Include(cvFooterColor);
     Changed();
@@ -499,19 +673,45 @@ void TColumnFootersEh::Update(TCollectionItem*)
 
 // ---- TColumnDefValuesEh ----------------------------------------------------------------------------
 
-void TColumnDefValuesEh::Publish(TPublisher<TColumnDefValuesEh>& p)
+TColumnDefValuesEh::TColumnDefValuesEh(TCustomDBGridEh* AGrid)
+    : FGrid(AGrid), FTitle(std::make_unique<TColumnTitleDefValuesEh>(this)),
+      FFooter(std::make_unique<TColumnFooterDefValuesEh>())
 {
-    p.Property("AlwaysShowEditButton", &TColumnDefValuesEh::AlwaysShowEditButton).Default(false);
-    p.Property("AutoDropDown", &TColumnDefValuesEh::AutoDropDown).Default(false);
-    p.Property("DblClickNextVal", &TColumnDefValuesEh::DblClickNextVal).Default(false);
-    p.Property("DropDownShowTitles", &TColumnDefValuesEh::DropDownShowTitles).Default(false);
-    p.Property("DropDownSizing", &TColumnDefValuesEh::DropDownSizing).Default(false);
-    p.Property("EndEllipsis", &TColumnDefValuesEh::EndEllipsis).Default(false);
-    p.Property("HighlightRequired", &TColumnDefValuesEh::HighlightRequired).Default(false);
-    p.Property("Layout", &TColumnDefValuesEh::Layout).Default(tlTop);
-    p.Property("ToolTips", &TColumnDefValuesEh::ToolTips).Default(false);
 }
 
+TColumnDefValuesEh::~TColumnDefValuesEh() = default;
+
+void TColumnDefValuesEh::Publish(TPublisher<TColumnDefValuesEh>& p)
+{
+    using D = TColumnDefValuesEh;
+    auto flag = [&p](const char* Name, bool D::*Field, void (D::*Setter)(bool)) {
+        p.Property(
+             Name, [Field](D& d) { return d.*Field; },
+             [Field, Setter](D& d, const bool& v) {
+                 if (Setter)
+                     (d.*Setter)(v);
+                 else
+                     d.*Field = v;
+             })
+            .Default(false);
+    };
+    flag("AlwaysShowEditButton", &D::AlwaysShowEditButton, &D::SetAlwaysShowEditButton);
+    flag("AutoDropDown", &D::AutoDropDown, nullptr);
+    flag("DblClickNextVal", &D::DblClickNextVal, nullptr);
+    flag("DropDownShowTitles", &D::DropDownShowTitles, nullptr);
+    flag("DropDownSizing", &D::DropDownSizing, nullptr);
+    flag("EndEllipsis", &D::EndEllipsis, &D::SetEndEllipsis);
+    STATION_PROPERTY(p, Footer);
+    flag("HighlightRequired", &D::HighlightRequired, &D::SetHighlightRequired);
+    p.Property(
+         "Layout", [](D& d) { return d.Layout; },
+         [](D& d, const TTextLayout& v) { d.SetLayout(v); })
+        .Default(tlTop);
+    STATION_PROPERTY(p, Title);
+    flag("ToolTips", &D::ToolTips, nullptr);
+}
+
+// Layout, HighlightRequired and Footer stay as they are.
 void TColumnDefValuesEh::Assign(TPersistent* Source)
 {
     auto* src = dynamic_cast<TColumnDefValuesEh*>(Source);
@@ -519,17 +719,163 @@ void TColumnDefValuesEh::Assign(TPersistent* Source)
         inherited::Assign(Source);
         return;
     }
-    AlwaysShowEditButton = src->AlwaysShowEditButton;
+    FTitle->Assign(src->FTitle.get());
+    SetAlwaysShowEditButton(src->AlwaysShowEditButton);
+    SetEndEllipsis(src->EndEllipsis);
     AutoDropDown = src->AutoDropDown;
     DblClickNextVal = src->DblClickNextVal;
-    DropDownShowTitles = src->DropDownShowTitles;
-    DropDownSizing = src->DropDownSizing;
-    EndEllipsis = src->EndEllipsis;
-    HighlightRequired = src->HighlightRequired;
     ToolTips = src->ToolTips;
-    Layout = src->Layout;
-    if (FGrid)
-        FGrid->Invalidate();
+    DropDownSizing = src->DropDownSizing;
+    DropDownShowTitles = src->DropDownShowTitles;
+}
+
+namespace {
+
+template <typename T> void SetRepainting(TCustomDBGridEh* Grid, T& Field, const T& Value)
+{
+    if (Field == Value)
+        return;
+    Field = Value;
+    if (Grid)
+        Grid->Invalidate();
+}
+
+} // namespace
+
+void TColumnDefValuesEh::SetAlwaysShowEditButton(bool Value)
+{
+    SetRepainting(FGrid, AlwaysShowEditButton, Value);
+}
+
+void TColumnDefValuesEh::SetEndEllipsis(bool Value)
+{
+    SetRepainting(FGrid, EndEllipsis, Value);
+}
+
+void TColumnDefValuesEh::SetLayout(TTextLayout Value)
+{
+    SetRepainting(FGrid, Layout, Value);
+}
+
+void TColumnDefValuesEh::SetHighlightRequired(bool Value)
+{
+    SetRepainting(FGrid, HighlightRequired, Value);
+}
+
+// ---- TColumnTitleDefValuesEh ------------------------------------------------------------
+
+void TColumnTitleDefValuesEh::Publish(TPublisher<TColumnTitleDefValuesEh>& p)
+{
+    STATION_PROPERTY(p, Alignment).Stored([](const TColumnTitleDefValuesEh& d) {
+        return d.FAssignedValues.Contains(cvdpTitleAlignmentEh) &&
+               d.FAlignment != d.DefaultAlignment();
+    });
+    STATION_PROPERTY(p, Color)
+        .Type(NamedIntegerTypeInfo("TColor"))
+        .Stored([](const TColumnTitleDefValuesEh& d) {
+            return d.FAssignedValues.Contains(cvdpTitleColorEh) && d.FColor != d.DefaultColor();
+        });
+    STATION_PROPERTY(p, EndEllipsis).Default(false);
+    STATION_PROPERTY(p, Orientation).Default(tohHorizontal);
+    STATION_PROPERTY(p, TitleButton).Default(false);
+    STATION_PROPERTY(p, ToolTips).Default(false);
+}
+
+void TColumnTitleDefValuesEh::Assign(TPersistent* Source)
+{
+    auto* src = dynamic_cast<TColumnTitleDefValuesEh*>(Source);
+    if (!src) {
+        inherited::Assign(Source);
+        return;
+    }
+    if (src->FAssignedValues.Contains(cvdpTitleAlignmentEh))
+        SetAlignment(src->GetAlignment());
+    if (src->FAssignedValues.Contains(cvdpTitleColorEh))
+        SetColor(src->GetColor());
+    SetEndEllipsis(src->FEndEllipsis);
+    FTitleButton = src->FTitleButton;
+    FToolTips = src->FToolTips;
+    SetOrientation(src->FOrientation);
+}
+
+TCustomDBGridEh* TColumnTitleDefValuesEh::Grid() const
+{
+    return FColumnDefValues ? FColumnDefValues->GetGrid() : nullptr;
+}
+
+TAlignment TColumnTitleDefValuesEh::DefaultAlignment() const
+{
+    TCustomDBGridEh* grid = Grid();
+    return grid && grid->GetUseMultiTitle() ? taCenter : taLeftJustify;
+}
+
+TAlignment TColumnTitleDefValuesEh::GetAlignment() const
+{
+    return FAssignedValues.Contains(cvdpTitleAlignmentEh) ? FAlignment : DefaultAlignment();
+}
+
+void TColumnTitleDefValuesEh::SetAlignment(TAlignment Value)
+{
+    if (FAssignedValues.Contains(cvdpTitleAlignmentEh) && Value == FAlignment)
+        return;
+    FAlignment = Value;
+    FAssignedValues.Include(cvdpTitleAlignmentEh);
+    if (TCustomDBGridEh* grid = Grid())
+        grid->LayoutChanged();
+}
+
+TColor TColumnTitleDefValuesEh::DefaultColor() const
+{
+    TCustomDBGridEh* grid = Grid();
+    return grid ? grid->GetFixedColor() : clBtnFace;
+}
+
+TColor TColumnTitleDefValuesEh::GetColor() const
+{
+    return FAssignedValues.Contains(cvdpTitleColorEh) ? FColor : DefaultColor();
+}
+
+void TColumnTitleDefValuesEh::SetColor(TColor Value)
+{
+    if (FAssignedValues.Contains(cvdpTitleColorEh) && Value == FColor)
+        return;
+    FColor = Value;
+    FAssignedValues.Include(cvdpTitleColorEh);
+    if (TCustomDBGridEh* grid = Grid())
+        grid->Invalidate();
+}
+
+void TColumnTitleDefValuesEh::SetEndEllipsis(bool Value)
+{
+    if (Value == FEndEllipsis)
+        return;
+    FEndEllipsis = Value;
+    if (TCustomDBGridEh* grid = Grid())
+        grid->Invalidate();
+}
+
+void TColumnTitleDefValuesEh::SetOrientation(TTextOrientationEh Value)
+{
+    if (Value == FOrientation)
+        return;
+    FOrientation = Value;
+    if (TCustomDBGridEh* grid = Grid())
+        grid->LayoutChanged();
+}
+
+// ---- TColumnFooterDefValuesEh -----------------------------------------------------------
+
+void TColumnFooterDefValuesEh::Publish(TPublisher<TColumnFooterDefValuesEh>& p)
+{
+    STATION_PROPERTY(p, ToolTips).Default(false);
+}
+
+void TColumnFooterDefValuesEh::Assign(TPersistent* Source)
+{
+    if (auto* src = dynamic_cast<TColumnFooterDefValuesEh*>(Source))
+        FToolTips = src->FToolTips;
+    else
+        inherited::Assign(Source);
 }
 
 // ---- TColumnsEhList ----------------------------------------------------------------------------------

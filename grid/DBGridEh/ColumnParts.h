@@ -44,17 +44,41 @@ public:
     void SetNextSortMarkerValue(bool KeepOthers);
     // The room the marker takes in the title.
     Integer GetSortMarkingWidth();
-    bool GetTitleButton() const { return FTitleButton; }
+    bool GetTitleButton() const;
     void SetTitleButton(bool Value);
     Integer GetImageIndex() const { return FImageIndex; }
     void SetImageIndex(Integer Value);
     const String& GetHint() const { return FHint; }
     void SetHint(const String& Value) { FHint = Value; }
+    // Assigned-or-default: the grid's ColumnDefValues.Title (fixed values
+    // without grid).
+    TAlignment GetAlignment() const;
+    void SetAlignment(TAlignment Value);
+    TAlignment DefaultAlignment() const;
+    TColor GetColor() const;
+    void SetColor(TColor Value);
+    TColor DefaultColor() const;
+    bool GetEndEllipsis() const;
+    void SetEndEllipsis(bool Value);
+    bool DefaultEndEllipsis() const;
+    TTextOrientationEh GetOrientation() const;
+    void SetOrientation(TTextOrientationEh Value);
+    TTextOrientationEh DefaultOrientation() const;
+    bool DefaultTitleButton() const;
+    bool GetToolTips() const;
+    void SetToolTips(bool Value);
+    bool DefaultToolTips() const;
 
 private:
     void FontChanged(TObject* Sender);
+    template <typename T> void SetGuarded(T& Field, TColumnEhValue Flag, const T& Value);
 
     TColumnEh* FColumn;
+    TAlignment FAlignment = taLeftJustify;
+    TColor FColor = clBtnFace;
+    bool FEndEllipsis = false;
+    TTextOrientationEh FOrientation = tohHorizontal;
+    bool FToolTips = false;
     String FCaption;
     std::unique_ptr<TFont> FFont;
     String FHint;
@@ -96,6 +120,11 @@ public:
     void SetWordWrap(bool Value);
     bool GetEndEllipsis() const { return FEndEllipsis; }
     void SetEndEllipsis(bool Value);
+    // Default: the grid's ColumnDefValues.Footer.ToolTips; no change report.
+    bool GetToolTips() const;
+    void SetToolTips(bool Value);
+    TAlignment DefaultAlignment() const;
+    TColor DefaultColor() const;
     // The sum-list item behind a sum, average or count (nil for others).
     TDBSum* GetSumValue() const { return FDBSum; }
     void EnsureSumValue();
@@ -116,6 +145,7 @@ private:
     String FDisplayFormat;
     bool FWordWrap = false;
     bool FEndEllipsis = false;
+    bool FToolTips = false;
     TDBSum* FDBSum = nullptr; // owned: an item of the grid's sum list
 };
 
@@ -139,14 +169,80 @@ private:
 };
 
 // ---- Column defaults ------------------------------------------------------------------------
+class TColumnDefValuesEh;
+
+// The titles' defaults: alignment (centred under a multi-title) and colour
+// (the grid's FixedColor) follow the grid until given.
+class TColumnTitleDefValuesEh : public TPersistent {
+    STATION_CLASS(TColumnTitleDefValuesEh, TPersistent)
+
+public:
+    explicit TColumnTitleDefValuesEh(TColumnDefValuesEh* AColumnDefValues)
+        : FColumnDefValues(AColumnDefValues)
+    {
+    }
+    static void Publish(TPublisher<TColumnTitleDefValuesEh>& p);
+    void Assign(TPersistent* Source) override;
+    TAlignment GetAlignment() const;
+    void SetAlignment(TAlignment Value);
+    TAlignment DefaultAlignment() const;
+    TColor GetColor() const;
+    void SetColor(TColor Value);
+    TColor DefaultColor() const;
+    TColumnTitleDefValuesEhValues GetAssignedValues() const { return FAssignedValues; }
+    bool GetEndEllipsis() const { return FEndEllipsis; }
+    void SetEndEllipsis(bool Value);
+    TTextOrientationEh GetOrientation() const { return FOrientation; }
+    void SetOrientation(TTextOrientationEh Value);
+    bool GetTitleButton() const { return FTitleButton; }
+    void SetTitleButton(bool Value) { FTitleButton = Value; }
+    bool GetToolTips() const { return FToolTips; }
+    void SetToolTips(bool Value) { FToolTips = Value; }
+
+private:
+    TCustomDBGridEh* Grid() const;
+
+    TAlignment FAlignment = taLeftJustify;
+    TColumnTitleDefValuesEhValues FAssignedValues;
+    TColor FColor = clBtnFace;
+    TColumnDefValuesEh* FColumnDefValues;
+    bool FEndEllipsis = false;
+    TTextOrientationEh FOrientation = tohHorizontal;
+    bool FTitleButton = false;
+    bool FToolTips = false;
+};
+
+class TColumnFooterDefValuesEh : public TPersistent {
+    STATION_CLASS(TColumnFooterDefValuesEh, TPersistent)
+
+public:
+    static void Publish(TPublisher<TColumnFooterDefValuesEh>& p);
+    void Assign(TPersistent* Source) override;
+    bool GetToolTips() const { return FToolTips; }
+    void SetToolTips(bool Value) { FToolTips = Value; }
+
+private:
+    bool FToolTips = false;
+};
+
 class TColumnDefValuesEh : public TPersistent {
     STATION_CLASS(TColumnDefValuesEh, TPersistent)
 
 public:
-    explicit TColumnDefValuesEh(TCustomDBGridEh* AGrid) : FGrid(AGrid) {}
+    explicit TColumnDefValuesEh(TCustomDBGridEh* AGrid);
+    ~TColumnDefValuesEh() override;
     static void Publish(TPublisher<TColumnDefValuesEh>& p);
     void Assign(TPersistent* Source) override;
     TCustomDBGridEh* GetGrid() const { return FGrid; }
+    TColumnTitleDefValuesEh* GetTitle() const { return FTitle.get(); }
+    void SetTitle(TColumnTitleDefValuesEh* Value) { FTitle->Assign(Value); }
+    TColumnFooterDefValuesEh* GetFooter() const { return FFooter.get(); }
+    void SetFooter(TColumnFooterDefValuesEh* Value) { FFooter->Assign(Value); }
+    // These repaint the grid when they change.
+    void SetAlwaysShowEditButton(bool Value);
+    void SetEndEllipsis(bool Value);
+    void SetLayout(TTextLayout Value);
+    void SetHighlightRequired(bool Value);
 
     bool AlwaysShowEditButton = false;
     bool AutoDropDown = false;
@@ -160,6 +256,8 @@ public:
 
 private:
     TCustomDBGridEh* FGrid;
+    std::unique_ptr<TColumnTitleDefValuesEh> FTitle;
+    std::unique_ptr<TColumnFooterDefValuesEh> FFooter;
 };
 
 class TDBGridEhColumnDefValuesEh : public TColumnDefValuesEh {

@@ -216,6 +216,40 @@ void TColumnEh::UpdateDataValues(const String& Text, const Variant& Value, bool 
         FMRUList->Add(text);
 }
 
+// The next (or previous) record of the lookup dataset, wrapping at the
+// ends; a key that is Null or not found starts at the first record.
+void TColumnEh::StepLookupValue(TField* Field, const String& Text, bool Forward)
+{
+    TDataSet* lookup = Field->GetLookupDataSet();
+    TDataSet* data = Field->GetDataSet();
+    if (!lookup || !lookup->GetActive() || !data || Field->GetKeyFields().empty())
+        return;
+    const String& keys = Field->GetKeyFields();
+    TField* firstKey = data->FieldByName(Trim(keys.substr(0, keys.find(';'))));
+    if (firstKey->GetIsNull() ||
+        !lookup->Locate(Field->GetLookupKeyFields(), data->GetFieldValues(keys), TLocateOptions()))
+        lookup->First();
+    else if (Forward) {
+        if (lookup->GetEof())
+            lookup->First();
+        else {
+            lookup->Next();
+            if (lookup->GetEof())
+                lookup->First();
+        }
+    } else if (lookup->GetBof())
+        lookup->Last();
+    else {
+        lookup->Prior();
+        if (lookup->GetBof())
+            lookup->Last();
+    }
+    UpdateDataValues(Text, lookup->GetFieldValues(Field->GetLookupKeyFields()), false);
+    // Our lookup fields follow their keys and take no writes of their own.
+    if (Field->GetCanModify())
+        Field->SetText(lookup->FieldByName(Field->GetLookupResultField())->GetText());
+}
+
 // Steps the current value: forward only for an Increment of exactly 1.0.
 void TColumnEh::SetNextFieldValue(Extended Increment)
 {
@@ -260,6 +294,7 @@ void TColumnEh::SetNextFieldValue(Extended Increment)
         return;
     }
     case ctLookupField:
+        StepLookupValue(field, text, forward);
         return;
     default:
         break;

@@ -7,7 +7,10 @@
 #include "grid/DBGridEh/Columns.h"
 
 #include "grid/DBGridEh/CustomDBGrid.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/Reader.h"
 #include "platform/classes/Streaming.h"
+#include "platform/classes/Writer.h"
 #include "platform/controls/Menus.h"
 #include "platform/rtl/Math.h"
 
@@ -980,46 +983,110 @@ void TDBGridColumnsEh::LoadFromFile(const String& FileName)
 
 // ---- Published properties -------------------------------------------------------------------------
 
+namespace {
+
+// "Differs": the flag is set and the own value is not what the property
+// reads with the flag clear.
+template <typename T, typename G>
+std::function<bool(const TColumnEh&)> ColumnDiffers(TColumnEhValue Flag, T TColumnEh::*Field,
+                                                    G Getter)
+{
+    return [Flag, Field, Getter](const TColumnEh& c) {
+        if (!c.IsAssigned(Flag))
+            return false;
+        auto& column = const_cast<TColumnEh&>(c);
+        TColumnEhValues saved = column.GetAssignedValues();
+        column.SetAssignedValues(saved - TColumnEhValues{Flag});
+        T byDefault = std::invoke(Getter, column);
+        column.SetAssignedValues(saved);
+        return c.*Field != byDefault;
+    };
+}
+
+} // namespace
+
+// The value lists stream as string lists do, made only when they hold lines.
+void TColumnEh::DefineProperties(TFiler* Filer)
+{
+    inherited::DefineProperties(Filer);
+    auto lines = [this, Filer](const char* Name, std::unique_ptr<TStringList> TColumnEh::*List,
+                               TStrings* (TColumnEh::*Get)()) {
+        Filer->DefineProperty(
+            Name, [this, Get](TReader* Reader) { Reader->ReadStrings((this->*Get)()); },
+            [this, List](TWriter* Writer) { Writer->WriteStrings((this->*List).get()); },
+            (this->*List) && (this->*List)->GetCount() > 0);
+    };
+    lines("KeyList.Strings", &TColumnEh::FKeyList, &TColumnEh::GetKeyList);
+    lines("PickList.Strings", &TColumnEh::FPickList, &TColumnEh::GetPickList);
+}
+
 void TColumnEh::Publish(TPublisher<TColumnEh>& p)
 {
-    p.Property("Alignment", &TColumnEh::GetAlignment, &TColumnEh::SetAlignment)
-        .Stored([](const TColumnEh& c) {
-            auto& m = const_cast<TColumnEh&>(c);
-            return c.IsAssigned(cvAlignment) && m.FAlignment != m.DefaultAlignment();
-        });
-    p.Property("AutoFitColWidth", &TColumnEh::GetAutoFitColWidth, &TColumnEh::SetAutoFitColWidth)
-        .Default(true);
-    p.Property("Checkboxes", &TColumnEh::GetCheckboxes, &TColumnEh::SetCheckboxes)
-        .Stored([](const TColumnEh& c) { return c.IsAssigned(cvCheckboxes); });
-    p.Property("Color", &TColumnEh::GetColor, &TColumnEh::SetColor)
-        .Stored([](const TColumnEh& c) {
-            return c.IsAssigned(cvColor) && c.FColor != c.DefaultColor();
-        });
-    STATION_PROPERTY(p, DisplayFormat).Default(String());
-    STATION_PROPERTY(p, EditMask).Default(String());
-    STATION_PROPERTY(p, FieldName).Default(String());
-    p.Property("Font", &TColumnEh::GetFont, &TColumnEh::SetFont)
-        .Stored([](const TColumnEh& c) { return c.IsAssigned(cvFont); });
+    using C = TColumnEh;
+    auto flagSet = [](TColumnEhValue Flag) {
+        return [Flag](const TColumnEh& c) { return c.IsAssigned(Flag); };
+    };
+    STATION_PROPERTY(p, Alignment)
+        .Stored(ColumnDiffers(cvAlignment, &C::FAlignment, &C::GetAlignment));
+    STATION_PROPERTY(p, AlwaysShowEditButton)
+        .Stored(ColumnDiffers(cvAlwaysShowEditButton, &C::FAlwaysShowEditButton,
+                              &C::GetAlwaysShowEditButton));
+    STATION_PROPERTY(p, AutoDropDown)
+        .Stored(ColumnDiffers(cvAutoDropDown, &C::FAutoDropDown, &C::GetAutoDropDown));
+    STATION_PROPERTY(p, AutoFitColWidth).Default(true);
+    STATION_PROPERTY(p, BiDiMode).Stored(flagSet(cvBiDiMode));
+    STATION_PROPERTY(p, ButtonStyle).Default(cbsAuto);
+    STATION_PROPERTY(p, Checkboxes).Stored(flagSet(cvCheckboxes));
+    STATION_PROPERTY(p, Color)
+        .Type(NamedIntegerTypeInfo("TColor"))
+        .Stored(ColumnDiffers(cvColor, &C::FColor, &C::GetColor));
+    STATION_PROPERTY(p, DblClickNextVal)
+        .Stored(ColumnDiffers(cvDblClickNextVal, &C::FDblClickNextVal, &C::GetDblClickNextVal));
+    STATION_PROPERTY(p, DisplayFormat).Stored(true);
+    STATION_PROPERTY(p, DropDownRows).Default(7);
+    STATION_PROPERTY(p, DropDownShowTitles)
+        .Stored(ColumnDiffers(cvDropDownShowTitles, &C::FDropDownShowTitles,
+                              &C::GetDropDownShowTitles));
+    STATION_PROPERTY(p, DropDownSizing)
+        .Stored(ColumnDiffers(cvDropDownSizing, &C::FDropDownSizing, &C::GetDropDownSizing));
+    STATION_PROPERTY(p, DropDownSpecRow);
+    STATION_PROPERTY(p, DropDownWidth).Default(0);
+    STATION_PROPERTY(p, EditButtons);
+    STATION_PROPERTY(p, EditMask).Stored(true);
+    STATION_PROPERTY(p, EndEllipsis)
+        .Stored(ColumnDiffers(cvEndEllipsis, &C::FEndEllipsis, &C::GetEndEllipsis));
+    STATION_PROPERTY(p, FieldName).Stored(true);
+    STATION_PROPERTY(p, Font).Stored(flagSet(cvFont));
     STATION_PROPERTY(p, Footer);
     STATION_PROPERTY(p, Footers);
+    STATION_PROPERTY(p, HideDuplicates).Default(false);
+    STATION_PROPERTY(p, HighlightRequired)
+        .Stored(
+            ColumnDiffers(cvHighlightRequired, &C::FHighlightRequired, &C::GetHighlightRequired));
+    STATION_PROPERTY(p, ImageList);
+    STATION_PROPERTY(p, ImeMode).Stored(ColumnDiffers(cvImeMode, &C::FImeMode, &C::GetImeMode));
+    STATION_PROPERTY(p, ImeName).Stored(ColumnDiffers(cvImeName, &C::FImeName, &C::GetImeName));
+    STATION_PROPERTY(p, Increment).Default(1.0);
+    STATION_PROPERTY(p, Layout).Stored(ColumnDiffers(cvLayout, &C::FLayout, &C::GetLayout));
+    STATION_PROPERTY(p, LookupDisplayFields)
+        .Stored(ColumnDiffers(cvLookupDisplayFields, &C::FLookupDisplayFields,
+                              &C::GetLookupDisplayFields));
     STATION_PROPERTY(p, MaxWidth).Default(0);
     STATION_PROPERTY(p, MinWidth).Default(0);
-    p.Property("ReadOnly", &TColumnEh::GetReadOnly, &TColumnEh::SetReadOnly)
-        .Stored([](const TColumnEh& c) {
-            auto& m = const_cast<TColumnEh&>(c);
-            return c.IsAssigned(cvReadOnly) && m.FReadOnly != m.DefaultReadOnly();
-        });
+    STATION_PROPERTY(p, MRUList);
+    STATION_PROPERTY(p, NotInKeyListIndex).Default(-1);
+    STATION_PROPERTY(p, PopupMenu);
+    STATION_PROPERTY(p, ReadOnly).Stored(ColumnDiffers(cvReadOnly, &C::FReadOnly, &C::GetReadOnly));
+    STATION_PROPERTY(p, ShowImageAndText).Default(false);
     STATION_PROPERTY(p, Tag).Default(0);
     STATION_PROPERTY(p, Title);
+    STATION_PROPERTY(p, ToolTips).Stored(ColumnDiffers(cvToolTips, &C::FToolTips, &C::GetToolTips));
     STATION_PROPERTY(p, Visible).Default(true);
-    p.Property("Width", &TColumnEh::GetWidth, &TColumnEh::SetWidth)
-        .Stored([](const TColumnEh& c) {
-            auto& m = const_cast<TColumnEh&>(c);
-            return c.IsAssigned(cvWidth) && m.FWidth != m.DefaultWidth();
-        });
-    p.Property("WordWrap", &TColumnEh::GetWordWrap, &TColumnEh::SetWordWrap)
-        .Stored([](const TColumnEh& c) {
-            auto& m = const_cast<TColumnEh&>(c);
-            return c.IsAssigned(cvWordWrap) && m.FWordWrap != m.DefaultWordWrap();
-        });
+    STATION_PROPERTY(p, Width).Stored(ColumnDiffers(cvWidth, &C::FWidth, &C::GetWidth));
+    STATION_PROPERTY(p, WordWrap).Stored(ColumnDiffers(cvWordWrap, &C::FWordWrap, &C::GetWordWrap));
+    STATION_EVENT(p, OnEditButtonClick);
+    STATION_EVENT(p, OnEditButtonDown);
+    STATION_EVENT(p, OnGetCellParams);
+    STATION_EVENT(p, OnNotInList);
+    STATION_EVENT(p, OnUpdateData);
 }

@@ -28,6 +28,7 @@ public:
     static void Publish(TPublisher<TColumnEh>& p);
 
     void Assign(TPersistent* Source) override;
+    void DefineProperties(TFiler* Filer) override;
     String GetDisplayName() const override;
     void SetIndex(Integer Value) override;
 
@@ -62,6 +63,7 @@ public:
     void SetFieldName(const String& Value);
     bool GetStored() const { return FStored; }
     TColumnEhValues GetAssignedValues() const { return FAssignedValues; }
+    void SetAssignedValues(TColumnEhValues Value) { FAssignedValues = Value; }
     bool IsAssigned(TColumnEhValue V) const { return FAssignedValues.Contains(V); }
 
     // ---- Assigned-or-default properties --------------------------------------------------------
@@ -109,6 +111,11 @@ public:
     TColumnEhType GetColumnType();
     String DisplayText();
     TCheckBoxState GetCheckboxState();
+    // Painting (PaintCell.cpp): the image of the value, the parameter
+    // record filled from the column, the pixels its in-place buttons take.
+    Integer GetImageIndex();
+    void FillColCellParams(TColCellParamsEh* P);
+    Integer EditButtonsWidth();
     void SetCheckboxState(TCheckBoxState Value);
     bool CanModify(bool TryEdit);
     void UpdateDataValues(const String& Text, const Variant& Value, bool UseText);
@@ -144,8 +151,11 @@ public:
     TStrings* GetKeyList();
     void SetKeyList(TStrings* Value);
     TEditButtonsEh* GetEditButtons() const { return FEditButtons.get(); }
+    void SetEditButtons(TEditButtonsEh* Value) { FEditButtons->Assign(Value); }
     TSpecRowEh* GetDropDownSpecRow() const { return FDropDownSpecRow.get(); }
+    void SetDropDownSpecRow(TSpecRowEh* Value) { FDropDownSpecRow->Assign(Value); }
     TMRUListEh* GetMRUList() const { return FMRUList.get(); }
+    void SetMRUList(TMRUListEh* Value) { FMRUList->Assign(Value); }
     TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* Value);
     TCustomImageList* GetImageList() const { return FImageList; }
@@ -175,6 +185,7 @@ public:
     TColCellUpdateDataEventEh OnUpdateData;
     TNotifyEvent OnEditButtonClick;
     TNotifyEvent OnEditButtonDown;
+    TDelegate<void(TObject* Sender, const String& Text, bool& DrawState)> OnCheckDrawRequiredState;
 
 protected:
     void FontChanged(TObject* Sender);
@@ -189,6 +200,7 @@ private:
     friend class TColumnTitleEh;
     friend class TColumnFooterEh;
     bool WriteThrough() const; // generated column on an active link, with field
+    void StepLookupValue(TField* Field, const String& Text, bool Forward);
 
     TAlignment FAlignment = taLeftJustify;
     TColumnEhValues FAssignedValues;

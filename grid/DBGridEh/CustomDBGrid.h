@@ -11,6 +11,7 @@
 #include "grid/DBGridEh/Columns.h"
 #include "grid/DBGridEh/GridDataLink.h"
 #include "grid/DBGridEh/HeadTree.h"
+#include "grid/DBGridEh/Style.h"
 
 #include <memory>
 #include <vector>
@@ -42,35 +43,45 @@ public:
     virtual bool AcquireFocus();
     virtual void BeginDataRowDrag() {}
     virtual void CalcLeftMoveLine() {}
-    virtual bool CanDrawFocusRowRect() { return false; }
+    virtual bool CanDrawFocusRowRect();
     virtual bool CanEditorMode();
     virtual bool CanFilterEditShow() { return false; }
-    virtual bool CellHave3DRect() { return false; }
-    virtual bool CellIsMultiSelected() { return false; }
-    virtual bool CellTreeElementMouseDown() { return false; }
+    virtual bool CellHave3DRect(Integer ACol, Integer ARow, const TRect& ARect,
+                                TGridDrawState AState);
+    virtual bool CellIsMultiSelected(Integer ACol, Integer ARow, Integer DataCol,
+                                     const TBookmark& Bookmark);
+    virtual bool CellTreeElementMouseDown(Integer X, Integer Y, bool CheckOnly);
     virtual bool CheckBeginRowMoving() { return false; }
     virtual TInplaceFilterEditEh* CreateFilterEditor() { return nullptr; }
     virtual Integer GetSubTitleRows() { return 0; }
     virtual Integer GetTitleRows();
-    virtual bool HighlightNoDataCellColor() { return false; }
-    virtual bool HighlightDataCellColor() { return false; }
-    virtual bool IsSelectionActive() { return false; }
+    virtual bool HighlightNoDataCellColor(Integer ACol, Integer ARow, Integer DataCol,
+                                          Integer DataRow, TCellTypeEh CellType,
+                                          TGridDrawState State, bool IsSelected,
+                                          TColor& Background, TFont* AFont);
+    // May add gdSelected to State (row highlight).
+    virtual bool HighlightDataCellColor(Integer DataCol, Integer DataRow, const String& Text,
+                                        TGridDrawState& State, TColor& Background, TFont* AFont);
+    virtual bool IsSelectionActive();
     virtual bool MoveDataRows() { return false; }
     virtual void MoveSelectedDataRows() {}
-    virtual bool NeedBufferedPaint() { return false; }
+    virtual bool NeedBufferedPaint();
     virtual void DataChanged();
     virtual void DefineFieldMap();
     virtual void DoAfterSizeChanged() {}
-    virtual void DrawBorder() {}
-    virtual void DrawCellTreeArea() {}
-    virtual void DrawSubTitleCell() {}
+    virtual void DrawBorder();
+    virtual void DrawCellTreeArea(Integer ACol, Integer ARow, TGridDrawState State,
+                                  const TRect& ARect, bool Down3D);
+    virtual void DrawSubTitleCell(Integer ACol, Integer ARow, Integer DataCol, Integer DataRow,
+                                  TCellTypeEh CellType, TRect ARect, TGridDrawState State,
+                                  bool& Highlighted);
     virtual void EndRowMoving() {}
     virtual void GetDatasetFieldList(std::vector<TField*>& FieldList);
     virtual void LayoutChanged();
     virtual void LinkActive(bool Value);
     virtual void MoveDataRowAndScroll() {}
     virtual void Scroll(Integer Distance);
-    virtual void SelectionActiveChanged() {}
+    virtual void SelectionActiveChanged();
     virtual void SetColumnAttributes();
     virtual void SetFilterValue() {}
     virtual void ShowEditor();
@@ -238,16 +249,37 @@ public:
     void SetEditTextValue(const String& Value) { FEditText = Value; }
     void EditingChanged();
     void RecordChanged(TField* Field);
+    String PresentEditText(TColumnEh* Column, TField* Field);
     void UpdateData();
 
     // ---- Row model (RowModel.cpp) -----------------------------------------------------------
     Integer DataRowCount() const;
     Integer VisibleDataRowCount();
     Integer DataRowToRecNo(Integer Row);
+    bool HaveHideDuplicates() const;
     String GetEditText(Integer ACol, Integer ARow) override;
     void SetEditText(Integer ACol, Integer ARow, const String& Value) override;
     bool CanEditModify() override;
     void InvalidateRowCellsEh(Integer ARow);
+
+    // ---- Memory-table view and scroll messages (MemTableView.cpp) ------------------------
+    // The dataset's whole view as base-grid rows, when it offers IMemTableEh.
+    IMemTableEh* GetMemTable() const { return FMemTable; }
+    bool MemTableSupport() const { return FMemTable != nullptr; }
+    bool ViewScroll() const { return FMemTable != nullptr; }
+    bool GetMemTableEnabled() const { return FMemTableEnabled; }
+    void CheckIMemTable();
+    void MTUpdateRowCount();
+    void MTScroll(Integer Distance);
+    void FetchRecordsInView();
+    void MTUpdateVertScrollBar();
+    void MTWMVScroll(TWMScroll& Message);
+    void MTUpdateTopRow();
+    Integer SafeMoveTop(Integer ARow, bool CheckOnly);
+    void InstantReadRecordEnter(Integer ARow);
+    void InstantReadRecordLeave();
+    Integer InstantReadRecordCount();
+    bool IsCurrentRow(Integer ARow);
 
     // ---- Footers (Footers.cpp) -------------------------------------------------------------
     virtual void GetFooterParams(Integer DataCol, Integer Row, TColumnEh* Column, TFont* AFont,
@@ -256,6 +288,42 @@ public:
     void DefaultDrawFooterCell(const TRect& Rect, Integer DataCol, Integer Row, TColumnEh* Column,
                                TGridDrawState State);
     void InvalidateFooter();
+
+    // ---- Painting (PaintCell.cpp, TitlePaint.cpp, PaintBuffer.cpp, Style.cpp) ---------------
+    TCellTypeEh GetCellType(Integer ACol, Integer ARow, Integer& DataCol, Integer& DataRow);
+    virtual void DrawColumnCell(const TRect& Rect, Integer DataCol, TColumnEh* Column,
+                                TGridDrawState State);
+    virtual void DrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State);
+    virtual void GetCellParams(TColumnEh* Column, TFont* AFont, TColor& Background,
+                               TGridDrawState State);
+    void DefaultDrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State);
+    void DefaultDrawColumnCell(const TRect& Rect, Integer DataCol, TColumnEh* Column,
+                               TGridDrawState State);
+    void WriteCellText(TColumnEh* Column, TCanvas* ACanvas, TRect ARect, bool FillRect,
+                       Integer DX, Integer DY, const String& Text, TAlignment Alignment,
+                       TTextLayout Layout, bool WordWrap, bool EndEllipsis, Integer LeftMarg,
+                       Integer RightMarg);
+    void PaintButtonControl(HDC DC, TRect ARect, TColor ParentColor,
+                            TDrawButtonControlStyleEh Style, Integer DownButton, bool Flat,
+                            bool Active, bool Enabled, TCheckBoxState State);
+    void PaintInplaceButton(TColumnEh* Column, TCanvas* ACanvas, TEditButtonStyleEh ButtonStyle,
+                            TRect ButtonRect, TRect CellRect, Integer DownButton, bool Active,
+                            bool Flat, bool Enabled, TColor ParentColor, TGraphic* Glyph);
+    void DrawCellImage(TCustomImageList* ImageList, TGraphic* Graphic, TCanvas* ACanvas,
+                       TAlignment Alignment, Integer Offset, Integer ImageIndex,
+                       const TRect& ARect);
+    bool DrawTitleByThemes() const { return false; }
+    // "Field name 'X' not found" when no column shows the field.
+    TColumnEh* GetFieldColumns(const String& FieldName);
+    void DrawEdgeEh(TCanvas* ACanvas, TRect ARect, bool IsDown, bool Highlighted, bool LeftEdge,
+                    bool RightEdge);
+    Integer GetCellTreeElmentsAreaWidth();
+    Integer DrawTreeArea(TCanvas* ACanvas, const TRect& ARect, bool DrawLines);
+    void SetStyle(TDBGridEhStyle* Value);
+    void RegetDefaultStyle();
+    void StyleEhChanged() { LayoutChanged(); }
+    Integer GetIndicatorRow() const { return FIndicatorRow; }
+    bool GetBufferedPaint() const { return FBufferedPaint; }
     bool IsLoading() const { return GetComponentState().Contains(csLoading); }
     bool IsDesigning() const { return GetComponentState().Contains(csDesigning); }
 
@@ -276,6 +344,8 @@ public:
     TCheckTitleEhBtnEvent OnCheckButton;
     TTitleEhClickEvent OnTitleBtnClick;
     TGridMoveRecordsEventEh OnMoveRecords;
+    TDBGridEhBuildIndicatorTitleMenu OnBuildIndicatorTitleMenu;
+    TGridEhCellMouseEvent OnIndicatorTitleMouseDown;
 
 protected:
     void ChangeScale(Integer M, Integer D) override;
@@ -302,9 +372,17 @@ protected:
     void ReadColumns(TReader* Reader);
     void WriteColumns(TWriter* Writer);
     void CMDeferLayout(TMessage& Message);
+    void Paint() override;
+    void WMPaint(TWMPaint& Message);
+    // The title held down (grid column, -1 none) and the button-down look.
+    Integer FTitlePressedCol = -1;
+    bool FTitleButtonDown = false;
+    void WMVScroll(TWMScroll& Message);
+    void WMHScroll(TWMScroll& Message);
 
 
 private:
+    friend struct TDBGridPainter;
     friend class TColumnEh;
     friend class TDBGridColumnsEh;
     void AutoFitColumns();
@@ -376,6 +454,15 @@ private:
     std::vector<TLeafCol> FLeafColumns;
     bool FRowSizingDone = false;
     Integer FVTitleMargin = 10;
+    bool FBufferedPaint = false;
+    bool FSelectionActive = false;
+    // Per column with HideDuplicates: the row lines already painted over.
+    std::vector<std::vector<bool>> FMergedLines;
+    IMemTableEh* FMemTable = nullptr;
+    Integer FInstantReadRow = -1;
+    bool FKeepAnchor = false, FFetchingInView = false, FMemTableEnabled = true;
+    bool FThumbSkip = false;
+    std::vector<const TComponent*> FLayoutFields; // the dataset's fields at the last layout
 };
 
 // The grid forms and users instantiate.

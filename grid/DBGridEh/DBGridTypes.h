@@ -40,6 +40,12 @@ STATION_ENUM(TColumnButtonStyleEh, cbsAuto, cbsEllipsis, cbsNone, cbsUpDown, cbs
 
 STATION_ENUM(TSortMarkerEh, smNoneEh, smDownEh, smUpEh)
 
+STATION_ENUM(TTextOrientationEh, tohHorizontal, tohVertical)
+
+// The title defaults' own values.
+STATION_ENUM(TColumnTitleDefValuesEhValue, cvdpTitleColorEh, cvdpTitleAlignmentEh)
+using TColumnTitleDefValuesEhValues = TSet<TColumnTitleDefValuesEhValue, 8>;
+
 STATION_ENUM(TFooterValueType, fvtNon, fvtSum, fvtAvg, fvtCount, fvtFieldValue, fvtStaticText,
              fvtRecNo)
 
@@ -53,7 +59,7 @@ STATION_ENUM(TColumnEhValue, cvColor, cvWidth, cvFont, cvAlignment, cvReadOnly, 
 using TColumnEhValues = TSet<TColumnEhValue, 32>;
 
 // A footer's own values.
-STATION_ENUM(TColumnFooterValue, cvFooterAlignment, cvFooterFont, cvFooterColor)
+STATION_ENUM(TColumnFooterValue, cvFooterAlignment, cvFooterFont, cvFooterColor, cvFooterToolTips)
 using TColumnFooterValues = TSet<TColumnFooterValue, 8>;
 
 using TDBGridEhClickEvent = TDelegate<void(TColumnEh* Column)>;
@@ -77,6 +83,9 @@ using TGetFooterParamsEvent =
 using TGetBtnEhParamsEvent =
     TDelegate<void(TObject* Sender, TColumnEh* Column, TFont* AFont, TColor& Background,
                    TSortMarkerEh& SortMarker, bool IsDown)>;
+class TPopupMenu;
+using TDBGridEhBuildIndicatorTitleMenu =
+    TDelegate<void(TCustomDBGridEh* Grid, TPopupMenu*& PopupMenu)>;
 using TGridMoveRecordsEventEh = TDelegate<bool(TObject* Sender, TBMListEh* BookmarkList,
                                                Integer ToRecNo, Integer TreeLevel,
                                                bool CheckOnly)>;

@@ -27,7 +27,6 @@
 namespace {
 
 struct TDBGridEhShared {
-    std::unique_ptr<TDBGridEhStyle> Style = std::make_unique<TDBGridEhStyle>();
     std::unique_ptr<TDBGridEhCenter> Center = std::make_unique<TDBGridEhCenter>();
 };
 
@@ -38,18 +37,6 @@ TDBGridEhShared& Shared()
 }
 
 } // namespace
-
-TDBGridEhStyle* DBGridEhDefaultStyle()
-{
-    return Shared().Style.get();
-}
-
-TDBGridEhStyle* SetDBGridEhDefaultStyle(TDBGridEhStyle* NewGridDefaultStyle)
-{
-    TDBGridEhStyle* old = Shared().Style.release();
-    Shared().Style.reset(NewGridDefaultStyle);
-    return old;
-}
 
 TDBGridEhCenter* DBGridEhCenter()
 {
@@ -67,14 +54,15 @@ TDBGridEhCenter* SetDBGridEhCenter(TDBGridEhCenter* NewGridCenter)
 
 STATION_MESSAGE_MAP_BEGIN(TCustomDBGridEh)
 STATION_MESSAGE(TCustomDBGridEh::CM_DEFERLAYOUT, CMDeferLayout)
+STATION_MESSAGE(WM_PAINT, WMPaint)
+STATION_MESSAGE(WM_VSCROLL, WMVScroll)
+STATION_MESSAGE(WM_HSCROLL, WMHScroll)
 STATION_MESSAGE_MAP_END
 
 TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomGridEh(AOwner)
 {
     InitDBGridEhUnit();
-    FStyle = DBGridEhDefaultStyle();
-    if (FStyle)
-        FStyle->AddChangeNotification(this);
+    RegetDefaultStyle();
     FCenter = DBGridEhCenter();
     if (FCenter)
         FCenter->AddChangeNotification(this);
@@ -126,7 +114,9 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomGridEh(AOwner)
 
 TCustomDBGridEh::~TCustomDBGridEh()
 {
+    Destroying();
     FIndicatorTitle.reset();
+    FMemTable = nullptr;
     if (FStyle)
         FStyle->RemoveChangeNotification(this);
     if (FCenter)
@@ -156,6 +146,8 @@ TDBGridColumnsEh* TCustomDBGridEh::CreateColumns()
 
 TDBGridEhScrollBar* TCustomDBGridEh::CreateScrollBar(TScrollBarKind Kind)
 {
+    if (Kind == sbVertical)
+        return new TVertDBGridEhScrollBar(this, Kind);
     return new TDBGridEhScrollBar(this, Kind);
 }
 
@@ -284,6 +276,7 @@ void TCustomDBGridEh::SetFooterRowCount(Integer Value)
     if (Value < 0 || Value == FFooterRowCount)
         return;
     FFooterRowCount = Value;
+    CheckIMemTable();
     LayoutChanged();
 }
 
@@ -568,16 +561,6 @@ void TCustomDBGridEh::DoExit()
     inherited::DoExit();
 }
 
-// Only fills the cell; the text and marks come with the painting.
-void TCustomDBGridEh::DrawCell(Integer, Integer ARow, const TRect& ARect, TGridDrawState AState)
-{
-    TCanvas* canvas = GetCanvas();
-    canvas->GetBrush()->SetColor(AState.Contains(gdFixed) || ARow < FTitleOffset
-                                     ? GetFixedColor()
-                                     : GetColor());
-    canvas->FillRect(ARect);
-}
-
 // ---- Notifications and streaming -------------------------------------------------------------------
 
 // The notice comes while the component is being destroyed, its own class
@@ -609,17 +592,24 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
         SetDataSource(nullptr);
         return;
     }
+    if (same(FDataLink->GetDataSet())) {
+        CheckIMemTable();
+        return;
+    }
+    // A field is known by identity among those the last layout saw (it has
+    // left its dataset by now); one no column shows still defers a layout.
+    if (std::find(FLayoutFields.begin(), FLayoutFields.end(), AComponent) == FLayoutFields.end())
+        return;
+    FLayoutFields.erase(std::find(FLayoutFields.begin(), FLayoutFields.end(), AComponent));
+    BeginLayout();
     bool changed = false;
     for (Integer i = 0; i < FColumns->GetCount(); ++i)
-        changed = changed || same(FColumns->GetColumn(i)->FField);
-    if (!changed)
-        return;
-    BeginLayout();
-    for (Integer i = 0; i < FColumns->GetCount(); ++i)
-        if (same(FColumns->GetColumn(i)->FField))
+        if (same(FColumns->GetColumn(i)->FField)) {
             FColumns->GetColumn(i)->SetField(nullptr);
+            changed = true;
+        }
     TDataSet* dataSet = FDataLink->GetDataSet();
-    if (dataSet && !dataSet->ControlsDisabled())
+    if (changed && dataSet && !dataSet->ControlsDisabled())
         EndLayout();
     else
         DeferLayout();
@@ -750,10 +740,12 @@ void TDBGridEh::Publish(TPublisher<TDBGridEh>& p)
     STATION_PROPERTY(p, DrawMemoText).Default(false);
     STATION_PROPERTY(p, EditActions).Default(TDBGridEhEditActions());
     p.Property("EvenRowColor", &TDBGridEh::GetEvenRowColor, &TDBGridEh::SetEvenRowColor)
+        .Type(NamedIntegerTypeInfo("TColor"))
         .Stored([](const TDBGridEh& g) { return g.IsEvenRowColorStored(); });
     p.Property("OddRowColor", &TDBGridEh::GetOddRowColor, &TDBGridEh::SetOddRowColor)
+        .Type(NamedIntegerTypeInfo("TColor"))
         .Stored([](const TDBGridEh& g) { return g.IsOddRowColorStored(); });
-    STATION_PROPERTY(p, FooterColor);
+    STATION_PROPERTY(p, FooterColor).Type(NamedIntegerTypeInfo("TColor"));
     STATION_PROPERTY(p, FooterFont);
     STATION_PROPERTY(p, FooterRowCount).Default(0);
     STATION_PROPERTY(p, FrozenCols).Default(0);
@@ -774,4 +766,50 @@ void TDBGridEh::Publish(TPublisher<TDBGridEh>& p)
     STATION_PROPERTY(p, TitleLines).Default(0);
     STATION_PROPERTY(p, UseMultiTitle).Default(false);
     STATION_PROPERTY(p, VTitleMargin).Default(10);
+    // The "Columns" pseudo-property carries the columns.
+    p.Property("Columns", &TDBGridEh::GetColumns, &TDBGridEh::SetColumns).Stored(false);
+    // Owned parts: the reader fills them in place; another object is copied.
+    auto owned = [](auto Getter) {
+        return [Getter](TDBGridEh& g, auto* const& Value) {
+            if (Value && Value != (g.*Getter)())
+                (g.*Getter)()->Assign(Value);
+        };
+    };
+    p.Property("HorzScrollBar", &TDBGridEh::GetHorzScrollBar, owned(&TDBGridEh::GetHorzScrollBar));
+    p.Property("VertScrollBar", &TDBGridEh::GetVertScrollBar, owned(&TDBGridEh::GetVertScrollBar));
+    p.Property("IndicatorTitle", &TDBGridEh::GetIndicatorTitle,
+               owned(&TDBGridEh::GetIndicatorTitle));
+    p.Property("STFilter", &TDBGridEh::GetSTFilter, owned(&TDBGridEh::GetSTFilter));
+    p.Property("SumList", &TDBGridEh::GetSumList, owned(&TDBGridEh::GetSumList));
+    STATION_PROPERTY(p, TitleImages);
+    // Republished from the base grid and the control.
+    STATION_PROPERTY(p, BorderStyle).Default(bsSingle);
+    STATION_PROPERTY(p, Color).Type(NamedIntegerTypeInfo("TColor")).Default(clWindow);
+    STATION_PROPERTY(p, FixedColor).Type(NamedIntegerTypeInfo("TColor")).Default(clBtnFace);
+    STATION_PROPERTY(p, Flat).Default(false);
+    STATION_PROPERTY(p, ParentColor).Default(false);
+    STATION_EVENT(p, OnApplyFilter);
+    STATION_EVENT(p, OnBuildIndicatorTitleMenu);
+    STATION_EVENT(p, OnCellClick);
+    STATION_EVENT(p, OnCellMouseClick);
+    STATION_EVENT(p, OnCheckButton);
+    STATION_EVENT(p, OnColEnter);
+    STATION_EVENT(p, OnColExit);
+    STATION_EVENT(p, OnColumnMoved);
+    STATION_EVENT(p, OnColWidthsChanged);
+    STATION_EVENT(p, OnDrawColumnCell);
+    STATION_EVENT(p, OnDrawDataCell);
+    STATION_EVENT(p, OnDrawFooterCell);
+    STATION_EVENT(p, OnEditButtonClick);
+    STATION_EVENT(p, OnGetBtnParams);
+    STATION_EVENT(p, OnGetCellParams);
+    STATION_EVENT(p, OnGetFooterParams);
+    STATION_EVENT(p, OnIndicatorTitleMouseDown);
+    STATION_EVENT(p, OnMoveRecords);
+    STATION_EVENT(p, OnSelectionChanged);
+    STATION_EVENT(p, OnSortMarkingChanged);
+    STATION_EVENT(p, OnSumListAfterRecalcAll);
+    STATION_EVENT(p, OnSumListRecalcAll);
+    STATION_EVENT(p, OnTitleBtnClick);
+    STATION_EVENT(p, OnTitleClick);
 }

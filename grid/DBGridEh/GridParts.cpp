@@ -12,10 +12,22 @@ TDBGridEhScrollBar::TDBGridEhScrollBar(TCustomDBGridEh* AGrid, TScrollBarKind AK
 {
 }
 
+TDBGridEhScrollBar::~TDBGridEhScrollBar()
+{
+    SetExtScrollBar(nullptr);
+}
+
 void TDBGridEhScrollBar::Publish(TPublisher<TDBGridEhScrollBar>& p)
 {
+    STATION_PROPERTY(p, ExtScrollBar);
     STATION_PROPERTY(p, Tracking).Default(false);
+    STATION_PROPERTY(p, Visible).Default(true);
+}
+
+void TVertDBGridEhScrollBar::Publish(TPublisher<TVertDBGridEhScrollBar>& p)
+{
     STATION_PROPERTY(p, VisibleMode).Default(sbAutoShowEh);
+    STATION_PROPERTY(p, Visible).Stored(false);
 }
 
 void TDBGridEhScrollBar::Assign(TPersistent* Source)
@@ -25,13 +37,15 @@ void TDBGridEhScrollBar::Assign(TPersistent* Source)
         inherited::Assign(Source);
         return;
     }
-    FTracking = src->FTracking;
-    SetVisibleMode(src->FVisibleMode);
+    SetVisible(src->GetVisible());
+    SetTracking(src->FTracking);
+    SetExtScrollBar(src->FExtScrollBar);
 }
 
 void TDBGridEhScrollBar::SetVisible(bool Value)
 {
     SetVisibleMode(Value ? sbAutoShowEh : sbNeverShowEh);
+    UpdateExtScrollBar();
 }
 
 void TDBGridEhScrollBar::SetVisibleMode(TScrollBarVisibleModeEh Value)
@@ -39,23 +53,72 @@ void TDBGridEhScrollBar::SetVisibleMode(TScrollBarVisibleModeEh Value)
     if (Value == FVisibleMode)
         return;
     FVisibleMode = Value;
-    if (FKind == sbHorizontal)
-        FGrid->LayoutChanged();
-    else
+    if (FKind == sbVertical)
         FGrid->UpdateScrollBar();
+    FGrid->LayoutChanged();
 }
+
+namespace {
+
+bool HasOwnWindowProc(TScrollBar* Bar)
+{
+    return Bar->GetWindowProc() == TWndMethod(Bar, &TControl::WndProc);
+}
+
+bool Designing(const TComponent* Component)
+{
+    return Component->GetComponentState().Contains(csDesigning);
+}
+
+} // namespace
 
 void TDBGridEhScrollBar::SetExtScrollBar(TScrollBar* Value)
 {
     if (Value == FExtScrollBar)
         return;
+    bool designing = Designing(FGrid);
+    if (Value && !designing && !HasOwnWindowProc(Value))
+        throw Exception("Possible " + Value->GetName() + " already attached to the other control.");
+    if (FExtScrollBar && !designing)
+        FExtScrollBar->SetWindowProc(TWndMethod(FExtScrollBar, &TControl::WndProc));
     FExtScrollBar = Value;
-    if (Value)
+    if (Value) {
         Value->FreeNotification(FGrid);
-    if (FKind == sbHorizontal)
-        FGrid->LayoutChanged();
-    else
+        if (!designing)
+            Value->SetWindowProc(TWndMethod(this, &TDBGridEhScrollBar::ExtScrollWindowProc));
+    }
+    UpdateExtScrollBar();
+    if (FGrid->GetComponentState().Contains(csDestroying))
+        return;
+    if (FGrid->HandleAllocated() && FKind == sbVertical)
         FGrid->UpdateScrollBar();
+    FGrid->LayoutChanged();
+}
+
+void TDBGridEhScrollBar::UpdateExtScrollBar()
+{
+    if (FExtScrollBar)
+        FExtScrollBar->SetVisible(GetVisible());
+}
+
+// The bar's reflected scroll notices reach the grid as its own scroll
+// messages; the bar then moves its thumb as usual.
+void TDBGridEhScrollBar::ExtScrollWindowProc(TMessage& Message)
+{
+    if (Message.Msg == CN_BASE + WM_HSCROLL || Message.Msg == CN_BASE + WM_VSCROLL)
+        FGrid->Perform(FKind == sbHorizontal ? WM_HSCROLL : WM_VSCROLL, Message.WParam,
+                       Message.LParam);
+    FExtScrollBar->WndProc(Message);
+}
+
+bool TDBGridEhScrollBar::IsScrollBarVisible() const
+{
+    if (FExtScrollBar)
+        return FExtScrollBar->GetVisible();
+    if (!GetVisible() || !FGrid->HandleAllocated())
+        return false;
+    LONG style = GetWindowLong(FGrid->GetHandle(), GWL_STYLE);
+    return (style & (FKind == sbVertical ? WS_VSCROLL : WS_HSCROLL)) != 0;
 }
 
 bool TDBGridEhScrollBar::IsScrollBarShowing() const
@@ -66,6 +129,16 @@ bool TDBGridEhScrollBar::IsScrollBarShowing() const
 Integer TDBGridEhScrollBar::GetWidth() const
 {
     return GetSystemMetrics(FKind == sbHorizontal ? SM_CYHSCROLL : SM_CXVSCROLL);
+}
+
+bool TDBGridEhScrollBar::GetScrollInfo(SCROLLINFO& Info) const
+{
+    Info.cbSize = sizeof(SCROLLINFO);
+    if (FExtScrollBar)
+        return FExtScrollBar->HandleAllocated() &&
+               ::GetScrollInfo(FExtScrollBar->GetHandle(), SB_CTL, &Info);
+    return FGrid->HandleAllocated() &&
+           ::GetScrollInfo(FGrid->GetHandle(), FKind == sbHorizontal ? SB_HORZ : SB_VERT, &Info);
 }
 
 // ---- TBookmarkListEh -------------------------------------------------------------------------

@@ -16,19 +16,24 @@ class TInplaceFilterEditEh;
 
 // ---- TDBGridEhScrollBar -----------------------------------------------------------------
 // One of the grid's two bars: visibility mode, and an optional external
-// bar that shows the position instead of the window's own.
+// bar that shows the position instead of the window's own. The external
+// bar's scroll notices reach the grid as its own WM_HSCROLL / WM_VSCROLL.
 class TDBGridEhScrollBar : public TPersistent {
     STATION_CLASS(TDBGridEhScrollBar, TPersistent)
 
 public:
     TDBGridEhScrollBar(TCustomDBGridEh* AGrid, TScrollBarKind AKind);
+    ~TDBGridEhScrollBar() override;
     static void Publish(TPublisher<TDBGridEhScrollBar>& p);
     void Assign(TPersistent* Source) override;
 
     TCustomDBGridEh* GetGrid() const { return FGrid; }
     TScrollBarKind GetKind() const { return FKind; }
     TScrollBar* GetExtScrollBar() const { return FExtScrollBar; }
+    // Exception "Possible <Name> already attached to the other control."
+    // when another control already redirected the bar.
     void SetExtScrollBar(TScrollBar* Value);
+    void UpdateExtScrollBar();
     bool GetTracking() const { return FTracking; }
     void SetTracking(bool Value) { FTracking = Value; }
     // Visible false is the mode sbNeverShowEh, true sbAutoShowEh.
@@ -36,16 +41,32 @@ public:
     void SetVisible(bool Value);
     TScrollBarVisibleModeEh GetVisibleMode() const { return FVisibleMode; }
     void SetVisibleMode(TScrollBarVisibleModeEh Value);
+    // The external bar's Visible, else the window's own bar shown.
+    bool IsScrollBarVisible() const;
     // The window's own bar shows (not external, not never).
     bool IsScrollBarShowing() const;
     Integer GetWidth() const;
+    // Of the external bar (SB_CTL), else of the grid window's own bar.
+    bool GetScrollInfo(SCROLLINFO& Info) const;
+
+protected:
+    void ExtScrollWindowProc(TMessage& Message);
 
 private:
     TCustomDBGridEh* FGrid;
-    TScrollBarKind FKind;
     TScrollBar* FExtScrollBar = nullptr;
+    TScrollBarKind FKind;
     bool FTracking = false;
     TScrollBarVisibleModeEh FVisibleMode = sbAutoShowEh;
+};
+
+// The vertical bar streams its mode; the horizontal one only Visible.
+class TVertDBGridEhScrollBar : public TDBGridEhScrollBar {
+    STATION_CLASS(TVertDBGridEhScrollBar, TDBGridEhScrollBar)
+
+public:
+    using TDBGridEhScrollBar::TDBGridEhScrollBar;
+    static void Publish(TPublisher<TVertDBGridEhScrollBar>& p);
 };
 
 // ---- TBookmarkListEh ----------------------------------------------------------------------
@@ -86,13 +107,11 @@ public:
     void RemoveChangeNotification(TCustomDBGridEh* Grid);
     Integer GetGridCount() const { return static_cast<Integer>(FGrids.size()); }
 
-private:
+protected:
     std::vector<TCustomDBGridEh*> FGrids;
 };
 
-class TDBGridEhStyle : public TDBGridEhSharedObject {
-    STATION_CLASS(TDBGridEhStyle, TDBGridEhSharedObject)
-};
+class TDBGridEhStyle; // Style.h
 
 class TDBGridEhCenter : public TDBGridEhSharedObject {
     STATION_CLASS(TDBGridEhCenter, TDBGridEhSharedObject)
@@ -123,9 +142,16 @@ class TDBGridEhIndicatorTitle : public TPersistent {
 
 public:
     explicit TDBGridEhIndicatorTitle(TCustomDBGridEh* AGrid) : FGrid(AGrid) {}
+    // Held down by the mouse; painted pressed.
+    bool GetDown() const { return FDown; }
+    void SetDown(bool Value) { FDown = Value; }
+    bool GetShowDropDownSign() const { return FShowDropDownSign; }
+    void SetShowDropDownSign(bool Value) { FShowDropDownSign = Value; }
 
 private:
     TCustomDBGridEh* FGrid;
+    bool FDown = false;
+    bool FShowDropDownSign = false;
 };
 
 // Scratch record of one cell's parameters.

@@ -161,6 +161,10 @@ void TCustomDBGridEh::InternalLayout()
         FDataLink->ClearMapping();
         if (FDataLink->GetActive())
             DefineFieldMap();
+        FLayoutFields.clear();
+        if (TDataSet* dataSet = FDataLink->GetDataSet())
+            for (TField* field : *dataSet->GetFields())
+                FLayoutFields.push_back(field);
         bool customized = FColumns->GetState() == csCustomized;
         if (customized) {
             for (Integer i = 0; i < FColumns->GetCount(); ++i)
@@ -558,10 +562,20 @@ Integer TCustomDBGridEh::SetChildTreeHeight(THeadTreeNode* Node)
         String text = c->Caption.empty() ? String(" ") : c->Caption;
         TRect r(0, 0, std::max(1, c->NodeWidth - c->TextIndent - 4), 0);
         Integer text_h = 0;
-        if (c->NodeWidth > 0)
-            text_h = DrawTextEh(canvas->GetHandle(), text, static_cast<Integer>(text.size()), r,
-                                DT_CALCRECT | DT_WORDBREAK);
-        height = std::max(height, sub + text_h + FVTitleMargin);
+        TColumnTitleEh* title = c->LeafColumn ? c->LeafColumn->GetTitle() : nullptr;
+        if (title && title->GetOrientation() == tohVertical) {
+            // A turned caption needs its length, not its wrapped height.
+            if (c->NodeWidth > 0)
+                text_h = WriteTextVerticalEh(canvas, r, false, 0, 0, text, taLeftJustify, tlBottom,
+                                             false, true) +
+                         6;
+        } else {
+            if (c->NodeWidth > 0)
+                text_h = DrawTextEh(canvas->GetHandle(), text, static_cast<Integer>(text.size()), r,
+                                    DT_CALCRECT | DT_WORDBREAK);
+            text_h += FVTitleMargin;
+        }
+        height = std::max(height, sub + text_h);
         bands.push_back({c, sub});
         c = c->NextSibling;
     } while (c != Node->FirstChild);

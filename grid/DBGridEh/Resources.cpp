@@ -1,5 +1,6 @@
 #include "grid/DBGridEh/Resources.h"
 
+#include "grid/DBGridEh/Style.h"
 #include "grid/DoRirUDA.h"
 #include "platform/controls/WinUser.h"
 #include "platform/graphics/Bitmap.h"
@@ -94,6 +95,7 @@ void InitDBGridEhUnit()
     s.Indicators = std::move(indicators);
     s.SortMarkerImages = std::move(markers);
     s.Count = 1;
+    CreateDBGridEhDefaultStyle();
     RecreateInplaceSearchIndicator();
     DBGridEhDebugDraw = false;
 }
@@ -106,6 +108,7 @@ void DoneDBGridEhUnit()
     s.Indicators.reset();
     s.SortMarkerImages.reset();
     s.SortMarkerFont.reset();
+    FreeDBGridEhDefaultStyle();
     s.Down = s.Right = s.Left = nullptr; // the platform frees loaded cursors with the program
 }
 

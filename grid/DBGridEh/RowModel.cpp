@@ -14,13 +14,17 @@
 
 void TCustomDBGridEh::LinkActive(bool Value)
 {
+    CheckIMemTable();
     if (!Value)
         HideEditor();
     FSumList->SetDataSet(GetDataSource() ? GetDataSource()->GetDataSet() : nullptr);
+    if (ViewScroll())
+        UpdateRowCount();
     LayoutChanged();
     if (Value && CanEditorMode())
         ShowEditor();
     UpdateScrollBar();
+    CheckIMemTable();
     for (Integer i = 0; i < FColumns->GetCount(); ++i)
         FColumns->GetColumn(i)->FField = nullptr;
 }
@@ -43,6 +47,10 @@ void TCustomDBGridEh::DataChanged()
 
 void TCustomDBGridEh::Scroll(Integer Distance)
 {
+    if (ViewScroll()) {
+        MTScroll(Distance);
+        return;
+    }
     if (!HandleAllocated())
         return;
     auto rowRect = [this] {
@@ -126,6 +134,10 @@ void TCustomDBGridEh::UpdateRowCount()
     SetDefaultRowHeight(GetDefaultRowHeight());
     if (FOptions.Contains(dgTitles))
         SetRowHeights(0, title);
+    if (ViewScroll()) {
+        MTUpdateRowCount();
+        return;
+    }
     if (FTitleOffset < TCustomGridEh::GetRowCount())
         SetTopRow(GetFixedRows());
     if (FDataLink->GetActive() && FDataLink->GetRecordCount() > 0 && HandleAllocated()) {
@@ -152,6 +164,10 @@ void TCustomDBGridEh::UpdateScrollBar()
 {
     if (!FDataLink || !HandleAllocated())
         return;
+    if (ViewScroll()) {
+        MTUpdateVertScrollBar();
+        return;
+    }
     SCROLLINFO old{};
     old.fMask = SIF_ALL;
     GetScrollInfo(GetHandle(), SB_VERT, &old);
@@ -236,6 +252,10 @@ void TCustomDBGridEh::UpdateHorzExtScrollBar()
 
 void TCustomDBGridEh::UpdateActive()
 {
+    if (ViewScroll()) {
+        MTScroll(0);
+        return;
+    }
     if (!FDataLink->GetActive() || !HandleAllocated() || IsLoading())
         return;
     Integer row = FDataLink->GetActiveRecord() + FTitleOffset;
@@ -248,6 +268,37 @@ void TCustomDBGridEh::UpdateActive()
     TField* field = GetSelectedField();
     if (field && field->GetText() != FEditText)
         InvalidateEditor();
+}
+
+namespace {
+
+// Line breaks of any kind as CR LF, as the editor holds them.
+String CrLfLineBreaks(const String& Text)
+{
+    String result;
+    result.reserve(Text.size());
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        char c = Text[i];
+        if (c == '\r' || c == '\n') {
+            result += "\r\n";
+            if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
+                ++i;
+        } else
+            result += c;
+    }
+    return result;
+}
+
+} // namespace
+
+// The text the editor would get for the field now, by the column's kind.
+String TCustomDBGridEh::PresentEditText(TColumnEh* Column, TField* Field)
+{
+    if (FDrawMemoText && Field->GetDataType() == ftMemo)
+        return CrLfLineBreaks(Field->GetAsString());
+    if (Column && Column->GetColumnType() == ctKeyPickList)
+        return Column->DisplayText();
+    return Field->GetText();
 }
 
 void TCustomDBGridEh::RecordChanged(TField* Field)
@@ -263,7 +314,11 @@ void TCustomDBGridEh::RecordChanged(TField* Field)
     } else
         Invalidate();
     TField* selected = GetSelectedField();
-    if (selected && (!Field || Field == selected) && selected->GetText() != FEditText) {
+    Integer index = GetSelectedIndex();
+    TColumnEh* column =
+        index >= 0 && index < FColumns->GetCount() ? FColumns->GetColumn(index) : nullptr;
+    if (selected && (!Field || Field == selected) &&
+        PresentEditText(column, selected) != FEditText) {
         InvalidateEditor();
         if (FInplaceEdit)
             FInplaceEdit->Deselect();
@@ -291,7 +346,7 @@ String TCustomDBGridEh::GetEditText(Integer ACol, Integer)
                 TStrings* picks = column->GetPickList();
                 text = i >= 0 && i < picks->GetCount() ? picks->GetStrings(i) : String();
             } else
-                text = field->GetText();
+                text = PresentEditText(nullptr, field);
         }
         FColCellParams->Text = text;
         column->GetColCellParams(true, FColCellParams.get());
@@ -335,6 +390,14 @@ bool TCustomDBGridEh::CanEditModify()
     return result;
 }
 
+bool TCustomDBGridEh::HaveHideDuplicates() const
+{
+    for (Integer i = 0; i < FColumns->GetCount(); ++i)
+        if (FColumns->GetColumn(i)->GetHideDuplicates())
+            return true;
+    return false;
+}
+
 Integer TCustomDBGridEh::DataRowCount() const
 {
     return TCustomGridEh::GetRowCount() - FTitleOffset;
@@ -349,6 +412,8 @@ Integer TCustomDBGridEh::DataRowToRecNo(Integer Row)
 {
     if (!FDataLink->GetActive())
         return 0;
+    if (ViewScroll())
+        return Row + 1;
     Integer saved = FDataLink->GetActiveRecord();
     FDataLink->SetActiveRecord(Row);
     Integer recNo = 0;
@@ -372,6 +437,8 @@ void TCustomDBGridEh::TopLeftChanged()
     }
     inherited::TopLeftChanged();
     UpdateHorzExtScrollBar();
+    if (ViewScroll())
+        FetchRecordsInView();
     if (OnTopLeftChanged)
         OnTopLeftChanged(this);
 }

@@ -90,9 +90,13 @@ void TCustomGridEh::MoveAnchor(const TGridCoord& NewAnchor)
 void TCustomGridEh::SetSelection(const TGridRect& Value)
 {
     const TGridRect oldSel = GetSelection();
+    const TGridCoord oldCurrent = FCurrent;
     FAnchor = TGridCoord{Value.Left, Value.Top};
     FCurrent = TGridCoord{Value.Right, Value.Bottom};
     SelectionMoved(oldSel);
+    // The old current cell may lie inside both selections and still carry
+    // its focus rectangle.
+    InvalidateCell(oldCurrent.X, oldCurrent.Y);
 }
 
 void TCustomGridEh::SelectionMoved(const TGridRect& OldSel)

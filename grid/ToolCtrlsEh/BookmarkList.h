@@ -75,10 +75,35 @@ public:
 };
 
 // Asked of a grid's dataset for in-memory-table and tree services; nothing
-// here implements it.
+// here implements it. The "read record" is the one opened by
+// InstantReadEnter, else the dataset's current record. Operations in their
+// slot order.
 class IMemTableEh : public virtual IInterface {
 public:
     STATION_INTERFACE_ID("{A8C3C87A-E556-4BDB-B8A7-5B33497D1624}")
+    virtual void FetchRecords(Integer Count) = 0;
+    virtual Integer GetCurrentViewIndex() = 0; // -1 when none
+    virtual Integer GetReserved() = 0;         // the grid never calls it
+    virtual bool GetTreeNodeExpanded() = 0;
+    virtual bool GetTreeNodeHasChildren() = 0;
+    virtual Integer GetTreeNodeLevel() = 0;
+    // A record moved to just after the read one may take at most this + 1.
+    virtual Integer GetTreeNodeLimitLevel() = 0;
+    virtual Integer GetNextTreeNodeLevel() = 0; // negative when none follows
+    virtual Integer StoreViewPosition() = 0;
+    virtual Integer GetViewIndexOfBookmark(const TBookmark& Bookmark) = 0;
+    virtual Integer GetViewRecordCount() = 0;
+    virtual bool GetIsTreeView() = 0;
+    virtual bool GetParentNodeHasNextSibling(Integer Level) = 0;
+    virtual void RestoreViewPosition(Integer Token) = 0;
+    // The record number (1-based) to make current afterwards; below 1: none.
+    virtual Integer SetTreeNodeExpanded(Integer ViewIndex, bool Expanded) = 0;
+    virtual void GetFieldValueList(const String& FieldName,
+                                   IMemTableDataFieldValueListEh*& List) = 0;
+    virtual bool MoveRecords(TBMListEh* Bookmarks, Integer ToRecNo, Integer TreeLevel,
+                             bool CheckOnly) = 0;
+    virtual void InstantReadEnter(Integer ViewIndex) = 0;
+    virtual void InstantReadLeave() = 0;
 };
 
 // ---- TDatasetFieldValueListEh ----------------------------------------------------------------

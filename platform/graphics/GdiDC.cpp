@@ -13,6 +13,7 @@
 #include "platform/graphics/DeviceContext_p.h"
 #include "platform/graphics/GdiRaster_p.h"
 
+#include <utility>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -569,6 +570,15 @@ BOOL GdiFlush()
 // ---------------------------------------------------------------------------
 // 6. Device capabilities and system metrics
 
+namespace {
+int ScreenPaletteColors = -1;
+} // namespace
+
+int SetScreenPaletteColors(int NumColors)
+{
+    return std::exchange(ScreenPaletteColors, NumColors);
+}
+
 int GetDeviceCaps(HDC DC, int Index)
 {
     if (!DC)
@@ -597,9 +607,10 @@ int GetDeviceCaps(HDC DC, int Index)
         return device ? 24 : 32;
     case PLANES:
         return 1;
+    case NUMCOLORS:
+        return device ? -1 : ScreenPaletteColors;
     case NUMBRUSHES:
     case NUMPENS:
-    case NUMCOLORS:
         return -1; // true colour
     case NUMFONTS:
         return 0;

@@ -290,4 +290,8 @@ BOOL GetWorldTransform(HDC DC, XFORM* Transform);
 BOOL ModifyWorldTransform(HDC DC, const XFORM* Transform, DWORD Mode);
 
 int GetDeviceCaps(HDC DC, int Index);
+// The NUMCOLORS the display's DCs report: -1 (true colour) unless a test
+// makes the screen a palette one (e.g. 256). Printer DCs keep -1. Returns
+// the previous value.
+int SetScreenPaletteColors(int NumColors);
 int GetSystemMetrics(int Index);

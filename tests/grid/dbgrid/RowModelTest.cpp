@@ -179,7 +179,8 @@ TEST_F(RowModel, NotificationsAndLayoutsThroughALifecycle)
         {"insert", [&] { Table->Insert(); }, 0},
         {"cancel", [&] { Table->Cancel(); }, 0},
         {"delete", [&] { Table->Delete(); }, 0},
-        {"close", [&] { Table->Close(); }, 1},
+        // The default fields freed on close ask for one deferred layout more.
+        {"close", [&] { Table->Close(); }, 2},
     };
     for (const Step& step : steps) {
         Grid->Layouts = 0;

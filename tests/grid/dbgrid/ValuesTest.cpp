@@ -108,3 +108,85 @@ TEST_F(Values, NextFieldValueSteps)
     EXPECT_EQ(Table->FieldByName("S")->GetAsString(), "c");
     Table->Cancel();
 }
+
+// A lookup column steps through the lookup dataset's records, wrapping at
+// both ends; a key not found starts at the first record.
+TEST(LookupValues, NextValueWalksTheLookupDataset)
+{
+    TTestHarness harness;
+    std::unique_ptr<TForm> form(new TForm(nullptr));
+    auto* codes = new TMemoryDataSet(form.get());
+    codes->GetFieldDefs()->Add("Code", ftInteger);
+    codes->GetFieldDefs()->Add("Text", ftString, 10);
+    codes->Open();
+    for (Integer i = 1; i <= 3; ++i)
+        codes->AppendRecord({i * 10, "c" + IntToStr(i * 10)});
+    auto* orders = new TMemoryDataSet(form.get());
+    auto* code = new TIntegerField(form.get());
+    code->SetFieldName("Code");
+    code->SetDataSet(orders);
+    auto* text = new TStringField(form.get());
+    text->SetFieldName("CodeText");
+    text->SetFieldKind(fkLookup);
+    text->SetKeyFields("Code");
+    text->SetLookupDataSet(codes);
+    text->SetLookupKeyFields("Code");
+    text->SetLookupResultField("Text");
+    text->SetDataSet(orders);
+    orders->Open();
+    orders->AppendRecord({20});
+    auto* source = new TDataSource(form.get());
+    source->SetDataSet(orders);
+    auto* grid = new TDBGridEh(form.get());
+    grid->SetParent(form.get());
+    grid->SetDataSource(source);
+    TColumnEh* column = grid->GetColumns()->Add();
+    column->SetFieldName("CodeText");
+    ASSERT_EQ(column->GetColumnType(), ctLookupField);
+    struct Step {
+        Extended Increment;
+        Integer Code;
+    };
+    for (Step step : {Step{1, 30}, Step{1, 10}, Step{-1, 30}, Step{-1, 20}, Step{2, 10}}) {
+        column->SetNextFieldValue(step.Increment);
+        EXPECT_EQ(orders->FieldByName("Code")->GetAsInteger(), step.Code) << step.Increment;
+        EXPECT_EQ(orders->FieldByName("CodeText")->GetAsString(), "c" + IntToStr(step.Code));
+    }
+    orders->FieldByName("Code")->SetAsInteger(99); // not in the list
+    column->SetNextFieldValue(-1);
+    EXPECT_EQ(orders->FieldByName("Code")->GetAsInteger(), 10);
+    orders->Post();
+}
+
+// The editor's text is compared with what the column would show now: the
+// pick-list text of a key, the memo with CR LF breaks.
+TEST_F(Values, RecordChangedComparesByColumnKind)
+{
+    Table->Close();
+    Table->GetFieldDefs()->Add("M", ftMemo);
+    Table->Open();
+    Table->AppendRecord({5, "L", 1.0, "a\nb"});
+    Grid->GetColumns()->Add()->SetFieldName("M");
+    Grid->SetDrawMemoText(true);
+    Form->Show();
+    Harness.ProcessMessages();
+    TColumnEh* keyed = Column(1);
+    keyed->GetKeyList()->SetText("L\nH");
+    keyed->GetPickList()->SetText("Low\nHigh");
+    struct Case {
+        Integer Column;
+        const char* EditText;
+        bool Differs;
+    };
+    for (Case c : {Case{1, "Low", false}, Case{1, "L", true}, Case{3, "a\r\nb", false},
+                   Case{3, "a\nb", true}, Case{0, "5", false}}) {
+        Grid->SetSelectedIndex(c.Column);
+        Grid->SetEditTextValue(c.EditText);
+        Harness.ProcessMessages();
+        ValidateRect(Grid->GetHandle(), nullptr);
+        Grid->RecordChanged(Grid->GetSelectedField());
+        EXPECT_EQ(Grid->PresentEditText(Column(c.Column), Grid->GetSelectedField()) != c.EditText,
+                  c.Differs)
+            << c.EditText;
+    }
+}
