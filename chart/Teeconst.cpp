@@ -473,7 +473,7 @@ void TeeSetConstants()
     TeeMsg_BrowseImage = "B&rowse...";
     TeeMsg_WizardSureToClose = "Are you sure that you want to close the Chart Wizard?";
     TeeMsg_FieldNotFound = "Field %s does not exist";
-    TeeMsg_DepthAxis = "Depth Axis";
+    TeeMsg_DepthAxis = "Depth Right";
     TeeMsg_PieOther = "Other";
     TeeMsg_ShapeGallery1 = "abc";
     TeeMsg_ShapeGallery2 = "123";
@@ -606,7 +606,7 @@ void TeeSetConstants()
     TeeMsg_FunctionMedian = "Median";
     TeeMsg_FunctionMode = "Mode";
     TeeMsg_Options = "Options";
-    TeeMsg_DepthTopAxis = "Depth Top Axis";
+    TeeMsg_DepthTopAxis = "Depth Top";
     TeeMsg_View2D = "2D";
     TeeMsg_Outline = "Outline";
     TeeMsg_TextFilter1 = "Text";

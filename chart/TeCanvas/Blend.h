@@ -27,6 +27,8 @@ public:
 
     const TRect& GetRectangle() const { return FRect; }
     bool GetValidSize() const { return FValidSize; }
+    // The saved pixels (what lay under the rectangle); nil before a save.
+    TBitmap* GetBitmap() const { return FBitmap.get(); }
 
 private:
     std::unique_ptr<TBitmap> FBitmap; // 24-bit copy of the area before drawing

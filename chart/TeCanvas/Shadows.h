@@ -59,6 +59,8 @@ public:
     void Assign(TPersistent* Source) override;
     // An owner's own defaults: colour and both offsets, not stored as changes.
     void InitValues(TColor AColor, Integer ASize);
+    // An owner's own Visible, not stored as a change.
+    void InitVisible(bool Value) { FVisible = FDefaultVisible = Value; }
 
     bool GetClip() const { return FClip; }
     void SetClip(bool Value);

@@ -1,131 +1,36 @@
+// TCustomAxisPanel without its drawing: construction and streaming, the
+// series list and its events, axes and their automatic extremes, 3D sizes,
+// colours, texts, legend helpers and data sources.
+//
+// Sections: construction and streaming; series; axes and extremes; depth;
+// colours; texts and legend; data sources.
+
 #include "chart/TeEngine/AxisPanel.h"
-#include "platform/rtl/Math.h"
 
 #include "chart/TeCanvas/Canvas3D.h"
-#include "chart/Teeconst.h"
+#include "chart/TeCanvas/View3D.h"
 #include "chart/TeEngine/Functions.h"
 #include "chart/TeEngine/Series.h"
+#include "chart/TeEngine/SeriesGroups.h"
 #include "chart/TeEngine/Sources.h"
+#include "chart/Teeconst.h"
 #include "chart/TeeProcs/Routines.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/Reader.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
 
 #include <algorithm>
 
-// ---- TChartAxes ------------------------------------------------------------------------------
+// ---- Construction and streaming ----------------------------------------------------------------
 
-void TChartAxes::Remove(TChartAxis* Axis)
-{
-    const auto it = std::find(FItems.begin(), FItems.end(), Axis);
-    if (it != FItems.end())
-        FItems.erase(it);
-}
-
-Integer TChartAxes::IndexOf(const TChartAxis* Axis) const
-{
-    const auto it = std::find(FItems.begin(), FItems.end(), Axis);
-    return it == FItems.end() ? -1 : static_cast<Integer>(it - FItems.begin());
-}
-
-TChartAxis* TChartAxes::GetLeftAxis() const
-{
-    return FChart->GetLeftAxis();
-}
-
-TChartAxis* TChartAxes::GetTopAxis() const
-{
-    return FChart->GetTopAxis();
-}
-
-TChartAxis* TChartAxes::GetRightAxis() const
-{
-    return FChart->GetRightAxis();
-}
-
-TChartAxis* TChartAxes::GetBottomAxis() const
-{
-    return FChart->GetBottomAxis();
-}
-
-TChartAxis* TChartAxes::GetDepthAxis() const
-{
-    return FChart->GetDepthAxis();
-}
-
-TChartAxis* TChartAxes::GetDepthTopAxis() const
-{
-    return FChart->GetDepthTopAxis();
-}
-
-void TChartAxes::SetFastCalc(bool Value)
-{
-    FFastCalc = Value;
-    for (TChartAxis* axis : FItems)
-        axis->SetCalcPosValue();
-}
-
-bool TChartAxes::GetBehind() const
-{
-    return FChart->GetAxisBehind();
-}
-
-void TChartAxes::SetBehind(bool Value)
-{
-    FChart->SetAxisBehind(Value);
-}
-
-bool TChartAxes::GetVisible() const
-{
-    return FChart->GetAxisVisible();
-}
-
-void TChartAxes::SetVisible(bool Value)
-{
-    FChart->SetAxisVisible(Value);
-}
-
-void TChartAxes::Reset()
-{
-    for (TChartAxis* axis : FItems)
-        axis->SetAutomatic(true);
-}
-
-void TChartAxes::Clear()
-{
-    // Each axis leaves the list as it is freed.
-    while (!FItems.empty())
-        delete FItems.front();
-    FItems.clear();
-}
-
-// ---- TChartCustomAxes ------------------------------------------------------------------------
-
-TChartCustomAxes::TChartCustomAxes(TCustomAxisPanel* Chart)
-    : TOwnedCollection(Chart, TChartAxis::StaticClass())
-{
-}
-
-TChartAxis* TChartCustomAxes::Get(Integer Index) const
-{
-    return static_cast<TChartAxis*>(GetItems(Index));
-}
-
-void TChartCustomAxes::Put(Integer Index, TChartAxis* Axis)
-{
-    Get(Index)->Assign(Axis);
-}
-
-void TChartCustomAxes::ResetScales(TChartAxis* Axis)
-{
-    for (Integer i = 0; i < GetCount(); ++i) {
-        TChartAxis* custom = Get(i);
-        if (custom->GetFollowAxis() == Axis)
-            custom->SetMinMax(Axis->GetMinimum(), Axis->GetMaximum());
-    }
-}
-
-// ---- TCustomAxisPanel: construction ----------------------------------------------------------
+STATION_MESSAGE_MAP_BEGIN(TCustomAxisPanel)
+STATION_MESSAGE(CM_MOUSELEAVE, CMMouseLeave)
+STATION_MESSAGE_MAP_END
 
 TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner)
-    : TCustomTeePanelExtended(AOwner), FAxes(this),
+    : TCustomTeePanelExtended(AOwner), FTools(std::make_unique<TChartTools>(this)),
+      FSeriesList(std::make_unique<TChartSeriesList>(this)), FAxes(this),
       FCustomAxes(std::make_unique<TChartCustomAxes>(this))
 {
     // Repaints stay off until the panel stands (they were off already).
@@ -148,8 +53,9 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner)
     FRightAxis->GetTitle()->SetAngle(270);
     FRightAxis->GetTitle()->SetDefaultAngle(270);
     FDepthAxis = NewStandardAxis(true);
+    FDepthAxis->SetOtherSide(true);
     FDepthTopAxis = NewStandardAxis(true);
-    FDepthTopAxis->SetOtherSide(true);
+    FPages = std::make_unique<TChartPage>(this);
     SetAutoRepaint(repaint);
 }
 
@@ -168,11 +74,100 @@ TChartAxis* TCustomAxisPanel::NewStandardAxis(bool Depth)
 TCustomAxisPanel::~TCustomAxisPanel()
 {
     SetAutoRepaint(false);
-    while (FSeriesList.Count() > 0)
-        FSeriesList.Get(FSeriesList.Count() - 1)->SetParentChart(nullptr);
+    // Series and tools are components of their owners: they forget the chart.
+    while (SeriesCount() > 0)
+        GetSeries(SeriesCount() - 1)->SetParentChart(nullptr);
+    while (FTools->Count() > 0) {
+        TTeeCustomTool* tool = FTools->Get(FTools->Count() - 1);
+        if (auto* axisTool = dynamic_cast<TTeeCustomToolAxis*>(tool))
+            axisTool->SetAxis(nullptr);
+        tool->SetParentChart(nullptr);
+        FTools->Remove(tool);
+    }
+    FPages.reset();
     FCustomAxes->Clear();
-    FAxes.Clear();
+    FAxes.FreeAll();
     FBottomAxis = FTopAxis = FLeftAxis = FRightAxis = FDepthAxis = FDepthTopAxis = nullptr;
+    FDesigner.reset();
+}
+
+void TCustomAxisPanel::Publish(TPublisher<TCustomAxisPanel>& p)
+{
+    STATION_PROPERTY(p, AxisBehind).Default(true);
+    STATION_PROPERTY(p, AxisVisible).Default(true);
+    STATION_PROPERTY(p, BottomAxis);
+    STATION_PROPERTY(p, Chart3DPercent).Default(15);
+    STATION_PROPERTY(p, ClipPoints).Default(true);
+    STATION_PROPERTY(p, CustomAxes).Stored([](const TCustomAxisPanel& Panel) {
+        return Panel.GetCustomAxes()->GetCount() > 0;
+    });
+    STATION_PROPERTY(p, DepthAxis);
+    STATION_PROPERTY(p, DepthTopAxis);
+    STATION_PROPERTY(p, LeftAxis);
+    STATION_PROPERTY(p, Pages);
+    STATION_PROPERTY(p, RightAxis);
+    STATION_PROPERTY(p, SeriesGroups).Stored([](const TCustomAxisPanel& Panel) {
+        return Panel.GetSeriesGroups()->GetCount() > 0;
+    });
+    STATION_PROPERTY(p, TopAxis);
+    STATION_PROPERTY(p, View3DWalls).Default(true);
+}
+
+// The paging settings of older descriptions: read, never written.
+void TCustomAxisPanel::DefineProperties(TFiler* Filer)
+{
+    TCustomTeePanelExtended::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "MaxPointsPerPage",
+        [this](TReader* Reader) { FPages->SetMaxPointsPerPage(Reader->ReadInteger()); },
+        [](TWriter*) {}, false);
+    Filer->DefineProperty(
+        "Page", [this](TReader* Reader) { FPages->SetCurrent(Reader->ReadInteger()); },
+        [](TWriter*) {}, false);
+    Filer->DefineProperty(
+        "ScaleLastPage",
+        [this](TReader* Reader) { FPages->SetScaleLastPage(Reader->ReadBoolean()); },
+        [](TWriter*) {}, false);
+}
+
+void TCustomAxisPanel::Assign(TPersistent* Source)
+{
+    if (auto* panel = dynamic_cast<TCustomAxisPanel*>(Source)) {
+        FChart3DPercent = panel->FChart3DPercent;
+        FAxisBehind = panel->FAxisBehind;
+        FAxisVisible = panel->FAxisVisible;
+        SetBottomAxis(panel->FBottomAxis);
+        FClipPoints = panel->FClipPoints;
+        FCustomPalette = panel->FCustomPalette;
+        SetCustomAxes(panel->FCustomAxes.get());
+        SetLeftAxis(panel->FLeftAxis);
+        SetDepthAxis(panel->FDepthAxis);
+        SetDepthTopAxis(panel->FDepthTopAxis);
+        SetPages(panel->FPages.get());
+        SetRightAxis(panel->FRightAxis);
+        SetTopAxis(panel->FTopAxis);
+        FView3DWalls = panel->FView3DWalls;
+    }
+    TCustomTeePanelExtended::Assign(Source);
+}
+
+void TCustomAxisPanel::Loaded()
+{
+    TCustomTeePanelExtended::Loaded();
+    TSeriesGroups* groups = GetSeriesGroups();
+    for (Integer i = 0; i < groups->GetCount(); ++i)
+        groups->Get(i)->ResolveSeries(GetOwner());
+}
+
+void TCustomAxisPanel::SetCustomAxes(TChartCustomAxes* Value)
+{
+    FCustomAxes->Assign(Value);
+}
+
+void TCustomAxisPanel::CMMouseLeave(TMessage& Message)
+{
+    TCustomTeePanelExtended::CMMouseLeave(Message);
+    BroadcastToolEvent(cteMouseLeave);
 }
 
 // ---- Series ------------------------------------------------------------------------------------
@@ -180,53 +175,394 @@ TCustomAxisPanel::~TCustomAxisPanel()
 Integer TCustomAxisPanel::CountActiveSeries() const
 {
     Integer count = 0;
-    for (TChartSeries* series : FSeriesList)
+    for (TChartSeries* series : *FSeriesList)
         count += series->GetActive();
     return count;
 }
 
-void TCustomAxisPanel::AddSeries(TChartSeries* Series)
+TChartSeries* TCustomAxisPanel::AddSeries(TChartSeries* Series)
 {
     Series->SetParentChart(this);
+    return Series;
+}
+
+TChartSeries* TCustomAxisPanel::AddSeries(TClass SeriesClass)
+{
+    return AddSeries(TClassRef<TChartSeries>(SeriesClass).Create(GetOwner()));
 }
 
 void TCustomAxisPanel::InternalAddSeries(TChartSeries* Series)
 {
-    if (FSeriesList.IndexOf(Series) >= 0)
+    if (FSeriesList->IndexOf(Series) >= 0)
         return;
     Series->TCustomChartElement::SetParentChart(this);
-    FSeriesList.Add(Series);
     Series->Added();
+    FSeriesList->Add(Series);
     BroadcastSeriesEvent(Series, seAdd);
     if (OnAddSeries)
         OnAddSeries(Series);
     Invalidate();
 }
 
-void TCustomAxisPanel::RemoveSeries(TChartSeries* Series)
+void TCustomAxisPanel::RemoveSeries(Integer Index)
 {
-    const Integer index = FSeriesList.IndexOf(Series);
-    if (index < 0)
+    if (Index < 0)
         return;
-    BroadcastSeriesEvent(Series, seRemove);
-    Series->Removed();
-    FSeriesList.Delete(index);
+    TChartSeries* series = FSeriesList->Get(Index);
+    BroadcastSeriesEvent(series, seRemove);
+    series->Removed();
+    FSeriesList->Delete(Index);
+    // A group must not list a series that may be freed next.
+    TSeriesGroups* groups = GetSeriesGroups();
+    for (Integer i = 0; i < groups->GetCount(); ++i)
+        groups->Get(i)->GetSeries()->Remove(series);
     if (OnRemoveSeries)
-        OnRemoveSeries(Series);
+        OnRemoveSeries(series);
     Invalidate();
 }
 
-void TCustomAxisPanel::BroadcastSeriesEvent(TCustomChartSeries*, TChartSeriesEvent) {}
+void TCustomAxisPanel::RemoveSeries(TChartSeries* Series)
+{
+    RemoveSeries(FSeriesList->IndexOf(Series));
+}
+
+void TCustomAxisPanel::FreeAllSeries(TClass SeriesClass)
+{
+    Integer i = 0;
+    while (i < SeriesCount()) {
+        TChartSeries* series = GetSeries(i);
+        if (!SeriesClass || ClassTypeOf(series)->InheritsFrom(SeriesClass)) {
+            series->SetParentChart(nullptr);
+            series->Free();
+        } else
+            ++i;
+    }
+}
+
+void TCustomAxisPanel::ExchangeSeries(Integer Index1, Integer Index2)
+{
+    TChartSeries* a = FSeriesList->Get(Index1);
+    TChartSeries* b = FSeriesList->Get(Index2);
+    FSeriesList->Put(Index1, b);
+    FSeriesList->Put(Index2, a);
+    if (a->GetOwner() && a->GetOwner() == b->GetOwner()) {
+        const Integer ia = a->GetComponentIndex();
+        const Integer ib = b->GetComponentIndex();
+        a->SetComponentIndex(ib);
+        b->SetComponentIndex(ia);
+    }
+    TSeriesGroups* groups = GetSeriesGroups();
+    const Integer group = groups->Contains(b);
+    if (group >= 0) {
+        TCustomSeriesList* list = groups->Get(group)->GetSeries();
+        const Integer ib = list->IndexOf(b);
+        const Integer ia = list->IndexOf(a);
+        if (ia >= 0) {
+            list->Put(ib, a);
+            list->Put(ia, b);
+        }
+    }
+    BroadcastSeriesEvent(nullptr, seSwap);
+    Invalidate();
+}
+
+void TCustomAxisPanel::ExchangeSeries(TChartSeries* Series1, TChartSeries* Series2)
+{
+    ExchangeSeries(FSeriesList->IndexOf(Series1), FSeriesList->IndexOf(Series2));
+}
+
+TSeriesGroups* TCustomAxisPanel::GetSeriesGroups() const
+{
+    return FSeriesList->GetGroups();
+}
+
+void TCustomAxisPanel::SetSeriesGroups(TSeriesGroups* Value)
+{
+    FSeriesList->SetGroups(Value);
+}
+
+void TCustomAxisPanel::BroadcastSeriesEvent(TCustomChartSeries* Series, TChartSeriesEvent Event)
+{
+    TTeeSeriesEvent event;
+    event.Event = Event;
+    event.Series = Series;
+    BroadcastTeeEvent(&event);
+}
+
+void TCustomAxisPanel::BroadcastTeeEventClass(TClass EventClass)
+{
+    const std::unique_ptr<TTeeEvent> event(TClassRef<TTeeEvent>(EventClass).Create());
+    BroadcastTeeEvent(event.get());
+}
+
+void TCustomAxisPanel::BroadcastToolEvent(TChartToolEvent Event)
+{
+    // Read again each turn: a tool may leave on the way.
+    for (Integer i = 0; i < FTools->Count(); ++i)
+        if (FTools->Get(i)->GetActive())
+            FTools->Get(i)->ChartEvent(Event);
+}
+
+bool TCustomAxisPanel::CheckMouseSeries(Integer X, Integer Y)
+{
+    bool result = false;
+    for (Integer i = SeriesCount() - 1; i >= 0; --i)
+        if (i < SeriesCount() && GetSeries(i)->GetActive() && GetSeries(i)->CheckMouse(X, Y))
+            result = true;
+    return result;
+}
+
+Integer TCustomAxisPanel::GetMaxValuesCount() const
+{
+    Integer most = 0;
+    for (TChartSeries* series : *FSeriesList)
+        if (series->GetActive())
+            most = Max(most, series->Count());
+    return most;
+}
+
+void TCustomAxisPanel::ColorPaletteChanged()
+{
+    for (TChartSeries* series : *FSeriesList)
+        if (!series->IsColorStored())
+            series->ChangeInternalColor(GetFreeSeriesColor(true, series));
+}
+
+void TCustomAxisPanel::GetChildren(TGetChildProc Proc, TComponent* Root)
+{
+    TCustomTeePanelExtended::GetChildren(Proc, Root);
+    for (TChartSeries* series : *FSeriesList)
+        if (series->GetOwner() == Root)
+            Proc(series);
+}
+
+// ---- Axes and extremes -------------------------------------------------------------------------
+
+void TCustomAxisPanel::Set3DPercent(Integer Value)
+{
+    if (Value < 1 || Value > 100)
+        throw Exception(Format(TeeMsg_3dPercent, {1, 100}));
+    SetIntegerProperty(FChart3DPercent, Value);
+}
+
+bool TCustomAxisPanel::IsAxisVisible(TChartAxis* Axis) const
+{
+    return Axis->GetVisibleNow();
+}
+
+bool TCustomAxisPanel::CalcIsAxisVisible(TChartAxis* Axis) const
+{
+    if (!FAxisVisible || !Axis->GetVisible())
+        return false;
+    if (Axis->GetIsDepth())
+        return GetView3D();
+    return HasActiveSeries(Axis, true);
+}
+
+bool TCustomAxisPanel::HasActiveSeries(TChartAxis* Axis, bool Default) const
+{
+    bool seen = false;
+    for (TChartSeries* series : *FSeriesList) {
+        if (!series->GetActive())
+            continue;
+        if (!series->UseAxis())
+            return false;
+        if (series->AssociatedToAxis(Axis))
+            return true;
+        seen = true;
+    }
+    return seen ? false : Default;
+}
+
+bool TCustomAxisPanel::NoActiveSeries(TChartAxis* Axis) const
+{
+    for (TChartSeries* series : *FSeriesList)
+        if (series->GetActive() && series->AssociatedToAxis(Axis))
+            return false;
+    return true;
+}
+
+TChartSeries* TCustomAxisPanel::GetAxisSeries(TChartAxis* Axis) const
+{
+    const bool any = NoActiveSeries(Axis);
+    for (TChartSeries* series : *FSeriesList)
+        if ((any || series->GetActive()) && series->AssociatedToAxis(Axis))
+            return series;
+    return nullptr;
+}
+
+TChartSeries* TCustomAxisPanel::GetAxisSeriesMaxPoints(TChartAxis* Axis) const
+{
+    const bool any = NoActiveSeries(Axis);
+    TChartSeries* most = nullptr;
+    for (TChartSeries* series : *FSeriesList)
+        if ((any || series->GetActive()) && series->AssociatedToAxis(Axis) &&
+            (!most || series->Count() > most->Count()))
+            most = series;
+    return most;
+}
+
+Integer TCustomAxisPanel::CalcWallSize(TChartAxis*)
+{
+    AbstractError();
+}
+
+namespace {
+
+// Keeps the smallest (or largest) of the values it is given; 0 before any.
+struct TAxisExtreme {
+    bool IsMin;
+    bool Any = false;
+    double Value = 0;
+
+    void Take(double V)
+    {
+        if (!Any || (IsMin ? V < Value : V > Value))
+            Value = V;
+        Any = true;
+    }
+};
+
+// The smallest (or largest) of Values[From .. To - 1], From < To; a plain
+// loop the compiler can run several values at a time.
+double PageExtreme(const double* Values, Integer From, Integer To, bool IsMin)
+{
+    double result = Values[From];
+    if (IsMin)
+        for (Integer i = From + 1; i < To; ++i)
+            result = Values[i] < result ? Values[i] : result;
+    else
+        for (Integer i = From + 1; i < To; ++i)
+            result = Values[i] > result ? Values[i] : result;
+    return result;
+}
+
+} // namespace
+
+double TCustomAxisPanel::InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX)
+{
+    TAxisExtreme extreme{IsMin};
+    if (Axis->GetIsDepth()) {
+        if (Axis->CalcLabelStyle() != talValue)
+            return IsMin ? -0.5 : FMaxZOrder + 0.5;
+        for (TChartSeries* series : *FSeriesList)
+            if (series->GetActive())
+                extreme.Take(IsMin ? series->MinZValue() : series->MaxZValue());
+        return extreme.Value;
+    }
+    const TChartSeries* first = GetAxisSeries(Axis);
+    const bool ordered = first ? first->IsVertical() == IsX : IsX;
+    const Integer perPage = FPages->GetMaxPointsPerPage();
+    if (perPage > 0 && ordered)
+        return PagedMinMax(Axis, IsMin, IsX);
+
+    const bool any = NoActiveSeries(Axis);
+    const bool pageOnly = perPage > 0 && FPages->GetAutoScale();
+    const Integer from = FPages->FirstValueIndex();
+    for (TChartSeries* series : *FSeriesList) {
+        if (series->Count() == 0 || (!any && !series->GetActive()))
+            continue;
+        const bool attached = IsX ? series->GetHorizAxis() == aBothHorizAxis ||
+                                        series->GetHorizAxisObject() == Axis
+                                  : series->GetVertAxis() == aBothVertAxis ||
+                                        series->GetVertAxisObject() == Axis;
+        if (!attached)
+            continue;
+        if (pageOnly) {
+            if (series->Count() <= from)
+                continue;
+            const TChartValueList* list = IsX ? series->GetXValues() : series->GetYValues();
+            const Integer to = static_cast<Integer>(
+                Min(static_cast<Int64>(from) + perPage, static_cast<Int64>(series->Count())));
+            extreme.Take(PageExtreme(list->GetValueArray(), from, to, IsMin));
+        } else if (IsX)
+            extreme.Take(IsMin ? series->MinXValue() : series->MaxXValue());
+        else
+            extreme.Take(IsMin ? series->MinYValue() : series->MaxYValue());
+    }
+    return extreme.Value;
+}
+
+double TCustomAxisPanel::PagedMinMax(TChartAxis* Axis, bool IsMin, bool IsX)
+{
+    TChartSeries* most = GetAxisSeriesMaxPoints(Axis);
+    if (!most || most->Count() == 0)
+        return 0;
+    Integer first = 0;
+    Integer last = 0;
+    most->CalcFirstLastPage(first, last);
+    const TChartValueList* list = IsX ? most->GetXValues() : most->GetYValues();
+    const double low = list->GetValue(first);
+    if (IsMin)
+        return low;
+    double high = list->GetValue(last);
+    const Integer perPage = FPages->GetMaxPointsPerPage();
+    const Integer n = last - first + 1;
+    // A short last page keeps the spacing of a full one.
+    if (!FPages->GetScaleLastPage() && n < perPage)
+        high = low == high ? low + static_cast<double>(perPage) / n
+                           : low + (high - low) * perPage / n;
+    return high;
+}
+
+// ---- Depth -------------------------------------------------------------------------------------
+
+void TCustomAxisPanel::CalcSize3DWalls()
+{
+    if (!GetView3D()) {
+        FSeriesWidth3D = FSeriesHeight3D = 0;
+        SetWidth3D(0);
+        SetHeight3D(0);
+        return;
+    }
+    const TView3DOptions* view = GetView3DOptions();
+    double percent = FChart3DPercent * 0.001;
+    if (!view->GetOrthogonal())
+        percent *= 2;
+    FSeriesWidth3D = static_cast<Integer>(Round(GetChartWidth() * percent));
+    const double ratio = view->CalcOrthoRatio();
+    if (ratio > 1)
+        FSeriesWidth3D = static_cast<Integer>(Round(FSeriesWidth3D / ratio));
+    FSeriesHeight3D = static_cast<Integer>(Round(FSeriesWidth3D * ratio));
+    const Integer slots = GetZOrderPerSeries() ? Max(1, FMaxZOrder + 1) : 1;
+    SetWidth3D(slots * FSeriesWidth3D);
+    SetHeight3D(slots * FSeriesHeight3D);
+}
+
+void TCustomAxisPanel::CalcInvertedRotation()
+{
+    FInvertedRotation = false;
+    if (!GetView3D())
+        return;
+    const TView3DOptions* view = GetView3DOptions();
+    FInvertedRotation = view->GetOrthogonal() ? view->GetOrthoAngle() > 90
+                                              : view->GetRotation() < 180;
+}
+
+bool TCustomAxisPanel::DrawBackWallAfter(Integer Z)
+{
+    if (GetCanvas3D()->GetSupportsFullRotation())
+        return false;
+    TFourPoints corners;
+    GetCanvas3D()->FourPointsFromRect(GetChartRect(), Z, corners);
+    return !TeeCull(corners.data());
+}
+
+// ---- Colours -----------------------------------------------------------------------------------
 
 TColor TCustomAxisPanel::GetDefaultColor(Integer Index) const
 {
-    return ::GetDefaultColor(Index);
+    if (FCustomPalette.empty())
+        return ::GetDefaultColor(Index);
+    const Integer size = static_cast<Integer>(FCustomPalette.size());
+    return FCustomPalette[static_cast<std::size_t>(((Index % size) + size) % size)];
 }
 
 TColor TCustomAxisPanel::GetFreeSeriesColor(bool CheckBackground, TChartSeries* Series)
 {
+    const std::size_t size = FCustomPalette.empty() ? ColorPalette.size() : FCustomPalette.size();
     TColor color = clBlack;
-    for (Integer i = 0; i < static_cast<Integer>(ColorPalette.size()); ++i) {
+    for (Integer i = 0; i < static_cast<Integer>(size); ++i) {
         color = GetDefaultColor(i);
         if (IsFreeSeriesColor(color, CheckBackground, Series))
             return color;
@@ -238,6 +574,86 @@ bool TCustomAxisPanel::IsFreeSeriesColor(TColor, bool, TChartSeries*)
 {
     AbstractError();
 }
+
+// ---- Texts and legend ---------------------------------------------------------------------------
+
+Integer TCustomAxisPanel::MultiLineTextWidth(const String& Text, Integer& NumLines)
+{
+    NumLines = 0;
+    Integer widest = 0;
+    std::size_t start = 0;
+    while (start < Text.size()) {
+        const std::size_t stop = Text.find(TeeLineSeparator, start);
+        const String line = Text.substr(start, stop == String::npos ? String::npos : stop - start);
+        widest = Max(widest, GetCanvas3D()->TextWidth(line));
+        ++NumLines;
+        if (stop == String::npos)
+            break;
+        start = stop + 1;
+    }
+    return widest;
+}
+
+Integer TCustomAxisPanel::MultiLineTextWidth(const String& Text)
+{
+    Integer lines = 0;
+    return MultiLineTextWidth(Text, lines);
+}
+
+Integer TCustomAxisPanel::MaxMarkWidth()
+{
+    Integer widest = 0;
+    for (TChartSeries* series : *FSeriesList)
+        if (series->GetActive())
+            widest = Max(widest, series->MaxMarkWidth());
+    return widest;
+}
+
+Integer TCustomAxisPanel::MaxTextWidth()
+{
+    Integer widest = 0;
+    for (TChartSeries* series : *FSeriesList)
+        for (Integer i = 0; i < series->GetLabels().Count(); ++i)
+            widest = Max(widest, MultiLineTextWidth(series->GetLabels().GetLabel(i)));
+    return widest;
+}
+
+void TCustomAxisPanel::DrawLegendShape(const TRect& Rect)
+{
+    TCanvas3D* canvas = GetCanvas3D();
+    canvas->DoRectangle(Rect);
+    if (canvas->GetBrush()->GetColor() != FLegendColor)
+        return;
+    // The symbol would vanish into the legend: draw its frame again.
+    const TColor pen = canvas->GetPen()->GetColor();
+    if (FLegendColor == clBlack)
+        canvas->GetPen()->SetColor(clWhite);
+    canvas->GetBrush()->SetStyle(bsClear);
+    canvas->DoRectangle(Rect);
+    canvas->GetPen()->SetColor(pen);
+}
+
+String TCustomAxisPanel::FormattedValueLegend(TChartSeries*, Integer)
+{
+    return "";
+}
+
+TChartSeries* TCustomAxisPanel::SeriesLegend(Integer Index, bool OnlyActive)
+{
+    Integer n = -1;
+    for (TChartSeries* series : *FSeriesList)
+        if (series->GetShowInLegend() && (!OnlyActive || series->GetActive()) && ++n == Index)
+            return series;
+    return nullptr;
+}
+
+String TCustomAxisPanel::SeriesTitleLegend(Integer Index, bool OnlyActive)
+{
+    TChartSeries* series = SeriesLegend(Index, OnlyActive);
+    return series ? SeriesTitleOrName(series) : String();
+}
+
+// ---- Data sources -------------------------------------------------------------------------------
 
 void TCustomAxisPanel::CheckDatasource(TChartSeries* Series)
 {
@@ -273,7 +689,7 @@ void TCustomAxisPanel::CheckOtherSeries(TChartSeries* Destination, TChartSeries*
     while (!pending.empty()) {
         TChartSeries* series = pending.back();
         pending.pop_back();
-        if (std::find(seen.begin(), seen.end(), series) != seen.end())
+        if (!series || std::find(seen.begin(), seen.end(), series) != seen.end())
             continue;
         seen.push_back(series);
         TDataSourcesList& sources = series->GetDataSources();
@@ -297,184 +713,4 @@ void TCustomAxisPanel::RemovedDataSource(TChartSeries* Series, TComponent* Compo
     auto* source = dynamic_cast<TTeeSeriesSource*>(Component);
     if (source && Component == Series->GetDataSource() && source->GetSeries() == Series)
         source->SetSeries(nullptr);
-}
-
-void TCustomAxisPanel::DrawLegendShape(const TRect& Rect)
-{
-    TCanvas3D* canvas = GetCanvas3D();
-    canvas->DoRectangle(Rect);
-    const TColor color = canvas->GetBrush()->GetColor();
-    if (color == FLegendColor) {
-        // The symbol would vanish into the legend: draw its frame again.
-        if (color == clBlack)
-            canvas->GetPen()->SetColor(clWhite);
-        canvas->GetBrush()->SetStyle(bsClear);
-        canvas->DoRectangle(Rect);
-    }
-}
-
-void TCustomAxisPanel::GetChildren(TGetChildProc Proc, TComponent* Root)
-{
-    TCustomTeePanelExtended::GetChildren(Proc, Root);
-    for (TChartSeries* series : FSeriesList)
-        if (series->GetOwner() == Root)
-            Proc(series);
-}
-
-String TCustomAxisPanel::FormattedValueLegend(TChartSeries*, Integer)
-{
-    return "";
-}
-
-String TCustomAxisPanel::SeriesTitleLegend(Integer Index, bool OnlyActive)
-{
-    Integer n = -1;
-    for (TChartSeries* series : FSeriesList) {
-        if (OnlyActive && !series->GetActive())
-            continue;
-        if (++n == Index) {
-            const String& title = series->GetTitle();
-            return title.empty() ? series->GetName() : ReplaceChar(title, TeeColumnSeparator, ' ');
-        }
-    }
-    return "";
-}
-
-// ---- Axes ---------------------------------------------------------------------------------------
-
-bool TCustomAxisPanel::IsAxisVisible(TChartAxis* Axis) const
-{
-    return Axis->GetVisibleNow();
-}
-
-bool TCustomAxisPanel::CalcIsAxisVisible(TChartAxis* Axis) const
-{
-    if (!FAxisVisible || !Axis->GetVisible())
-        return false;
-    if (Axis->GetIsDepth())
-        return GetView3D();
-    for (TChartSeries* series : FSeriesList)
-        if (series->GetActive() && series->AssociatedToAxis(Axis))
-            return true;
-    return false;
-}
-
-Integer TCustomAxisPanel::CalcWallSize(TChartAxis*)
-{
-    AbstractError();
-}
-
-// The extreme over the active series drawn against the axis, within the
-// current page when paging; 0 without any.
-double TCustomAxisPanel::InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX)
-{
-    if (Axis->GetIsDepth()) {
-        if (Axis->CalcLabelStyle() == talValue) {
-            bool first = true;
-            double result = 0;
-            for (TChartSeries* series : FSeriesList) {
-                if (!series->GetActive())
-                    continue;
-                const double v = IsMin ? series->MinZValue() : series->MaxZValue();
-                if (first || (IsMin ? v < result : v > result))
-                    result = v;
-                first = false;
-            }
-            return result;
-        }
-        return IsMin ? -0.5 : FMaxZOrder + 0.5;
-    }
-    bool first = true;
-    double result = 0;
-    for (TChartSeries* series : FSeriesList) {
-        if (!series->GetActive() || !series->AssociatedToAxis(Axis) || series->Count() == 0)
-            continue;
-        double v = 0;
-        if (FMaxPointsPerPage > 0) {
-            Integer firstIndex = 0;
-            Integer lastIndex = 0;
-            series->CalcFirstLastPage(firstIndex, lastIndex);
-            TChartValueList* list = IsX ? series->GetXValues() : series->GetYValues();
-            v = list->GetValue(firstIndex);
-            for (Integer i = firstIndex + 1; i <= lastIndex; ++i) {
-                const double value = list->GetValue(i);
-                if (IsMin ? value < v : value > v)
-                    v = value;
-            }
-        } else if (IsX)
-            v = IsMin ? series->MinXValue() : series->MaxXValue();
-        else
-            v = IsMin ? series->MinYValue() : series->MaxYValue();
-        if (first || (IsMin ? v < result : v > result))
-            result = v;
-        first = false;
-    }
-    return result;
-}
-
-// ---- Texts ---------------------------------------------------------------------------------------
-
-Integer TCustomAxisPanel::MultiLineTextWidth(const String& Text, Integer& NumLines)
-{
-    NumLines = 0;
-    Integer widest = 0;
-    std::size_t start = 0;
-    while (start < Text.size()) {
-        const std::size_t stop = Text.find(TeeLineSeparator, start);
-        const String line = Text.substr(start, stop == String::npos ? String::npos : stop - start);
-        widest = Max(widest, GetCanvas3D()->TextWidth(line));
-        ++NumLines;
-        if (stop == String::npos)
-            break;
-        start = stop + 1;
-    }
-    return widest;
-}
-
-Integer TCustomAxisPanel::MultiLineTextWidth(const String& Text)
-{
-    Integer lines = 0;
-    return MultiLineTextWidth(Text, lines);
-}
-
-Integer TCustomAxisPanel::MaxMarkWidth()
-{
-    Integer widest = 0;
-    for (TChartSeries* series : FSeriesList)
-        if (series->GetActive())
-            widest = Max(widest, series->MaxMarkWidth());
-    return widest;
-}
-
-Integer TCustomAxisPanel::MaxTextWidth()
-{
-    Integer widest = 0;
-    for (TChartSeries* series : FSeriesList) {
-        if (!series->GetActive())
-            continue;
-        for (Integer i = 0; i < series->GetLabels().Count(); ++i)
-            widest = Max(widest, MultiLineTextWidth(series->GetLabels().GetLabel(i)));
-    }
-    return widest;
-}
-
-// ---- Paging ---------------------------------------------------------------------------------------
-
-Integer TCustomAxisPanel::GetMaxValuesCount() const
-{
-    Integer most = 0;
-    for (TChartSeries* series : FSeriesList)
-        if (series->GetActive())
-            most = Max(most, series->Count());
-    return most;
-}
-
-void TCustomAxisPanel::SetMaxPointsPerPage(Integer Value)
-{
-    SetIntegerProperty(FMaxPointsPerPage, Value);
-}
-
-void TCustomAxisPanel::SetPage(Integer Value)
-{
-    SetIntegerProperty(FPage, Value);
 }

@@ -1,9 +1,15 @@
 #include "chart/TeEngine/AxisParts.h"
 
 #include "chart/TeCanvas/Fonts.h"
+#include "chart/TeCanvas/Gradients.h"
+#include "chart/TeCanvas/Shadows.h"
 #include "chart/TeEngine/Axis.h"
 #include "chart/TeEngine/AxisPanel.h"
+#include "chart/TeEngine/Startup.h"
+#include "chart/TeeProcs/BackImage.h"
 #include "chart/TeeProcs/Routines.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/RtlConsts.h"
 
 // ---- TChartAxisTitle -------------------------------------------------------------------------
 
@@ -100,7 +106,7 @@ TAxisGridPen::TAxisGridPen(TNotifyEvent OnChangeEvent) : TDottedGrayPen(OnChange
 
 void TAxisGridPen::Publish(TPublisher<TAxisGridPen>& p)
 {
-    STATION_PROPERTY(p, Centered).Default(false);
+    // Centered is streamed by the axis, as "GridCentered".
     STATION_PROPERTY(p, DrawEvery).Default(1);
     p.Property("ZPosition", &TAxisGridPen::GetZPosition, &TAxisGridPen::SetZPosition)
         .Stored(&TAxisGridPen::IsZStored);
@@ -142,10 +148,23 @@ void TAxisGridPen::SetZPosition(double Value)
 
 // ---- TAxisItem, TAxisItems ------------------------------------------------------------------------
 
-TAxisItem::TAxisItem(TCustomTeePanel* Panel) : TTeeCustomShape(Panel)
+TAxisItem::TAxisItem(TCustomTeePanel* Panel, TAxisItems* Owner)
+    : TTeeCustomShape(Panel), FOwner(Owner)
 {
     FTransparent = true;
     FTransparentByDefault = true;
+}
+
+void TAxisItem::Publish(TPublisher<TAxisItem>& p)
+{
+    PublishShapeLook(p);
+    p.Property("Color", &TAxisItem::GetColor, &TAxisItem::SetColor)
+        .Type(NamedIntegerTypeInfo("TColor"))
+        .Default(clWhite);
+    STATION_PROPERTY(p, Text);
+    p.Property("Transparent", &TAxisItem::GetTransparent, &TAxisItem::SetTransparent)
+        .Stored(&TAxisItem::IsTransparentStored);
+    STATION_PROPERTY(p, Value);
 }
 
 void TAxisItem::Assign(TPersistent* Source)
@@ -157,20 +176,46 @@ void TAxisItem::Assign(TPersistent* Source)
     TTeeCustomShape::Assign(Source);
 }
 
+void TAxisItem::SetValue(double Value)
+{
+    if (FValue == Value)
+        return;
+    FValue = Value;
+    Repaint();
+}
+
+void TAxisItem::SetText(const String& Value)
+{
+    if (FText == Value)
+        return;
+    FText = Value;
+    Repaint();
+}
+
 TAxisItems::TAxisItems(TChartAxis* Axis)
     : FAxis(Axis), FFormat(std::make_unique<TTeeShape>(Axis->GetParentChart()))
 {
+    // Every axis comes here: this links the engine unit's start-up into
+    // any program with a chart (the library is static).
+    TeEngineStartup();
     FFormat->SetTransparent(true);
     FFormat->SetTransparentByDefault(true);
 }
 
 TAxisItems::~TAxisItems() = default;
 
+TAxisItem* TAxisItems::Get(Integer Index) const
+{
+    if (Index < 0 || Index >= Count())
+        throw EListError(Format(SListIndexError, {Index}));
+    return FItems[static_cast<std::size_t>(Index)].get();
+}
+
 TAxisItem* TAxisItems::AddAutomatic(double Value, const String& Text)
 {
-    auto item = std::make_unique<TAxisItem>(FAxis->GetParentChart());
-    item->SetValue(Value);
-    item->SetText(Text);
+    auto item = std::make_unique<TAxisItem>(FAxis->GetParentChart(), this);
+    item->FValue = Value;
+    item->FText = Text;
     FItems.push_back(std::move(item));
     return FItems.back().get();
 }
@@ -195,12 +240,10 @@ void TAxisItems::Clear()
 
 void TAxisItems::CopyFrom(const TAxisItems& Source)
 {
+    if (&Source == this)
+        return;
     FFormat->Assign(Source.FFormat.get());
     Clear();
-    for (const auto& item : Source.FItems) {
-        auto copy = std::make_unique<TAxisItem>(FAxis->GetParentChart());
-        copy->Assign(item.get());
-        FItems.push_back(std::move(copy));
-    }
-    FAutomatic = Source.FAutomatic;
+    for (const auto& item : Source.FItems)
+        Add(item->FValue, item->FText);
 }

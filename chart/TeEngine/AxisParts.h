@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class TAxisItems;
 class TCustomTeePanel;
 
 class TChartAxisTitle : public TTeeCustomShape {
@@ -88,22 +89,28 @@ private:
     double FDefaultZPosition = 0; // the value not streamed
 };
 
-// One custom label of an axis.
+// One custom label of an axis: a framed shape at Value with Text.
 class TAxisItem : public TTeeCustomShape {
     STATION_CLASS(TAxisItem, TTeeCustomShape)
 
 public:
-    explicit TAxisItem(TCustomTeePanel* Panel);
+    // Transparent, and transparent by default.
+    explicit TAxisItem(TCustomTeePanel* Panel, TAxisItems* Owner = nullptr);
+    static void Publish(TPublisher<TAxisItem>& p);
     void Assign(TPersistent* Source) override;
 
     double GetValue() const { return FValue; }
-    void SetValue(double Value) { FValue = Value; }
+    // Stores a changed value and repaints the chart.
+    void SetValue(double Value);
     const String& GetText() const { return FText; }
-    void SetText(const String& Value) { FText = Value; }
+    void SetText(const String& Value);
+    TAxisItems* GetOwnerItems() const { return FOwner; }
 
 private:
+    friend class TAxisItems; // sets Text without repainting
     double FValue = 0;
     String FText;
+    TAxisItems* FOwner; // borrowed
 };
 
 // The labels of an axis: made by each drawing while Automatic, or the
@@ -120,14 +127,18 @@ public:
     TAxisItem* Add(double Value, const String& Text);
     // An automatic item recorded by the drawing (Automatic stays).
     TAxisItem* AddAutomatic(double Value, const String& Text);
-    // Frees the items and repaints the panel.
+    // Frees the items and repaints the panel; Automatic stays as it is.
     void Clear();
+    // Source's format and a copy of each of its items, added as Add does;
+    // a copy from the list itself leaves it unchanged.
     void CopyFrom(const TAxisItems& Source);
     Integer Count() const { return static_cast<Integer>(FItems.size()); }
-    TAxisItem* Get(Integer Index) const { return FItems[static_cast<std::size_t>(Index)].get(); }
+    // EListError outside 0 .. Count - 1.
+    TAxisItem* Get(Integer Index) const;
     bool GetAutomatic() const { return FAutomatic; }
     void SetAutomatic(bool Value) { FAutomatic = Value; }
     TTeeShape* GetFormat() const { return FFormat.get(); }
+    TChartAxis* GetAxis() const { return FAxis; }
 
 private:
     TChartAxis* FAxis; // borrowed: the owner

@@ -2,12 +2,14 @@
 
 #include "chart/TeEngine/AxisPanel.h"
 #include "chart/TeEngine/Series.h"
+#include "chart/TeEngine/SeriesGroups.h"
 #include "platform/rtl/Math.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/Reader.h"
 #include "platform/classes/Writer.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/Strings.h"
 
 #include <algorithm>
 
@@ -34,6 +36,31 @@ void TCustomSeriesList::FillSampleValues(Integer NumValues)
 {
     for (Integer i = 0; i < Count(); ++i)
         Get(i)->FillSampleValues(NumValues);
+}
+
+TChartSeriesList::TChartSeriesList(TCustomAxisPanel* Chart)
+    : FGroups(std::make_unique<TSeriesGroups>(Chart))
+{
+    SetOwnerChart(Chart);
+}
+
+TChartSeriesList::~TChartSeriesList() = default;
+
+void TChartSeriesList::SetGroups(TSeriesGroups* Value)
+{
+    FGroups->Assign(Value);
+}
+
+TSeriesGroup* TChartSeriesList::AddGroup(const String& Name)
+{
+    TSeriesGroup* group = FGroups->Add();
+    group->SetName(Name);
+    return group;
+}
+
+void TChartSeriesList::Assign(const TChartSeriesList& Source)
+{
+    SetGroups(Source.FGroups.get());
 }
 
 bool TChartSeriesList::GetAllActive() const
@@ -86,15 +113,22 @@ const String& TLabelsList::GetLabel(Integer Index) const
 
 void TLabelsList::SetLabel(Integer Index, const String& Text)
 {
-    if (Index >= Count())
-        FItems.resize(static_cast<std::size_t>(Index) + 1);
-    FItems[static_cast<std::size_t>(Index)] = Text;
+    if (Index < 0)
+        TList::Error(SListIndexError, Index);
+    if (!Text.empty()) {
+        if (Index >= Count())
+            FItems.resize(static_cast<std::size_t>(Index) + 1);
+        FItems[static_cast<std::size_t>(Index)] = Text;
+    } else if (Index < Count())
+        FItems[static_cast<std::size_t>(Index)].clear();
     if (FOwner)
         FOwner->Repaint();
 }
 
 void TLabelsList::InsertLabel(Integer Index, const String& Text)
 {
+    if (Index < 0)
+        TList::Error(SListIndexError, Index);
     if (Text.empty() && FItems.empty())
         return;
     if (Index > Count())
@@ -104,7 +138,20 @@ void TLabelsList::InsertLabel(Integer Index, const String& Text)
 
 void TLabelsList::DeleteLabel(Integer Index)
 {
+    if (Index < 0 || Index >= Count())
+        TList::Error(SListIndexError, Index);
     FItems.erase(FItems.begin() + Index);
+}
+
+Integer TLabelsList::IndexOfLabel(const String& Text, bool CaseSensitive) const
+{
+    const String wanted = CaseSensitive ? Text : AnsiUpperCase(Text);
+    for (Integer i = 0; i < Count(); ++i) {
+        const String& label = FItems[static_cast<std::size_t>(i)];
+        if (CaseSensitive ? label == wanted : AnsiUpperCase(label) == wanted)
+            return i;
+    }
+    return -1;
 }
 
 void TLabelsList::DeleteRange(Integer Start, Integer Quantity)
@@ -177,37 +224,9 @@ void TDataSourcesList::InheritedRemove(const TComponent* Component)
 
 // ---- TChartTools --------------------------------------------------------------------------------
 
-namespace {
-
-// The tools lists made for a chart, so that a tool finds the one of its chart.
-std::vector<TChartTools*>& ChartToolsLists()
-{
-    static std::vector<TChartTools*> lists;
-    return lists;
-}
-
-} // namespace
-
-TChartTools::TChartTools(TCustomAxisPanel* OwnerChart) : FOwnerChart(OwnerChart)
-{
-    if (FOwnerChart)
-        ChartToolsLists().push_back(this);
-}
-
-TChartTools::~TChartTools()
-{
-    auto& lists = ChartToolsLists();
-    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
-}
-
 TChartTools* TChartTools::FindFor(const TCustomAxisPanel* Chart)
 {
-    if (!Chart)
-        return nullptr;
-    for (TChartTools* list : ChartToolsLists())
-        if (list->FOwnerChart == Chart)
-            return list;
-    return nullptr;
+    return Chart ? Chart->GetTools() : nullptr;
 }
 
 TTeeCustomTool* TChartTools::Add(TTeeCustomTool* Tool)
@@ -266,8 +285,8 @@ void TChartTools::Clear()
 
 TTeeCustomTool::~TTeeCustomTool()
 {
-    if (TChartTools* tools = TChartTools::FindFor(GetParentChart()))
-        tools->Remove(this);
+    if (TCustomAxisPanel* chart = GetParentChart())
+        chart->GetTools()->Remove(this);
 }
 
 void TTeeCustomTool::SetParentChart(TCustomAxisPanel* Value)
@@ -276,15 +295,13 @@ void TTeeCustomTool::SetParentChart(TCustomAxisPanel* Value)
     if (old == Value)
         return;
     if (old) {
-        if (TChartTools* tools = TChartTools::FindFor(old))
-            tools->Remove(this);
+        old->GetTools()->Remove(this);
         if (!Value)
             old->Invalidate();
     }
     TCustomChartElement::SetParentChart(Value);
-    if (TChartTools* tools = TChartTools::FindFor(Value))
-        if (tools->IndexOf(this) < 0)
-            tools->FItems.push_back(this);
+    if (Value && Value->GetTools()->IndexOf(this) < 0)
+        Value->GetTools()->FItems.push_back(this);
 }
 
 // ---- TTeeCustomToolSeries -------------------------------------------------------------------------
@@ -321,20 +338,11 @@ void TTeeCustomToolSeries::Notification(TComponent* AComponent, TOperation Opera
 
 namespace {
 
-bool AxisHasActiveSeries(TCustomAxisPanel* Chart, TChartAxis* Axis)
-{
-    for (TChartSeries* series : Chart->GetSeriesList())
-        if (series->GetActive() && series->AssociatedToAxis(Axis))
-            return true;
-    return false;
-}
-
 // The usual axis, or the other side's when only that one holds active series.
 TChartAxis* ToolAxis(TCustomAxisPanel* Chart, TChartAxis* Usual, TChartAxis* Other)
 {
-    if (!Chart)
-        return nullptr;
-    return !AxisHasActiveSeries(Chart, Usual) && AxisHasActiveSeries(Chart, Other) ? Other : Usual;
+    return !Chart->HasActiveSeries(Usual, false) && Chart->HasActiveSeries(Other, false) ? Other
+                                                                                          : Usual;
 }
 
 } // namespace

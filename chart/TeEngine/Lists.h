@@ -7,6 +7,7 @@
 #include "platform/controls/ControlTypes.h"
 #include "platform/rtl/System.h"
 
+#include <memory>
 #include <vector>
 
 class TChartAxis;
@@ -50,17 +51,37 @@ private:
     TCustomAxisPanel* FOwnerChart = nullptr; // borrowed
 };
 
-// The chart's own series list.
+class TSeriesGroup;
+class TSeriesGroups;
+
+// The chart's own series list, with the chart's named groups of series.
 class TChartSeriesList : public TCustomSeriesList {
 public:
+    // The groups' collection belongs to Chart (none for a list of its own).
+    explicit TChartSeriesList(TCustomAxisPanel* Chart = nullptr);
+    ~TChartSeriesList() override;
+    TChartSeriesList(const TChartSeriesList&) = delete;
+    TChartSeriesList& operator=(const TChartSeriesList&) = delete;
+
     // True when every series is active (so for an empty list).
     bool GetAllActive() const;
     void SetAllActive(bool Value);
+    TSeriesGroups* GetGroups() const { return FGroups.get(); }
+    // Copies Value's groups.
+    void SetGroups(TSeriesGroups* Value);
+    // A new group of that name.
+    TSeriesGroup* AddGroup(const String& Name);
+    // Takes Source's groups; the series stay as they are.
+    void Assign(const TChartSeriesList& Source);
+
+private:
+    std::unique_ptr<TSeriesGroups> FGroups;
 };
 
 // The label text of each point, indexed like the points; an empty text is
 // an empty slot. The list may be shorter than the point count until it
-// gets its first label.
+// gets its first label. Negative indexes raise the platform list's index
+// error.
 class TLabelsList {
 public:
     explicit TLabelsList(TChartSeries* Owner) : FOwner(Owner) {}
@@ -68,13 +89,16 @@ public:
     Integer Count() const { return static_cast<Integer>(FItems.size()); }
     // Empty beyond the list or for an empty slot.
     const String& GetLabel(Integer Index) const;
-    // Pads with empty slots up to Index, replaces it and repaints the series.
+    // A text pads with empty slots up to Index; an empty text only empties
+    // a slot within the list. The series repaints either way.
     void SetLabel(Integer Index, const String& Text);
     // An empty text into an empty list does nothing; otherwise pads up to
     // Index and inserts.
     void InsertLabel(Integer Index, const String& Text);
-    // Index within the list.
+    // The platform list's index error outside the list.
     void DeleteLabel(Integer Index);
+    // The first label equal to Text (any case unless CaseSensitive); -1 when none.
+    Integer IndexOfLabel(const String& Text, bool CaseSensitive = true) const;
     // Removes the slots of Start .. Start + Quantity - 1 that the list reaches.
     void DeleteRange(Integer Start, Integer Quantity);
     void Exchange(Integer A, Integer B);
@@ -129,9 +153,8 @@ class TTeeCustomTool;
 // leaves it when it is freed.
 class TChartTools {
 public:
-    // A list made for a chart is the one its tools join (see FindFor).
-    explicit TChartTools(TCustomAxisPanel* OwnerChart = nullptr);
-    ~TChartTools();
+    // The axis panel makes the list its tools join.
+    explicit TChartTools(TCustomAxisPanel* OwnerChart = nullptr) : FOwnerChart(OwnerChart) {}
     TChartTools(const TChartTools&) = delete;
     TChartTools& operator=(const TChartTools&) = delete;
 
@@ -149,7 +172,7 @@ public:
     // Frees every tool.
     void Clear();
     TCustomAxisPanel* GetOwnerChart() const { return FOwnerChart; }
-    // The tools list made for Chart, nil when there is none.
+    // Chart's own tools list; nil for nil.
     static TChartTools* FindFor(const TCustomAxisPanel* Chart);
 
 private:

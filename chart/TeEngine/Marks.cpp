@@ -3,11 +3,14 @@
 
 #include "chart/TeEngine/Marks.h"
 
+#include "chart/TeeProcs/BackImage.h"
 #include "chart/TeCanvas/Fonts.h"
 #include "chart/TeCanvas/Pens.h"
+#include "chart/TeCanvas/Shadows.h"
 #include "chart/TeCanvas/Canvas3D.h"
 #include "chart/TeEngine/AxisPanel.h"
 #include "chart/TeEngine/Series.h"
+#include "chart/TeeProcs/BackImage.h"
 #include "chart/TeeProcs/Panel.h"
 #include "platform/classes/Reader.h"
 #include "platform/classes/Writer.h"
@@ -67,12 +70,12 @@ TMarksItem::~TMarksItem() = default;
 
 void TMarksItem::Publish(TPublisher<TMarksItem>& p)
 {
+    PublishShapeLook(p);
+    p.Property("Transparent", &TMarksItem::GetTransparent, &TMarksItem::SetTransparent)
+        .Stored(&TMarksItem::IsTransparentStored);
     p.Property("Color", &TMarksItem::GetColor, &TMarksItem::SetColor)
         .Type(NamedIntegerTypeInfo("TColor"))
         .Default(clInfoBk);
-    STATION_PROPERTY(p, Font);
-    p.Property("Transparent", &TMarksItem::GetTransparent, &TMarksItem::SetTransparent)
-        .Stored(&TMarksItem::IsTransparentStored);
     STATION_PROPERTY(p, Visible).Default(true);
 }
 
@@ -108,6 +111,8 @@ TMarksItem* TMarksItems::GetOrCreate(Integer Index)
         return item;
     TSeriesMarks* marks = GetOwnerMarks();
     auto* item = new TMarksItem(marks ? marks->GetParent() : nullptr);
+    if (marks)
+        marks->InitShadow(item->GetShadow());
     Put(Index, item);
     return item;
 }
@@ -192,85 +197,41 @@ void TMargins::Calculate(Integer Width, Integer Height, Integer FontHeight)
     }
 }
 
-// ---- TCallout and TSeriesMarksSymbol -----------------------------------------------------
-
-TCallout::TCallout(TChartSeries* Series)
-    : TTeeCustomShape(Series ? Series->GetParentChart() : nullptr),
-      FArrow(std::make_unique<TChartPen>(TNotifyEvent(
-          static_cast<TTeeCustomShapeBrushPen*>(this), &TTeeCustomShapeBrushPen::CanvasChanged)))
-{
-    FVisible = false;
-}
-
-TCallout::~TCallout() = default;
-
-void TCallout::Publish(TPublisher<TCallout>& p)
-{
-    STATION_PROPERTY(p, Arrow);
-    STATION_PROPERTY(p, Length).Default(8);
-    STATION_PROPERTY(p, Visible).Default(false);
-}
-
-void TCallout::Assign(TPersistent* Source)
-{
-    if (auto* source = dynamic_cast<TCallout*>(Source)) {
-        FArrow->Assign(source->FArrow.get());
-        FLength = source->FLength;
-    }
-    TTeeCustomShape::Assign(Source);
-}
-
-void TCallout::SetArrow(TChartPen* Value)
-{
-    FArrow->Assign(Value);
-}
-
-void TCallout::SetLength(Integer Value)
-{
-    if (FLength == Value)
-        return;
-    FLength = Value;
-    Repaint();
-}
-
-void TCallout::ApplyArrowLength(TSeriesMarkPosition& Position) const
-{
-    Position.TopLeft.Y -= FLength;
-    Position.ArrowEnd.Y -= FLength;
-}
-
-void TCallout::Draw(TColor Color, const TPoint& Start, bool HasMiddle, Integer Z,
-                    const TPoint& End, const TPoint& Middle)
-{
-    if (!FParent)
-        return;
-    TCanvas3D* canvas = FParent->GetCanvas3D();
-    if (FArrow->GetVisible()) {
-        canvas->AssignVisiblePenColor(FArrow.get(), FArrow->GetColor() == clDefault
-                                                        ? Color
-                                                        : FArrow->GetColor());
-        canvas->GetBrush()->SetStyle(bsClear);
-        if (HasMiddle) {
-            canvas->LineWithZ(Start, Middle, Z);
-            canvas->LineWithZ(Middle, End, Z);
-        } else
-            canvas->LineWithZ(Start, End, Z);
-    }
-    if (FVisible) {
-        canvas->AssignBrush(GetBrush(), Color);
-        canvas->AssignVisiblePen(GetFrame());
-        canvas->RectangleWithZ(TRect{Start.X - 2, Start.Y - 2, Start.X + 3, Start.Y + 3}, Z);
-    }
-}
+// ---- TSeriesMarksSymbol ------------------------------------------------------------------
 
 TSeriesMarksSymbol::TSeriesMarksSymbol(TCustomTeePanel* Panel) : TTeeCustomShape(Panel)
 {
     FVisible = false;
+    GetShadow()->InitValues(GetShadow()->GetColor(), 1);
 }
 
 void TSeriesMarksSymbol::Publish(TPublisher<TSeriesMarksSymbol>& p)
 {
+    PublishShapeLook(p);
+    STATION_PROPERTY(p, Brush);
+    STATION_PROPERTY(p, Frame);
+    STATION_PROPERTY(p, Pen);
     STATION_PROPERTY(p, Visible).Default(false);
+}
+
+// ---- TSeriesMarksGradient ------------------------------------------------------------------
+
+TSeriesMarksGradient::TSeriesMarksGradient(TNotifyEvent ChangedEvent)
+    : TTeeGradient(ChangedEvent)
+{
+    // Copied in, as Assign does it without notifying the owner.
+    TTeeGradient defaults;
+    defaults.SetDirection(gdRightLeft);
+    defaults.SetEndColor(clWhite);
+    defaults.SetStartColor(clSilver);
+    Assign(&defaults);
+}
+
+void TSeriesMarksGradient::Publish(TPublisher<TSeriesMarksGradient>& p)
+{
+    STATION_PROPERTY(p, Direction).Default(gdRightLeft);
+    STATION_PROPERTY(p, EndColor).Type(NamedIntegerTypeInfo("TColor")).Default(clWhite);
+    STATION_PROPERTY(p, StartColor).Type(NamedIntegerTypeInfo("TColor")).Default(clSilver);
 }
 
 // ---- TSeriesMarks --------------------------------------------------------------------------
@@ -282,6 +243,7 @@ TSeriesMarks::TSeriesMarks(TChartSeries* Series)
     SetColor(clInfoBk);
     FVisible = false;
     FMargins->SetDefaultHoriz(20);
+    CreateOverridden(nullptr);
 }
 
 TSeriesMarks::~TSeriesMarks() = default;
@@ -292,17 +254,25 @@ void TSeriesMarks::Publish(TPublisher<TSeriesMarks>& p)
     p.Property("BackColor", &TSeriesMarks::GetBackColor, &TSeriesMarks::SetBackColor)
         .Type(NamedIntegerTypeInfo("TColor"))
         .Default(clInfoBk);
+    STATION_PROPERTY(p, Bevel).Default(bvNone);
+    STATION_PROPERTY(p, BevelWidth).Default(2);
+    STATION_PROPERTY(p, Brush);
     STATION_PROPERTY(p, Callout);
     STATION_PROPERTY(p, Clip).Default(false);
     STATION_PROPERTY(p, DrawEvery).Default(1);
     STATION_PROPERTY(p, Font);
     STATION_PROPERTY(p, Frame);
+    STATION_PROPERTY(p, Gradient);
     STATION_PROPERTY(p, Margins);
     STATION_PROPERTY(p, MultiLine).Default(false);
+    STATION_PROPERTY(p, Picture);
+    STATION_PROPERTY(p, Shadow);
+    STATION_PROPERTY(p, ShapeStyle).Default(fosRectangle);
     STATION_PROPERTY(p, Style).Default(smsLabel);
     STATION_PROPERTY(p, Symbol);
     STATION_PROPERTY(p, TextAlign).Default(taCenter);
     STATION_PROPERTY(p, TextFormat).Default(ttfNormal);
+    STATION_PROPERTY(p, Transparency).Default(TTeeTransparency(0));
     p.Property("Transparent", &TSeriesMarks::GetTransparent, &TSeriesMarks::SetTransparent)
         .Stored(&TSeriesMarks::IsTransparentStored);
     STATION_PROPERTY(p, Visible).Default(false);
@@ -320,7 +290,6 @@ void TSeriesMarks::Assign(TPersistent* Source)
         FMultiLine = source->FMultiLine;
         SetSymbol(source->FSymbol.get());
         FTextAlign = source->FTextAlign;
-        FTextFormat = source->FTextFormat;
         FItems.Clear();
         for (Integer i = 0; i < source->FItems.Count(); ++i) {
             TMarksItem* from = source->FItems.GetOrCreate(i);
@@ -388,12 +357,15 @@ void TSeriesMarks::SetTextAlign(TAlignment Value)
     Repaint();
 }
 
-void TSeriesMarks::SetTextFormat(TTeeTextFormat Value)
+
+void TSeriesMarks::InitShadow(TTeeShadow* Shadow)
 {
-    if (FTextFormat == Value)
-        return;
-    FTextFormat = Value;
-    Repaint();
+    Shadow->InitValues(TColor(0x808080), 3);
+}
+
+TTeeGradientClass TSeriesMarks::GetGradientClass()
+{
+    return &NewTeeGradient<TSeriesMarksGradient>;
 }
 
 TMarksCallout* TSeriesMarks::GetCallout()

@@ -5,7 +5,9 @@
 // arrow and the colour symbol; they place, draw and hit-test the boxes the
 // series hands them (the texts are the series': GetMarkText).
 
+#include "chart/TeCanvas/Gradients.h"
 #include "chart/TeeProcs/Shape.h"
+#include "chart/TeEngine/Pointer.h"
 #include "chart/TeEngine/Types.h"
 #include "platform/classes/ClassesTypes.h"
 #include "platform/rtl/StringList.h"
@@ -21,7 +23,6 @@ STATION_ENUM(TSeriesMarksStyle, smsValue, smsPercent, smsLabel, smsLabelPercent,
              smsLegend, smsPercentTotal, smsLabelPercentTotal, smsXValue, smsXY, smsSeriesTitle,
              smsPointIndex, smsPercentRelative)
 STATION_ENUM(TMarginUnits, maPercentFont, maPercentSize, maPixels)
-STATION_ENUM(TTeeTextFormat, ttfNormal, ttfHtml)
 
 // Where a point's mark was drawn or placed.
 class TSeriesMarkPosition : public TObject {
@@ -174,48 +175,24 @@ private:
     TTeeCustomShapeBrushPen* FOwnerShape; // borrowed
 };
 
-// The arrow from a point to its mark, with an optional pointer shape.
-class TCallout : public TTeeCustomShape {
-    STATION_CLASS(TCallout, TTeeCustomShape)
-
-public:
-    explicit TCallout(TChartSeries* Series);
-    ~TCallout() override;
-    static void Publish(TPublisher<TCallout>& p);
-    void Assign(TPersistent* Source) override;
-
-    TChartPen* GetArrow() const { return FArrow.get(); }
-    void SetArrow(TChartPen* Value);
-    Integer GetLength() const { return FLength; }
-    void SetLength(Integer Value);
-    // Moves the box and the arrow end away from the point by Length.
-    void ApplyArrowLength(TSeriesMarkPosition& Position) const;
-    // The arrow from Start (through Middle) to End at depth Z in Color;
-    // the pointer at Start when the callout is visible.
-    void Draw(TColor Color, const TPoint& Start, bool HasMiddle, Integer Z, const TPoint& End,
-              const TPoint& Middle);
-
-private:
-    std::unique_ptr<TChartPen> FArrow;
-    Integer FLength = 8;
-};
-
-class TMarksCallout : public TCallout {
-    STATION_CLASS(TMarksCallout, TCallout)
-
-public:
-    using TCallout::TCallout;
-};
-
-// The small box in the point's colour drawn before a mark's text.
+// The small box in the point's colour drawn before a mark's text: hidden,
+// opaque, with a 1-pixel shadow.
 class TSeriesMarksSymbol : public TTeeCustomShape {
     STATION_CLASS(TSeriesMarksSymbol, TTeeCustomShape)
 
 public:
     explicit TSeriesMarksSymbol(TCustomTeePanel* Panel);
     static void Publish(TPublisher<TSeriesMarksSymbol>& p);
-    bool ShouldDraw() const { return FVisible && !Suppressed; }
-    bool Suppressed = false;
+    bool ShouldDraw() const { return FVisible && !FTransparent; }
+};
+
+// The gradient of marks: silver to white, right to left.
+class TSeriesMarksGradient : public TTeeGradient {
+    STATION_CLASS(TSeriesMarksGradient, TTeeGradient)
+
+public:
+    explicit TSeriesMarksGradient(TNotifyEvent ChangedEvent = TNotifyEvent());
+    static void Publish(TPublisher<TSeriesMarksGradient>& p);
 };
 
 class TSeriesMarks : public TTeeCustomShape {
@@ -231,6 +208,8 @@ public:
     // "Items".
     void DefineProperties(TFiler* Filer) override;
     void SetParent(TCustomTeePanel* Value) override;
+    // The shadow of marks and their items: gray, 3 pixels.
+    void InitShadow(TTeeShadow* Shadow) override;
 
     TChartSeries* GetOwnerSeries() const { return FOwnerSeries; }
     TSeriesMarksPositions& GetPositions() { return FPositions; }
@@ -254,8 +233,6 @@ public:
     void SetMultiLine(bool Value);
     TAlignment GetTextAlign() const { return FTextAlign; }
     void SetTextAlign(TAlignment Value);
-    TTeeTextFormat GetTextFormat() const { return FTextFormat; }
-    void SetTextFormat(TTeeTextFormat Value);
     TColor GetBackColor() const { return GetColor(); }
     void SetBackColor(TColor Value) { SetColor(Value); }
     TMargins* GetMargins() const { return FMargins.get(); }
@@ -298,6 +275,9 @@ public:
     // The widest line of the point's mark text in the canvas' current font.
     Integer TextWidth(Integer ValueIndex);
 
+protected:
+    TTeeGradientClass GetGradientClass() override;
+
 private:
     TRect OverlapBox(Integer Index, const TSeriesMarkPosition& Position);
     void ReadItems(TStream* Stream);
@@ -315,7 +295,6 @@ private:
     TSeriesMarksPositions FPositions;
     std::unique_ptr<TSeriesMarksSymbol> FSymbol;
     TAlignment FTextAlign = taCenter;
-    TTeeTextFormat FTextFormat = ttfNormal;
     Integer FMarksZ = 0;
     Integer FLineHeight = 0; // while DrawItem draws the text
 };

@@ -6,6 +6,7 @@
 
 #include "chart/TeCanvas/Canvas3D.h"
 #include "chart/TeCanvas/Pens.h"
+#include "chart/TeCanvas/Shadows.h"
 #include "chart/TeCanvas/View3D.h"
 #include "chart/TeEngine/AxisPanel.h"
 #include "chart/TeEngine/Series.h"
@@ -36,26 +37,13 @@ template <class F> void ForEachMarkLine(const String& Text, F Line)
 }
 
 // A mark's box (or symbol) turned by Angle at depth Z. Where the canvas
-// has no 3D text the box was projected already (ConvertTo2D) and is drawn
-// flat, like its text; the shape's own drawing would project it again.
+// has no 3D text the box was projected already (ConvertTo2D) and its turned
+// outline is drawn flat, like its text, not projected a second time.
 void DrawMarkShape(TCustomAxisPanel* Chart, TTeeCustomShape* Shape, const TRect& R,
                    Integer Angle, Integer Z)
 {
-    TCanvas3D* canvas = Chart->GetCanvas3D();
-    if (!Chart->GetView3D() || canvas->GetSupports3DText()) {
-        Shape->DrawRectRotated(Chart, R, Angle, Z);
-        return;
-    }
-    if (Shape->GetTransparent())
-        return;
-    canvas->AssignBrush(Shape->GetBrush(), Shape->GetColor());
-    canvas->AssignVisiblePen(Shape->GetFrame());
-    if (Angle != 0) {
-        TFourPoints points;
-        RectToFourPoints(R, Angle, points);
-        canvas->Polygon(points.data(), 3);
-    } else
-        canvas->Rectangle(R);
+    const bool projected = !Chart->GetView3D() || Chart->GetCanvas3D()->GetSupports3DText();
+    Shape->DrawRectRotated(Chart, R, Angle, Z, projected);
 }
 
 } // namespace
@@ -154,7 +142,7 @@ void TSeriesMarks::DrawText(const TRect& R, const String& Text)
         textX = R.Left + m.Left;
         break;
     }
-    if (FTextFormat == ttfHtml) {
+    if (GetTextFormat() == ttfHtml) {
         canvas->TextOut(textX, R.Top + m.Top, Text, true);
         return;
     }
@@ -220,6 +208,13 @@ TRect TSeriesMarks::OverlapBox(Integer Index, const TSeriesMarkPosition& Positio
     if (shape->GetFrame()->GetVisible()) {
         b.Right += shape->GetFrame()->GetWidth();
         b.Bottom += shape->GetFrame()->GetWidth();
+    }
+    // The shadow widens the box on the side it falls.
+    if (const TTeeShadow* shadow = shape->GetShadow()) {
+        const Integer h = shadow->GetHorizSize();
+        const Integer v = shadow->GetVertSize();
+        (h > 0 ? b.Right : b.Left) += h;
+        (v > 0 ? b.Bottom : b.Top) += v;
     }
     const TPoint topLeft = ConvertTo2D(Position.ArrowEnd, TPoint{b.Left, b.Top});
     return TRect{topLeft.X, topLeft.Y, topLeft.X + b.Right - b.Left,

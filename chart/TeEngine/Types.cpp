@@ -1,25 +1,11 @@
 #include "chart/TeEngine/Types.h"
 
-#include "chart/TeCanvas/Startup.h"
 #include "platform/controls/MsgBox.h"
 
 Integer TeeDefaultCapacity = 1000;
 double MinAxisIncrement = 1e-12;
 double MinAxisRange = 1e-10;
 Integer AxisPixelLimit = 32767;
-
-namespace {
-
-struct TTeEngineUnit {
-    TTeEngineUnit()
-    {
-        TeCanvasStartup();
-        AxisPixelLimit = IsWindowsNT ? 0x3FFFFFF : 32767;
-    }
-};
-const TTeEngineUnit TeEngineUnit;
-
-} // namespace
 
 void ShowMessageUser(const String& Text)
 {

@@ -5,10 +5,14 @@
 // Each window keeps its pixels in a backing image; painting (in or out of a
 // paint message) goes into it and the widget shows it. So GetDC works at
 // any time, and an exclusive-or drawn twice leaves the window as it was.
+// A child window styled WS_EX_TRANSPARENT shows its parent where it paints
+// nothing: its paint starts from the parent's pixels beneath it, and it is
+// painted again whenever the parent is.
 
 #include "platform/controls/WindowHandle_p.h"
 
 #include "platform/controls/WinInternal_p.h"
+#include "platform/controls/WinUserConsts.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -137,6 +141,13 @@ void ShowDrawn(TWindowHandle* H, const QRect& WidgetRect)
     H->Widget->update(WidgetRect);
 }
 
+// Where a child's client area lies in its parent's client area.
+QPoint ChildClientOffset(const TWindowHandle* Child)
+{
+    return QPoint(Child->WindowRect.Left + Child->ClientRect.Left,
+                  Child->WindowRect.Top + Child->ClientRect.Top);
+}
+
 void InvalidateClient(TWindowHandle* H, const QRegion& ClientRegion, bool Erase)
 {
     if (H->HiddenWindow)
@@ -148,6 +159,35 @@ void InvalidateClient(TWindowHandle* H, const QRegion& ClientRegion, bool Erase)
     H->UpdateErase = H->UpdateErase || Erase;
     if (H->Widget)
         H->Widget->update(region.translated(H->ClientToWidget()));
+    // Transparent children show what is painted here.
+    for (HWND child : H->Children)
+        if (TWindowHandle* c = Live(child); c && c->Child && (c->ExStyle & WS_EX_TRANSPARENT))
+            InvalidateClient(c, region.translated(-ChildClientOffset(c)), Erase);
+}
+
+// A transparent child's paint starts from its parent's pixels beneath the
+// region; the parent paints first.
+void ShowParentBeneath(TWindowHandle* H, const QRegion& ClientRegion)
+{
+    if (!H->Child || !(H->ExStyle & WS_EX_TRANSPARENT) || ClientRegion.isEmpty())
+        return;
+    TWindowHandle* parent = Live(H->Parent);
+    if (!parent || parent->HiddenWindow)
+        return;
+    PaintPending(parent);
+    if (!Live(H) || !Live(parent))
+        return;
+    parent->EnsureBacking();
+    H->EnsureBacking();
+    if (parent->Backing.isNull() || H->Backing.isNull())
+        return;
+    // From this window's widget pixels to the parent's.
+    const QPoint toParent = ChildClientOffset(H) + parent->ClientToWidget() - H->ClientToWidget();
+    QPainter painter(&H->Backing);
+    for (const QRect& r : ClientRegion) {
+        const QRect target = r.translated(H->ClientToWidget());
+        painter.drawImage(target.topLeft(), parent->Backing, target.translated(toParent));
+    }
 }
 
 void InvalidateFrameOf(TWindowHandle* H)
@@ -364,6 +404,9 @@ HDC BeginPaint(HWND Window, PAINTSTRUCT* Paint)
     const bool erase = h->UpdateErase;
     h->Update = QRegion();
     h->UpdateErase = false;
+    StationWin::ShowParentBeneath(h, region);
+    if (!StationWin::Live(Window))
+        return nullptr;
     TWindowSurface surface;
     StationWin::InstallSurfaceProvider();
     if (!WindowSurfaceProvider()->AcquireSurface(h, false, surface))

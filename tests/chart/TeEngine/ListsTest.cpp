@@ -70,11 +70,28 @@ TEST_F(ChartLists, LabelListEdges)
     EXPECT_EQ(labels.Count(), 6);
     EXPECT_EQ(labels.GetLabel(5), "x");
     EXPECT_EQ(labels.GetLabel(2), "");
+
+    auto* series = AddSeries<TTestPointSeries>({{0, 1}, {1, 2}, {2, 3}});
+    TLabelsList& own = series->GetLabels();
+    own.SetLabel(2, "ABC");
+    ASSERT_EQ(own.Count(), 3);
+    own.SetLabel(10, "");
+    EXPECT_EQ(own.Count(), 3) << "an empty text adds nothing past the list";
+    EXPECT_EQ(own.IndexOfLabel("abc", false), 2);
+    EXPECT_EQ(own.IndexOfLabel("abc", true), -1);
+    own.InsertLabel(0, "");
+    EXPECT_EQ(own.Count(), 4) << "an empty slot into a list that has entries";
+    EXPECT_EQ(own.GetLabel(3), "ABC");
+    own.DeleteLabel(3);
+    EXPECT_EQ(own.IndexOfLabel("ABC"), -1);
+    EXPECT_THROW(own.DeleteLabel(3), EListError);
+    EXPECT_THROW(own.SetLabel(-1, "x"), EListError);
+    EXPECT_THROW(own.InsertLabel(-1, "x"), EListError);
 }
 
 TEST_F(ChartLists, ToolsJoinAndLeaveTheirChart)
 {
-    TChartTools tools(Panel);
+    TChartTools& tools = *Panel->GetTools();
     auto* tool = new TTestSeriesTool(Form);
     EXPECT_EQ(tools.Add(tool), tool);
     EXPECT_EQ(tools.Count(), 1) << "added once, by the parent-chart setter";
@@ -102,7 +119,7 @@ TEST_F(ChartLists, ToolsJoinAndLeaveTheirChart)
 
 TEST_F(ChartLists, SeriesToolFollowsItsSeriesAndTheActiveAxes)
 {
-    TChartTools tools(Panel);
+    TChartTools& tools = *Panel->GetTools();
     auto* tool = new TTestSeriesTool(Form);
     tools.Add(tool);
     EXPECT_EQ(tool->GetHorizAxis(), Panel->GetBottomAxis());
@@ -124,7 +141,7 @@ TEST_F(ChartLists, SeriesToolFollowsItsSeriesAndTheActiveAxes)
 TEST_F(ChartLists, AxisToolStreamsItsAxisIndex)
 {
     RegisterClass(TTestAxisTool::StaticClass());
-    TChartTools tools(Panel);
+    TChartTools& tools = *Panel->GetTools();
     static_cast<TComponent*>(Panel)->SetName("Chart");
     auto* tool = new TTestAxisTool(Form);
     tool->SetName("Tool");
@@ -167,4 +184,25 @@ TEST_F(ChartLists, AxisToolStreamsItsAxisIndex)
     ReadComponentFromStream(&unresolved, late);
     late->SetParentChart(Panel);
     EXPECT_THROW(late->Loaded(), EListError) << "six standard axes: 6 is past them";
+}
+
+TEST_F(ChartLists, MandatoryValuesTestLooksAtTheOtherValues)
+{
+    struct Case {
+        const char* Name;
+        std::vector<double> X;
+        bool Expected;
+    };
+    const Case cases[] = {
+        {"no points", {}, false},
+        {"the indexes", {0, 1, 2}, false},
+        {"last one off", {0, 1, 3}, true},
+        {"not from 0", {1, 2, 3}, true},
+    };
+    for (const Case& c : cases) {
+        auto* series = AddSeries<TTestPointSeries>({});
+        for (double x : c.X)
+            series->AddXY(x, 5);
+        EXPECT_EQ(HasNoMandatoryValues(series), c.Expected) << c.Name;
+    }
 }

@@ -153,12 +153,19 @@ TEST_F(AxesList, PutCopiesIntoTheItemAndClearFreesEveryAxis)
     EXPECT_TRUE(custom->GetInverted());
     EXPECT_THROW(customs->Put(1, Panel->GetLeftAxis()), EListError);
 
-    // A chart of its own: Clear leaves it no axes, and it still ends cleanly.
+    // Clear on a live chart frees the custom axes only: the chart keeps
+    // reaching its six standard ones, and still draws and ends cleanly.
     auto* chart = new TTestAxisPanel(Form);
+    chart->SetBounds(0, 0, 200, 150);
     new TChartAxis(chart->GetCustomAxes());
     ASSERT_EQ(chart->GetAxes()->Count(), 7);
     chart->GetAxes()->Clear();
-    EXPECT_EQ(chart->GetAxes()->Count(), 0);
+    EXPECT_EQ(chart->GetAxes()->Count(), 6);
     EXPECT_EQ(chart->GetCustomAxes()->GetCount(), 0) << "the custom axis left its collection";
+    EXPECT_EQ(chart->GetAxes()->Get(2), chart->GetLeftAxis());
+    chart->GetAxes()->Clear();
+    EXPECT_EQ(chart->GetAxes()->Count(), 6);
+    chart->GetLeftAxis()->SetMinMax(0, 1);
+    EXPECT_NE(chart->Picture(), nullptr);
     delete chart;
 }

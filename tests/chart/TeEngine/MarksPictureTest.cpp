@@ -1,6 +1,7 @@
 // One series' marks in every style, turned by 0, 45 and 90 degrees, on
 // several lines and from items, with callouts, symbols and a row of legend
-// symbols: drawn in 2D and rotated 3D, saved as pictures and, on a window
+// symbols, and with shadows and gradients: drawn in 2D and rotated 3D,
+// saved as pictures and, on a window
 // system, shown in a real window.
 
 #include "EngineDataSupport.h"
@@ -123,6 +124,28 @@ TEST_F(MarksPicture, EveryStyleIn2DAndRotated3D)
     Harness.ProcessMessages();
     Harness.SaveCapture(Chart, EngineCaptureName("chart-marks-3d.png"));
     EXPECT_GT(MarkPixels(), 1000);
+}
+
+TEST_F(MarksPicture, ShadowsGradientsAndSeeThroughBoxes)
+{
+    TSeriesMarks* marks = Series->GetMarks();
+    marks->GetGradient()->SetVisible(true);
+    marks->GetShadow()->SetHorizSize(4);
+    marks->GetShadow()->SetVertSize(4);
+    marks->GetSymbol()->GetShadow()->SetColor(clGray);
+    // Items would stand in for the marks of every point before them.
+    marks->GetItems().ClearItems();
+    Form->Show();
+    Harness.ProcessMessages();
+    Harness.SaveCapture(Chart, EngineCaptureName("chart-marks-shadows.png"));
+    // Below the first box's right end: its gray shadow, not the back.
+    auto picture = Harness.Capture(Chart);
+    const TSeriesMarkPosition* p = marks->GetPositions().Get(0);
+    ASSERT_NE(p, nullptr);
+    const TColor under = picture->GetCanvas()->GetPixel(p->TopLeft.X + p->Width / 2,
+                                                        p->TopLeft.Y + p->Height + 2);
+    EXPECT_NE(under, clWhite);
+    EXPECT_EQ(MarkPixels(), 0) << "gradients replace the tooltip colour";
 }
 
 // Run on a window system to see the marks for real:

@@ -1,12 +1,15 @@
 // Series marks: the text of each point in every style, item texts, the
 // margins and the box of a mark, which points get a mark, hit tests of
-// turned boxes, anti-overlap; and the series' legend texts and symbols,
+// turned boxes, anti-overlap, shadows and gradients; and the series' legend texts and symbols,
 // names and sample points.
 
 #include "EngineDataSupport.h"
 
 #include "chart/TeCanvas/Canvas3D.h"
+#include "chart/TeCanvas/Gradients.h"
+#include "chart/TeCanvas/Shadows.h"
 #include "chart/Teehtml.h"
+#include "platform/classes/Streaming.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
@@ -261,19 +264,61 @@ TEST_F(Marks, StoredPositionsHitTestsAndOverlap)
     M()->SetAngle(0);
     EXPECT_EQ(M()->Clicked(160, 196), 0);
 
-    // Anti-overlap: a mark over one lower on the screen moves up by the overlap.
-    positions.Clear();
+    // Anti-overlap: a mark over one lower on the screen moves up by the
+    // overlap, its shadow counted on the side the shadow falls.
     M()->GetFrame()->SetVisible(false);
-    TSeriesMarkPosition lower;
-    lower.Width = 40;
-    lower.Height = 20;
-    positions.MoveTo(lower, 100, 110); // 91..111
-    positions.Put(0, lower);
-    TSeriesMarkPosition upper = lower;
-    positions.MoveTo(upper, 100, 100); // 81..101
-    M()->AntiOverlap(0, 1, upper);
-    EXPECT_EQ(upper.TopLeft.Y, 81 - 10);
-    EXPECT_EQ(upper.ArrowEnd.Y, 100 - 10);
+    struct Case {
+        Integer Horiz;
+        Integer Vert;
+        Integer Shift;
+    };
+    for (const Case c : {Case{0, 0, 10}, Case{3, 3, 13}, Case{-3, -3, 13}, Case{0, 5, 15}}) {
+        positions.Clear();
+        M()->GetShadow()->SetHorizSize(c.Horiz);
+        M()->GetShadow()->SetVertSize(c.Vert);
+        TSeriesMarkPosition lower;
+        lower.Width = 40;
+        lower.Height = 20;
+        positions.MoveTo(lower, 100, 110); // 91..111
+        positions.Put(0, lower);
+        TSeriesMarkPosition upper = lower;
+        positions.MoveTo(upper, 100, 100); // 81..101
+        M()->AntiOverlap(0, 1, upper);
+        EXPECT_EQ(upper.TopLeft.Y, 81 - c.Shift) << c.Horiz << "," << c.Vert;
+        EXPECT_EQ(upper.ArrowEnd.Y, 100 - c.Shift) << c.Horiz << "," << c.Vert;
+    }
+}
+
+TEST_F(Marks, ShadowsAndGradientsOfMarksAndItems)
+{
+    // Gray 3-pixel shadows for the marks and every item they make.
+    EXPECT_EQ(M()->GetShadowColor(), TColor(0x808080));
+    EXPECT_EQ(M()->GetShadowSize(), 3);
+    TMarksItem* item = M()->GetItem(2);
+    EXPECT_EQ(item->GetShadowColor(), TColor(0x808080));
+    EXPECT_EQ(item->GetShadowSize(), 3);
+    EXPECT_FALSE(item->GetShadow()->IsColorStored());
+    EXPECT_EQ(item->GetColor(), clInfoBk);
+
+    // The marks' gradient starts silver to white, right to left, without
+    // telling the chart; those are its stream defaults.
+    Integer changes = 0;
+    TSeriesMarksGradient gradient(TNotifyEvent([&changes](TObject*) { ++changes; }));
+    EXPECT_EQ(gradient.GetDirection(), gdRightLeft);
+    EXPECT_EQ(gradient.GetStartColor(), clSilver);
+    EXPECT_EQ(gradient.GetEndColor(), clWhite);
+    EXPECT_EQ(changes, 0);
+    gradient.SetEndColor(clRed);
+    EXPECT_EQ(changes, 1) << "the handler is the owner's";
+    EXPECT_EQ(M()->GetGradient()->ClassType(), TSeriesMarksGradient::StaticClass());
+    Series->GetMarks()->GetGradient()->SetVisible(true);
+    Series->GetMarks()->GetShadow()->SetHorizSize(5);
+    const String text = ComponentToText(Series);
+    EXPECT_NE(text.find("Marks.Gradient.Visible = True"), String::npos) << text;
+    EXPECT_EQ(text.find("Marks.Gradient.Direction"), String::npos) << text;
+    EXPECT_EQ(text.find("Marks.Gradient.StartColor"), String::npos) << text;
+    EXPECT_NE(text.find("Marks.Shadow.HorizSize = 5"), String::npos) << text;
+    EXPECT_EQ(text.find("Marks.Shadow.Color"), String::npos) << text;
 }
 
 // ---- Legend, names and samples -------------------------------------------------------------

@@ -600,22 +600,27 @@ TEST(ExtendedPanel, CentredPictureOverflowsAndZoomRectangleUndoes)
 
 namespace {
 
-// An axis panel that paints its background first, as the full pipeline will.
+// An axis panel drawn by the axis panel's own pipeline, with the plainest
+// furniture: room for the depth, no walls, titles or legend.
 class TBackdropAxisPanel : public TTestAxisPanel {
     STATION_CLASS(TBackdropAxisPanel, TTestAxisPanel)
 
 public:
     using TTestAxisPanel::TTestAxisPanel;
+    void CalcWallsRect() override
+    {
+        CalcSize3DWalls();
+        TRect r = GetChartRect();
+        r.Right -= GetWidth3D();
+        r.Top += GetHeight3D();
+        SetChartRect(r);
+        ReCalcWidthHeight();
+    }
+    void DrawTitlesAndLegend(bool) override {}
+    void DrawWalls() override {}
 
 protected:
-    void InternalDraw(const TRect& R) override
-    {
-        PanelPaint(R);
-        // The test panel's own fill would cover the background: give it nothing.
-        TTestAxisPanel::InternalDraw(TRect{});
-        if (GetZoom()->Active)
-            DrawZoomRectangle();
-    }
+    void InternalDraw(const TRect& R) override { TCustomAxisPanel::InternalDraw(R); }
 };
 
 class PanelOnForm : public ::testing::Test {

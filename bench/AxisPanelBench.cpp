@@ -1,0 +1,131 @@
+// The axis panel: an axis' automatic extremes against the standard
+// library's minmax over the same doubles, side by side in one run (the
+// panel reports "vs_peer"); and one full drawing, reported alone.
+//
+//   Extremes  MinYValue and MaxYValue of the left axis over 1,000,000
+//             points, paged with AutoScale (the page holds them all)
+//             vs  one std::minmax_element over the same doubles
+//   Draw      one full drawing of a 1280 x 800 axis panel with two series
+//             of 10,000 points each, reported alone
+//
+// Run a Release build:
+//   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTATION_BENCH=ON
+//   cmake --build build-bench --target bench_axis_panel
+//   build-bench/bench/bench_axis_panel --benchmark_repetitions=5
+
+#include "chart/TeCanvas.h"
+#include "chart/TeEngine.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/WinUser.h"
+#include "platform/graphics/Windows.h"
+
+#include "bench/PeerTiming.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace PeerTiming;
+
+constexpr Integer Points = 1000000;
+
+// An axis panel with the simplest furniture: none.
+class TBenchAxisPanel : public TCustomAxisPanel {
+public:
+    using TCustomAxisPanel::TCustomAxisPanel;
+    void CalcWallsRect() override { CalcSize3DWalls(); }
+    Integer CalcWallSize(TChartAxis*) override { return 0; }
+    void DrawTitlesAndLegend(bool) override {}
+    void DrawWalls() override {}
+    bool IsFreeSeriesColor(TColor, bool, TChartSeries*) override { return true; }
+};
+
+// Joins its points with a line.
+class TBenchLineSeries : public TChartSeries {
+public:
+    using TChartSeries::TChartSeries;
+    void DrawValue(Integer ValueIndex) override
+    {
+        TCanvas3D* canvas = GetParentChart()->GetCanvas3D();
+        const Integer x = CalcXPos(ValueIndex);
+        const Integer y = CalcYPos(ValueIndex);
+        if (ValueIndex == GetFirstVisible())
+            canvas->MoveTo(x, y);
+        else
+            canvas->LineTo(x, y);
+    }
+};
+
+std::vector<double> RandomValues()
+{
+    std::vector<double> values(Points);
+    unsigned seed = 12345;
+    for (double& v : values) {
+        seed = seed * 1103515245u + 12345u;
+        v = static_cast<double>(seed >> 8) / 1000.0;
+    }
+    return values;
+}
+
+void BM_Extremes_Peer(benchmark::State& state)
+{
+    const std::vector<double> values = RandomValues();
+    double sink = 0;
+    Timed(state, "Extremes", true, [&] {
+        const auto [low, high] = std::minmax_element(values.begin(), values.end());
+        sink += *low + *high;
+    });
+    benchmark::DoNotOptimize(sink);
+}
+
+void BM_Extremes_Panel(benchmark::State& state)
+{
+    TForm form(nullptr);
+    auto* panel = new TBenchAxisPanel(&form);
+    auto* series = new TBenchLineSeries(&form);
+    panel->AddSeries(series);
+    series->AddArray(RandomValues());
+    panel->GetPages()->SetMaxPointsPerPage(Points);
+    panel->GetPages()->SetAutoScale(true);
+    TChartAxis* left = panel->GetLeftAxis();
+    double sink = 0;
+    Timed(state, "Extremes", false,
+          [&] { sink += panel->MinYValue(left) + panel->MaxYValue(left); });
+    benchmark::DoNotOptimize(sink);
+}
+
+void BM_Draw_AxisPanel(benchmark::State& state)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 1320, 860);
+    auto* panel = new TBenchAxisPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(0, 0, 1280, 800);
+    for (Integer s = 0; s < 2; ++s) {
+        auto* series = new TBenchLineSeries(&form);
+        panel->AddSeries(series);
+        std::vector<double> values(10000);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = static_cast<double>((i * (s + 7)) % 1000);
+        series->AddArray(values);
+    }
+    form.Show();
+    Timed(state, "Draw", false, [&] {
+        panel->Invalidate();
+        InvalidateRect(panel->GetHandle(), nullptr, FALSE);
+        UpdateWindow(panel->GetHandle());
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_Extremes_Peer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Extremes_Panel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw_AxisPanel)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return RunWithGui(argc, argv);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The chart control unit in one include: titles, walls, the legend and its
+// parts, TCustomChart and TChart.
+
+#include "chart/Chart/CustomChart.h"
+#include "chart/Chart/Legend.h"
+#include "chart/Chart/LegendParts.h"
+#include "chart/Chart/Titles.h"
+#include "chart/Chart/Walls.h"
+
+// Registers TChart with the class registry, so that form descriptions can
+// name it; once.
+void ChartStartup();
+
+namespace ChartUnit {
+// Every program that includes the unit registers its classes before main.
+inline const bool Started = (ChartStartup(), true);
+} // namespace ChartUnit

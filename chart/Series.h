@@ -1,0 +1,15 @@
+#pragma once
+// The standard series unit in one include: bar and fast line series. The
+// unit registers its classes at start-up so that form descriptions can
+// name them.
+
+#include "chart/Series/Bar.h"
+#include "chart/Series/FastLine.h"
+
+// Registers TBarSeries and TFastLineSeries with the class registry; once.
+void SeriesStartup();
+
+namespace SeriesUnit {
+// Every program that includes the unit registers its classes before main.
+inline const bool Started = (SeriesStartup(), true);
+} // namespace SeriesUnit

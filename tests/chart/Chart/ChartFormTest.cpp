@@ -1,0 +1,157 @@
+// End to end: a chart described in form text, as the station's windows
+// describe theirs, drawn in 2D and orthogonal 3D, written back to form text
+// and read into a new form that draws the same pixels.
+
+#include "ChartTestSupport.h"
+
+#include "chart/Series.h"
+#include "platform/classes/Streaming.h"
+#include "platform/controls/TestHarness.h"
+#include "platform/rtl/Streams.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+const char* const ProbeFormText = R"(object ProbeForm: TForm
+  Left = 0
+  Top = 0
+  Caption = 'Probes'
+  ClientHeight = 360
+  ClientWidth = 560
+  object Chart1: TChart
+    Left = 0
+    Top = 0
+    Width = 560
+    Height = 360
+    BevelOuter = bvNone
+    Color = clWhite
+    Title.Text.Strings = (
+      'Probe values')
+    SubTitle.Text.Strings = (
+      'last reading')
+    Foot.Text.Strings = (
+      'station 1')
+    Legend.Alignment = laRight
+    View3D = False
+    object Series1: TBarSeries
+      ColorEachPoint = True
+      Marks.Visible = True
+      BarWidthPercent = 50
+      Gradient.Direction = gdTopBottom
+      Gradient.Visible = True
+      Shadow.Color = 8947848
+      Shadow.Visible = True
+    end
+    object Series2: TFastLineSeries
+      SeriesColor = clNavy
+    end
+  end
+end
+)";
+
+class ProbeForm : public ::testing::Test {
+protected:
+    // Reads the form text into a new form and gives both series their points.
+    static std::unique_ptr<TForm> Read(const String& Text)
+    {
+        auto form = std::make_unique<TForm>(nullptr);
+        TStringStream stream(Text);
+        ReadComponentFromStream(&stream, form.get());
+        auto* chart = dynamic_cast<TChart*>(form->FindComponent("Chart1"));
+        if (!chart || chart->SeriesCount() != 2)
+            return form;
+        const double values[] = {12, -4, 7, 15, 9, 3, -8, 11};
+        const TColor colours[] = {clRed,  clGreen, clBlue,   clFuchsia,
+                                  clTeal, clOlive, clPurple, clMaroon};
+        for (Integer i = 0; i < 8; ++i) {
+            chart->GetSeries(0)->Add(values[i], "P" + std::to_string(i + 1), colours[i]);
+            chart->GetSeries(1)->Add(values[i] / 2 + 2);
+        }
+        return form;
+    }
+    static TChart* ChartOf(TForm* Form)
+    {
+        return dynamic_cast<TChart*>(Form->FindComponent("Chart1"));
+    }
+    static void Orthogonal3D(TChart* Chart)
+    {
+        Chart->SetView3D(true);
+        Chart->GetView3DOptions()->SetOrthogonal(true);
+        Chart->GetLeftWall()->SetColor(clCream);
+        Chart->GetBackWall()->SetTransparent(false);
+    }
+
+    TTestHarness Harness;
+};
+
+Integer PixelsThatDiffer(TBitmap* A, TBitmap* B)
+{
+    Integer differ = 0;
+    for (Integer y = 0; y < A->GetHeight(); ++y)
+        for (Integer x = 0; x < A->GetWidth(); ++x)
+            differ += Pixel(A, x, y) != Pixel(B, x, y);
+    return differ;
+}
+
+TEST_F(ProbeForm, DrawsAndReadsBackTheSamePixels)
+{
+    auto form = Read(ProbeFormText);
+    TChart* chart = ChartOf(form.get());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->SeriesCount(), 2);
+    EXPECT_NE(dynamic_cast<TBarSeries*>(chart->GetSeries(0)), nullptr);
+    EXPECT_NE(dynamic_cast<TFastLineSeries*>(chart->GetSeries(1)), nullptr);
+    EXPECT_EQ(chart->GetTitle()->GetCaption(), "Probe values");
+    form->Show();
+    Harness.ProcessMessages();
+    Harness.SaveCapture(chart, ChartCaptureName("chart-form-2d.png"));
+    EXPECT_EQ(chart->GetLegend()->GetLegendStyleNow(), lsSeries);
+    EXPECT_EQ(chart->GetLegend()->GetTotalCount(), 2);
+
+    Orthogonal3D(chart);
+    Harness.ProcessMessages();
+    Harness.SaveCapture(chart, ChartCaptureName("chart-form-3d.png"));
+    auto first = Harness.Capture(chart);
+
+    const String text = ComponentToText(form.get());
+    auto other = Read(text);
+    TChart* copy = ChartOf(other.get());
+    ASSERT_NE(copy, nullptr) << text;
+    ASSERT_EQ(copy->SeriesCount(), 2) << text;
+    other->Show();
+    Harness.ProcessMessages();
+    auto second = Harness.Capture(copy);
+    EXPECT_EQ(PixelsThatDiffer(first.get(), second.get()), 0) << text;
+}
+
+// Run on a window system to see the form for real:
+//   STATION_SCREENSHOT=/tmp/form.png QT_QPA_PLATFORM=xcb test_chart_control
+//       --gtest_filter=ProbeForm.ShownInARealWindow
+TEST_F(ProbeForm, ShownInARealWindow)
+{
+    const char* target = std::getenv("STATION_SCREENSHOT");
+    if (!target || QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    auto form = Read(ProbeFormText);
+    TChart* chart = ChartOf(form.get());
+    ASSERT_NE(chart, nullptr);
+    if (std::getenv("STATION_SCREENSHOT_3D"))
+        Orthogonal3D(chart);
+    form->Show();
+    for (int i = 0; i < 25; ++i) {
+        Harness.ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    Harness.SaveCapture(chart, String(target) + ".chart.png");
+}
+
+} // namespace
