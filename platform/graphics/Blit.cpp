@@ -15,7 +15,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+
+bool GRasterBlitFastPath = true;
 
 // ---------------------------------------------------------------------------
 // 1. Ternary raster operations
@@ -412,6 +415,78 @@ bool MakeSource(TDeviceContext* Dest, const TDeviceExtent& D, TDeviceContext* So
     return true;
 }
 
+// One row of a plain copy: the source's colour with alpha 255, as the
+// sampler and StorePixels would give it.
+void CopyRowPixels(const QImage& Source, int SourceX, int SourceY, QImage& Dest, int DestX,
+                   int DestY, int Count, std::vector<std::uint32_t>& Buffer)
+{
+    const QImage::Format sf = Source.format(), df = Dest.format();
+    if (IsDirect32(df)) {
+        auto* out = reinterpret_cast<std::uint32_t*>(Dest.scanLine(DestY)) + DestX;
+        if (IsDirect32(sf)) {
+            const auto* in = reinterpret_cast<const std::uint32_t*>(Source.constScanLine(SourceY)) +
+                             SourceX;
+            for (int i = 0; i < Count; ++i)
+                out[i] = in[i] | 0xFF000000u;
+            return;
+        }
+        const uchar* p = Source.constScanLine(SourceY) + 3 * SourceX;
+        if (sf == QImage::Format_BGR888) {
+            for (int i = 0; i < Count; ++i, p += 3)
+                out[i] = 0xFF000000u | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) |
+                         p[0];
+        } else {
+            for (int i = 0; i < Count; ++i, p += 3)
+                out[i] = 0xFF000000u | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) |
+                         p[2];
+        }
+        return;
+    }
+    if (sf == df) { // 24 bits, same byte order
+        std::memcpy(Dest.scanLine(DestY) + 3 * DestX, Source.constScanLine(SourceY) + 3 * SourceX,
+                    std::size_t(Count) * 3);
+        return;
+    }
+    Buffer.resize(std::size_t(Count));
+    FetchPixels(Source, SourceX, SourceY, Count, Buffer.data());
+    StorePixels(Dest, DestX, DestY, Count, Buffer.data());
+}
+
+// SRCCOPY at one to one from a 24- or 32-bit image onto one, the canvas's
+// every paint: rows copied straight, skipping the sampler and the per-pixel
+// operation. Gives the general path's pixels exactly; false when it cannot.
+bool CopyRows(TDeviceContext* Dest, const TDeviceExtent& D, const TSource& Source,
+              const QRect& Visible)
+{
+    QImage* image = Dest->Image;
+    const QImage& from = *Source.Image;
+    if (!image || image->isNull() || Source.MirrorX || Source.MirrorY || Source.MonoToColor ||
+        Source.ColorToMono || Source.KeepAlpha || Source.Rect.size() != D.Rect.size() ||
+        image == &from)
+        return false;
+    const QImage::Format sf = from.format(), df = image->format();
+    if (!(IsDirect32(sf) || IsPacked24(sf)) || !(IsDirect32(df) || IsPacked24(df)))
+        return false;
+    const QRegion area = Dest->EffectiveClip() & QRegion(Visible);
+    if (area.isEmpty())
+        return true;
+    // Device x maps to source x + dx (likewise y); image x = device x + origin.
+    const int dx = Source.Rect.left() - D.Rect.left(), dy = Source.Rect.top() - D.Rect.top();
+    const QPoint origin = Dest->Origin;
+    std::vector<std::uint32_t> buffer;
+    for (const QRect& r : area) {
+        const int x0 = std::max({r.left(), -origin.x(), -dx});
+        const int x1 = std::min({r.right() + 1, image->width() - origin.x(), from.width() - dx});
+        const int y0 = std::max({r.top(), -origin.y(), -dy});
+        const int y1 = std::min({r.bottom() + 1, image->height() - origin.y(), from.height() - dy});
+        for (int y = y0; y < y1 && x0 < x1; ++y)
+            CopyRowPixels(from, x0 + dx, y + dy, *image, x0 + origin.x(), y + origin.y(), x1 - x0,
+                          buffer);
+    }
+    Dest->MarkDrawn(area.boundingRect());
+    return true;
+}
+
 BOOL RasterBlit(TDeviceContext* Dest, const TDeviceExtent& D, const TSource* Source,
                 int StretchMode, DWORD Rop)
 {
@@ -435,6 +510,9 @@ BOOL RasterBlit(TDeviceContext* Dest, const TDeviceExtent& D, const TSource* Sou
             TSpanWriter(Dest, R2_COPYPEN).FillSolidRect(visible, colour))
             return TRUE;
     }
+    // Without stretching every stretch mode gives the source pixel itself.
+    if (Source && index == 0xCC && GRasterBlitFastPath && CopyRows(Dest, D, *Source, visible))
+        return TRUE;
     std::optional<TSampler> sampler;
     if (Source)
         sampler.emplace(*Source, D.Rect, visible, StretchMode);

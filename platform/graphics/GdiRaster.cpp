@@ -124,12 +124,6 @@ QPainter::CompositionMode RasterOpOf(int Rop2)
     }
 }
 
-bool IsDirect32(QImage::Format F)
-{
-    return F == QImage::Format_RGB32 || F == QImage::Format_ARGB32 ||
-           F == QImage::Format_ARGB32_Premultiplied;
-}
-
 // The index of the colour table entry nearest to Rgb (squared distance).
 int NearestIndex(const QImage& Image, std::uint32_t Rgb)
 {
@@ -324,6 +318,20 @@ void TSpanWriter::WriteRun(const TSurface& Surface, int Y, int X0, int X1, int S
     if (Source.Solid && direct && !RopReadsDest(rop)) {
         auto* row = directRow;
         std::fill_n(row, n, 0xFF000000u | ApplyRop2(rop, Source.Rgb, 0));
+        return;
+    }
+    const QImage::Format format = Surface.Image->format();
+    if (Source.Solid && !RopReadsDest(rop) && IsPacked24(format)) {
+        // A 24-bit canvas's fills and lines: bytes written as StorePixels would.
+        const std::uint32_t rgb = ApplyRop2(rop, Source.Rgb, 0);
+        const bool bgr = format == QImage::Format_BGR888;
+        const uchar first = uchar(bgr ? rgb : rgb >> 16), last = uchar(bgr ? rgb >> 16 : rgb);
+        uchar* p = Surface.Image->scanLine(sy) + 3 * sx;
+        for (int i = 0; i < n; ++i, p += 3) {
+            p[0] = first;
+            p[1] = uchar(rgb >> 8);
+            p[2] = last;
+        }
         return;
     }
     // Other formats go through a row buffer in 0xAARRGGBB.

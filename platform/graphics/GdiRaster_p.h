@@ -51,11 +51,26 @@ std::uint32_t ApplyRop2(int Rop2, std::uint32_t Pen, std::uint32_t Dest);
 // when applied twice (painting a pixel twice would show).
 bool RopReadsDest(int Rop2);
 
+// Formats whose rows the raster code reads and writes in place.
+inline bool IsDirect32(QImage::Format F)
+{
+    return F == QImage::Format_RGB32 || F == QImage::Format_ARGB32 ||
+           F == QImage::Format_ARGB32_Premultiplied;
+}
+inline bool IsPacked24(QImage::Format F)
+{
+    return F == QImage::Format_BGR888 || F == QImage::Format_RGB888;
+}
+
 // Row access for any QImage format, in 0xAARRGGBB (alpha 255 for formats
 // without alpha). Stores convert to the image's format (nearest colour of
 // the colour table for 1-bit and indexed images).
 void FetchPixels(const QImage& Image, int X, int Y, int Count, std::uint32_t* Out);
 void StorePixels(QImage& Image, int X, int Y, int Count, const std::uint32_t* In);
+
+// Off: BitBlt and its kin take the general per-pixel path even for a plain
+// one-to-one copy (tests compare the two).
+extern bool GRasterBlitFastPath;
 
 // Writes spans onto a DC's surface through its clip and a mix mode. On a
 // device DC (a painter) the spans are collected and drawn as one image, with

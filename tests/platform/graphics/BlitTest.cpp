@@ -3,10 +3,12 @@
 // byte order of DIB memory.
 
 #include "GdiTestSupport.h"
+#include "platform/graphics/GdiRaster_p.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -123,6 +125,117 @@ TEST(Blit, LongPolylineMatchesItsSegments)
         LineTo(segments, points[i].X, points[i].Y);
     EXPECT_EQ(whole.Map(0, 0, 64, 52), segments.Map(0, 0, 64, 52));
     EXPECT_NE(whole.Changed(), (TRect{0, 0, 0, 0}));
+}
+
+// Noise in any format: every byte differs, alpha included, so a copy that
+// drops, swaps or shifts a channel shows.
+QImage NoiseImage(int Width, int Height, QImage::Format Format, unsigned Seed)
+{
+    QImage image(Width, Height, QImage::Format_ARGB32);
+    std::mt19937 random(Seed);
+    for (int y = 0; y < Height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < Width; ++x)
+            row[x] = std::uint32_t(random());
+    }
+    return image.convertToFormat(Format);
+}
+
+TEST(Blit, PlainCopiesMatchTheGeneralPath)
+{
+    const QImage::Format RGB24 = QImage::Format_BGR888, RGB24Swapped = QImage::Format_RGB888,
+                         RGB32 = QImage::Format_RGB32, ARGB32 = QImage::Format_ARGB32,
+                         PARGB32 = QImage::Format_ARGB32_Premultiplied;
+    struct TCase {
+        const char* Name;
+        QImage::Format From, To;
+        int X, Y, Width, Height, XSrc, YSrc;
+        int SrcWidth = 0, SrcHeight = 0; // 0: BitBlt, else StretchBlt
+        bool TwoClipRects = false;
+        QPoint Viewport{};
+    };
+    const TCase cases[] = {
+        {"whole 24 to 32", RGB24, RGB32, 0, 0, 37, 23, 0, 0},
+        {"odd offsets 24 to 32", RGB24, RGB32, 3, 5, 13, 7, 7, 2},
+        {"past the right and bottom", RGB24, RGB32, 30, 18, 20, 20, 1, 1},
+        {"negative destination", RGB24, RGB32, -4, -3, 11, 9, 0, 0},
+        {"source partly off its image", RGB24, RGB32, 2, 2, 20, 15, -5, 12},
+        {"source wholly off its image", RGB24, RGB32, 2, 2, 5, 5, 60, 0},
+        {"two clip rectangles", RGB24, RGB32, 0, 0, 37, 23, 0, 0, 0, 0, true},
+        {"viewport origin", RGB24, RGB32, 1, 1, 9, 9, 4, 3, 0, 0, false, {5, -2}},
+        {"one pixel", RGB24, RGB32, 36, 22, 1, 1, 0, 0},
+        {"24 to argb", RGB24, ARGB32, 1, 2, 17, 5, 0, 0},
+        {"24 to premultiplied", RGB24, PARGB32, 1, 2, 17, 5, 0, 0},
+        {"24 swapped to 32", RGB24Swapped, RGB32, 1, 2, 17, 5, 3, 1},
+        {"24 to 24", RGB24, RGB24, 2, 1, 15, 9, 1, 4, 0, 0, true},
+        {"24 to 24 swapped", RGB24, RGB24Swapped, 2, 1, 15, 9, 1, 4},
+        {"argb to 32 drops alpha", ARGB32, RGB32, 0, 0, 37, 23, 0, 0},
+        {"premultiplied to argb", PARGB32, ARGB32, 3, 3, 11, 11, 2, 2},
+        {"32 to 24", RGB32, RGB24, 5, 0, 21, 23, 0, 0, 0, 0, true},
+        {"stretched stays general", RGB24, RGB32, 0, 0, 30, 20, 1, 1, 15, 10},
+        {"mirrored stays general", RGB24, RGB32, 20, 0, -13, 9, 0, 0, 13, 9},
+    };
+    const auto blit = [](const TCase& c, bool Fast) {
+        TBitmapDC source(29, 19), dest(37, 23);
+        source.Image() = NoiseImage(29, 19, c.From, 1);
+        dest.Image() = NoiseImage(37, 23, c.To, 2);
+        if (c.TwoClipRects) {
+            HRGN clip = CreateRectRgn(1, 1, 12, 20);
+            HRGN second = CreateRectRgn(19, 4, 34, 9);
+            CombineRgn(clip, clip, second, RGN_OR);
+            SelectClipRgn(dest, clip);
+            DeleteObject(second);
+            DeleteObject(clip);
+        }
+        SetViewportOrgEx(dest, c.Viewport.x(), c.Viewport.y(), nullptr);
+        GRasterBlitFastPath = Fast;
+        if (c.SrcWidth)
+            StretchBlt(dest, c.X, c.Y, c.Width, c.Height, source, c.XSrc, c.YSrc, c.SrcWidth,
+                       c.SrcHeight, SRCCOPY);
+        else
+            BitBlt(dest, c.X, c.Y, c.Width, c.Height, source, c.XSrc, c.YSrc, SRCCOPY);
+        GRasterBlitFastPath = true;
+        return dest.Image().copy();
+    };
+    for (const TCase& c : cases) {
+        const QImage fast = blit(c, true), general = blit(c, false);
+        ASSERT_EQ(fast.format(), general.format()) << c.Name;
+        int differing = 0;
+        for (int y = 0; y < fast.height(); ++y)
+            differing += std::memcmp(fast.constScanLine(y), general.constScanLine(y),
+                                     std::size_t(fast.width() * fast.depth() / 8)) != 0;
+        EXPECT_EQ(differing, 0) << c.Name << ": rows differing from the general path";
+        const bool sourceOffItsImage = c.XSrc >= 29;
+        EXPECT_NE(fast == NoiseImage(37, 23, c.To, 2), !sourceOffItsImage) << c.Name;
+    }
+}
+
+// 24-bit surfaces write solid spans as bytes; a 32-bit one stores whole
+// pixels. Both must end with the same colours.
+TEST(Blit, SolidSpansOn24BitsMatch32Bits)
+{
+    const auto draw = [](QImage::Format Format, int Rop2) {
+        TBitmapDC dc(41, 29);
+        dc.Image() = NoiseImage(41, 29, QImage::Format_RGB32, 3).convertToFormat(Format);
+        SetROP2(dc, Rop2);
+        HRGN clip = CreateRectRgn(2, 1, 39, 27);
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+        TSelected brush(dc, CreateSolidBrush(RGB(0x12, 0x9A, 0xF3)));
+        TSelected pen(dc, CreatePen(PS_SOLID, 1, RGB(0xE1, 0x07, 0x5C)));
+        Rectangle(dc, -3, 4, 17, 20);
+        const RECT r{20, 0, 45, 9};
+        FillRect(dc, &r, static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH)));
+        MoveToEx(dc, 0, 28, nullptr);
+        LineTo(dc, 40, 2);
+        PatBlt(dc, 25, 12, 9, 13, PATCOPY);
+        return dc.Image().convertToFormat(QImage::Format_RGB32);
+    };
+    for (int rop : {R2_COPYPEN, R2_NOTCOPYPEN, R2_WHITE, R2_BLACK, R2_XORPEN, R2_MASKPEN}) {
+        const QImage reference = draw(QImage::Format_RGB32, rop);
+        EXPECT_EQ(draw(QImage::Format_BGR888, rop), reference) << "mix mode " << rop;
+        EXPECT_EQ(draw(QImage::Format_RGB888, rop), reference) << "mix mode " << rop;
+    }
 }
 
 TEST(Blit, StretchingMirroringAndOverlap)
