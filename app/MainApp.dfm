@@ -26,6 +26,29 @@ object FormMain: TFormMain
     ParentFont = False
     object TabSheet1: TTabSheet
       Caption = #23454#26102#27979#37327
+      object Chart1: TChart
+        Left = 0
+        Top = 0
+        Width = 660
+        Height = 800
+        Legend.Visible = False
+        Title.Visible = False
+        View3D = False
+        LeftAxis.Automatic = False
+        LeftAxis.AutomaticMaximum = False
+        LeftAxis.AutomaticMinimum = False
+        LeftAxis.Maximum = 150000.000000000000000000
+        LeftAxis.Minimum = -150000.000000000000000000
+        LeftAxis.Title.Caption = '0.1um'
+        BottomAxis.Increment = 1.000000000000000000
+        BottomAxis.LabelStyle = talValue
+        TabOrder = 0
+        object Series2: TBarSeries
+          Marks.Visible = True
+          SeriesColor = clLime
+          BarWidthPercent = 50
+        end
+      end
       object Panel3: TPanel
         Left = 660
         Top = 0
@@ -2742,6 +2765,902 @@ object FormMain: TFormMain
     end
     object TabSheet2: TTabSheet
       Caption = #25968#25454#35760#24405
+      object DBGridEh1: TDBGridEh
+        Left = 0
+        Top = 0
+        Width = 1290
+        Height = 700
+        DataSource = DataSource1
+        OddRowColor = 15793151
+        Font.Charset = 134
+        Font.Color = clWindowText
+        Font.Height = -11
+        Font.Name = #24494#36719#38597#40657
+        Font.Style = []
+        ParentFont = False
+        TabOrder = 129
+        TitleFont.Charset = 134
+        TitleFont.Color = clWindowText
+        TitleFont.Height = -14
+        TitleFont.Name = #24494#36719#38597#40657
+        TitleFont.Style = []
+        Columns = <
+          item
+            FieldName = 'SN'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+            Width = 41
+          end
+          item
+            FieldName = 'Time'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+            Width = 137
+          end
+          item
+            FieldName = 'C1'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+            Width = 63
+          end
+          item
+            FieldName = 'C2'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+            Width = 62
+          end
+          item
+            FieldName = 'C3'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+            Width = 62
+          end
+          item
+            FieldName = 'C4'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+            Width = 62
+          end
+          item
+            FieldName = 'C5'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+            Width = 63
+          end
+          item
+            FieldName = 'C6'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C7'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C8'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C9'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C10'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C11'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C12'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C13'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C14'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C15'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C16'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C17'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C18'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C19'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C20'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C21'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C22'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C23'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C24'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C25'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C26'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C27'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C28'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C29'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C30'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C31'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C32'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C33'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C34'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C35'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C36'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C37'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C38'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C39'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C40'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C41'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C42'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C43'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C44'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C45'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C46'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C47'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C48'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C49'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C50'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C51'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C52'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C53'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C54'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C55'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C56'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C57'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C58'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C59'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end
+          item
+            FieldName = 'C60'
+            Font.Charset = 134
+            Font.Color = clWindowText
+            Font.Height = -14
+            Font.Name = #24494#36719#38597#40657
+            Font.Style = []
+            Title.Font.Charset = 134
+            Title.Font.Color = clWindowText
+            Title.Font.Height = -14
+            Title.Font.Name = #24494#36719#38597#40657
+            Title.Font.Style = []
+            Visible = False
+          end>
+      end
       object GroupBox1: TGroupBox
         Left = 0
         Top = 700
@@ -2801,6 +3720,7 @@ object FormMain: TFormMain
           Width = 130
           Height = 32
           Caption = #24320#21551#23450#26102#37319#38598
+          OnClick = Button6Click
           TabOrder = 132
           Font.Charset = 134
           Font.Color = clWindowText
@@ -2815,6 +3735,7 @@ object FormMain: TFormMain
           Width = 110
           Height = 32
           Caption = #25163#21160#37319#38598
+          OnClick = Button9Click
           TabOrder = 133
           Font.Charset = 134
           Font.Color = clWindowText
@@ -2829,6 +3750,7 @@ object FormMain: TFormMain
           Width = 130
           Height = 32
           Caption = #28165#38500#24403#21069#25968#25454
+          OnClick = Button5Click
           TabOrder = 134
           Font.Charset = 134
           Font.Color = clWindowText
@@ -2843,6 +3765,7 @@ object FormMain: TFormMain
           Width = 130
           Height = 32
           Caption = #28165#38500#25152#26377#25968#25454
+          OnClick = Button8Click
           TabOrder = 135
           Font.Charset = 134
           Font.Color = clWindowText
@@ -2857,6 +3780,7 @@ object FormMain: TFormMain
           Width = 110
           Height = 32
           Caption = #20445#23384#25968#25454
+          OnClick = Button1Click
           TabOrder = 136
           Font.Charset = 134
           Font.Color = clWindowText
@@ -2948,6 +3872,32 @@ object FormMain: TFormMain
     end
     object TabSheet5: TTabSheet
       Caption = #26354#32447#27979#37327
+      object Chart2: TChart
+        Left = 0
+        Top = 0
+        Width = 980
+        Height = 800
+        Legend.Visible = False
+        Title.Visible = False
+        View3D = False
+        LeftAxis.Automatic = False
+        LeftAxis.AutomaticMaximum = False
+        LeftAxis.AutomaticMinimum = False
+        LeftAxis.Maximum = 15000.000000000000000000
+        LeftAxis.Minimum = -15000.000000000000000000
+        LeftAxis.Title.Caption = '0.1um'
+        BottomAxis.Grid.Visible = False
+        TabOrder = 0
+        object Series1: TFastLineSeries
+          SeriesColor = clWhite
+        end
+        object Series3: TFastLineSeries
+          SeriesColor = clRed
+        end
+        object Series4: TFastLineSeries
+          SeriesColor = clRed
+        end
+      end
       object GroupBox2: TGroupBox
         Left = 980
         Top = 0
@@ -3117,6 +4067,7 @@ object FormMain: TFormMain
           Font.Name = #24494#36719#38597#40657
           Font.Style = [fsBold]
           ParentFont = False
+          OnClick = start_btnClick
         end
         object stop_btn: TButton
           Left = 144
@@ -3131,6 +4082,7 @@ object FormMain: TFormMain
           Font.Name = #24494#36719#38597#40657
           Font.Style = [fsBold]
           ParentFont = False
+          OnClick = stop_btnClick
         end
         object restart_btn: TButton
           Left = 12
@@ -3145,6 +4097,7 @@ object FormMain: TFormMain
           Font.Name = #24494#36719#38597#40657
           Font.Style = [fsBold]
           ParentFont = False
+          OnClick = restart_btnClick
         end
         object clean_btn: TButton
           Left = 144
@@ -3159,6 +4112,7 @@ object FormMain: TFormMain
           Font.Name = #24494#36719#38597#40657
           Font.Style = [fsBold]
           ParentFont = False
+          OnClick = clean_btnClick
         end
         object Label72: TLabel
           Left = 12
@@ -3292,12 +4246,14 @@ object FormMain: TFormMain
     Interval = 100
     Left = 48
     Top = 780
+    OnTimer = Timer1Timer
   end
   object Timer2: TTimer
     Enabled = False
     Interval = 50
     Left = 80
     Top = 780
+    OnTimer = Timer2Timer
   end
   object ADOConnection1: TADOConnection
     KeepConnection = False
@@ -3315,326 +4271,391 @@ object FormMain: TFormMain
       FieldName = 'SN'
     end
     object ADOTable1Time: TWideStringField
+      DisplayWidth = 12
       FieldName = 'Time'
       Size = 50
     end
     object ADOTable1C1: TWideStringField
       DisplayLabel = '1#'
+      DisplayWidth = 8
       FieldName = 'C1'
       Size = 50
     end
     object ADOTable1C2: TWideStringField
       DisplayLabel = '2#'
+      DisplayWidth = 8
       FieldName = 'C2'
       Size = 50
     end
     object ADOTable1C3: TWideStringField
       DisplayLabel = '3#'
+      DisplayWidth = 8
       FieldName = 'C3'
       Size = 50
     end
     object ADOTable1C4: TWideStringField
       DisplayLabel = '4#'
+      DisplayWidth = 8
       FieldName = 'C4'
       Size = 50
     end
     object ADOTable1C5: TWideStringField
       DisplayLabel = '5#'
+      DisplayWidth = 8
       FieldName = 'C5'
       Size = 50
     end
     object ADOTable1C6: TWideStringField
       DisplayLabel = '6#'
+      DisplayWidth = 8
       FieldName = 'C6'
       Size = 50
     end
     object ADOTable1C7: TWideStringField
       DisplayLabel = '7#'
+      DisplayWidth = 8
       FieldName = 'C7'
       Size = 50
     end
     object ADOTable1C8: TWideStringField
       DisplayLabel = '8#'
+      DisplayWidth = 8
       FieldName = 'C8'
       Size = 50
     end
     object ADOTable1C9: TWideStringField
       DisplayLabel = '9#'
+      DisplayWidth = 8
       FieldName = 'C9'
       Size = 50
     end
     object ADOTable1C10: TWideStringField
       DisplayLabel = '10#'
+      DisplayWidth = 8
       FieldName = 'C10'
       Size = 50
     end
     object ADOTable1C11: TWideStringField
       DisplayLabel = '11#'
+      DisplayWidth = 8
       FieldName = 'C11'
       Size = 50
     end
     object ADOTable1C12: TWideStringField
       DisplayLabel = '12#'
+      DisplayWidth = 8
       FieldName = 'C12'
       Size = 50
     end
     object ADOTable1C13: TWideStringField
       DisplayLabel = '13#'
+      DisplayWidth = 8
       FieldName = 'C13'
       Size = 50
     end
     object ADOTable1C14: TWideStringField
       DisplayLabel = '14#'
+      DisplayWidth = 8
       FieldName = 'C14'
       Size = 50
     end
     object ADOTable1C15: TWideStringField
       DisplayLabel = '15#'
+      DisplayWidth = 8
       FieldName = 'C15'
       Size = 50
     end
     object ADOTable1C16: TWideStringField
       DisplayLabel = '16#'
+      DisplayWidth = 8
       FieldName = 'C16'
       Size = 50
     end
     object ADOTable1C17: TWideStringField
       DisplayLabel = '17#'
+      DisplayWidth = 8
       FieldName = 'C17'
       Size = 50
     end
     object ADOTable1C18: TWideStringField
       DisplayLabel = '18#'
+      DisplayWidth = 8
       FieldName = 'C18'
       Size = 50
     end
     object ADOTable1C19: TWideStringField
       DisplayLabel = '19#'
+      DisplayWidth = 8
       FieldName = 'C19'
       Size = 50
     end
     object ADOTable1C20: TWideStringField
       DisplayLabel = '20#'
+      DisplayWidth = 8
       FieldName = 'C20'
       Size = 50
     end
     object ADOTable1C21: TWideStringField
       DisplayLabel = '21#'
+      DisplayWidth = 8
       FieldName = 'C21'
       Size = 50
     end
     object ADOTable1C22: TWideStringField
       DisplayLabel = '22#'
+      DisplayWidth = 8
       FieldName = 'C22'
       Size = 50
     end
     object ADOTable1C23: TWideStringField
       DisplayLabel = '23#'
+      DisplayWidth = 8
       FieldName = 'C23'
       Size = 50
     end
     object ADOTable1C24: TWideStringField
       DisplayLabel = '24#'
+      DisplayWidth = 8
       FieldName = 'C24'
       Size = 50
     end
     object ADOTable1C25: TWideStringField
       DisplayLabel = '25#'
+      DisplayWidth = 8
       FieldName = 'C25'
       Size = 50
     end
     object ADOTable1C26: TWideStringField
       DisplayLabel = '26#'
+      DisplayWidth = 8
       FieldName = 'C26'
       Size = 50
     end
     object ADOTable1C27: TWideStringField
       DisplayLabel = '27#'
+      DisplayWidth = 8
       FieldName = 'C27'
       Size = 50
     end
     object ADOTable1C28: TWideStringField
       DisplayLabel = '28#'
+      DisplayWidth = 8
       FieldName = 'C28'
       Size = 50
     end
     object ADOTable1C29: TWideStringField
       DisplayLabel = '29#'
+      DisplayWidth = 8
       FieldName = 'C29'
       Size = 50
     end
     object ADOTable1C30: TWideStringField
       DisplayLabel = '30#'
+      DisplayWidth = 8
       FieldName = 'C30'
       Size = 50
     end
     object ADOTable1C31: TWideStringField
       DisplayLabel = '31#'
+      DisplayWidth = 8
       FieldName = 'C31'
       Size = 50
     end
     object ADOTable1C32: TWideStringField
       DisplayLabel = '32#'
+      DisplayWidth = 8
       FieldName = 'C32'
       Size = 50
     end
     object ADOTable1C33: TWideStringField
       DisplayLabel = '33#'
+      DisplayWidth = 8
       FieldName = 'C33'
       Size = 50
     end
     object ADOTable1C34: TWideStringField
       DisplayLabel = '34#'
+      DisplayWidth = 8
       FieldName = 'C34'
       Size = 50
     end
     object ADOTable1C35: TWideStringField
       DisplayLabel = '35#'
+      DisplayWidth = 8
       FieldName = 'C35'
       Size = 50
     end
     object ADOTable1C36: TWideStringField
       DisplayLabel = '36#'
+      DisplayWidth = 8
       FieldName = 'C36'
       Size = 50
     end
     object ADOTable1C37: TWideStringField
       DisplayLabel = '37#'
+      DisplayWidth = 8
       FieldName = 'C37'
       Size = 50
     end
     object ADOTable1C38: TWideStringField
       DisplayLabel = '38#'
+      DisplayWidth = 8
       FieldName = 'C38'
       Size = 50
     end
     object ADOTable1C39: TWideStringField
       DisplayLabel = '39#'
+      DisplayWidth = 8
       FieldName = 'C39'
       Size = 50
     end
     object ADOTable1C40: TWideStringField
       DisplayLabel = '40#'
+      DisplayWidth = 8
       FieldName = 'C40'
       Size = 50
     end
     object ADOTable1C41: TWideStringField
       DisplayLabel = '41#'
+      DisplayWidth = 8
       FieldName = 'C41'
       Size = 50
     end
     object ADOTable1C42: TWideStringField
       DisplayLabel = '42#'
+      DisplayWidth = 8
       FieldName = 'C42'
       Size = 50
     end
     object ADOTable1C43: TWideStringField
       DisplayLabel = '43#'
+      DisplayWidth = 8
       FieldName = 'C43'
       Size = 50
     end
     object ADOTable1C44: TWideStringField
       DisplayLabel = '44#'
+      DisplayWidth = 8
       FieldName = 'C44'
       Size = 50
     end
     object ADOTable1C45: TWideStringField
       DisplayLabel = '45#'
+      DisplayWidth = 8
       FieldName = 'C45'
       Size = 50
     end
     object ADOTable1C46: TWideStringField
       DisplayLabel = '46#'
+      DisplayWidth = 8
       FieldName = 'C46'
       Size = 50
     end
     object ADOTable1C47: TWideStringField
       DisplayLabel = '47#'
+      DisplayWidth = 8
       FieldName = 'C47'
       Size = 50
     end
     object ADOTable1C48: TWideStringField
       DisplayLabel = '48#'
+      DisplayWidth = 8
       FieldName = 'C48'
       Size = 50
     end
     object ADOTable1C49: TWideStringField
       DisplayLabel = '49#'
+      DisplayWidth = 8
       FieldName = 'C49'
       Size = 50
     end
     object ADOTable1C50: TWideStringField
       DisplayLabel = '50#'
+      DisplayWidth = 8
       FieldName = 'C50'
       Size = 50
     end
     object ADOTable1C51: TWideStringField
       DisplayLabel = '51#'
+      DisplayWidth = 8
       FieldName = 'C51'
       Size = 50
     end
     object ADOTable1C52: TWideStringField
       DisplayLabel = '52#'
+      DisplayWidth = 8
       FieldName = 'C52'
       Size = 50
     end
     object ADOTable1C53: TWideStringField
       DisplayLabel = '53#'
+      DisplayWidth = 8
       FieldName = 'C53'
       Size = 50
     end
     object ADOTable1C54: TWideStringField
       DisplayLabel = '54#'
+      DisplayWidth = 8
       FieldName = 'C54'
       Size = 50
     end
     object ADOTable1C55: TWideStringField
       DisplayLabel = '55#'
+      DisplayWidth = 8
       FieldName = 'C55'
       Size = 50
     end
     object ADOTable1C56: TWideStringField
       DisplayLabel = '56#'
+      DisplayWidth = 8
       FieldName = 'C56'
       Size = 50
     end
     object ADOTable1C57: TWideStringField
       DisplayLabel = '57#'
+      DisplayWidth = 8
       FieldName = 'C57'
       Size = 50
     end
     object ADOTable1C58: TWideStringField
       DisplayLabel = '58#'
+      DisplayWidth = 8
       FieldName = 'C58'
       Size = 50
     end
     object ADOTable1C59: TWideStringField
       DisplayLabel = '59#'
+      DisplayWidth = 8
       FieldName = 'C59'
       Size = 50
     end
     object ADOTable1C60: TWideStringField
       DisplayLabel = '60#'
+      DisplayWidth = 8
       FieldName = 'C60'
       Size = 50
     end
     object ADOTable1C61: TWideStringField
       DisplayLabel = '61#'
+      DisplayWidth = 8
       FieldName = 'C61'
       Size = 50
     end
     object ADOTable1C62: TWideStringField
       DisplayLabel = '62#'
+      DisplayWidth = 8
       FieldName = 'C62'
       Size = 50
     end
     object ADOTable1C63: TWideStringField
       DisplayLabel = '63#'
+      DisplayWidth = 8
       FieldName = 'C63'
       Size = 50
     end
     object ADOTable1C64: TWideStringField
       DisplayLabel = '64#'
+      DisplayWidth = 8
       FieldName = 'C64'
       Size = 50
     end

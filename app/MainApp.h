@@ -1,14 +1,16 @@
 #pragma once
 // The main window: live values of 60 channels, zero commands, the display
-// ranges and the display file xs.txt, the language switch, and start-up
-// (the record table's connection, set.txt and xs.txt into the shared state).
+// ranges and the display file xs.txt, the language switch, start-up (the
+// record table's connection, set.txt and xs.txt into the shared state), the
+// record table with its acquisition, and the spreadsheet export.
 //
 // Sources by job: MainApp.cpp (start-up, the description's components),
 // MainAppDisplay.cpp (the display tick and the open button), MainAppRanges.cpp
 // (xs.txt and the range submits), MainAppCommands.cpp (zero commands, window
-// buttons), MainAppLanguage.cpp (captions), MainAppCharts.cpp (what the bar
-// chart, the curve chart and the record grid are handed; they join later,
-// see docs/station.md).
+// buttons), MainAppLanguage.cpp (captions), MainAppRecords.cpp (the record
+// table and acquisition), MainAppExport.cpp (the spreadsheet export),
+// MainAppCharts.cpp (what the bar chart, the curve chart and the record grid
+// are handed; the charts join later, see docs/station.md).
 
 #include "platform/controls/Buttons.h"
 #include "platform/controls/ComCtrls.h"
@@ -20,6 +22,10 @@
 #include "platform/db/DataLinks.h"
 #include "platform/db/FieldKinds.h"
 #include "platform/graphics/Graphics.h"
+
+#include "chart/Chart.h"
+#include "chart/Series.h"
+#include "grid/DBGridEh.h"
 
 #include <array>
 #include <vector>
@@ -156,6 +162,13 @@ public:
     TWideStringField* ADOTable1C1 = nullptr;
     TDataSource* DataSource1 = nullptr;
     TSaveDialog* SaveDialog1 = nullptr;
+    TDBGridEh* DBGridEh1 = nullptr; // the record table
+    TChart* Chart1 = nullptr;         // live bars, 0.1 um
+    TBarSeries* Series2 = nullptr;    // one bar per probe
+    TChart* Chart2 = nullptr;         // the curve, 0.1 um
+    TFastLineSeries* Series1 = nullptr; // the channel's values
+    TFastLineSeries* Series3 = nullptr; // its upper limit
+    TFastLineSeries* Series4 = nullptr; // its lower limit
 
     // The designed controls by number: channel k's value box Edit[k]
     // (1 .. 60), the zero buttons BitBtn[n] (n of the description, 1 .. 64;
@@ -219,6 +232,25 @@ public:
     void RadioButton1Click(TObject* Sender);
     void RadioButton2Click(TObject* Sender);
 
+    // Record table and acquisition
+    void AcquireRecord();
+    void Timer1Timer(TObject* Sender);
+    void Button5Click(TObject* Sender);
+    void Button6Click(TObject* Sender);
+    void Button8Click(TObject* Sender);
+    void Button9Click(TObject* Sender);
+
+    // Curve view
+    void start_btnClick(TObject* Sender);
+    void stop_btnClick(TObject* Sender);
+    void restart_btnClick(TObject* Sender);
+    void clean_btnClick(TObject* Sender);
+    void Timer2Timer(TObject* Sender);
+
+    // Spreadsheet export
+    void Button1Click(TObject* Sender);
+    void ExportToExcel(TDBGridEh* Grid, const String& FileName);
+
 private:
     void ConnectRecordTable();
     void LoadSettingsFile();
@@ -236,6 +268,8 @@ private:
     void ShowBars(const std::vector<TBarPoint>& bars);
     void ShowTableColumns(Integer from, Integer to);
     void ShowOnlyTableColumns(Integer from, Integer to);
+    // MainAppRecords.cpp
+    void SetAcquisitionCaption(bool started);
 
     std::vector<TBarPoint> FLastBars;
 };

@@ -1,25 +1,73 @@
 // What the main window hands to its bar chart (Chart1), its curve chart
-// (Chart2) and its record grid (DBGridEh1). Those controls are not on the
-// window yet: each member below is where one joins, and until then draws
-// nothing. docs/station.md lists what is left out and where it joins.
+// (Chart2) and its record grid (DBGridEh1).
 
 #include "app/MainApp.h"
 
 // Chart1 (chart 1) or Chart2 (chart 2): left axis not automatic, then its
 // maximum and minimum in the order AxisMaximumFirst gives against the
 // axis' current minimum.
-void TFormMain::SetChartRange(Integer, Integer, Integer) {}
+void TFormMain::SetChartRange(Integer chart, Integer minimum, Integer maximum)
+{
+    TChartAxis* axis = (chart == 1 ? Chart1 : Chart2)->GetLeftAxis();
+    axis->SetAutomatic(false);
+    if (AxisMaximumFirst(axis->GetMinimum(), maximum)) {
+        axis->SetMaximum(maximum);
+        axis->SetMinimum(minimum);
+    } else {
+        axis->SetMinimum(minimum);
+        axis->SetMaximum(maximum);
+    }
+}
 
 // Chart1's bottom axis: minimum -0.5, then maximum = probes.
-void TFormMain::SetBarAxisForProbes(Integer) {}
+void TFormMain::SetBarAxisForProbes(Integer probes)
+{
+    TChartAxis* axis = Chart1->GetBottomAxis();
+    axis->SetMinimum(-0.5);
+    axis->SetMaximum(probes);
+}
 
 // Chart1's bar series (series 0): Clear, then AddY(Value, Label, Color)
 // for each bar in order.
-void TFormMain::ShowBars(const std::vector<TBarPoint>&) {}
+void TFormMain::ShowBars(const std::vector<TBarPoint>& bars)
+{
+    TChartSeries* series = Chart1->GetSeries(0);
+    series->Clear();
+    for (const TBarPoint& bar : bars)
+        series->AddY(bar.Value, bar.Label, bar.Color);
+}
+
+namespace {
+
+void ShowGridColumn(TDBGridEh* grid, Integer index)
+{
+    grid->GetColumns()->GetColumn(index)->SetVisible(true);
+}
+
+} // namespace
 
 // DBGridEh1: columns 0 (SN) and 1 (Time) visible, then the column of each
 // channel of TableChannels(from, to) (grid column = channel + 1); none hidden.
-void TFormMain::ShowTableColumns(Integer, Integer) {}
+void TFormMain::ShowTableColumns(Integer from, Integer to)
+{
+    ShowGridColumn(DBGridEh1, 0);
+    ShowGridColumn(DBGridEh1, 1);
+    for (Integer channel : TableChannels(from, to))
+        ShowGridColumn(DBGridEh1, channel + 1);
+}
 
 // DBGridEh1: the 60 channel columns hidden, then as ShowTableColumns.
-void TFormMain::ShowOnlyTableColumns(Integer, Integer) {}
+// One layout for the whole change.
+void TFormMain::ShowOnlyTableColumns(Integer from, Integer to)
+{
+    DBGridEh1->BeginLayout();
+    try {
+        for (Integer channel = 1; channel <= MainChannelCount; ++channel)
+            DBGridEh1->GetColumns()->GetColumn(channel + 1)->SetVisible(false);
+        ShowTableColumns(from, to);
+    } catch (...) {
+        DBGridEh1->EndLayout();
+        throw;
+    }
+    DBGridEh1->EndLayout();
+}

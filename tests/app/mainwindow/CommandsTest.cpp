@@ -122,12 +122,19 @@ TEST_F(CommandsTest, WindowButtonsOpenTheirWindowsModally)
     if (!Start())
         GTEST_SKIP() << "no pseudo-terminal";
     TCustomForm* shown = nullptr;
+    double axisMinimum = 0, axisMaximum = 0;
+    ProbeCount = 8;
     Harness.InModal([&](TCustomForm* dialog) {
         shown = dialog;
+        axisMinimum = Form->Chart1->GetBottomAxis()->GetMinimum();
+        axisMaximum = Form->Chart1->GetBottomAxis()->GetMaximum();
         dialog->Close();
     });
     Form->Button4->Click();
     EXPECT_EQ(shown, FormSet);
+    // The bars' axis is set before the settings window opens.
+    EXPECT_EQ(axisMinimum, -0.5);
+    EXPECT_EQ(axisMaximum, 8);
 
     bool closeAfterPoll = true;
     Harness.InModal([&](TCustomForm* dialog) {

@@ -1,0 +1,133 @@
+// The record table DataTab: an acquisition appends a value row and a
+// judgement row; timed acquisition counts Timer1's ticks; the delete buttons.
+
+#include "app/MainApp.h"
+
+#include "app/SharedState.h"
+#include "platform/controls/Application.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Clock.h"
+
+namespace {
+
+String ChannelField(Integer k)
+{
+    return "C" + IntToStr(k);
+}
+
+// "N-", "OK" or "N+" for a channel's shown value. "OK" is the one limit
+// test, so a red bar is never judged "OK"; an undecided comparison (NaN) is
+// judged "N-".
+const char* Judgement(Integer slot)
+{
+    const double value = ShownValue(slot);
+    if (WithinLimits(value, LowerLimit[slot], UpperLimit[slot]))
+        return "OK";
+    if (value < static_cast<double>(LowerLimit[slot]))
+        return "N-";
+    return value > static_cast<double>(UpperLimit[slot]) ? "N+" : "N-";
+}
+
+// Posts the row being appended; a row that fails to post is taken back, so
+// the next acquisition does not post it again on its way to the last row.
+void PostOrCancel(TDataSet* table)
+{
+    try {
+        table->Post();
+    } catch (...) {
+        if (table->GetState() == dsInsert || table->GetState() == dsEdit)
+            table->Cancel();
+        throw;
+    }
+}
+
+} // namespace
+
+void TFormMain::AcquireRecord()
+{
+    // The time is read before the date, as designed.
+    const TDateTime time = Time();
+    const TDateTime date = Date();
+
+    ADOTable1->Last();
+    const Integer sn = ADOTable1->FieldByName("SN")->GetAsInteger() + 1;
+    ADOTable1->Append();
+    ADOTable1->Edit();
+    ADOTable1->FieldByName("SN")->SetAsInteger(sn);
+    ADOTable1->FieldByName("Time")->SetAsString(DateToStr(date) + "  " + TimeToStr(time));
+    for (Integer k = 1; k <= MainChannelCount; ++k) {
+        const bool shown = k >= TableFrom && k <= TableTo && k <= ProbeCount;
+        ADOTable1->FieldByName(ChannelField(k))->SetAsString(shown ? Edit[k]->GetText() : "-");
+    }
+    PostOrCancel(ADOTable1);
+
+    ADOTable1->Last();
+    ADOTable1->Append();
+    ADOTable1->Edit();
+    ADOTable1->FieldByName("SN")->SetAsInteger(sn + 1);
+    ADOTable1->FieldByName("Time")->SetAsString(LanguageFlag == 0 ? "检测结果" : "Result");
+    for (Integer k = 1; k <= MainChannelCount; ++k) {
+        const bool judged = k <= ProbeCount && k >= TableFrom && k <= TableTo;
+        ADOTable1->FieldByName(ChannelField(k))->SetAsString(judged ? Judgement(k - 1) : "-");
+    }
+    PostOrCancel(ADOTable1);
+}
+
+void TFormMain::Timer1Timer(TObject*)
+{
+    Integer period = 5;
+    if (!TryStrToInt(EditTime->GetText(), period)) {
+        // The text is mended before the box: ticks under the box read "5".
+        EditTime->SetText("5");
+        period = 5;
+        if (LanguageFlag == 0)
+            Application->MessageBox("采集时间设置出错, 可能是出现小数点", "采集时间设置恢复默认值5秒",
+                                    MB_ICONERROR);
+        else if (LanguageFlag == 1)
+            Application->MessageBox(
+                "Setting error, possibly decimal point",
+                "The acquisition time setting is restored to the default value of 5 seconds",
+                MB_ICONERROR);
+    }
+    ++AcquireTicks;
+    if (AcquireTicks >= period) {
+        AcquireTicks = 0;
+        AcquireRecord();
+    }
+}
+
+// The caption names the state just entered: "Stop acquisition" once stopped.
+void TFormMain::SetAcquisitionCaption(bool started)
+{
+    if (LanguageFlag == 0)
+        Button6->SetCaption(started ? "开启定时采集" : "停止定时采集");
+    else if (LanguageFlag == 1)
+        Button6->SetCaption(started ? "Start acquisition" : "Stop acquisition");
+}
+
+void TFormMain::Button6Click(TObject*)
+{
+    const bool start = !Timer1->GetEnabled();
+    Timer1->SetEnabled(start);
+    SetAcquisitionCaption(start);
+}
+
+void TFormMain::Button9Click(TObject*)
+{
+    Timer1->SetEnabled(false);
+    SetAcquisitionCaption(false);
+    AcquireRecord();
+}
+
+void TFormMain::Button5Click(TObject*)
+{
+    if (!ADOTable1->FieldByName("SN")->GetAsString().empty())
+        ADOTable1->Delete();
+}
+
+void TFormMain::Button8Click(TObject*)
+{
+    while (!ADOTable1->FieldByName("SN")->GetAsString().empty())
+        ADOTable1->Delete();
+}

@@ -1,0 +1,314 @@
+// The station's record table and export against their peers in the same run
+// (bench/PeerTiming.h: the peer runs first, the station reports vs_peer):
+//
+//   acquire   100 x TFormMain::AcquireRecord on the 1,000,000-row DataTab,
+//             DBGridEh1 bound and shown (messages pumped after each, timed
+//             in the "Repainted" run only)
+//             vs  plain SQLite: last row's SN, two prepared INSERTs, autocommit
+//   export    ExportToExcel of N rows x 62 columns (N = 10,000 and 100,000)
+//             vs  the same workbook written directly with libxlsxwriter
+//             (same cells, widths, heights, formats), rows read with SQLite
+//
+// The export runs also report the peak resident memory they added (peak_MB)
+// and its ratio to the peer's (mem_vs_peer). Run a Release build:
+//   cmake --build build-bench --target bench_station && build-bench/bench/bench_station
+
+#include "bench/PeerTiming.h"
+#include "bench/StationTableFile.h"
+
+#include "app/MainApp.h"
+#include "app/SharedState.h"
+#include "platform/controls/Application.h"
+#include "platform/rtl/Files.h"
+
+#include <xlsxwriter.h>
+
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using namespace StationBench;
+
+constexpr int AcquireCount = 100;
+
+// ---- Memory ----------------------------------------------------------------------
+
+long StatusKb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(key));
+    return 0;
+}
+
+// Resets the peak and answers the resident size now, in kB.
+long StartPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return StatusKb("VmRSS:");
+}
+
+double PeakAddedMb(long startKb)
+{
+    return static_cast<double>(StatusKb("VmHWM:") - startKb) / 1024.0;
+}
+
+std::map<std::string, double>& PeerPeakMb()
+{
+    static std::map<std::string, double> peaks;
+    return peaks;
+}
+
+// ---- Files ------------------------------------------------------------------------
+
+// A program folder whose Db.mdb holds the first `rows` rows of the master
+// table (all of it for RowCount).
+std::string ProgramFolder(int rows)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(TBenchFiles::Get().Master()).parent_path() /
+        ("station-" + std::to_string(rows));
+    std::filesystem::create_directories(folder);
+    const std::string db = (folder / "Db.mdb").string();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(db + suffix);
+    if (rows == RowCount) {
+        std::filesystem::copy_file(TBenchFiles::Get().Master(), db);
+    } else {
+        sqlite3* raw = nullptr;
+        Check(sqlite3_open(db.c_str(), &raw), raw, "create");
+        const std::string sql = "ATTACH '" + TBenchFiles::Get().Master() +
+                                "' AS m; CREATE TABLE DataTab AS SELECT * FROM m.DataTab "
+                                "ORDER BY rowid LIMIT " +
+                                std::to_string(rows) + "; DETACH m";
+        Check(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), raw, "copy rows");
+        sqlite3_close(raw);
+    }
+    return folder.string() + "/";
+}
+
+// The main window over a program folder, shown on its record page, with 60
+// probes reading 0.5 mm and the table range 1 .. 60; no boxes.
+struct TStation {
+    explicit TStation(const std::string& folder)
+    {
+        SetModuleFileName(folder + "station");
+        SharedState = TSharedState{};
+        Form.reset(new TFormMain(nullptr));
+        FormMain = Form.get();
+        LanguageFlag = 2; // neither language: the export shows no box
+        ProbeCount = 60;
+        TableFrom = 1;
+        TableTo = 60;
+        for (int i = 0; i < 60; ++i) {
+            HoldingRegs[2 * i + 1] = 500;
+            UpperLimit[i] = 1.0f;
+        }
+        Form->Show();
+        Form->PageControl1->SetActivePage(Form->TabSheet2);
+        Form->ShowTimerTimer(Form->ShowTimer);
+        Application->ProcessMessages();
+    }
+    ~TStation() { FormMain = nullptr; }
+    std::unique_ptr<TFormMain> Form;
+};
+
+// ---- Acquire ---------------------------------------------------------------------
+
+void BM_Acquire_Raw(benchmark::State& state)
+{
+    const std::string file = TBenchFiles::Get().WorkCopy();
+    sqlite3* db = nullptr;
+    Check(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE,
+                          nullptr),
+          db, "open");
+    Check(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                       nullptr),
+          db, "pragmas");
+    sqlite3_stmt* last = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    Check(sqlite3_prepare_v2(db, "SELECT SN FROM DataTab ORDER BY rowid DESC LIMIT 1", -1, &last,
+                             nullptr),
+          db, "prepare");
+    Check(sqlite3_prepare_v2(db, TBenchFiles::InsertSql().c_str(), -1, &insert, nullptr), db,
+          "prepare");
+    const auto row = [&](int sn, const char* time, const char* text) {
+        sqlite3_bind_int(insert, 1, sn);
+        sqlite3_bind_text(insert, 2, time, -1, SQLITE_TRANSIENT);
+        for (int c = 1; c <= WrittenChannels; ++c)
+            sqlite3_bind_text(insert, 2 + c, text, -1, SQLITE_TRANSIENT);
+        Check(sqlite3_step(insert), db, "insert");
+        sqlite3_reset(insert);
+    };
+    PeerTiming::Timed(state, "acquire", true, [&] {
+        for (int i = 0; i < AcquireCount; ++i) {
+            Check(sqlite3_step(last), db, "last");
+            const int sn = sqlite3_column_int(last, 0) + 1;
+            sqlite3_reset(last);
+            row(sn, "2024-3-5  14:02:11", "0.500");
+            row(sn + 1, "Result", "OK");
+        }
+    });
+    sqlite3_finalize(last);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
+// AcquireRecord alone (the grid takes its data events inside it); the
+// repaint that follows each one is pumped outside the timing, or inside it
+// when `painted`.
+void AcquireOnTheStation(benchmark::State& state, bool painted)
+{
+    TStation station(ProgramFolder(RowCount));
+    double total = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        for (int i = 0; i < AcquireCount; ++i) {
+            const auto start = PeerTiming::TClock::now();
+            station.Form->AcquireRecord();
+            if (painted)
+                Application->ProcessMessages();
+            seconds += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+            if (!painted)
+                Application->ProcessMessages();
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    PeerTiming::Report(state, "acquire", false, total);
+    state.counters["rows"] = station.Form->ADOTable1->GetRecordCount();
+}
+
+void BM_Acquire_Station(benchmark::State& state)
+{
+    AcquireOnTheStation(state, false);
+}
+
+void BM_Acquire_StationRepainted(benchmark::State& state)
+{
+    AcquireOnTheStation(state, true);
+}
+
+// ---- Export -----------------------------------------------------------------------
+
+std::string ExportTarget()
+{
+    return (std::filesystem::path(TBenchFiles::Get().Master()).parent_path() / "records.xlsx")
+        .string();
+}
+
+void ReportPeak(benchmark::State& state, const std::string& pair, bool peer, double peakMb)
+{
+    state.counters["peak_MB"] = peakMb;
+    if (peer)
+        PeerPeakMb()[pair] = peakMb;
+    else if (auto found = PeerPeakMb().find(pair); found != PeerPeakMb().end() && found->second > 0)
+        state.counters["mem_vs_peer"] = peakMb / found->second;
+}
+
+// The station's workbook written directly: the grid's widths and font, the
+// header filled and centred at height 20, data rows centred at height 16.
+void BM_Export_Raw(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const std::string folder = ProgramFolder(rows);
+    std::vector<int> widths;
+    String fontName;
+    double fontSize = 0;
+    {
+        TStation station(folder);
+        TDBGridColumnsEh* columns = station.Form->DBGridEh1->GetColumns();
+        for (Integer i = 0; i < columns->GetCount(); ++i)
+            widths.push_back(columns->GetColumn(i)->GetWidth() / 7);
+        fontName = station.Form->DBGridEh1->GetFont()->GetName();
+        fontSize = station.Form->DBGridEh1->GetFont()->GetSize();
+    }
+    const std::string db = folder + "Db.mdb";
+    const std::string target = ExportTarget();
+    double peak = 0;
+    PeerTiming::Timed(state, "export" + std::to_string(rows), true, [&] {
+        const long start = StartPeak();
+        sqlite3* raw = nullptr;
+        Check(sqlite3_open_v2(db.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), raw, "open");
+        lxw_workbook* book = workbook_new(target.c_str());
+        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        const auto fontFormat = [&] {
+            lxw_format* format = workbook_add_format(book);
+            format_set_font_name(format, fontName.c_str());
+            format_set_font_size(format, fontSize);
+            return format;
+        };
+        lxw_format* sheetFormat = fontFormat();
+        lxw_format* header = fontFormat();
+        format_set_pattern(header, LXW_PATTERN_SOLID);
+        format_set_bg_color(header, 0xC0C0C0);
+        format_set_align(header, LXW_ALIGN_CENTER);
+        lxw_format* data = fontFormat();
+        format_set_align(data, LXW_ALIGN_CENTER);
+        for (std::size_t c = 0; c < widths.size(); ++c)
+            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[c], sheetFormat);
+        worksheet_set_column(sheet, lxw_col_t(widths.size()), 16383, 8.43, sheetFormat);
+        worksheet_set_row(sheet, 0, 20, nullptr);
+        std::string sql = "SELECT SN, Time";
+        worksheet_write_string(sheet, 0, 0, "SN", header);
+        worksheet_write_string(sheet, 0, 1, "Time", header);
+        for (int k = 1; k <= 60; ++k) {
+            const std::string name = "C" + std::to_string(k);
+            sql += ", " + name;
+            worksheet_write_string(sheet, 0, lxw_col_t(k + 1), name.c_str(), header);
+        }
+        sqlite3_stmt* select = nullptr;
+        Check(sqlite3_prepare_v2(raw, (sql + " FROM DataTab ORDER BY rowid").c_str(), -1, &select,
+                                 nullptr),
+              raw, "prepare");
+        lxw_row_t r = 1;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            worksheet_set_row(sheet, r, 16, nullptr);
+            for (int c = 0; c < 62; ++c) {
+                const auto* text = sqlite3_column_text(select, c);
+                worksheet_write_string(sheet, r, lxw_col_t(c),
+                                       text ? reinterpret_cast<const char*>(text) : "", data);
+            }
+            ++r;
+        }
+        sqlite3_finalize(select);
+        sqlite3_close(raw);
+        if (workbook_close(book) != LXW_NO_ERROR)
+            state.SkipWithError("the peer could not save");
+        peak = std::max(peak, PeakAddedMb(start));
+    });
+    ReportPeak(state, "export" + std::to_string(rows), true, peak);
+}
+
+void BM_Export_Station(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    TStation station(ProgramFolder(rows));
+    const std::string target = ExportTarget();
+    double peak = 0;
+    PeerTiming::Timed(state, "export" + std::to_string(rows), false, [&] {
+        const long start = StartPeak();
+        station.Form->ExportToExcel(station.Form->DBGridEh1, target);
+        peak = std::max(peak, PeakAddedMb(start));
+    });
+    ReportPeak(state, "export" + std::to_string(rows), false, peak);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(target));
+}
+
+BENCHMARK(BM_Acquire_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Acquire_Station)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_Acquire_StationRepainted)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_Export_Raw)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Export_Station)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Export_Raw)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Export_Station)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return PeerTiming::RunWithGui(argc, argv);
+}

@@ -1,0 +1,355 @@
+// The record table on a real SQLite Db.mdb: the value and judgement rows of
+// an acquisition, timed acquisition, the delete buttons, failed posts, and
+// the record grid's columns by the table range.
+
+#include "tests/app/mainwindow/MainWindowSupport.h"
+
+#include "platform/rtl/Conversions.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Every row of DataTab in rowid order: SN, Time, C1 .. C64 as text ("" for
+// Null), read with the plain C API.
+std::vector<std::vector<String>> StoredRows(const String& file)
+{
+    std::vector<std::vector<String>> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        ADD_FAILURE() << "cannot open " << file;
+        return rows;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT * FROM DataTab ORDER BY rowid", -1, &statement, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::vector<String> row;
+            for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                const auto* text = sqlite3_column_text(statement, c);
+                row.push_back(text ? reinterpret_cast<const char*>(text) : "");
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+void RecordsExec(const String& file, const String& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// Column of channel k in a stored row.
+constexpr std::size_t ChannelAt(Integer k)
+{
+    return static_cast<std::size_t>(k + 1);
+}
+
+class RecordsTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MakeDatabase();
+        ASSERT_EQ(Make(), "");
+    }
+    std::vector<std::vector<String>> Rows() { return StoredRows(File("Db.mdb")); }
+    // Probe k (1 ..) reads `counts`; the display tick shows it.
+    void Reading(Integer k, Integer counts)
+    {
+        const Integer magnitude = counts < 0 ? -counts : counts;
+        HoldingRegs[2 * (k - 1)] =
+            static_cast<Word>((counts < 0 ? 0x100 : 0) | ((magnitude >> 16) & 0xFF));
+        HoldingRegs[2 * (k - 1) + 1] = static_cast<Word>(magnitude & 0xFFFF);
+    }
+    void Tick() { Form->ShowTimerTimer(Form->ShowTimer); }
+    // Appends `count` rows straight into the file and reopens the table.
+    void FillTable(Integer count)
+    {
+        String sql = "BEGIN;";
+        for (Integer i = 1; i <= count; ++i)
+            sql += "INSERT INTO DataTab (SN, Time, C1) VALUES (" + IntToStr(i) + ", 't', 'v');";
+        RecordsExec(File("Db.mdb"), sql + "COMMIT;");
+        Form->ADOTable1->Close();
+        Form->ADOTable1->Open();
+    }
+};
+
+TEST_F(RecordsTest, AnAcquisitionAppendsAValueRowAndAJudgementRow)
+{
+    struct TCase {
+        const char* Name;
+        Integer Probes, From, To;
+        Integer Counts; // every probe's reading
+        Integer Type, SendMode;
+        Single Preset, Lower, Upper;
+        Byte Language;
+        // C1 .. C6 of the value row and of the judgement row.
+        std::array<const char*, 6> Values, Judged;
+    };
+    const TCase cases[] = {
+        {"four probes of a range to 8", 4, 1, 8, 500, 0, 1, 0, 0.0f, 1.0f, 0,
+         {"0.500", "0.500", "0.500", "0.500", "-", "-"}, {"OK", "OK", "OK", "OK", "-", "-"}},
+        {"range 5 .. 5", 8, 5, 5, 500, 0, 1, 0, 0.0f, 1.0f, 0,
+         {"-", "-", "-", "-", "0.500", "-"}, {"-", "-", "-", "-", "OK", "-"}},
+        {"at the upper limit", 6, 1, 60, 1250, 0, 1, 0, 0.0f, 1.25f, 0,
+         {"1.250", "1.250", "1.250", "1.250", "1.250", "1.250"},
+         {"OK", "OK", "OK", "OK", "OK", "OK"}},
+        {"0.001 mm above", 1, 1, 60, 1251, 0, 1, 0, 0.0f, 1.25f, 0,
+         {"1.251", "-", "-", "-", "-", "-"}, {"N+", "-", "-", "-", "-", "-"}},
+        {"below the lower limit", 1, 1, 60, -50, 0, 1, 0, 0.0f, 1.0f, 1,
+         {"-0.050", "-", "-", "-", "-", "-"}, {"N-", "-", "-", "-", "-", "-"}},
+        {"the 32-bit 1.234 lies below 1234 counts", 1, 1, 60, 1234, 0, 1, 0, 0.0f, 1.234f, 1,
+         {"1.234", "-", "-", "-", "-", "-"}, {"N+", "-", "-", "-", "-", "-"}},
+        {"preset 1 mm with send mode 0", 2, 1, 60, 0, 0, 0, 1.0f, 0.9f, 1.1f, 0,
+         {"1.000", "1.000", "-", "-", "-", "-"}, {"OK", "OK", "-", "-", "-", "-"}},
+        {"type 1, thousands", 1, 1, 60, 12345670, 1, 1, 0, 0.0f, 1.0f, 0,
+         {"1,234.5670", "-", "-", "-", "-", "-"}, {"N+", "-", "-", "-", "-", "-"}},
+        {"no table range yet", 4, 0, 0, 500, 0, 1, 0, 0.0f, 1.0f, 0,
+         {"-", "-", "-", "-", "-", "-"}, {"-", "-", "-", "-", "-", "-"}},
+    };
+    Integer sn = 1;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ProbeCount = c.Probes;
+        TableFrom = c.From;
+        TableTo = c.To;
+        SendMode = c.SendMode;
+        LanguageFlag = c.Language;
+        for (Integer k = 1; k <= 60; ++k) {
+            Reading(k, c.Counts);
+            ProbeType[k - 1] = c.Type;
+            PresetValue[k - 1] = c.Preset;
+            LowerLimit[k - 1] = c.Lower;
+            UpperLimit[k - 1] = c.Upper;
+        }
+        Tick();
+        Form->Button9Click(Form->Button9);
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(sn + 1));
+        const std::vector<String>& value = rows[rows.size() - 2];
+        const std::vector<String>& judged = rows.back();
+        ASSERT_EQ(value.size(), 66u);
+        EXPECT_EQ(value[0], IntToStr(sn));
+        EXPECT_EQ(judged[0], IntToStr(sn + 1));
+        EXPECT_EQ(value[1], "2024-1-1  00:00:00");
+        EXPECT_EQ(judged[1], c.Language == 0 ? "检测结果" : "Result");
+        for (Integer k = 1; k <= 6; ++k) {
+            EXPECT_EQ(value[ChannelAt(k)], c.Values[k - 1]) << "C" << k;
+            EXPECT_EQ(judged[ChannelAt(k)], c.Judged[k - 1]) << "C" << k;
+        }
+        for (Integer k = 7; k <= 60; ++k) {
+            const bool inRange = k >= c.From && k <= c.To && k <= c.Probes;
+            EXPECT_EQ(value[ChannelAt(k)] == "-", !inRange) << "C" << k;
+            EXPECT_EQ(judged[ChannelAt(k)] == "-", !inRange) << "C" << k;
+        }
+        for (Integer k = 61; k <= 64; ++k) {
+            EXPECT_EQ(value[ChannelAt(k)], "") << "C" << k;
+            EXPECT_EQ(judged[ChannelAt(k)], "") << "C" << k;
+        }
+        // The grid follows the table: the judgement row is current.
+        EXPECT_EQ(Form->ADOTable1->FieldByName("SN")->GetAsInteger(), sn + 1);
+        sn += 2;
+    }
+}
+
+TEST_F(RecordsTest, TimedAcquisitionCountsTicks)
+{
+    struct TCase {
+        const char* Period;
+        Byte Language;
+        Integer Ticks;         // advanced by 100 ms each
+        std::size_t Rows;      // rows then in the table
+        const char* Text;      // EditTime afterwards
+        const char* BoxText;   // "" for no box
+        const char* BoxTitle;
+    };
+    const TCase cases[] = {
+        {"5", 0, 12, 4, "5", "", ""},
+        {"0", 0, 3, 6, "0", "", ""},
+        {"-3", 0, 3, 6, "-3", "", ""},
+        {"1", 0, 3, 6, "1", "", ""},
+        {"2.5", 0, 10, 4, "5", "采集时间设置出错, 可能是出现小数点", "采集时间设置恢复默认值5秒"},
+        {"x", 1, 10, 4, "5", "Setting error, possibly decimal point",
+         "The acquisition time setting is restored to the default value of 5 seconds"},
+        {"2.5", 2, 10, 4, "5", "", ""}, // another language value: no box
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Period) + " language " + std::to_string(c.Language));
+        Form->Button8Click(Form->Button8);
+        AcquireTicks = 0;
+        LanguageFlag = c.Language;
+        Form->EditTime->SetText(c.Period);
+        Harness.ClearMessageBoxes();
+        Form->Button6Click(Form->Button6);
+        ASSERT_TRUE(Form->Timer1->GetEnabled());
+        Harness.Advance(static_cast<UInt64>(c.Ticks) * 100);
+        Form->Button6Click(Form->Button6);
+        EXPECT_FALSE(Form->Timer1->GetEnabled());
+        EXPECT_EQ(Rows().size(), c.Rows);
+        EXPECT_EQ(Form->EditTime->GetText(), c.Text);
+        if (*c.BoxText) {
+            ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+            EXPECT_EQ(Harness.GetMessageBoxes()[0].Text, c.BoxText);
+            EXPECT_EQ(Harness.GetMessageBoxes()[0].Caption, c.BoxTitle);
+            EXPECT_EQ(Harness.GetMessageBoxes()[0].Icon(), static_cast<UINT>(MB_ICONERROR));
+        } else {
+            EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+        }
+    }
+}
+
+TEST_F(RecordsTest, TicksUnderTheBoxGoOnRecording)
+{
+    // Ten ticks arrive while the box is open (a modal loop dispatches them):
+    // they read the mended text, record a pair every 5 ticks, and show no
+    // second box.
+    Harness.SetMessageBoxHandler([this](const TMessageBoxRequest&) {
+        for (int tick = 0; tick < 10; ++tick)
+            Form->Timer1Timer(Form->Timer1);
+        return IDOK;
+    });
+    Form->EditTime->SetText("2.5");
+    Form->Button6Click(Form->Button6);
+    Harness.Advance(100);
+    EXPECT_EQ(Harness.GetMessageBoxes().size(), 1u);
+    EXPECT_EQ(Rows().size(), 4u);
+    EXPECT_EQ(AcquireTicks, 1); // the tick that showed the box counts too
+    Harness.Advance(400);
+    EXPECT_EQ(Rows().size(), 6u);
+    EXPECT_EQ(Harness.GetMessageBoxes().size(), 1u);
+}
+
+TEST_F(RecordsTest, StartStopAndManualAcquisition)
+{
+    struct TCase {
+        Byte Language;
+        const char* Started;
+        const char* Stopped;
+    };
+    const TCase cases[] = {{0, "开启定时采集", "停止定时采集"},
+                           {1, "Start acquisition", "Stop acquisition"},
+                           {2, nullptr, nullptr}}; // the caption stays
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Language));
+        Form->Button8Click(Form->Button8);
+        LanguageFlag = c.Language;
+        Form->Button6->SetCaption("design");
+        Form->EditTime->SetText("1000");
+        Form->Button6Click(Form->Button6);
+        EXPECT_TRUE(Form->Timer1->GetEnabled());
+        EXPECT_EQ(Form->Button6->GetCaption(), c.Started ? c.Started : "design");
+        Form->Button9Click(Form->Button9);
+        EXPECT_FALSE(Form->Timer1->GetEnabled());
+        EXPECT_EQ(Form->Button6->GetCaption(), c.Stopped ? c.Stopped : "design");
+        EXPECT_EQ(Rows().size(), 2u);
+        Harness.Advance(1000);
+        EXPECT_EQ(Rows().size(), 2u);
+    }
+}
+
+TEST_F(RecordsTest, DeleteButtons)
+{
+    Form->Button5Click(Form->Button5); // empty table: nothing
+    Form->Button8Click(Form->Button8);
+    EXPECT_TRUE(Rows().empty());
+
+    FillTable(1000);
+    Form->ADOTable1->First();
+    Form->ADOTable1->MoveBy(499); // SN 500 current
+    Form->Button5Click(Form->Button5);
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 999u);
+    EXPECT_EQ(rows[498][0], "499");
+    EXPECT_EQ(rows[499][0], "501");
+
+    Form->Button8Click(Form->Button8); // from the middle of the table
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(Form->ADOTable1->IsEmpty());
+}
+
+TEST_F(RecordsTest, AFailedPostShowsTheDatabaseErrorAndKeepsWhatWasPosted)
+{
+    struct TCase {
+        const char* Refused; // rows a trigger refuses, by Time
+        std::size_t Kept;    // rows of the acquisition that stay
+    };
+    const TCase cases[] = {{"Result", 1}, {"2024-1-1  00:00:00", 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Refused);
+        Form->Button8Click(Form->Button8);
+        LanguageFlag = 1;
+        RecordsExec(File("Db.mdb"), String("CREATE TRIGGER refuse BEFORE INSERT ON DataTab WHEN "
+                                           "NEW.Time = '") +
+                                        c.Refused + "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        Harness.ClearMessageBoxes();
+        Form->EditTime->SetText("1");
+        Form->Button6Click(Form->Button6);
+        Harness.Advance(100);
+        Form->Button6Click(Form->Button6);
+        ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+        EXPECT_NE(Harness.GetMessageBoxes()[0].Text.find("refused"), String::npos)
+            << Harness.GetMessageBoxes()[0].Text;
+        EXPECT_EQ(Rows().size(), c.Kept);
+
+        // The refused row is not posted again by the next acquisition.
+        RecordsExec(File("Db.mdb"), "DROP TRIGGER refuse");
+        Form->Button9Click(Form->Button9);
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), c.Kept + 2);
+        EXPECT_EQ(rows[c.Kept][1], "2024-1-1  00:00:00");
+        EXPECT_EQ(rows[c.Kept + 1][1], "Result");
+        EXPECT_EQ(rows[c.Kept + 1][0], IntToStr(static_cast<Integer>(c.Kept) + 2));
+    }
+}
+
+TEST_F(RecordsTest, GridColumnsFollowTheTableRange)
+{
+    TDBGridColumnsEh* columns = Form->DBGridEh1->GetColumns();
+    ASSERT_EQ(columns->GetCount(), 62);
+    EXPECT_EQ(Form->DBGridEh1->GetDataSource(), Form->DataSource1);
+    const auto shown = [&] {
+        String names;
+        for (Integer i = 0; i < columns->GetCount(); ++i)
+            if (columns->GetColumn(i)->GetVisible())
+                names += (names.empty() ? "" : " ") + columns->GetColumn(i)->GetFieldName();
+        return names;
+    };
+    EXPECT_EQ(shown(), ""); // all hidden in the description
+    EXPECT_EQ(columns->GetColumn(0)->GetWidth(), 41);
+    EXPECT_EQ(columns->GetColumn(1)->GetWidth(), 137);
+    EXPECT_EQ(columns->GetColumn(2)->GetWidth(), 63);
+    EXPECT_EQ(columns->GetColumn(61)->GetFieldName(), "C60");
+
+    TableFrom = 3;
+    TableTo = 5;
+    Tick();
+    EXPECT_EQ(shown(), "SN Time C3 C4 C5");
+    TableFrom = 7;
+    TableTo = 7;
+    Tick(); // the tick never hides
+    EXPECT_EQ(shown(), "SN Time C3 C4 C5 C7");
+
+    Form->Edit70->SetText("3");
+    Form->Edit71->SetText("3");
+    Form->Button10Click(Form->Button10);
+    EXPECT_EQ(shown(), "SN Time C3");
+
+    TableFrom = 0; // a hand-edited file: no box, no column that is not there
+    TableTo = 70;
+    Harness.ClearMessageBoxes();
+    Tick();
+    EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+    EXPECT_EQ(Form->DBGridEh1->GetVisibleColumns().GetCount(), 62);
+}
+
+} // namespace
