@@ -303,9 +303,10 @@ BOOL DestroyWindow(HWND Window)
     TWindowHandle* h = Live(Window);
     if (!h)
         return FALSE;
-    // Windows owned by this one (drop-downs, hints) go first.
+    // Windows owned by this one (drop-downs, hints) go first. Destroying
+    // one may destroy others of the list: look each up before touching it.
     for (HWND other : AllWindows())
-        if (other != h && !other->Child && other->Parent == h)
+        if (other != h && Live(other) && !other->Child && other->Parent == h)
             DestroyWindow(other);
     if (!Live(h))
         return TRUE;

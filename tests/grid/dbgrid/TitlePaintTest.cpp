@@ -144,8 +144,9 @@ TEST_F(TitlePaint, APressedTitleShiftsItsCaption)
         Grid->Invalidate();
         const TPoint down = InkOrigin(Shot(), Title(0));
         EXPECT_EQ(down.X - up.X, c.Shift) << c.TitleLines;
-        if (c.TitleLines == 0)
+        if (c.TitleLines == 0) {
             EXPECT_EQ(down.Y - up.Y, 1);
+        }
     }
     Grid->PressTitle(-1, false);
 }
