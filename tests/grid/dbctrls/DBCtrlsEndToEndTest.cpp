@@ -25,48 +25,15 @@
 
 namespace {
 
-String DBCtrlsSql(const String& File, const String& Sql)
-{
-    sqlite3* db = nullptr;
-    String result;
-    if (sqlite3_open(File.c_str(), &db) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, Sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                const auto* text = sqlite3_column_text(statement, 0);
-                result += (result.empty() ? "" : "|") +
-                          String(text ? reinterpret_cast<const char*>(text) : "NULL");
-            }
-        } else {
-            result = String("<") + sqlite3_errmsg(db) + ">";
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
-}
-
-class DBCtrlsEndToEnd : public TDBCtrlsFixture {
+class DBCtrlsEndToEnd : public TDBCtrlsFileFixture {
 protected:
     void SetUp() override
     {
-        TDBCtrlsFixture::SetUp();
-        String pattern = (std::filesystem::temp_directory_path() / "dbctrls-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Folder = pattern;
-        File = Folder + "/Parts.mdb";
-        DBCtrlsSql(File, "CREATE TABLE Parts (ID INTEGER PRIMARY KEY, Name VARCHAR(40) NOT NULL, "
-                         "Done BOOLEAN)");
-        DBCtrlsSql(File, "INSERT INTO Parts VALUES (1, 'start', 0)");
-
-        Connection = new TADOConnection(Form);
-        Connection->SetLoginPrompt(false);
-        Connection->SetConnectionString(Utf8ToUtf16(
-            "Provider=Microsoft.Jet.OLEDB.4.0;Database Password=\"\";Data Source=" + File + ";"));
-        AdoTable = new TADOTable(Form);
-        AdoTable->SetConnection(Connection);
-        AdoTable->SetTableName(u"Parts");
-        AdoTable->Open();
+        TDBCtrlsFileFixture::SetUp();
+        OpenFile("dbctrls", "Parts.mdb",
+                 {"CREATE TABLE Parts (ID INTEGER PRIMARY KEY, Name VARCHAR(40) NOT NULL, Done BOOLEAN)",
+                  "INSERT INTO Parts VALUES (1, 'start', 0)"},
+                 u"Parts");
         AdoTable->FieldByName("Name")->SetRequired(true);
         Source = new TDataSource(Form);
         Source->SetDataSet(AdoTable);
@@ -117,12 +84,6 @@ protected:
         Box->SetDataSource(Source);
         Box->SetDataField("Done");
     }
-    void TearDown() override
-    {
-        TDBCtrlsFixture::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder, ignored);
-    }
     // Type b, take the second remembered text that starts with it.
     void TypeAndPick()
     {
@@ -133,9 +94,6 @@ protected:
         ASSERT_EQ(Edit->GetMRUListItems()->GetCount(), 2);
     }
 
-    String Folder, File;
-    TADOConnection* Connection = nullptr;
-    TADOTable* AdoTable = nullptr;
     TCustomImageList* Images = nullptr;
     TDBEditEh* Edit = nullptr;
     TDBCheckBoxEh* Box = nullptr;

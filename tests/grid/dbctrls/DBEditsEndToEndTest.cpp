@@ -27,48 +27,15 @@
 
 namespace {
 
-String DBEditsSql(const String& File, const String& Sql)
-{
-    sqlite3* db = nullptr;
-    String result;
-    if (sqlite3_open(File.c_str(), &db) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, Sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                const auto* text = sqlite3_column_text(statement, 0);
-                result += (result.empty() ? "" : "|") +
-                          String(text ? reinterpret_cast<const char*>(text) : "NULL");
-            }
-        } else {
-            result = String("<") + sqlite3_errmsg(db) + ">";
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
-}
-
-class DBEditsEndToEnd : public TDBCtrlsFixture {
+class DBEditsEndToEnd : public TDBCtrlsFileFixture {
 protected:
     void SetUp() override
     {
-        TDBCtrlsFixture::SetUp();
-        String pattern = (std::filesystem::temp_directory_path() / "dbedits-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Folder = pattern;
-        File = Folder + "/Probes.mdb";
-        DBEditsSql(File, "CREATE TABLE Probes (ID INTEGER PRIMARY KEY, Made DATETIME, "
-                         "Grade VARCHAR(5), Reading REAL)");
-        DBEditsSql(File, "INSERT INTO Probes VALUES (1, '2024-01-05 13:45:00', 'b', 1.5)");
-
-        Connection = new TADOConnection(Form);
-        Connection->SetLoginPrompt(false);
-        Connection->SetConnectionString(Utf8ToUtf16(
-            "Provider=Microsoft.Jet.OLEDB.4.0;Database Password=\"\";Data Source=" + File + ";"));
-        AdoTable = new TADOTable(Form);
-        AdoTable->SetConnection(Connection);
-        AdoTable->SetTableName(u"Probes");
-        AdoTable->Open();
+        TDBCtrlsFileFixture::SetUp();
+        OpenFile("dbedits", "Probes.mdb",
+                 {"CREATE TABLE Probes (ID INTEGER PRIMARY KEY, Made DATETIME, Grade VARCHAR(5), Reading REAL)",
+                  "INSERT INTO Probes VALUES (1, '2024-01-05 13:45:00', 'b', 1.5)"},
+                 u"Probes");
         Source = new TDataSource(Form);
         Source->SetDataSet(AdoTable);
 
@@ -101,12 +68,6 @@ protected:
         Other->SetParent(Form);
         Other->SetBounds(12, 120, 160, 21);
     }
-    void TearDown() override
-    {
-        TDBCtrlsFixture::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder, ignored);
-    }
     // The day up, the third grade from the list, 42 typed over and then
     // 2 * 3 from the calculator.
     void EditAll(bool SavePictures)
@@ -138,9 +99,6 @@ protected:
             Harness.SaveCapture(Reading->GetDropDownCalculator(), "dbedits-offscreen-calculator.png");
     }
 
-    String Folder, File;
-    TADOConnection* Connection = nullptr;
-    TADOTable* AdoTable = nullptr;
     TDBDateTimeEditEh* Made = nullptr;
     TDBComboBoxEh* Grade = nullptr;
     TDBNumberEditEh* Reading = nullptr;
@@ -167,7 +125,7 @@ TEST_F(DBEditsEndToEnd, KeysTypedReachTheFile)
     Harness.SaveCapture(Form, "dbedits-offscreen-posted.png");
     AdoTable->Close();
     Connection->Close();
-    EXPECT_EQ(DBEditsSql(File, "SELECT substr(Made, 1, 16) || ',' || Grade || ',' || Reading "
+    EXPECT_EQ(DBCtrlsSql(File, "SELECT substr(Made, 1, 16) || ',' || Grade || ',' || Reading "
                                "FROM Probes"),
               "2024-01-06 13:45,c,6.0")
         << "the date's time of day kept";
