@@ -3,14 +3,15 @@
 // autocommit transaction per written row), on a table of the station's shape
 // (SN, Time, C1 .. C64) of 1,000,000 rows.
 //
-//   open      TADOTable.Open       vs  open + rowids of the table + first row
+//   open      TADOTable.Open       vs  open + the table's last rowid + first row
+//   last      Open + Last          vs  open + rowids of the table + last row
 //   scroll    MoveBy(1) to the end vs  step through SELECT rowid, * copying each value
 //   append    10,000 x Append/Post vs  10,000 prepared INSERTs
 //   delete    100,000 x Delete     vs  100,000 prepared DELETEs by rowid
 //
 // Each table benchmark reports "vs_raw" (its time over the plain SQLite time
 // of the same work, measured just before in the same run) and the open
-// benchmark the memory held against the raw data's size. Run a Release build:
+// and last benchmarks the memory held against the raw data's size. Run a Release build:
 //   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTATION_BENCH=ON
 //   cmake --build build-bench --target bench_db && build-bench/bench/bench_db
 
@@ -78,13 +79,13 @@ std::vector<sqlite3_int64> RawRowIds(sqlite3* db)
     return ids;
 }
 
-// The first row's values copied out, as a cursor shows its first record.
-void RawFirstRow(sqlite3* db, std::vector<std::string>& values)
+// The first or last row's values copied out, as a cursor shows its record.
+void RawEdgeRow(sqlite3* db, std::vector<std::string>& values, bool last = false)
 {
     sqlite3_stmt* select = nullptr;
-    Check(sqlite3_prepare_v2(db, "SELECT rowid, * FROM DataTab ORDER BY rowid LIMIT 1", -1, &select,
-                             nullptr),
-          db, "prepare");
+    const std::string sql =
+        std::string("SELECT rowid, * FROM DataTab ORDER BY rowid") + (last ? " DESC" : "") + " LIMIT 1";
+    Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr), db, "prepare");
     if (sqlite3_step(select) == SQLITE_ROW) {
         values.resize(static_cast<std::size_t>(sqlite3_column_count(select)));
         for (int c = 0; c < sqlite3_column_count(select); ++c) {
@@ -94,6 +95,17 @@ void RawFirstRow(sqlite3* db, std::vector<std::string>& values)
         }
     }
     sqlite3_finalize(select);
+}
+
+sqlite3_int64 RawLastRowId(sqlite3* db)
+{
+    sqlite3_stmt* select = nullptr;
+    Check(sqlite3_prepare_v2(db, "SELECT max(rowid) FROM DataTab", -1, &select, nullptr), db,
+          "prepare");
+    sqlite3_step(select);
+    const sqlite3_int64 rowId = sqlite3_column_int64(select, 0);
+    sqlite3_finalize(select);
+    return rowId;
 }
 
 long ResidentBytes()
@@ -114,21 +126,32 @@ void ReportRatio(benchmark::State& state, const std::string& raw, double seconds
 
 // ---- Open --------------------------------------------------------------------
 
-void BM_Open_Raw(benchmark::State& state)
+// Plain SQLite's open: the last rowid and the first row, or (`last`) every
+// rowid and the last row.
+void RawOpenRun(benchmark::State& state, const std::string& pair, bool last)
 {
     const std::string file = TBenchFiles::Get().Master();
     double total = 0;
     for (auto _ : state) {
         const auto start = TClock::now();
         sqlite3* db = RawOpen(file);
-        std::vector<sqlite3_int64> ids = RawRowIds(db);
-        std::vector<std::string> first;
-        RawFirstRow(db, first);
-        benchmark::DoNotOptimize(ids.data());
+        if (last) {
+            std::vector<sqlite3_int64> ids = RawRowIds(db);
+            benchmark::DoNotOptimize(ids.data());
+        } else {
+            benchmark::DoNotOptimize(RawLastRowId(db));
+        }
+        std::vector<std::string> row;
+        RawEdgeRow(db, row, last);
         sqlite3_close(db);
         total += std::chrono::duration<double>(TClock::now() - start).count();
     }
-    RawSeconds()["open"] = total / static_cast<double>(state.iterations());
+    RawSeconds()[pair] = total / static_cast<double>(state.iterations());
+}
+
+void BM_Open_Raw(benchmark::State& state)
+{
+    RawOpenRun(state, "open", false);
 }
 
 // Only counting the rows (what a forward-only reader needs), for context.
@@ -144,12 +167,14 @@ void BM_Open_RawCountOnly(benchmark::State& state)
         benchmark::DoNotOptimize(sqlite3_column_int64(count, 0));
         sqlite3_finalize(count);
         std::vector<std::string> first;
-        RawFirstRow(db, first);
+        RawEdgeRow(db, first);
         sqlite3_close(db);
     }
 }
 
-void BM_Open_ADOTable(benchmark::State& state)
+// Open, or Open + Last, of the station's table: time, the memory it holds
+// and the resident growth.
+void OpenTable(benchmark::State& state, const std::string& pair, bool last)
 {
     const std::string file = TBenchFiles::Get().Master();
     double total = 0;
@@ -160,6 +185,8 @@ void BM_Open_ADOTable(benchmark::State& state)
         const long before = ResidentBytes();
         const auto start = TClock::now();
         station.Table->Open();
+        if (last)
+            station.Table->Last();
         total += std::chrono::duration<double>(TClock::now() - start).count();
         // Freed blocks are reused by later iterations: the first one shows the growth.
         resident = std::max(resident, ResidentBytes() - before);
@@ -172,13 +199,30 @@ void BM_Open_ADOTable(benchmark::State& state)
         state.ResumeTiming();
     }
     const double seconds = total / static_cast<double>(state.iterations());
-    ReportRatio(state, "open", seconds);
-    state.counters["open_s"] = seconds;
+    ReportRatio(state, pair, seconds);
+    state.counters[pair + "_s"] = seconds;
     state.counters["held_MB"] = static_cast<double>(memory) / 1e6;
     state.counters["rss_growth_MB"] = static_cast<double>(resident) / 1e6;
     state.counters["file_MB"] = static_cast<double>(TBenchFiles::Get().MasterSize()) / 1e6;
     state.counters["held_vs_file"] =
         static_cast<double>(memory) / static_cast<double>(TBenchFiles::Get().MasterSize());
+}
+
+void BM_Open_ADOTable(benchmark::State& state)
+{
+    OpenTable(state, "open", false);
+}
+
+// ---- Last: every rowid read --------------------------------------------------
+
+void BM_Last_Raw(benchmark::State& state)
+{
+    RawOpenRun(state, "last", true);
+}
+
+void BM_Last_ADOTable(benchmark::State& state)
+{
+    OpenTable(state, "last", true);
 }
 
 // ---- Scroll ------------------------------------------------------------------
@@ -275,6 +319,7 @@ void BM_Append_ADOTable(benchmark::State& state)
         state.PauseTiming();
         TStationTable station(TBenchFiles::Get().WorkCopy());
         station.Table->Open();
+        station.Table->Last(); // every rowid read, as before an acquisition (the "last" pair)
         TField* sn = station.Table->FieldByName("SN");
         TField* time = station.Table->FieldByName("Time");
         std::vector<TField*> channels;
@@ -358,6 +403,8 @@ void BM_Delete_ADOTable(benchmark::State& state)
 BENCHMARK(BM_Open_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Open_RawCountOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Open_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Last_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Last_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Scroll_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Scroll_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Append_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -327,8 +327,10 @@ void TCustomDBGridEh::RecordChanged(TField* Field)
 
 void TCustomDBGridEh::InvalidateRowCellsEh(Integer ARow)
 {
-    for (Integer col = 0; col < GetFullColCount(); ++col)
-        InvalidateCell(col, ARow);
+    // The row's cells side by side make one rectangle: one invalidation
+    // instead of a layout walk per cell (a posted record changes every
+    // field, each invalidating the row).
+    InvalidateGridRect(TGridRect{0, ARow, GetFullColCount() - 1, ARow});
 }
 
 String TCustomDBGridEh::GetEditText(Integer ACol, Integer)

@@ -514,11 +514,13 @@ void TADOTable::InternalLast()
 
 TGetResult TADOTable::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck)
 {
-    const Integer count = Table().RowCount();
+    // Rows are asked about one position at a time, so that moving through
+    // the front of a big table never reads the rest of its rowids.
+    TSqliteTable& table = Table();
     switch (GetMode) {
     case gmNext:
-        if (FCursor >= count - 1) {
-            FCursor = count;
+        if (!table.HasRow(FCursor + 1)) {
+            FCursor = table.RowCount();
             return grEOF;
         }
         ++FCursor;
@@ -528,10 +530,10 @@ TGetResult TADOTable::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoC
             FCursor = -1;
             return grBOF;
         }
-        FCursor = std::min(FCursor, count) - 1;
+        FCursor = table.HasRow(FCursor - 1) ? FCursor - 1 : table.RowCount() - 1;
         break;
     case gmCurrent:
-        if (FCursor < 0 || FCursor >= count) {
+        if (!table.HasRow(FCursor)) {
             if (DoCheck)
                 DatabaseError(SRecordNotFound, this);
             return grError;
@@ -650,21 +652,25 @@ void TADOTable::InternalDelete()
 {
     TSqliteTable& table = Table();
     table.Delete(FCursor);
-    FCursor = std::min(FCursor, table.RowCount() - 1);
+    if (!table.HasRow(FCursor))
+        FCursor = table.RowCount() - 1;
 }
 
 void TADOTable::InternalRefresh()
 {
     // Keep the cursor on its row, or on the row that now follows it.
     TSqliteTable& table = Table();
-    const bool onRow = FCursor >= 0 && FCursor < table.RowCount();
+    const bool onRow = table.HasRow(FCursor);
     const Int64 rowId = onRow ? table.RowIdAt(FCursor) : 0;
-    const bool atEnd = FCursor >= table.RowCount();
+    const bool atEnd = FCursor >= 0 && !onRow;
     table.Load();
-    if (onRow)
-        FCursor = std::min(table.LowerBoundOfRowId(rowId), table.RowCount() - 1);
-    else
+    if (onRow) {
+        FCursor = table.LowerBoundOfRowId(rowId);
+        if (!table.HasRow(FCursor))
+            FCursor = table.RowCount() - 1;
+    } else {
         FCursor = atEnd ? table.RowCount() : -1;
+    }
 }
 
 void TADOTable::Requery()
@@ -764,10 +770,11 @@ void TADOTable::SetRecNo(Integer Value)
         return;
     }
     CheckBrowseMode();
-    const Integer count = FTable->RowCount();
-    if (count == 0)
+    if (!FTable->HasRow(0))
         return;
-    Value = std::clamp(Value, 1, count);
+    Value = std::max(Value, 1);
+    if (!FTable->HasRow(Value - 1))
+        Value = FTable->RowCount();
     if (Value == GetRecNo())
         return;
     DoBeforeScroll();

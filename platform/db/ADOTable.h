@@ -4,15 +4,19 @@
 // through a TADOConnection.
 //
 // The rows are the table's rows in insertion (rowid) order. Opening reads
-// the rowids only; rows are read on demand a block at a time and a few
-// blocks are cached (SqliteTable.h), so a table of a million rows opens in a
-// fraction of a second and holds about 8 bytes a row. Append/Insert, Edit,
+// nothing but the largest rowid: rowids are read from the front as far as
+// the dataset moves, and all of them (at most 8 bytes a row, much less
+// where rowids run consecutively) only for RecordCount,
+// Last, a far RecNo or a new row; rows are read on demand a block at a time
+// and a few blocks are cached (SqliteTable.h), so a table of a million rows
+// opens and shows its first rows at once. Append/Insert, Edit,
 // Post and Delete write through to the file at once, one statement and so
 // one transaction per Post or Delete: a crash loses at most the row being
 // posted. A posted new row takes its place in rowid order, which is the end
 // of the table. The row set is a snapshot taken at Open (and at Refresh or
 // Requery): rows other programs add later are not shown; a row another
-// program deletes reads as Nulls until then.
+// program deletes reads as Nulls until then, unless it went before its part
+// of the rowids was read, when it is not listed at all.
 //
 // Column types come from the declared types by SQLite's affinity rules:
 //   INTEGER, INT ... ftInteger   BIGINT ftLargeint   SMALLINT, TINYINT ftSmallint

@@ -1,5 +1,5 @@
 // Sections: 1. packed rows  2. row id list  3. column types  4. the table:
-//           schema, loading, the block cache, writing
+//           schema, the snapshot and its lazily read rowids, the block cache, writing
 
 #include "platform/db/SqliteTable.h"
 
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -183,6 +184,26 @@ void TSqliteRow::Load(const TSqliteStatement& statement, Integer first, Integer 
 
 // ---- 2. Row id list ---------------------------------------------------------
 
+std::size_t TSqliteRowIds::TChunk::LowerBound(Int64 rowId) const
+{
+    if (Ids.empty()) {
+        if (rowId <= First)
+            return 0;
+        return rowId > Back() ? static_cast<std::size_t>(Size)
+                              : static_cast<std::size_t>(rowId - First);
+    }
+    return static_cast<std::size_t>(std::lower_bound(Ids.begin(), Ids.end(), rowId) - Ids.begin());
+}
+
+void TSqliteRowIds::TChunk::SpellOut()
+{
+    if (!Ids.empty())
+        return;
+    Ids.reserve(std::max<std::size_t>(ChunkSize, static_cast<std::size_t>(Size)));
+    for (Integer i = 0; i < Size; ++i)
+        Ids.push_back(First + i);
+}
+
 void TSqliteRowIds::Clear()
 {
     FChunks.clear();
@@ -202,19 +223,17 @@ Int64 TSqliteRowIds::At(Integer position) const
     if (position < 0 || position >= FCount)
         throw EListError(Format("List index out of bounds (%d)", {position}));
     const auto [chunk, offset] = Locate(position);
-    return FChunks[chunk][offset];
+    return FChunks[chunk].At(offset);
 }
 
 Integer TSqliteRowIds::LowerBound(Int64 rowId) const
 {
-    const auto chunk =
-        std::lower_bound(FChunks.begin(), FChunks.end(), rowId,
-                         [](const std::vector<Int64>& c, Int64 id) { return c.back() < id; });
+    const auto chunk = std::lower_bound(FChunks.begin(), FChunks.end(), rowId,
+                                        [](const TChunk& c, Int64 id) { return c.Back() < id; });
     if (chunk == FChunks.end())
         return FCount;
     const std::size_t index = static_cast<std::size_t>(chunk - FChunks.begin());
-    const auto inChunk = std::lower_bound(chunk->begin(), chunk->end(), rowId);
-    return FStarts[index] + static_cast<Integer>(inChunk - chunk->begin());
+    return FStarts[index] + static_cast<Integer>(chunk->LowerBound(rowId));
 }
 
 Integer TSqliteRowIds::IndexOf(Int64 rowId) const
@@ -225,44 +244,61 @@ Integer TSqliteRowIds::IndexOf(Int64 rowId) const
 
 Integer TSqliteRowIds::Insert(Int64 rowId)
 {
-    if (FChunks.empty() || rowId > FChunks.back().back()) {
+    if (FChunks.empty() || rowId > FChunks.back().Back()) {
         Append(rowId);
         return FCount - 1;
     }
-    auto chunk =
-        std::lower_bound(FChunks.begin(), FChunks.end(), rowId,
-                         [](const std::vector<Int64>& c, Int64 id) { return c.back() < id; });
+    auto chunk = std::lower_bound(FChunks.begin(), FChunks.end(), rowId,
+                                  [](const TChunk& c, Int64 id) { return c.Back() < id; });
     const std::size_t index = static_cast<std::size_t>(chunk - FChunks.begin());
-    const auto at = std::lower_bound(chunk->begin(), chunk->end(), rowId);
-    const Integer position = FStarts[index] + static_cast<Integer>(at - chunk->begin());
-    chunk->insert(at, rowId);
-    if (chunk->size() >= 2 * ChunkSize) {
-        std::vector<Int64> upper(chunk->begin() + ChunkSize, chunk->end());
-        chunk->resize(ChunkSize);
+    const std::size_t offset = chunk->LowerBound(rowId);
+    chunk->SpellOut();
+    chunk->Ids.insert(chunk->Ids.begin() + static_cast<std::ptrdiff_t>(offset), rowId);
+    ++chunk->Size;
+    if (chunk->Ids.size() >= 2 * ChunkSize) {
+        TChunk upper;
+        upper.Ids.assign(chunk->Ids.begin() + ChunkSize, chunk->Ids.end());
+        upper.Size = static_cast<Integer>(upper.Ids.size());
+        chunk->Ids.resize(ChunkSize);
+        chunk->Size = static_cast<Integer>(ChunkSize);
         FChunks.insert(FChunks.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(upper));
     }
     RebuildStarts(index);
-    return position;
+    return FStarts[index] + static_cast<Integer>(offset);
 }
 
 void TSqliteRowIds::Erase(Integer position)
 {
     if (position < 0 || position >= FCount)
         throw EListError(Format("List index out of bounds (%d)", {position}));
-    const auto [chunk, offset] = Locate(position);
-    FChunks[chunk].erase(FChunks[chunk].begin() + static_cast<std::ptrdiff_t>(offset));
-    if (FChunks[chunk].empty())
-        FChunks.erase(FChunks.begin() + static_cast<std::ptrdiff_t>(chunk));
-    RebuildStarts(chunk);
+    const auto [index, offset] = Locate(position);
+    TChunk& chunk = FChunks[index];
+    // Either end of a dense chunk leaves it dense (deleting from the front
+    // or the back is the common case).
+    if (chunk.Ids.empty() && offset == 0)
+        ++chunk.First;
+    else if (!chunk.Ids.empty() || offset + 1 != static_cast<std::size_t>(chunk.Size)) {
+        chunk.SpellOut();
+        chunk.Ids.erase(chunk.Ids.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+    if (--chunk.Size == 0)
+        FChunks.erase(FChunks.begin() + static_cast<std::ptrdiff_t>(index));
+    RebuildStarts(index);
 }
 
 void TSqliteRowIds::Append(Int64 rowId)
 {
-    if (FChunks.empty() || FChunks.back().size() >= ChunkSize) {
-        FChunks.emplace_back().reserve(ChunkSize);
+    if (FChunks.empty() || FChunks.back().Size >= static_cast<Integer>(ChunkSize)) {
+        FChunks.push_back(TChunk{rowId, 1, {}});
         FStarts.push_back(FCount);
+    } else {
+        TChunk& last = FChunks.back();
+        if (!last.Ids.empty() || rowId - 1 != last.Back()) {
+            last.SpellOut();
+            last.Ids.push_back(rowId);
+        }
+        ++last.Size;
     }
-    FChunks.back().push_back(rowId);
     ++FCount;
 }
 
@@ -270,16 +306,15 @@ void TSqliteRowIds::RebuildStarts(std::size_t fromChunk)
 {
     FStarts.resize(FChunks.size());
     for (std::size_t i = fromChunk; i < FChunks.size(); ++i)
-        FStarts[i] = i == 0 ? 0 : FStarts[i - 1] + static_cast<Integer>(FChunks[i - 1].size());
-    FCount = FChunks.empty() ? 0 : FStarts.back() + static_cast<Integer>(FChunks.back().size());
+        FStarts[i] = i == 0 ? 0 : FStarts[i - 1] + FChunks[i - 1].Size;
+    FCount = FChunks.empty() ? 0 : FStarts.back() + FChunks.back().Size;
 }
 
 std::size_t TSqliteRowIds::MemoryUsed() const
 {
-    std::size_t bytes =
-        FStarts.capacity() * sizeof(Integer) + FChunks.capacity() * sizeof(std::vector<Int64>);
-    for (const auto& chunk : FChunks)
-        bytes += chunk.capacity() * sizeof(Int64);
+    std::size_t bytes = FStarts.capacity() * sizeof(Integer) + FChunks.capacity() * sizeof(TChunk);
+    for (const TChunk& chunk : FChunks)
+        bytes += chunk.Ids.capacity() * sizeof(Int64);
     return bytes;
 }
 
@@ -456,12 +491,94 @@ Integer TSqliteTable::ColumnIndex(const String& name) const
 
 void TSqliteTable::Load()
 {
+    // The row set ends at the largest rowid now: finding it is one descent
+    // of the table's tree, however many rows there are.
+    TSqliteStatement last(FDatabase, "SELECT max(rowid) FROM " + FQuotedName);
+    const bool any = last.Step() && last.ColumnType(0) != SQLITE_NULL;
+    const Int64 lastRowId = any ? last.ColumnInt64(0) : 0;
     FBlocks.clear();
     FRowIds.Clear();
     FLastPosition = -1;
-    TSqliteStatement select(FDatabase, "SELECT rowid FROM " + FQuotedName + " ORDER BY rowid");
-    while (select.Step())
-        FRowIds.Append(select.ColumnInt64(0));
+    FSnapshotLast = lastRowId;
+    FReadAny = false;
+    FAllRead = !any;
+}
+
+void TSqliteTable::ReadRowIds(Integer count)
+{
+    if (FAllRead)
+        return;
+    // Each read takes at least as many as are listed (from 256 up to 65,536),
+    // so stepping through the table costs a few statements, not one a row.
+    Int64 limit = -1;
+    if (count >= 0) {
+        const Integer listed = FRowIds.Count();
+        limit = std::max<Int64>(Int64(count) - listed, std::clamp(listed, 256, 65536));
+    }
+    TSqliteStatement& select =
+        StatementFor(FRowIdStatement, "SELECT rowid FROM " + FQuotedName +
+                                          " WHERE rowid >= ?1 AND rowid <= ?2 "
+                                          "ORDER BY rowid LIMIT ?3");
+    Int64 read = 0;
+    try {
+        select.BindInt64(0, FReadAny ? FReadThrough + 1 : std::numeric_limits<Int64>::min());
+        select.BindInt64(1, FSnapshotLast);
+        select.BindInt64(2, limit);
+        while (select.Step()) {
+            const Int64 rowId = select.ColumnInt64(0);
+            FRowIds.Append(rowId);
+            FReadThrough = rowId;
+            FReadAny = true;
+            ++read;
+        }
+        select.Reset();
+    } catch (...) {
+        select.Reset(); // what was read stays listed; the next read goes on from there
+        throw;
+    }
+    if (limit < 0 || read < limit || FReadThrough == FSnapshotLast)
+        FAllRead = true;
+}
+
+Integer TSqliteTable::RowCount()
+{
+    ReadRowIds(-1);
+    return FRowIds.Count();
+}
+
+bool TSqliteTable::HasRow(Integer position)
+{
+    if (position < 0)
+        return false;
+    if (position >= FRowIds.Count() && !FAllRead)
+        ReadRowIds(position + 1);
+    return position < FRowIds.Count();
+}
+
+Int64 TSqliteTable::RowIdAt(Integer position)
+{
+    if (!HasRow(position))
+        throw EListError(Format("List index out of bounds (%d)", {position}));
+    return FRowIds.At(position);
+}
+
+Integer TSqliteTable::IndexOfRowId(Int64 rowId)
+{
+    if (!FAllRead && rowId > FSnapshotLast)
+        return -1; // beyond the snapshot, and this table has inserted nothing yet
+    while (!FAllRead && (!FReadAny || FReadThrough < rowId))
+        ReadRowIds(FRowIds.Count() + 1);
+    return FRowIds.IndexOf(rowId);
+}
+
+Integer TSqliteTable::LowerBoundOfRowId(Int64 rowId)
+{
+    while (!FAllRead && (!FReadAny || FReadThrough < rowId))
+        ReadRowIds(FRowIds.Count() + 1);
+    const Integer position = FRowIds.LowerBound(rowId);
+    // Rowids not read yet are all above rowId: the next one is the answer.
+    HasRow(position);
+    return position;
 }
 
 TSqliteStatement& TSqliteTable::StatementFor(std::unique_ptr<TSqliteStatement>& slot,
@@ -474,7 +591,7 @@ TSqliteStatement& TSqliteTable::StatementFor(std::unique_ptr<TSqliteStatement>& 
 
 const TSqliteRow& TSqliteTable::Row(Integer position)
 {
-    if (position < 0 || position >= RowCount())
+    if (!HasRow(position))
         throw EListError(Format("List index out of bounds (%d)", {position}));
     TRowBlock& block = FetchBlock(position);
     FLastPosition = position;
@@ -493,7 +610,9 @@ TSqliteTable::TRowBlock& TSqliteTable::FetchBlock(Integer position)
     // Read ahead in the direction of travel: backwards after a step back.
     const bool backwards = FLastPosition >= 0 && position < FLastPosition;
     const Integer first = backwards ? std::max(0, position - BlockRows + 1) : position;
-    const Integer last = backwards ? position : std::min(RowCount() - 1, position + BlockRows - 1);
+    Integer last = position;
+    if (!backwards)
+        last = HasRow(position + BlockRows - 1) ? position + BlockRows - 1 : FRowIds.Count() - 1;
     TRowBlock* slot = nullptr;
     if (static_cast<Integer>(FBlocks.size()) < CacheBlocks) {
         slot = &FBlocks.emplace_back();
@@ -628,6 +747,9 @@ void TSqliteTable::ReadBack(Int64 rowId, TSqliteRow& values)
 
 Integer TSqliteTable::Insert(TSqliteRow& values, const std::vector<bool>& assigned)
 {
+    // The new row's place among rows not listed yet is unknown: list them
+    // first (also before the row exists, so it is not read twice).
+    ReadRowIds(-1);
     TSqliteStatement& insert = WriteStatement(true, assigned);
     BindValues(insert, values, assigned);
     insert.Execute();
@@ -662,7 +784,7 @@ Integer TSqliteTable::Insert(TSqliteRow& values, const std::vector<bool>& assign
 
 void TSqliteTable::Update(Integer position, TSqliteRow& values, const std::vector<bool>& changed)
 {
-    const Int64 rowId = FRowIds.At(position);
+    const Int64 rowId = RowIdAt(position);
     if (std::find(changed.begin(), changed.end(), true) != changed.end()) {
         TSqliteStatement& update = WriteStatement(false, changed);
         BindValues(update, values, changed);
@@ -689,7 +811,7 @@ void TSqliteTable::Update(Integer position, TSqliteRow& values, const std::vecto
 
 void TSqliteTable::Delete(Integer position)
 {
-    const Int64 rowId = FRowIds.At(position);
+    const Int64 rowId = RowIdAt(position);
     TSqliteStatement& remove =
         StatementFor(FDeleteStatement, "DELETE FROM " + FQuotedName + " WHERE rowid=?1");
     remove.BindInt64(0, rowId);

@@ -2,13 +2,22 @@
 // The rows of one SQLite table as a positioned list in rowid order: what the
 // station's table dataset (TADOTable) scrolls over.
 //
-// Open reads the table's rowids only (8 bytes a row; a million rows open in a
-// fraction of a second). Rows are fetched on demand in blocks of consecutive
-// rows by a rowid range scan and kept in a small cache of recently used
-// blocks, so scrolling reads the file sequentially and memory stays flat
-// however long the table is. Every Insert, Update and Delete is one SQL
-// statement in autocommit, one transaction each (or part of the connection's
-// explicit transaction when one is open), and keeps the cache in step.
+// Open reads nothing but the table's largest rowid: rowids are read from the
+// front as far as positions are asked for, and all of them only when the
+// count or the end is needed (8 bytes a row, or a few bytes a run of
+// consecutive rowids). Rows are fetched on demand in
+// blocks of consecutive rows by a rowid range scan and kept in a small cache
+// of recently used blocks, so scrolling reads the file sequentially and
+// memory stays flat however long the table is. Every Insert, Update and
+// Delete is one SQL statement in autocommit, one transaction each (or part of
+// the connection's explicit transaction when one is open), and keeps the
+// cache in step.
+//
+// The row set is the table's rows up to the largest rowid at Load, plus the
+// rows this table inserts: rows other connections add later (above that
+// rowid) are never listed. A row another connection deletes reads as Nulls
+// once its rowid is listed; one deleted before its part of the list was read
+// is simply not listed.
 
 #include "platform/db/SqliteDatabase.h"
 #include "platform/rtl/System.h"
@@ -72,7 +81,9 @@ private:
 };
 
 // Row ids in ascending order, kept in chunks so that deleting from the middle
-// of a million rows moves a few kilobytes, not megabytes.
+// of a million rows moves a few kilobytes, not megabytes. A chunk of
+// consecutive rowids (a table never deleted from is nothing else) is held
+// as its first rowid and length, until an edit inside it spells it out.
 class TSqliteRowIds {
 public:
     void Clear();
@@ -93,8 +104,21 @@ private:
     std::pair<std::size_t, std::size_t> Locate(Integer position) const;
     void RebuildStarts(std::size_t fromChunk);
 
+    struct TChunk {
+        Int64 First = 0;         // while dense: the rowids are First .. First + Size - 1
+        Integer Size = 0;
+        std::vector<Int64> Ids;  // spelt out; empty while dense
+        Int64 At(std::size_t offset) const
+        {
+            return Ids.empty() ? First + static_cast<Int64>(offset) : Ids[offset];
+        }
+        Int64 Back() const { return At(static_cast<std::size_t>(Size) - 1); }
+        std::size_t LowerBound(Int64 rowId) const;
+        void SpellOut();
+    };
+
     static constexpr std::size_t ChunkSize = 4096;
-    std::vector<std::vector<Int64>> FChunks;
+    std::vector<TChunk> FChunks;
     std::vector<Integer> FStarts; // position of each chunk's first rowid
     Integer FCount = 0;
 };
@@ -143,12 +167,21 @@ public:
     const std::vector<TSqliteColumn>& Columns() const { return FColumns; }
     Integer ColumnIndex(const String& name) const; // -1 when absent
 
-    // Reads the rowids afresh and empties the cache.
+    // Takes a new snapshot of the row set (reading no rowids yet) and empties
+    // the cache.
     void Load();
-    Integer RowCount() const { return FRowIds.Count(); }
-    Int64 RowIdAt(Integer position) const { return FRowIds.At(position); }
-    Integer IndexOfRowId(Int64 rowId) const { return FRowIds.IndexOf(rowId); }
-    Integer LowerBoundOfRowId(Int64 rowId) const { return FRowIds.LowerBound(rowId); }
+    // Every row: reads the rest of the rowids when they are not all read.
+    Integer RowCount();
+    // Whether a row stands at `position` (reads rowids only as far as that).
+    bool HasRow(Integer position);
+    Int64 RowIdAt(Integer position);
+    // Position of the row, -1 when it is not listed.
+    Integer IndexOfRowId(Int64 rowId);
+    // Position of the first listed row at or after `rowId`; when there is
+    // none, RowCount() (every rowid is then read).
+    Integer LowerBoundOfRowId(Int64 rowId);
+    // Whether every rowid has been read.
+    bool AllRowIdsRead() const { return FAllRead; }
 
     // The row at position 0 .. RowCount() - 1. The reference is good until the
     // next call of this table. A row deleted by another connection reads as
@@ -180,6 +213,9 @@ private:
     };
 
     void ReadColumns();
+    // Reads rowids after those read until at least `count` are listed, or
+    // all of them when count is -1.
+    void ReadRowIds(Integer count);
     TRowBlock& FetchBlock(Integer position);
     void FillBlock(TRowBlock& block, Integer first, Integer last);
     TSqliteStatement& StatementFor(std::unique_ptr<TSqliteStatement>& slot, const String& sql);
@@ -195,13 +231,18 @@ private:
     String FQuotedName;
     std::vector<TSqliteColumn> FColumns;
     std::vector<TSqliteAffinity> FAffinities; // of FColumns, for TSqliteRow::Load
-    TSqliteRowIds FRowIds;
+    TSqliteRowIds FRowIds;     // the listed rows' rowids read so far, in order
+    Int64 FSnapshotLast = 0;   // the largest rowid at Load: the row set's end
+    Int64 FReadThrough = 0;    // rowids up to this one have been read
+    bool FReadAny = false;     // FReadThrough is set
+    bool FAllRead = true;      // FRowIds lists every row
     std::vector<TRowBlock> FBlocks;
     UInt64 FUseCounter = 0;
     Integer FLastPosition = -1;     // the last position read, to tell the direction
     TSqliteRow FMissingRow;         // what a row deleted elsewhere reads as
     bool FRowsChangeBehind = false; // triggers or generated columns: always read rows back
     std::unique_ptr<TSqliteStatement> FRangeStatement;
+    std::unique_ptr<TSqliteStatement> FRowIdStatement;
     std::unique_ptr<TSqliteStatement> FRowStatement;
     std::unique_ptr<TSqliteStatement> FDeleteStatement;
     // Prepared INSERTs and UPDATEs by the set of columns they write.

@@ -36,38 +36,57 @@ TEST(ADOSqliteRowTest, CellsKeepTheirKindsAndValuesWhenNeighboursResize)
     EXPECT_EQ(row.AsDouble(3), 2.5);
 }
 
+// Spread-out rowids, and consecutive ones (held as runs until an edit lands
+// inside one), through inserts and erases anywhere, at the ends included.
 TEST(ADOSqliteRowIdsTest, MatchesAPlainVectorThroughInsertsAndErasesAcrossChunks)
 {
-    TSqliteRowIds ids;
-    std::vector<Int64> model;
-    for (Int64 id = 1; id <= 20000; ++id) {
-        ids.Append(id * 2);
-        model.push_back(id * 2);
-    }
-    std::mt19937 random(7);
-    for (int step = 0; step < 6000; ++step) {
-        if (step % 3 == 0) {
-            const Int64 id = static_cast<Int64>(random() % 50000) * 2 + 1; // odd: never present
-            const auto at = std::lower_bound(model.begin(), model.end(), id);
-            const Integer expected = static_cast<Integer>(at - model.begin());
-            model.insert(at, id);
-            ASSERT_EQ(ids.Insert(id), expected);
-        } else if (!model.empty()) {
-            const Integer position = static_cast<Integer>(random() % model.size());
-            model.erase(model.begin() + position);
-            ids.Erase(position);
+    for (const Int64 spacing : {2, 1}) {
+        SCOPED_TRACE(spacing == 1 ? "consecutive" : "spread out");
+        TSqliteRowIds ids;
+        std::vector<Int64> model;
+        for (Int64 id = 1; id <= 20000; ++id) {
+            ids.Append(id * spacing);
+            model.push_back(id * spacing);
         }
+        if (spacing == 1) {
+            EXPECT_LT(ids.MemoryUsed(), 4096u) << "consecutive rowids are held as runs";
+        }
+        std::mt19937 random(7);
+        for (int step = 0; step < 6000; ++step) {
+            if (step % 3 == 0) {
+                const Int64 id = static_cast<Int64>(random() % 50000);
+                const auto at = std::lower_bound(model.begin(), model.end(), id);
+                if (at != model.end() && *at == id)
+                    continue;
+                const Integer expected = static_cast<Integer>(at - model.begin());
+                model.insert(at, id);
+                ASSERT_EQ(ids.Insert(id), expected);
+            } else if (!model.empty()) {
+                // The front, the back or anywhere.
+                const Integer size = static_cast<Integer>(model.size());
+                const Integer position = step % 7 == 0   ? 0
+                                         : step % 7 == 1 ? size - 1
+                                                         : static_cast<Integer>(random() % size);
+                model.erase(model.begin() + position);
+                ids.Erase(position);
+            }
+            if (step % 500 == 0) {
+                const Int64 next = model.empty() ? 1 : model.back() + 1;
+                ids.Append(next);
+                model.push_back(next);
+            }
+        }
+        ASSERT_EQ(ids.Count(), static_cast<Integer>(model.size()));
+        for (std::size_t i = 0; i < model.size(); i += 37) {
+            EXPECT_EQ(ids.At(static_cast<Integer>(i)), model[i]);
+            EXPECT_EQ(ids.IndexOf(model[i]), static_cast<Integer>(i));
+            EXPECT_EQ(ids.LowerBound(model[i] + 1),
+                      std::upper_bound(model.begin(), model.end(), model[i]) - model.begin());
+        }
+        EXPECT_EQ(ids.IndexOf(-5), -1);
+        EXPECT_EQ(ids.LowerBound(1 << 30), ids.Count());
+        EXPECT_THROW(ids.At(ids.Count()), EListError);
     }
-    ASSERT_EQ(ids.Count(), static_cast<Integer>(model.size()));
-    for (std::size_t i = 0; i < model.size(); i += 97) {
-        EXPECT_EQ(ids.At(static_cast<Integer>(i)), model[i]);
-        EXPECT_EQ(ids.IndexOf(model[i]), static_cast<Integer>(i));
-        EXPECT_EQ(ids.LowerBound(model[i] + 1),
-                  std::upper_bound(model.begin(), model.end(), model[i]) - model.begin());
-    }
-    EXPECT_EQ(ids.IndexOf(0), -1);
-    EXPECT_EQ(ids.LowerBound(1 << 30), ids.Count());
-    EXPECT_THROW(ids.At(ids.Count()), EListError);
 }
 
 // clang-format off
@@ -149,12 +168,7 @@ TEST_F(ADOSqliteTableTest, CachedRowsStayInStepWithTheFileThroughEdits)
         ASSERT_EQ(table.Row(probe).AsInt64(0), model[probe]) << "step " << step;
     }
     // Every row, read through the cache, agrees with the file.
-    String expected;
-    for (std::size_t i = 0; i < model.size(); ++i) {
-        ASSERT_EQ(table.Row(static_cast<Integer>(i)).AsInt64(0), model[i]) << "row " << i;
-        expected += (i ? "|" : "") + std::to_string(model[i]);
-    }
-    EXPECT_EQ(ADORawColumn(FFile, "SELECT N FROM T ORDER BY rowid"), expected);
+    ADOExpectRowsMatch(table, model, FFile);
 }
 
 TEST_F(ADOSqliteTableTest, RowDeletedByAnotherConnectionReadsAsNulls)
@@ -162,6 +176,7 @@ TEST_F(ADOSqliteTableTest, RowDeletedByAnotherConnectionReadsAsNulls)
     TSqliteDatabase db(FFile, false, 0);
     TSqliteTable table(db, "T");
     table.Load();
+    ASSERT_TRUE(table.HasRow(2)); // listed before the other program deletes it
     ADORawExec(FFile, "DELETE FROM T WHERE N = 2");
     EXPECT_EQ(table.Row(0).AsInt64(0), 1);
     EXPECT_TRUE(table.Row(1).IsNull(0));

@@ -1,6 +1,7 @@
 #pragma once
 // Temporary folders and SQLite files for the database tests.
 
+#include "platform/db/SqliteTable.h"
 #include "platform/rtl/System.h"
 
 #include <sqlite3.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with its files.
 class TADOTempFolder {
@@ -84,4 +86,18 @@ inline String ADOStationTableSql()
     for (int i = 1; i <= 64; ++i)
         sql += ", C" + std::to_string(i) + " NVARCHAR(50)";
     return sql + ")";
+}
+
+// Every row of table T, read through the table's list and cache, and the
+// file itself hold the model's N values in order.
+inline void ADOExpectRowsMatch(TSqliteTable& table, const std::vector<Int64>& model,
+                               const String& file)
+{
+    ASSERT_EQ(table.RowCount(), static_cast<Integer>(model.size()));
+    String expected;
+    for (std::size_t i = 0; i < model.size(); ++i) {
+        ASSERT_EQ(table.Row(static_cast<Integer>(i)).AsInt64(0), model[i]) << "row " << i;
+        expected += (i ? "|" : "") + std::to_string(model[i]);
+    }
+    EXPECT_EQ(ADORawColumn(file, "SELECT N FROM T ORDER BY rowid"), expected);
 }

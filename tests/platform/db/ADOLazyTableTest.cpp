@@ -1,0 +1,241 @@
+// A big table opens without reading its rowids: they are read from the front
+// as far as asked, and all of them only for the count, the end or a new row.
+// These tests work in the part not read yet, where the snapshot rules and
+// the positions are easiest to get wrong.
+
+#include "platform/db/ADODB.h"
+#include "platform/db/SqliteTable.h"
+
+#include "ADOTestFiles.h"
+#include "platform/classes/StreamingText.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+namespace {
+
+constexpr Integer LazyRows = 20000;
+
+class ADOLazyTableTest : public ::testing::Test {
+protected:
+    void SetUp() override { FFile = MakeFile("big.db"); }
+    // N is the row's rowid at the start.
+    String MakeFile(const String& name)
+    {
+        const String file = FFolder.File(name);
+        ADORawExec(file, "CREATE TABLE T (N INTEGER, S TEXT);"
+                          "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                          "WHERE i < " +
+                              std::to_string(LazyRows) +
+                              ") INSERT INTO T SELECT i, 'row ' || i FROM k;");
+        return file;
+    }
+    TADOTable* OpenTable()
+    {
+        auto* connection = new TADOConnection(&FOwner);
+        connection->SetLoginPrompt(false);
+        connection->SetKeepConnection(true);
+        connection->SetConnectionString(Utf8ToUtf16("Data Source=" + FFile));
+        auto* table = new TADOTable(&FOwner);
+        table->SetConnection(connection);
+        table->SetTableName(u"T");
+        table->Open();
+        return table;
+    }
+    static Integer N(TDataSet* table) { return table->FieldByName("N")->GetAsInteger(); }
+
+    TADOTempFolder FFolder;
+    String FFile;
+    TComponent FOwner{nullptr};
+};
+
+TEST_F(ADOLazyTableTest, RowIdsAreReadOnlyAsFarAsPositionsAreAsked)
+{
+    TSqliteDatabase db(FFile, false, 0);
+    TSqliteTable table(db, "T");
+    table.Load();
+    EXPECT_FALSE(table.AllRowIdsRead());
+    EXPECT_EQ(table.Row(0).AsInt64(0), 1);
+    EXPECT_EQ(table.Row(300).AsInt64(0), 301);
+    EXPECT_EQ(table.RowIdAt(5000), 5001);
+    EXPECT_EQ(table.IndexOfRowId(9000), 8999);
+    EXPECT_EQ(table.IndexOfRowId(LazyRows + 1), -1) << "beyond the snapshot: nothing to read";
+    EXPECT_FALSE(table.AllRowIdsRead());
+    EXPECT_TRUE(table.HasRow(LazyRows - 1));
+    EXPECT_TRUE(table.AllRowIdsRead()) << "the snapshot's last rowid ends the list";
+    EXPECT_FALSE(table.HasRow(LazyRows));
+    EXPECT_EQ(table.RowCount(), LazyRows);
+    EXPECT_EQ(table.LowerBoundOfRowId(LazyRows + 5), LazyRows);
+    EXPECT_THROW(table.Row(LazyRows), EListError);
+
+    // The count alone reads them all; an empty table has nothing to read.
+    table.Load();
+    EXPECT_EQ(table.RowCount(), LazyRows);
+    ADORawExec(FFile, "DELETE FROM T");
+    table.Load();
+    EXPECT_TRUE(table.AllRowIdsRead());
+    EXPECT_FALSE(table.HasRow(0));
+    EXPECT_EQ(table.LowerBoundOfRowId(1), 0);
+}
+
+// What another program does to the file after Load shows as the snapshot
+// rules say, wherever the list stands.
+TEST_F(ADOLazyTableTest, ChangesByAnotherConnectionFollowTheSnapshotRules)
+{
+    struct TCase {
+        const char* Name;
+        Integer ReadFirst; // position read before the other program's change
+        const char* Sql;
+        Integer Count;            // RowCount afterwards
+        Integer Probe;            // a position to read then
+        const char* ProbeN;       // its N ("NULL" for a row gone)
+        Integer CountAfterReload; // RowCount after the next Load
+    };
+    const TCase cases[] = {
+        {"a row added at the end", 0, "INSERT INTO T VALUES (-1, 'new')", LazyRows, LazyRows - 1,
+         "20000", LazyRows + 1},
+        {"a row added with the end read", LazyRows - 1, "INSERT INTO T VALUES (-1, 'new')",
+         LazyRows, LazyRows - 1, "20000", LazyRows + 1},
+        {"a read row deleted", 300, "DELETE FROM T WHERE N = 100", LazyRows, 99, "NULL",
+         LazyRows - 1},
+        {"an unread row deleted", 300, "DELETE FROM T WHERE N = 15000", LazyRows - 1, 14999,
+         "15001", LazyRows - 1},
+        {"an unread row put back below the end", 300,
+         "DELETE FROM T WHERE N = 15000; INSERT INTO T (rowid, N) VALUES (15000, -15000)", LazyRows,
+         14999, "-15000", LazyRows},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const String file = MakeFile(String(c.Name) + ".db");
+        TSqliteDatabase db(file, false, 0);
+        TSqliteTable table(db, "T");
+        table.Load();
+        table.Row(c.ReadFirst);
+        ADORawExec(file, c.Sql);
+        EXPECT_EQ(table.RowCount(), c.Count);
+        const TSqliteRow& row = table.Row(c.Probe);
+        EXPECT_EQ(row.IsNull(0) ? String("NULL") : std::to_string(row.AsInt64(0)), c.ProbeN);
+        table.Load();
+        EXPECT_EQ(table.RowCount(), c.CountAfterReload);
+    }
+}
+
+// Deletes, updates and inserts, each on a fresh snapshot, so that most of
+// them land where no rowid has been read yet; the list, the cache and the
+// file stay in step with a plain model.
+TEST_F(ADOLazyTableTest, EditsBeforeTheRestIsReadKeepPositionsInStep)
+{
+    TSqliteDatabase db(FFile, false, 0);
+    TSqliteTable table(db, "T");
+    std::vector<Int64> model;
+    for (Int64 i = 1; i <= LazyRows; ++i)
+        model.push_back(i);
+    std::mt19937 random(11);
+    const auto at = [&](Integer size) { return static_cast<Integer>(random() % size); };
+    for (int round = 0; round < 120; ++round) {
+        table.Load();
+        const Integer size = static_cast<Integer>(model.size());
+        const Integer position = round % 3 == 0 ? at(300) : at(size); // front or anywhere
+        switch (round % 4) {
+        case 0:
+        case 1:
+            table.Delete(position);
+            model.erase(model.begin() + position);
+            break;
+        case 2: {
+            TSqliteRow values = table.Row(position);
+            values.SetInt64(0, model[static_cast<std::size_t>(position)] + 100000);
+            table.Update(position, values, {true, false});
+            model[static_cast<std::size_t>(position)] += 100000;
+            break;
+        }
+        default: {
+            TSqliteRow values(2);
+            values.SetInt64(0, 900000 + round);
+            ASSERT_EQ(table.Insert(values, {true, false}), size) << "a new row goes to the end";
+            model.push_back(900000 + round);
+            break;
+        }
+        }
+        const Integer probe = at(static_cast<Integer>(model.size()));
+        ASSERT_EQ(table.Row(probe).AsInt64(0), model[static_cast<std::size_t>(probe)])
+            << "round " << round;
+        const Integer tail = static_cast<Integer>(model.size()) - 1 - at(200);
+        ASSERT_EQ(table.Row(tail).AsInt64(0), model[static_cast<std::size_t>(tail)])
+            << "round " << round;
+    }
+    table.Load();
+    ADOExpectRowsMatch(table, model, FFile);
+}
+
+// The dataset over the lazy list: browsing the front holds a few blocks;
+// Last, RecNo, bookmarks, the acquisition's Last-Append-Post, Refresh and a
+// rolled-back transaction all find their rows.
+TEST_F(ADOLazyTableTest, TheDatasetBrowsesTheFrontAndFindsTheEnd)
+{
+    TADOTable* table = OpenTable();
+    for (int i = 0; i < 60; ++i)
+        table->Next();
+    EXPECT_EQ(table->GetRecNo(), 61);
+    const TBookmark front = table->GetBookmark();
+    EXPECT_LT(table->MemoryUsed(), std::size_t(LazyRows) * sizeof(Int64))
+        << "browsing the front must not list every row";
+
+    table->Last();
+    EXPECT_EQ(N(table), LazyRows);
+    EXPECT_EQ(table->GetRecNo(), LazyRows);
+    EXPECT_EQ(table->GetRecordCount(), LazyRows);
+    table->GotoBookmark(front);
+    EXPECT_EQ(N(table), 61);
+
+    struct TRecNoCase {
+        Integer Asked, Expected;
+    };
+    for (const TRecNoCase c : {TRecNoCase{15000, 15000}, {0, 1}, {LazyRows + 50, LazyRows}}) {
+        table->Close();
+        table->Open();
+        table->SetRecNo(c.Asked);
+        EXPECT_EQ(N(table), c.Expected) << c.Asked;
+        EXPECT_EQ(table->GetRecNo(), c.Expected) << c.Asked;
+    }
+
+    // The acquisition's steps on a freshly opened table.
+    table->Close();
+    table->Open();
+    table->Last();
+    const Integer next = N(table) + 1;
+    table->Append();
+    table->FieldByName("N")->SetAsInteger(next);
+    table->Post();
+    EXPECT_EQ(table->GetRecNo(), LazyRows + 1);
+    EXPECT_EQ(ADORawColumn(FFile, "SELECT max(N) FROM T"), "20001");
+
+    // Refresh from the front takes in a row added elsewhere; the cursor stays.
+    table->First();
+    table->MoveBy(9);
+    ADORawExec(FFile, "INSERT INTO T VALUES (30000, 'other')");
+    EXPECT_EQ(table->GetRecordCount(), LazyRows + 1);
+    table->Refresh();
+    EXPECT_EQ(N(table), 10);
+    EXPECT_EQ(table->GetRecordCount(), LazyRows + 2);
+
+    // A rollback reloads the table, lazily again, with the cursor on its row.
+    TADOConnection* connection = table->GetConnection();
+    table->Close();
+    table->Open();
+    table->MoveBy(4);
+    connection->BeginTrans();
+    table->Delete();
+    EXPECT_EQ(N(table), 6);
+    connection->RollbackTrans();
+    EXPECT_EQ(N(table), 6) << "the current row stays current";
+    EXPECT_EQ(table->GetRecordCount(), LazyRows + 2);
+    EXPECT_EQ(ADORawColumn(FFile, "SELECT count(*) FROM T"), "20002");
+    table->First();
+    table->MoveBy(4);
+    EXPECT_EQ(N(table), 5);
+}
+
+} // namespace
