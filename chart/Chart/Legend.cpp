@@ -856,10 +856,18 @@ void TCustomChartLegend::DrawSymbolOf(TChartSeries* Series, Integer ValueIndex, 
     }
     if (FSymbolPixelWidth <= 0)
         return;
-    if (Series)
+    if (Series && (ValueIndex != -1 || !Series->GetColorEachPoint())) {
         Series->DrawLegend(ValueIndex, R);
-    else
-        FSymbol->Draw(clWhite, R);
+        return;
+    }
+    // A series coloured point by point draws nothing for its own line; it
+    // gets the plain symbol, outlined with its pen, instead of a gap.
+    if (Series) {
+        TCanvas3D* canvas = GetChart()->GetCanvas3D();
+        canvas->AssignVisiblePen(Series->GetPen());
+        canvas->GetBrush()->SetStyle(bsSolid);
+    }
+    FSymbol->Draw(clWhite, R);
 }
 
 void TCustomChartLegend::DrawItemSymbol(TLayout& L, Integer Index, const TRect& R, Integer CheckY,

@@ -194,7 +194,8 @@ TChartBackWall::TChartBackWall(TCustomTeePanel* Panel) : TChartWall(Panel)
     FTransparentByDefault = true;
     TTeeShadow* shadow = GetShadow();
     shadow->InitValues(clGray, shadow->GetSize());
-    shadow->SetVisible(false);
+    // Hidden is the back wall's default: the form text leaves it out.
+    shadow->InitVisible(false);
 }
 
 void TChartBackWall::Publish(TPublisher<TChartBackWall>& p)

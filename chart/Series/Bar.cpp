@@ -8,6 +8,7 @@
 #include "chart/TeCanvas/Shadows.h"
 #include "chart/TeEngine/AxisPanel.h"
 #include "chart/TeEngine/Marks.h"
+#include "chart/TeeProcs/Routines.h"
 #include "chart/Teeconst.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/StringList.h"
@@ -449,6 +450,22 @@ void TCustomBarSeries::SetSubGallery(TCustomBarSeries* Series, Integer Index, bo
     case 5: Series->SetBarStyle(bsRectGradient); return;
     default: break;
     }
+    // Stacks and sides show with two series: a chart holding only this one
+    // gets a companion of the same kind, both filled with sample values.
+    TCustomBarSeries* companion = nullptr;
+    TCustomAxisPanel* chart = Series->GetParentChart();
+    if (chart && chart->SeriesCount() == 1) {
+        Series->FillSampleValues();
+        TComponent* owner = Series->GetOwner() ? Series->GetOwner() : chart;
+        companion = static_cast<TCustomBarSeries*>(Series->ClassType()->Create(owner));
+        companion->SetName(TeeGetUniqueName(owner, "Series"));
+        companion->SetTitle(String());
+        companion->SetParentChart(chart);
+        companion->FillSampleValues();
+        companion->GetMarks()->SetVisible(false);
+        companion->SetBarWidthPercent(Series->GetBarWidthPercent());
+        Series->GetMarks()->SetVisible(false);
+    }
     const Integer style = Stack ? Index : Index + 3;
     if (style < 6 || style > 10)
         return;
@@ -456,6 +473,8 @@ void TCustomBarSeries::SetSubGallery(TCustomBarSeries* Series, Integer Index, bo
                                        TMultiBar::mbSelfStack, TMultiBar::mbSide,
                                        TMultiBar::mbSideAll};
     Series->SetMultiBar(styles[style - 6]);
+    if (companion)
+        companion->SetMultiBar(styles[style - 6]);
 }
 
 void TCustomBarSeries::AddSampleValues(Integer NumValues, bool OnlyMandatory)

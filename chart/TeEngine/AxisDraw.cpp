@@ -261,8 +261,12 @@ void TChartAxis::DoSeriesLabels(bool MarkTexts)
     bool alongText = FHorizontal;
     if (FLabelsAngle == 90 || FLabelsAngle == 270)
         alongText = !alongText;
+    // Each drawn label claims half its size plus its share of the separation,
+    // kept in fractions and the first label included: halves cut to whole
+    // pixels let one-digit labels 7 pixels apart run together.
+    const double claim = 0.5 + 0.01 * FLabelsSeparation;
     Integer lastPos = 0;
-    Integer lastHalf = 0;
+    double lastHalf = 0;
     bool drawnOne = false;
     for (Integer index = first; first != -1 && index <= last; ++index) {
         String text;
@@ -295,19 +299,13 @@ void TChartAxis::DoSeriesLabels(bool MarkTexts)
         Integer size = FParentChart->MultiLineTextWidth(text, lines);
         if (!alongText)
             size = Canvas()->GetFontHeight() * lines;
-        if (FLabelsSeparation == 0 || !drawnOne) {
-            DrawThisLabel(p, text, nullptr, value);
-            drawnOne = true;
-            lastPos = p;
-            lastHalf = size / 2;
-            continue;
-        }
-        const Integer half =
-            (size + static_cast<Integer>(Trunc(size * 0.02 * FLabelsSeparation))) / 2;
-        const bool fits = p >= lastPos ? p - half >= lastPos + lastHalf
-                                       : p + half <= lastPos - lastHalf;
+        const double half = size * claim;
+        const bool fits = FLabelsSeparation == 0 || !drawnOne ||
+                          (p >= lastPos ? p - half >= lastPos + lastHalf
+                                        : p + half <= lastPos - lastHalf);
         if (fits) {
             DrawThisLabel(p, text, nullptr, value);
+            drawnOne = true;
             lastPos = p;
             lastHalf = half;
         }

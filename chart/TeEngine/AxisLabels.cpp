@@ -273,6 +273,10 @@ void TChartAxis::DrawAxisLabel(Integer X, Integer Y, Integer Angle, const String
         canvas->GetBrush()->SetStyle(bsSolid);
         canvas->GetBrush()->SetStyle(bsClear);
     }
+    // Text never paints a background: the axis drawn before leaves the
+    // canvas opaque, and a box in the device's background colour would
+    // cover the panel and the neighbouring label.
+    canvas->SetBackMode(cbmTransparent);
     canvas->SetTextAlign(align);
     String text = Text;
     bool drawIt = true;

@@ -139,7 +139,9 @@ double TChartAxis::CalcXYIncrement(Integer MaxLabelSize)
         Integer size = MaxLabelSize;
         if (FLabelsSeparation > 0)
             size += static_cast<Integer>(Round(FLabelsSeparation * 0.01 * size));
-        n = static_cast<Integer>(Round(FPixelLength * 1.0 / size));
+        // Only labels that fit whole count: rounding 2.6 up to 3 spaces
+        // labels closer than their size.
+        n = static_cast<Integer>(std::floor(FPixelLength * 1.0 / size));
     }
     return CalcLabelsIncrement(n);
 }
@@ -174,16 +176,12 @@ double TChartAxis::CalcLabelsIncrement(Integer MaxNumLabels)
             }
     }
     if (FLabelsSeparation > 0) {
-        Integer k = MaxNumLabels + 1;
         // Each round grows inc geometrically; a base that cannot grow it, or
         // an inc that is no number, ends the loop too.
         while (std::isfinite(inc) && inc > 0) {
             const double t = FWorkRange / inc;
-            bool grow = std::fabs(t) >= 2147483647.0;
-            if (!grow) {
-                k = static_cast<Integer>(Round(t));
-                grow = k > MaxNumLabels;
-            }
+            // Whole steps, not rounded ones: 3.4 steps in the room of 3 overlap.
+            const bool grow = std::fabs(t) > MaxNumLabels * (1 + 1e-9);
             if (!grow || inc > FWorkRange)
                 break;
             const double grown =

@@ -131,6 +131,37 @@ TEST_F(ProbeForm, DrawsAndReadsBackTheSamePixels)
     EXPECT_EQ(PixelsThatDiffer(first.get(), second.get()), 0) << text;
 }
 
+// The back wall's shadow is hidden by default: the form text leaves it out,
+// a shown one is written, and both read back as they were, as does an older
+// text that names the hidden shadow.
+TEST_F(ProbeForm, BackWallShadowIsWrittenOnlyWhenShown)
+{
+    struct Case {
+        const char* Name;
+        bool Shown;
+        bool Written;
+    };
+    for (const Case& c : {Case{"hidden", false, false}, Case{"shown", true, true}}) {
+        auto form = Read(ProbeFormText);
+        ChartOf(form.get())->GetBackWall()->GetShadow()->SetVisible(c.Shown);
+        const String text = ComponentToText(form.get());
+        EXPECT_EQ(text.find("BackWall.Shadow.Visible") != String::npos, c.Written)
+            << c.Name << text;
+        auto other = Read(text);
+        ASSERT_NE(ChartOf(other.get()), nullptr) << text;
+        EXPECT_EQ(ChartOf(other.get())->GetBackWall()->GetShadow()->GetVisible(), c.Shown)
+            << c.Name;
+    }
+    String older = ProbeFormText;
+    const std::size_t at = older.find("    object Series1");
+    ASSERT_NE(at, String::npos);
+    older.insert(at, "    BackWall.Shadow.Visible = False\n");
+    auto form = Read(older);
+    ASSERT_NE(ChartOf(form.get()), nullptr) << older;
+    EXPECT_FALSE(ChartOf(form.get())->GetBackWall()->GetShadow()->GetVisible());
+    EXPECT_EQ(ComponentToText(form.get()).find("BackWall.Shadow"), String::npos);
+}
+
 // Run on a window system to see the form for real:
 //   STATION_SCREENSHOT=/tmp/form.png QT_QPA_PLATFORM=xcb test_chart_control
 //       --gtest_filter=ProbeForm.ShownInARealWindow

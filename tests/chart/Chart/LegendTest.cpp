@@ -1,6 +1,7 @@
 #include "ChartTestSupport.h"
 
 #include "platform/graphics/GdiConsts.h"
+#include "chart/Series.h"
 
 namespace {
 
@@ -281,6 +282,39 @@ TEST_F(Legend, DividingLinesAddToTheLineHeight)
     EXPECT_EQ(L->CalcItemHeight(), plain + 5);
     L->SetAlignment(laTop);
     EXPECT_EQ(L->CalcItemHeight(), plain + 3) << "no dividing height across";
+}
+
+// A bar series coloured point by point: its value lines show the point
+// colours; as a series line (beside another series) it keeps a plain,
+// outlined symbol where the series itself draws none.
+TEST_F(Legend, ColourPerPointSeriesKeepsASymbol)
+{
+    auto* bars = new TBarSeries(Form);
+    bars->SetParentChart(Chart);
+    bars->SetTitle("bars");
+    bars->SetColorEachPoint(true);
+    const TColor colours[] = {clRed, clLime, clBlue};
+    for (TColor colour : colours)
+        bars->AddY(3, "", colour);
+    L->SetColor(clYellow);
+    const auto centre = [](const TRect& R) {
+        return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+    };
+
+    auto picture = Picture();
+    ASSERT_EQ(L->GetLegendStyleNow(), lsValues);
+    for (Integer i = 0; i < 3; ++i) {
+        const TPoint c = centre(L->GetItems()->Get(i)->GetSymbolRect());
+        EXPECT_EQ(Pixel(picture.get(), c.X, c.Y), colours[i]) << "value line " << i;
+    }
+
+    AddSeries({1, 2}, "dots");
+    picture = Picture();
+    ASSERT_EQ(L->GetLegendStyleNow(), lsSeries);
+    const TRect r = L->GetItems()->Get(0)->GetSymbolRect();
+    const TPoint c = centre(r);
+    EXPECT_EQ(Pixel(picture.get(), c.X, c.Y), clWhite) << "the plain symbol";
+    EXPECT_EQ(Pixel(picture.get(), r.Left, c.Y), bars->GetPen()->GetColor()) << "outlined";
 }
 
 TEST(LegendParts, SymbolWidth)

@@ -219,6 +219,50 @@ TEST_F(BarSeriesTest, RelativeGradientColour)
     EXPECT_EQ(bar->GetGradient()->GetEndColor(), clRed);
 }
 
+// The stacking and side sub-styles: a bar series alone on its chart gets a
+// companion of its own kind, named uniquely, both with sample values.
+TEST_F(BarSeriesTest, StackAndSideSubStylesAddASecondSeries)
+{
+    struct Case {
+        Integer Index;
+        bool Stack;
+        TMultiBar Style;
+    };
+    const Case cases[] = {
+        {6, true, TMultiBar::mbStacked},   {7, true, TMultiBar::mbStacked100},
+        {8, true, TMultiBar::mbSelfStack}, {9, true, TMultiBar::mbSide},
+        {10, true, TMultiBar::mbSideAll},  {6, false, TMultiBar::mbSide},
+        {7, false, TMultiBar::mbSideAll},
+    };
+    for (const Case& c : cases) {
+        while (Panel->SeriesCount() > 0)
+            delete Panel->GetSeries(0);
+        auto* first = AddSeries<TBarProbe>({});
+        first->SetName("Series1");
+        first->SetBarWidthPercent(55);
+        TCustomBarSeries::SetSubGallery(first, c.Index, c.Stack);
+        ASSERT_EQ(Panel->SeriesCount(), 2) << c.Index;
+        auto* second = dynamic_cast<TBarProbe*>(Panel->GetSeries(1));
+        ASSERT_NE(second, nullptr) << "the same kind";
+        EXPECT_EQ(second->GetOwner(), Form);
+        EXPECT_EQ(second->GetName(), "Series2");
+        EXPECT_EQ(second->GetTitle(), "");
+        EXPECT_EQ(first->Count(), 6);
+        EXPECT_EQ(second->Count(), 6);
+        EXPECT_FALSE(first->GetMarks()->GetVisible());
+        EXPECT_FALSE(second->GetMarks()->GetVisible());
+        EXPECT_EQ(second->GetBarWidthPercent(), 55);
+        EXPECT_EQ(first->GetMultiBar(), c.Style) << c.Index << " " << c.Stack;
+        EXPECT_EQ(second->GetMultiBar(), c.Style) << c.Index << " " << c.Stack;
+    }
+
+    // With a second series there already, nothing is added.
+    TCustomBarSeries::SetSubGallery(static_cast<TCustomBarSeries*>(Panel->GetSeries(0)), 6);
+    EXPECT_EQ(Panel->SeriesCount(), 2);
+    EXPECT_EQ(static_cast<TCustomBarSeries*>(Panel->GetSeries(0))->GetMultiBar(),
+              TMultiBar::mbStacked);
+}
+
 TEST_F(BarSeriesTest, ClickedHitsTheBar)
 {
     FixAxes(2, 0, 10);

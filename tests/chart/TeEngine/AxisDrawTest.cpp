@@ -175,6 +175,68 @@ TEST_F(AxisDrawing, LabelsFromTheUsersEventOrTheSeriesTexts)
     EXPECT_EQ(bottom->GetItems().Get(1)->GetText(), "second");
 }
 
+// Series labels one label width apart touch: the second is skipped while a
+// separation is asked for, the first label's share of it included.
+TEST_F(AxisDrawing, SeriesLabelsKeepTheirSeparation)
+{
+    auto* series = AddSeries<TTestPointSeries>({{0, 5}});
+    TChartAxis* bottom = Panel->GetBottomAxis();
+    bottom->SetMinMax(0, 100);
+    Panel->GetLeftAxis()->SetMinMax(0, 10);
+    Panel->Picture();
+    Panel->MeasureOn(Measure.get());
+    Panel->GetCanvas3D()->AssignFont(bottom->GetLabelsFont());
+    const Integer w = Panel->GetCanvas3D()->TextWidth(String("0"));
+    ASSERT_EQ(Panel->GetCanvas3D()->TextWidth(String("2")), w);
+    const Integer start = bottom->CalcPosValue(10);
+    struct Case {
+        const char* Name;
+        Integer Spacing;
+        Integer Separation;
+        std::vector<String> Drawn;
+    };
+    const Case cases[] = {
+        {"touching", w, 10, {"0", "4"}},
+        {"a pixel apart", w + 1, 10, {"0", "4"}},
+        {"apart by the separation", (w * 12 + 9) / 10 + 1, 10, {"0", "2", "4"}},
+        {"no separation", w, 0, {"0", "2", "4"}},
+    };
+    for (const Case& c : cases) {
+        series->Clear();
+        for (Integer i = 0; i < 3; ++i) {
+            const double x = bottom->CalcPosPoint(start + i * c.Spacing);
+            series->AddXY(x, 5);
+            series->SetXLabel(i, IntToStr(2 * i));
+            ASSERT_EQ(bottom->CalcPosValue(x), start + i * c.Spacing) << c.Name;
+        }
+        bottom->SetLabelsSeparation(c.Separation);
+        Panel->Picture();
+        std::vector<String> drawn;
+        for (Integer i = 0; i < bottom->GetItems().Count(); ++i)
+            drawn.push_back(bottom->GetItems().Get(i)->GetText());
+        EXPECT_EQ(drawn, c.Drawn) << c.Name << ", labels " << w << " pixels wide";
+    }
+}
+
+// An axis ends with the canvas background opaque; the next axis' labels
+// must not paint boxes of the device's background colour (white) over a
+// grey panel and over their neighbours.
+TEST_F(AxisDrawing, LabelsLeaveTheBackgroundAsItWas)
+{
+    AddSeries<TTestPointSeries>({{0, 0}, {10, 100}});
+    Panel->SetColor(clSilver);
+    auto picture = Panel->Picture();
+    ASSERT_GT(Panel->GetLeftAxis()->GetItems().Count(), 2);
+    ASSERT_GT(Panel->GetBottomAxis()->GetItems().Count(), 2);
+    const TRect plot = Panel->GetChartRect();
+    Integer white = 0;
+    for (Integer x = 0; x < picture->GetWidth(); ++x)
+        for (Integer y = 0; y < picture->GetHeight(); ++y)
+            white += (x < plot.Left - 2 || y > plot.Bottom + 2) &&
+                     PixelOf(picture.get(), x, y) == clWhite;
+    EXPECT_EQ(white, 0) << "white pixels beside and below the plot";
+}
+
 TEST_F(AxisDrawing, CustomDrawKeepsTheAxisOwnRange)
 {
     AddSeries<TTestPointSeries>({{0, 0}, {1, 100}});

@@ -186,6 +186,31 @@ TEST_F(Axes, IncrementsFitTheLabels)
         EXPECT_DOUBLE_EQ(TChartAxis::NextStep(s.From), s.To) << s.From;
 }
 
+// The increment leaves every label its size plus the separation: neither the
+// count of labels that fit nor the count of steps is rounded up.
+TEST_F(Axes, IncrementKeepsLabelsApart)
+{
+    TChartAxis* axis = Panel->GetBottomAxis();
+    struct Case {
+        const char* Name;
+        Integer Pixels;
+        double Max;
+        Integer LabelSize;
+        double Increment;
+    };
+    const Case cases[] = {
+        {"room for 2.6 labels holds 2", 130, 17000, 45, 10000},
+        {"3.4 steps in the room of 3", 176, 3.4, 50, 2},
+        {"room for 12 labels", 400, 100, 30, 10},
+    };
+    for (const Case& c : cases) {
+        Place(axis, TRect{0, 0, c.Pixels, 300}, 0, c.Max);
+        const double inc = axis->CalcXYIncrement(c.LabelSize);
+        EXPECT_DOUBLE_EQ(inc, c.Increment) << c.Name;
+        EXPECT_GE(c.Pixels * inc / c.Max, c.LabelSize * 1.1) << c.Name;
+    }
+}
+
 TEST_F(Axes, ValuesToPixelsAndBack)
 {
     TChartAxis* axis = Panel->GetBottomAxis();
