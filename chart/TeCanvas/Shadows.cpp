@@ -14,6 +14,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // ---- Rows and blur -------------------------------------------------------------------
 
@@ -48,13 +53,197 @@ namespace {
 // Round half to even, as the default floating-point mode does.
 inline Integer ShadowsRound(double Value)
 {
+#if defined(__SSE2__)
+    // The current rounding mode, as lrint, without the library call.
+    return static_cast<Integer>(_mm_cvtsd_si64(_mm_set_sd(Value)));
+#else
     return static_cast<Integer>(std::lrint(Value));
+#endif
 }
 
 inline Byte ShadowsByte(Integer Value)
 {
     return static_cast<Byte>(std::clamp(Value, 0, 255));
 }
+
+// A kernel's weighted sums of the three channels, and the weights' total
+// over the taps that fell inside.
+struct TShadowSums {
+    Int64 Blue = 0, Green = 0, Red = 0, Total = 0;
+};
+
+// The sums of Count pixels around Centre (taps Centre - Half ...
+// Centre + Half, those outside 0 ... Limit - 1 left out); At(i) gives pixel i.
+template <typename At>
+TShadowSums ShadowsKernel(const std::vector<Integer>& Weights, Integer Half, Integer Centre,
+                          Integer Limit, At&& PixelAt)
+{
+    TShadowSums s;
+    const Integer first = std::max(0, Half - Centre);
+    const Integer last = std::min<Integer>(2 * Half, Limit - 1 - Centre + Half);
+    for (Integer k = first; k <= last; ++k) {
+        const Int64 w = Weights[k];
+        const TRGB& in = PixelAt(Centre - Half + k);
+        s.Blue += w * in.Blue;
+        s.Green += w * in.Green;
+        s.Red += w * in.Red;
+        s.Total += w;
+    }
+    return s;
+}
+
+} // namespace
+
+namespace {
+
+// One pixel of the bands (bitmap coordinates), its vertical sums and, for
+// multiplying into a canvas, each channel's sum already scaled to 0 ... 1.
+struct TShadowBandPixel {
+    Integer X = 0, Y = 0;
+    TShadowSums Sums;
+    double MaskBlue = 0, MaskGreen = 0, MaskRed = 0;
+};
+
+// The part of the bitmap that reaches the canvas: x0 ... x1, y0 ... y1.
+struct TShadowArea {
+    Integer X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+};
+
+TShadowArea ShadowsArea(const TBitmap* Back, Integer Left, Integer Top, Integer Width,
+                        Integer Height)
+{
+    TShadowArea a{Left < 0 ? -Left : 0, Top < 0 ? -Top : 0, Width - 1, Height - 1};
+    if (Back) {
+        if (Back->GetWidth() <= Width + Left)
+            a.X1 = Back->GetWidth() - Left - 1;
+        if (Back->GetHeight() <= Height + Top)
+            a.Y1 = Back->GetHeight() - Top - 1;
+    }
+    return a;
+}
+
+// Both passes of the blur up to the vertical sums, for every pixel of the
+// bands inside Area (those whose weights all fell outside left out).
+// Each pixel is computed from its own kernel; a row (horizontal pass) or
+// column (vertical pass) equal to the one before gives the same sums, so
+// those are reused: a shape drawn on white has few distinct rows and columns.
+std::vector<TShadowBandPixel> ShadowsBandSums(const TRGBLines& Lines, Integer Width,
+                                              Integer Height, Integer HorizSize, Integer VertSize,
+                                              double Smoothness, bool FullDraw,
+                                              const TShadowArea& Area)
+{
+    std::vector<TRGB> work(static_cast<std::size_t>(Width) * Height);
+    const auto workAt = [&](Integer y, Integer x) -> TRGB& {
+        return work[static_cast<std::size_t>(y) * Width + x];
+    };
+    const double base = (Smoothness + 180) * 0.01;
+    const auto [x0, y0, x1, y1] = Area;
+    const Integer limitX = Width - (2 * HorizSize + 1);
+    const Integer limitY = Height - (2 * VertSize + 1);
+    // The pixels computed are those of the bands: the right columns on
+    // every row, the bottom rows whole.
+    const auto fullRow = [&](Integer y) { return FullDraw || y >= limitY; };
+    const auto fullColumn = [&](Integer x) { return FullDraw || x >= limitX; };
+
+    // Horizontal pass into the work image.
+    std::vector<Integer> weights = TeeShadowWeights(HorizSize, base);
+    Integer previousRow = -1;
+    for (Integer y = y0; y <= y1; ++y) {
+        const TRGB* row = Lines[y];
+        const bool same = previousRow >= 0 && std::equal(row, row + Width, Lines[previousRow]);
+        const bool previousFull = previousRow >= 0 && fullRow(previousRow);
+        for (Integer x = fullRow(y) ? x0 : std::max(x0, limitX); x <= x1; ++x) {
+            if (same && (previousFull || x >= limitX)) {
+                workAt(y, x) = workAt(previousRow, x);
+                continue;
+            }
+            const TShadowSums s = ShadowsKernel(weights, HorizSize, x, Width,
+                                                [row](Integer p) -> const TRGB& { return row[p]; });
+            if (s.Total == 0)
+                continue;
+            const double factor = 1.0 / double(s.Total);
+            TRGB& out = workAt(y, x);
+            out.Blue = ShadowsByte(ShadowsRound(s.Blue * factor));
+            out.Green = ShadowsByte(ShadowsRound(s.Green * factor));
+            out.Red = ShadowsByte(ShadowsRound(s.Red * factor));
+        }
+        previousRow = y;
+    }
+
+    // Vertical sums of the work image.
+    weights = TeeShadowWeights(VertSize, base);
+    std::vector<TShadowBandPixel> band;
+    std::vector<TShadowSums> sums(static_cast<std::size_t>(Height)); // the column before's
+    std::vector<char> summed(static_cast<std::size_t>(Height), 0);
+    Integer previousColumn = -1;
+    for (Integer x = x0; x <= x1; ++x) {
+        bool same = previousColumn >= 0;
+        for (Integer q = 0; same && q < Height; ++q)
+            same = workAt(q, x) == workAt(q, previousColumn);
+        if (!same)
+            std::fill(summed.begin(), summed.end(), 0);
+        for (Integer y = fullColumn(x) ? y0 : std::max(y0, limitY); y <= y1; ++y) {
+            if (!summed[y]) {
+                sums[y] = ShadowsKernel(weights, VertSize, y, Height,
+                                        [&](Integer q) -> const TRGB& { return workAt(q, x); });
+                summed[y] = 1;
+            }
+            const TShadowSums& t = sums[y];
+            if (t.Total == 0)
+                continue;
+            const double scale = 1.0 / 255 / double(t.Total);
+            band.push_back({x, y, t, t.Blue * scale, t.Green * scale, t.Red * scale});
+        }
+        previousColumn = x;
+    }
+    return band;
+}
+
+// The blurred band multiplied into Back at (Left, Top) as a mask, or
+// written into the bitmap's rows when Back is nil; with a DC only where it
+// is visible.
+void ShadowsApply(const std::vector<TShadowBandPixel>& Band, const TRGBLines& Lines,
+                  TBitmap* Back, Integer Left, Integer Top, HDC DC)
+{
+    TRGBLines backLines;
+    if (Back)
+        TeeCalcLines(backLines, Back);
+    for (const TShadowBandPixel& p : Band) {
+        if (DC && !PtVisible(DC, p.X + Left, p.Y + Top))
+            continue;
+        if (Back) {
+            TRGB& d = backLines[p.Y + Top][p.X + Left];
+            d.Blue = ShadowsByte(ShadowsRound(p.MaskBlue * d.Blue));
+            d.Green = ShadowsByte(ShadowsRound(p.MaskGreen * d.Green));
+            d.Red = ShadowsByte(ShadowsRound(p.MaskRed * d.Red));
+        } else {
+            const TShadowSums& s = p.Sums;
+            TRGB& d = Lines[p.Y][p.X];
+            const double factor = 1.0 / double(s.Total);
+            d.Blue = ShadowsByte(ShadowsRound(s.Blue * factor));
+            d.Green = ShadowsByte(ShadowsRound(s.Green * factor));
+            d.Red = ShadowsByte(ShadowsRound(s.Red * factor));
+        }
+    }
+}
+
+// The blurred bands of plain rectangles that lay wholly on the canvas, by
+// everything the blur depends on: marks and bars repeat a few sizes on every
+// paint. Oldest dropped first.
+struct TShadowCacheKey {
+    Integer Width, Height, HorizSize, VertSize, SmoothBlur;
+    TColor Color;
+    bool FullDraw;
+    friend bool operator==(const TShadowCacheKey&, const TShadowCacheKey&) = default;
+};
+
+struct TShadowCacheEntry {
+    TShadowCacheKey Key;
+    std::vector<TShadowBandPixel> Band;
+};
+
+constexpr std::size_t ShadowCacheSize = 32;
+std::deque<TShadowCacheEntry> GShadowCache;
 
 } // namespace
 
@@ -71,101 +260,10 @@ void TeeShadowSmooth(TBitmap* Bitmap, TBitmap* Back, Integer Left, Integer Top, 
     Height = std::min(Height, Bitmap->GetHeight());
     if (Width <= 0 || Height <= 0)
         return;
-    HorizSize = std::abs(HorizSize);
-    VertSize = std::abs(VertSize);
-    std::vector<TRGB> work(static_cast<std::size_t>(Width) * Height);
-    const auto workAt = [&](Integer y, Integer x) -> TRGB& {
-        return work[static_cast<std::size_t>(y) * Width + x];
-    };
-
-    const Integer kernelWidth = 2 * HorizSize + 1;
-    const Integer kernelHeight = 2 * VertSize + 1;
-    const double base = (Smoothness + 180) * 0.01;
-    const Integer x0 = Left < 0 ? -Left : 0;
-    const Integer y0 = Top < 0 ? -Top : 0;
-    Integer x1 = Width - 1;
-    Integer y1 = Height - 1;
-    if (Back) {
-        if (Back->GetWidth() <= Width + Left)
-            x1 = Back->GetWidth() - Left - 1;
-        if (Back->GetHeight() <= Height + Top)
-            y1 = Back->GetHeight() - Top - 1;
-    }
-    const Integer limitX = Width - kernelWidth;
-    const Integer limitY = Height - kernelHeight;
-    const auto inBands = [&](Integer x, Integer y) {
-        return FullDraw || y >= limitY || x >= limitX;
-    };
-
-    // Horizontal pass into the work image.
-    std::vector<Integer> weights = TeeShadowWeights(HorizSize, base);
-    for (Integer y = y0; y <= y1; ++y) {
-        const TRGB* row = lines[y];
-        for (Integer x = x0; x <= x1; ++x) {
-            if (!inBands(x, y))
-                continue;
-            Int64 blue = 0, green = 0, red = 0, total = 0;
-            for (Integer k = 0; k < kernelWidth; ++k) {
-                const Integer p = x - HorizSize + k;
-                if (p < 0 || p >= Width)
-                    continue;
-                const Int64 w = weights[k];
-                blue += w * row[p].Blue;
-                green += w * row[p].Green;
-                red += w * row[p].Red;
-                total += w;
-            }
-            if (total == 0)
-                continue;
-            const double factor = 1.0 / double(total);
-            TRGB& out = workAt(y, x);
-            out.Blue = ShadowsByte(ShadowsRound(blue * factor));
-            out.Green = ShadowsByte(ShadowsRound(green * factor));
-            out.Red = ShadowsByte(ShadowsRound(red * factor));
-        }
-    }
-
-    // Vertical pass into Back (as a mask) or back into Bitmap.
-    TRGBLines backLines;
-    if (Back)
-        TeeCalcLines(backLines, Back);
-    weights = TeeShadowWeights(VertSize, base);
-    const HDC dc = Clip && Canvas ? Canvas->GetHandle() : nullptr;
-    for (Integer x = x0; x <= x1; ++x) {
-        for (Integer y = y0; y <= y1; ++y) {
-            if (!inBands(x, y))
-                continue;
-            if (dc && !PtVisible(dc, x + Left, y + Top))
-                continue;
-            Int64 blue = 0, green = 0, red = 0, total = 0;
-            for (Integer k = 0; k < kernelHeight; ++k) {
-                const Integer q = y - VertSize + k;
-                if (q < 0 || q >= Height)
-                    continue;
-                const Int64 w = weights[k];
-                const TRGB& in = workAt(q, x);
-                blue += w * in.Blue;
-                green += w * in.Green;
-                red += w * in.Red;
-                total += w;
-            }
-            if (total == 0)
-                continue;
-            if (Back) {
-                TRGB& d = backLines[y + Top][x + Left];
-                const double scale = 1.0 / 255 / double(total);
-                d.Blue = ShadowsByte(ShadowsRound(blue * scale * d.Blue));
-                d.Green = ShadowsByte(ShadowsRound(green * scale * d.Green));
-                d.Red = ShadowsByte(ShadowsRound(red * scale * d.Red));
-            } else {
-                TRGB& d = lines[y][x];
-                const double factor = 1.0 / double(total);
-                d.Blue = ShadowsByte(ShadowsRound(blue * factor));
-                d.Green = ShadowsByte(ShadowsRound(green * factor));
-                d.Red = ShadowsByte(ShadowsRound(red * factor));
-            }
-        }
-    }
+    const std::vector<TShadowBandPixel> band =
+        ShadowsBandSums(lines, Width, Height, std::abs(HorizSize), std::abs(VertSize), Smoothness,
+                        FullDraw, ShadowsArea(Back, Left, Top, Width, Height));
+    ShadowsApply(band, lines, Back, Left, Top, Clip && Canvas ? Canvas->GetHandle() : nullptr);
 }
 
 // ---- TTeeShadow ------------------------------------------------------------------------
@@ -488,6 +586,22 @@ void TTeeShadow::DrawSmooth(TCanvas3D* Canvas, const TRect& R, bool IsEllipse, b
     const Integer aV = std::abs(FVertSize);
     const Integer width = std::max(1, R.Right + 1 - R.Left + 2 * aH);
     const Integer height = std::max(1, R.Bottom + 1 - R.Top + 2 * aV);
+    const bool fullDraw = IsPolygon || IsEllipse || FBlurAllPixels || RoundSize != 0;
+    const HDC dc = FClip ? Canvas->GetHandle() : nullptr;
+    // A plain rectangle wholly on the canvas blurs the same whatever lies
+    // beneath: its band is kept and only multiplied in again.
+    const TShadowArea area = ShadowsArea(back, R.Left, R.Top, width, height);
+    const bool cacheable = back && !IsPolygon && !IsEllipse && RoundSize == 0 && area.X0 == 0 &&
+                           area.Y0 == 0 && area.X1 == width - 1 && area.Y1 == height - 1;
+    const TShadowCacheKey key{width, height, aH, aV, FSmoothBlur, TColor(ColorToRGB(FColor)), fullDraw};
+    if (cacheable) {
+        for (const TShadowCacheEntry& entry : GShadowCache) {
+            if (entry.Key == key) {
+                ShadowsApply(entry.Band, {}, back, R.Left, R.Top, dc);
+                return;
+            }
+        }
+    }
     TBitmap bitmap;
     bitmap.SetPixelFormat(pf24bit);
     TeeSetBitmapSize(&bitmap, width, height);
@@ -504,9 +618,19 @@ void TTeeShadow::DrawSmooth(TCanvas3D* Canvas, const TRect& R, bool IsEllipse, b
         canvas->Rectangle(shape);
     else
         canvas->RoundRect(shape.Left, shape.Top, shape.Right, shape.Bottom, RoundSize, RoundSize);
-    const bool fullDraw = IsPolygon || IsEllipse || FBlurAllPixels || RoundSize != 0;
-    TeeShadowSmooth(&bitmap, back, R.Left, R.Top, width, height, aH, aV,
-                    (FSmoothBlur + 180) * 0.01, fullDraw, Canvas, FClip);
+    if (!cacheable) {
+        TeeShadowSmooth(&bitmap, back, R.Left, R.Top, width, height, aH, aV,
+                        (FSmoothBlur + 180) * 0.01, fullDraw, Canvas, FClip);
+        return;
+    }
+    TRGBLines lines;
+    TeeCalcLines(lines, &bitmap);
+    std::vector<TShadowBandPixel> band =
+        ShadowsBandSums(lines, width, height, aH, aV, (FSmoothBlur + 180) * 0.01, fullDraw, area);
+    ShadowsApply(band, lines, back, R.Left, R.Top, dc);
+    if (GShadowCache.size() == ShadowCacheSize)
+        GShadowCache.pop_front();
+    GShadowCache.push_back({key, std::move(band)});
 }
 
 // ---- Hooks of the canvas and the font -----------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/graphics/GdiDraw_p.h"
 
 #include <QPainter>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -432,7 +433,16 @@ void CopyRowPixels(const QImage& Source, int SourceX, int SourceY, QImage& Dest,
         }
         const uchar* p = Source.constScanLine(SourceY) + 3 * SourceX;
         if (sf == QImage::Format_BGR888) {
-            for (int i = 0; i < Count; ++i, p += 3)
+            // Blue, green, red in memory are 0x..RRGGBB read as one
+            // little-endian word; the last pixel is read by bytes, as the
+            // word would reach past the row.
+            int i = 0;
+            for (; i + 1 < Count; ++i, p += 3) {
+                std::uint32_t word;
+                std::memcpy(&word, p, sizeof word);
+                out[i] = 0xFF000000u | qFromLittleEndian(word);
+            }
+            for (; i < Count; ++i, p += 3)
                 out[i] = 0xFF000000u | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) |
                          p[0];
         } else {

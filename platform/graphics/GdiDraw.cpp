@@ -354,6 +354,16 @@ void PaintFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int Fi
         StylePosition = 0;
         return;
     }
+    // A dotted one-pixel outline (a chart's grid) likewise.
+    if (!pen.Null && pen.Cosmetic && !pen.CosmeticPattern.empty() && !brush) {
+        TLineStyle style{pen.CosmeticPattern, StylePosition};
+        const std::uint32_t gap = RgbOf(DC->State.BkColor);
+        if (writer.TraceStyled(Figures, pen.Rgb, style,
+                               DC->State.BkMode == OPAQUE ? &gap : nullptr)) {
+            StylePosition = style.Position;
+            return;
+        }
+    }
     const bool solidOutline = solidPen && !RopReadsDest(rop);
 
     std::vector<TPenRun> runs;

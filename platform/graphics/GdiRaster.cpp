@@ -216,6 +216,24 @@ void StorePixels(QImage& Image, int X, int Y, int Count, const std::uint32_t* In
 // ---------------------------------------------------------------------------
 // 3. TSpanWriter
 
+bool GRasterDirectPaths = true;
+
+namespace {
+
+// Count pixels of one 0x00RRGGBB colour from P on, 3 bytes each.
+void FillPacked(uchar* P, int Count, std::uint32_t Rgb, bool Bgr)
+{
+    const uchar first = uchar(Bgr ? Rgb : Rgb >> 16), middle = uchar(Rgb >> 8),
+                last = uchar(Bgr ? Rgb >> 16 : Rgb);
+    for (int i = 0; i < Count; ++i, P += 3) {
+        P[0] = first;
+        P[1] = middle;
+        P[2] = last;
+    }
+}
+
+} // namespace
+
 TSpanWriter::TSpanWriter(TDeviceContext* DC, int Rop2) : FDC(DC), FRop2(Rop2)
 {
     const QRegion clip = DC->EffectiveClip();
@@ -286,7 +304,9 @@ TSpanWriter::TSurface TSpanWriter::SurfaceOf(QImage* Image)
     s.Width = Image->width();
     s.Height = Image->height();
     s.Direct = IsDirect32(Image->format());
-    if (s.Direct) {
+    s.Packed = IsPacked24(Image->format());
+    s.Bgr = Image->format() == QImage::Format_BGR888;
+    if (s.Direct || s.Packed) {
         s.Bits = Image->bits();
         s.Stride = Image->bytesPerLine();
     }
@@ -320,18 +340,10 @@ void TSpanWriter::WriteRun(const TSurface& Surface, int Y, int X0, int X1, int S
         std::fill_n(row, n, 0xFF000000u | ApplyRop2(rop, Source.Rgb, 0));
         return;
     }
-    const QImage::Format format = Surface.Image->format();
-    if (Source.Solid && !RopReadsDest(rop) && IsPacked24(format)) {
+    if (Source.Solid && !RopReadsDest(rop) && Surface.Packed) {
         // A 24-bit canvas's fills and lines: bytes written as StorePixels would.
-        const std::uint32_t rgb = ApplyRop2(rop, Source.Rgb, 0);
-        const bool bgr = format == QImage::Format_BGR888;
-        const uchar first = uchar(bgr ? rgb : rgb >> 16), last = uchar(bgr ? rgb >> 16 : rgb);
-        uchar* p = Surface.Image->scanLine(sy) + 3 * sx;
-        for (int i = 0; i < n; ++i, p += 3) {
-            p[0] = first;
-            p[1] = uchar(rgb >> 8);
-            p[2] = last;
-        }
+        FillPacked(Surface.Bits + sy * Surface.Stride + 3 * sx, n,
+                   ApplyRop2(rop, Source.Rgb, 0), Surface.Bgr);
         return;
     }
     // Other formats go through a row buffer in 0xAARRGGBB.
@@ -686,16 +698,17 @@ void TraceCosmetic(const TFigures& Figures, const QRect& Bounds, TLineStyle& Sty
     runs.Flush();
 }
 
-bool TSpanWriter::TraceSolid(const TFigures& Figures, std::uint32_t Rgb)
+template <typename Colour>
+bool TSpanWriter::TraceDirect(const TFigures& Figures, bool ReadsDest, int& Position,
+                              Colour&& ColourAt)
 {
     if (FIdle)
         return true;
-    if (FDeferred || !FSingleRect || !FSurface.Direct)
+    if (!GRasterDirectPaths || FDeferred || !FSingleRect || !(FSurface.Direct || FSurface.Packed))
         return false;
     // A mode that reads the destination must not see a pixel twice where a
     // flattened curve's segments meet: TraceCosmetic handles those.
-    const bool readsDest = RopReadsDest(FRop2);
-    if (readsDest) {
+    if (ReadsDest) {
         for (const TFigure& f : Figures) {
             if (f.Curve)
                 return false;
@@ -704,23 +717,39 @@ bool TSpanWriter::TraceSolid(const TFigures& Figures, std::uint32_t Rgb)
     // The clip box on the image.
     const QRect bounds =
         FClipBounds.intersected(QRect(-FOrigin.x(), -FOrigin.y(), FSurface.Width, FSurface.Height));
-    if (bounds.isEmpty())
-        return true;
-    const std::uint32_t pixel = 0xFF000000u | ApplyRop2(FRop2, Rgb, 0);
+    // (An empty box still walks the segments: the style position moves on.)
     uchar* const bits = FSurface.Bits;
     const qsizetype stride = FSurface.Stride;
+    const bool packed = FSurface.Packed, bgr = FSurface.Bgr;
     const int ox = FOrigin.x(), oy = FOrigin.y();
     int left = FDrawnLeft, top = FDrawnTop, right = FDrawnRight, bottom = FDrawnBottom;
     const int rop = FRop2;
-    auto plot = [&](int x, int y, int) {
-        std::uint32_t& p = reinterpret_cast<std::uint32_t*>(bits + (y + oy) * stride)[x + ox];
-        p = readsDest ? 0xFF000000u | ApplyRop2(rop, Rgb, p) : pixel;
+    auto plot = [&](int x, int y, int position) {
+        std::uint32_t rgb = 0;
+        if (!ColourAt(position, rgb))
+            return;
+        uchar* const row = bits + (y + oy) * stride;
+        if (packed) {
+            uchar* p = row + 3 * (x + ox);
+            if (ReadsDest) {
+                const std::uint32_t d = bgr ? (std::uint32_t(p[2]) << 16) |
+                                                  (std::uint32_t(p[1]) << 8) | p[0]
+                                            : (std::uint32_t(p[0]) << 16) |
+                                                  (std::uint32_t(p[1]) << 8) | p[2];
+                rgb = ApplyRop2(rop, rgb, d);
+            } else {
+                rgb = ApplyRop2(rop, rgb, 0);
+            }
+            FillPacked(p, 1, rgb, bgr);
+        } else {
+            std::uint32_t& p = reinterpret_cast<std::uint32_t*>(row)[x + ox];
+            p = 0xFF000000u | ApplyRop2(rop, rgb, ReadsDest ? p : 0);
+        }
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, y);
         bottom = std::max(bottom, y);
     };
-    int position = 0;
     for (const TFigure& figure : Figures) {
         const std::size_t n = figure.Points.size();
         if (n < 2)
@@ -728,7 +757,7 @@ bool TSpanWriter::TraceSolid(const TFigures& Figures, std::uint32_t Rgb)
         const std::size_t segments = figure.Closed ? n : n - 1;
         for (std::size_t i = 0; i < segments; ++i)
             WalkSegment(RoundedPoint(figure.Points[i]), RoundedPoint(figure.Points[(i + 1) % n]),
-                        bounds, position, plot);
+                        bounds, Position, plot);
     }
     FDrawnLeft = left;
     FDrawnTop = top;
@@ -737,25 +766,84 @@ bool TSpanWriter::TraceSolid(const TFigures& Figures, std::uint32_t Rgb)
     return true;
 }
 
+bool TSpanWriter::TraceSolid(const TFigures& Figures, std::uint32_t Rgb)
+{
+    int position = 0;
+    return TraceDirect(Figures, RopReadsDest(FRop2), position, [Rgb](int, std::uint32_t& Out) {
+        Out = Rgb;
+        return true;
+    });
+}
+
+bool TSpanWriter::TraceStyled(const TFigures& Figures, std::uint32_t Rgb, TLineStyle& Style,
+                              const std::uint32_t* Gap)
+{
+    // A flattened curve paints a pixel once, with the style state it met
+    // first: TraceCosmetic keeps that order.
+    if (RopReadsDest(FRop2))
+        return false;
+    for (const TFigure& f : Figures) {
+        if (f.Curve)
+            return false;
+    }
+    int period = 0;
+    for (int v : Style.Pattern) {
+        if (v < 0)
+            return false;
+        period += v;
+    }
+    if (period <= 0)
+        return false;
+    // On or off by place in the period; a segment's positions come one by
+    // one, so the place mostly just moves on.
+    std::vector<char> onAt;
+    onAt.reserve(std::size_t(period));
+    for (std::size_t i = 0; i < Style.Pattern.size(); ++i)
+        onAt.insert(onAt.end(), std::size_t(Style.Pattern[i]), i % 2 == 0);
+    const std::uint32_t gap = Gap ? *Gap : 0;
+    int last = 0, place = -1;
+    return TraceDirect(Figures, false, Style.Position, [&](int Position, std::uint32_t& Out) {
+        if (place >= 0 && Position == last + 1) {
+            if (++place == period)
+                place = 0;
+        } else {
+            place = Position % period;
+            if (place < 0)
+                place += period;
+        }
+        last = Position;
+        const bool on = onAt[std::size_t(place)];
+        if (!on && !Gap)
+            return false;
+        Out = on ? Rgb : gap;
+        return true;
+    });
+}
+
 bool TSpanWriter::FillSolidRect(const QRect& Rect, std::uint32_t Rgb)
 {
     if (FIdle)
         return true;
-    if (FDeferred || !FSingleRect || !FSurface.Direct || RopReadsDest(FRop2))
+    if (!GRasterDirectPaths || FDeferred || !FSingleRect || !(FSurface.Direct || FSurface.Packed) ||
+        RopReadsDest(FRop2))
         return false;
     const QRect area = Rect.intersected(FClipBounds).intersected(
         QRect(-FOrigin.x(), -FOrigin.y(), FSurface.Width, FSurface.Height));
     if (area.isEmpty())
         return true;
-    const std::uint32_t pixel = 0xFF000000u | ApplyRop2(FRop2, Rgb, 0);
-    const std::size_t rowBytes = std::size_t(area.width()) * sizeof(std::uint32_t);
+    const std::uint32_t rgb = ApplyRop2(FRop2, Rgb, 0);
+    const int bytesPerPixel = FSurface.Packed ? 3 : 4;
+    const std::size_t rowBytes = std::size_t(area.width()) * std::size_t(bytesPerPixel);
     auto rowAt = [&](int y) {
-        return reinterpret_cast<std::uint32_t*>(FSurface.Bits + (y + FOrigin.y()) * FSurface.Stride) +
-               area.left() + FOrigin.x();
+        return FSurface.Bits + (y + FOrigin.y()) * FSurface.Stride +
+               std::ptrdiff_t(area.left() + FOrigin.x()) * bytesPerPixel;
     };
     // One row filled, the others copied from it: memcpy runs at memory speed.
-    std::uint32_t* const first = rowAt(area.top());
-    std::fill_n(first, area.width(), pixel);
+    uchar* const first = rowAt(area.top());
+    if (FSurface.Packed)
+        FillPacked(first, area.width(), rgb, FSurface.Bgr);
+    else
+        std::fill_n(reinterpret_cast<std::uint32_t*>(first), area.width(), 0xFF000000u | rgb);
     for (int y = area.top() + 1; y <= area.bottom(); ++y)
         std::memcpy(rowAt(y), first, rowBytes);
     FDrawnLeft = std::min(FDrawnLeft, area.left());

@@ -71,6 +71,11 @@ void StorePixels(QImage& Image, int X, int Y, int Count, const std::uint32_t* In
 // Off: BitBlt and its kin take the general per-pixel path even for a plain
 // one-to-one copy (tests compare the two).
 extern bool GRasterBlitFastPath;
+// Off: one-pixel pens and solid rectangles take the span path instead of
+// writing straight into memory (tests compare the two).
+extern bool GRasterDirectPaths;
+
+struct TLineStyle;
 
 // Writes spans onto a DC's surface through its clip and a mix mode. On a
 // device DC (a painter) the spans are collected and drawn as one image, with
@@ -87,20 +92,27 @@ public:
     // Bounds of the clip, device units: geometry outside can be skipped.
     const QRect& ClipBounds() const { return FClipBounds; }
     void Fill(int Y, int X0, int X1, const TPaintSource& Source);
-    // The common case of a solid one-pixel pen copied onto a 32-bit image
-    // under a rectangular clip, written straight into memory; false (and
-    // nothing done) when this writer cannot take it.
+    // The common case of a solid one-pixel pen copied onto a 32- or packed
+    // 24-bit image under a rectangular clip, written straight into memory;
+    // false (and nothing done) when this writer cannot take it.
     bool TraceSolid(const TFigures& Figures, std::uint32_t Rgb);
+    // A styled one-pixel pen (dots, dashes: a chart's grid) the same way, in
+    // a mode that does not read the destination; the gaps take Gap when
+    // given (opaque background), else stay. Style's position moves on as
+    // TraceCosmetic's does. False (and nothing done) when it cannot.
+    bool TraceStyled(const TFigures& Figures, std::uint32_t Rgb, TLineStyle& Style,
+                     const std::uint32_t* Gap);
     // A solid rectangle (device units, right and bottom exclusive) in a mode
-    // that does not read the destination, on a 32-bit image under one clip
-    // rectangle, written at memory speed; false (and nothing done) when this
-    // writer cannot take it.
+    // that does not read the destination, on a 32- or packed 24-bit image
+    // under one clip rectangle, written at memory speed; false (and nothing
+    // done) when this writer cannot take it.
     bool FillSolidRect(const QRect& Rect, std::uint32_t Rgb);
     void Finish();
 
 private:
     void WriteClipped(int Y, int X0, int X1, const TPaintSource& Source);
-    // The pixels written on: the image and, for 32-bit formats, its memory.
+    // The pixels written on: the image and, for 32- and packed 24-bit
+    // formats, its memory.
     struct TSurface {
         QImage* Image = nullptr;
         uchar* Bits = nullptr;
@@ -108,10 +120,17 @@ private:
         int Width = 0;
         int Height = 0;
         bool Direct = false; // 32 bits per pixel, written in place
+        bool Packed = false; // 24 bits per pixel, written in place
+        bool Bgr = false;    // packed bytes in blue, green, red order
     };
     static TSurface SurfaceOf(QImage* Image);
     void WriteRun(const TSurface& Surface, int Y, int X0, int X1, int SurfaceDX, int SurfaceDY,
                   const TPaintSource& Source);
+    // Walks the figures' one-pixel outline straight into memory; Colour
+    // gives each pixel's 0x00RRGGBB colour from its style position, or
+    // false to leave it.
+    template <typename Colour>
+    bool TraceDirect(const TFigures& Figures, bool ReadsDest, int& Position, Colour&& ColourAt);
 
     TDeviceContext* FDC;
     int FRop2;

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <tuple>
+
 namespace {
 
 // A buffered chart canvas over a white window bitmap of Width x Height.
@@ -30,7 +35,155 @@ struct TShadowsBuffered {
     TTeeCanvas3D Canvas;
 };
 
+// The blur by its definition, pixel after pixel: the reference for the
+// real one, which reuses repeated rows and columns and keeps rectangles'
+// bands.
+void ShadowsReferenceBlur(TBitmap* Bitmap, TBitmap* Back, Integer Left, Integer Top,
+                          Integer Size, bool FullDraw)
+{
+    TRGBLines lines, backLines;
+    TeeCalcLines(lines, Bitmap);
+    if (Back)
+        TeeCalcLines(backLines, Back);
+    const Integer w = Bitmap->GetWidth(), h = Bitmap->GetHeight();
+    const std::vector<Integer> weights = TeeShadowWeights(Size, (1.8 + 180) * 0.01);
+    std::vector<TRGB> work(std::size_t(w * h));
+    const Integer x0 = Left < 0 ? -Left : 0, y0 = Top < 0 ? -Top : 0;
+    const Integer x1 = Back ? std::min(w, Back->GetWidth() - Left) - 1 : w - 1;
+    const Integer y1 = Back ? std::min(h, Back->GetHeight() - Top) - 1 : h - 1;
+    const auto inBands = [&](Integer x, Integer y) {
+        return FullDraw || x >= w - (2 * Size + 1) || y >= h - (2 * Size + 1);
+    };
+    const auto blur = [&](Integer c, Integer limit, auto&& at, double scale, auto&& put) {
+        Int64 sum[3] = {0, 0, 0}, total = 0;
+        for (Integer k = 0; k <= 2 * Size; ++k) {
+            const Integer p = c - Size + k;
+            if (p < 0 || p >= limit)
+                continue;
+            const TRGB& in = at(p);
+            sum[0] += weights[k] * in.Blue;
+            sum[1] += weights[k] * in.Green;
+            sum[2] += weights[k] * in.Red;
+            total += weights[k];
+        }
+        if (total != 0)
+            put(sum, scale / double(total));
+    };
+    const auto byte = [](double v) { return Byte(std::clamp<long>(std::lrint(v), 0, 255)); };
+    for (Integer y = y0; y <= y1; ++y)
+        for (Integer x = x0; x <= x1; ++x)
+            if (inBands(x, y))
+                blur(x, w, [&](Integer p) -> const TRGB& { return lines[y][p]; }, 1.0,
+                     [&](const Int64* sum, double f) {
+                         work[y * w + x] = TRGB{byte(sum[0] * f), byte(sum[1] * f), byte(sum[2] * f)};
+                     });
+    for (Integer x = x0; x <= x1; ++x)
+        for (Integer y = y0; y <= y1; ++y)
+            if (inBands(x, y))
+                blur(y, h, [&](Integer q) -> const TRGB& { return work[q * w + x]; },
+                     Back ? 1.0 / 255 : 1.0, [&](const Int64* sum, double f) {
+                         TRGB& d = Back ? backLines[y + Top][x + Left] : lines[y][x];
+                         if (Back)
+                             d = TRGB{byte(sum[0] * f * d.Blue), byte(sum[1] * f * d.Green),
+                                      byte(sum[2] * f * d.Red)};
+                         else
+                             d = TRGB{byte(sum[0] * f), byte(sum[1] * f), byte(sum[2] * f)};
+                     });
+}
+
+// A 24-bit bitmap of random pixels; Runs > 1 repeats each row and column
+// that many times, as a shape on white does.
+void ShadowsNoise(TBitmap& Bitmap, Integer Width, Integer Height, unsigned Seed, Integer Runs = 1)
+{
+    Bitmap.SetPixelFormat(pf24bit);
+    Bitmap.SetSize(Width, Height);
+    TRGBLines lines;
+    TeeCalcLines(lines, &Bitmap);
+    std::mt19937 random(Seed);
+    for (Integer y = 0; y < Height; ++y)
+        for (Integer x = 0; x < Width; ++x)
+            lines[y][x] = y % Runs || x % Runs ? lines[y - y % Runs][x - x % Runs]
+                                                : TRGB{Byte(random()), Byte(random()), Byte(random())};
+}
+
+bool ShadowsSamePixels(TBitmap& A, TBitmap& B)
+{
+    TRGBLines a, b;
+    TeeCalcLines(a, &A);
+    TeeCalcLines(b, &B);
+    for (std::size_t y = 0; y < a.size(); ++y)
+        if (!std::equal(a[y], a[y] + A.GetWidth(), b[y]))
+            return false;
+    return true;
+}
+
 } // namespace
+
+TEST(ShadowsTest, BlurMatchesThePlainDefinition)
+{
+    struct {
+        const char* Name;
+        Integer Width, Height, Size, Left, Top, Runs;
+        bool FullDraw, WithBack;
+    } const cases[] = {
+        {"inside, bands", 31, 17, 3, 5, 4, 1, false, true},
+        {"repeated rows and columns", 31, 17, 3, 5, 4, 4, false, true},
+        {"repeated, every pixel", 23, 19, 2, 6, 3, 5, true, true},
+        {"past the top left", 30, 20, 4, -7, -5, 3, false, true},
+        {"past the bottom right", 30, 20, 2, 30, 22, 1, true, true},
+        {"size 0", 9, 7, 0, 2, 2, 1, false, true},
+        {"into the bitmap itself", 25, 14, 3, 0, 0, 2, false, false},
+    };
+    for (const auto& c : cases) {
+        TBitmap source, expected, back, expectedBack;
+        ShadowsNoise(source, c.Width, c.Height, 1, c.Runs);
+        ShadowsNoise(expected, c.Width, c.Height, 1, c.Runs);
+        ShadowsNoise(back, 45, 33, 2);
+        ShadowsNoise(expectedBack, 45, 33, 2);
+        ShadowsReferenceBlur(&expected, c.WithBack ? &expectedBack : nullptr, c.Left, c.Top, c.Size,
+                             c.FullDraw);
+        TeeShadowSmooth(&source, c.WithBack ? &back : nullptr, c.Left, c.Top, c.Width, c.Height,
+                        c.Size, c.Size, 1.8, c.FullDraw, nullptr, false);
+        EXPECT_TRUE(ShadowsSamePixels(back, expectedBack)) << c.Name;
+        EXPECT_TRUE(ShadowsSamePixels(source, expected)) << c.Name;
+    }
+}
+
+// A plain rectangle's shadow is kept between draws: drawn again over other
+// pixels it multiplies in the same band as one drawn the first time.
+TEST(ShadowsTest, ARepeatedRectangleShadowMatchesAFreshOne)
+{
+    const TRect box{12, 9, 40, 21};
+    const auto drawOn = [&](TBitmap& Result, unsigned Seed, Integer Size, TColor Color) {
+        TShadowsBuffered target(70, 50);
+        ShadowsNoise(*target.Canvas.GetBufferBitmap(), 71, 51, Seed);
+        TTeeShadow shadow;
+        shadow.SetColor(Color);
+        shadow.SetSize(Size);
+        shadow.Draw(&target.Canvas, box);
+        Result.Assign(target.Canvas.GetBufferBitmap());
+    };
+    // The same rectangle under a plain blur of a bitmap drawn by hand.
+    const auto expectedOn = [&](TBitmap& Back, unsigned Seed, Integer Size, TColor Color) {
+        ShadowsNoise(Back, 71, 51, Seed);
+        TBitmap shape;
+        shape.SetPixelFormat(pf24bit);
+        shape.SetSize(box.Right + 1 - box.Left + 2 * Size, box.Bottom + 1 - box.Top + 2 * Size);
+        shape.GetCanvas()->GetBrush()->SetColor(Color);
+        shape.GetCanvas()->GetPen()->SetStyle(psClear);
+        shape.GetCanvas()->Rectangle(TRect{Size, Size, shape.GetWidth() - Size,
+                                           shape.GetHeight() - Size});
+        ShadowsReferenceBlur(&shape, &Back, box.Left, box.Top, Size, false);
+    };
+    for (const auto& [seed, size, color] :
+         {std::tuple{3u, 3, clBlack}, std::tuple{4u, 3, clBlack}, std::tuple{5u, 2, clBlack},
+          std::tuple{6u, 3, TColor(0x808080)}, std::tuple{7u, 3, clBlack}}) {
+        TBitmap drawn, expected;
+        drawOn(drawn, seed, size, color);
+        expectedOn(expected, seed, size, color);
+        EXPECT_TRUE(ShadowsSamePixels(drawn, expected)) << "seed " << seed << " size " << size;
+    }
+}
 
 TEST(ShadowsTest, KernelWeights)
 {

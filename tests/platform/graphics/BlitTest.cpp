@@ -238,6 +238,68 @@ TEST(Blit, SolidSpansOn24BitsMatch32Bits)
     }
 }
 
+// One-pixel pens (solid and styled) and solid rectangles go straight into
+// 32- and 24-bit memory; the span path is the reference, byte for byte.
+TEST(Blit, DirectLinesAndFillsMatchTheSpanPath)
+{
+    struct TPenCase {
+        const char* Name;
+        int Style;
+        int BkMode;
+    };
+    const TPenCase pens[] = {
+        {"solid", PS_SOLID, TRANSPARENT},
+        {"dots, transparent gaps", PS_DOT, TRANSPARENT},
+        {"dots, opaque gaps", PS_DOT, OPAQUE},
+        {"dash dot, opaque gaps", PS_DASHDOT, OPAQUE},
+    };
+    const auto draw = [](QImage::Format Format, int Rop2, const TPenCase& Pen, bool Direct) {
+        TBitmapDC dc(53, 37);
+        dc.Image() = NoiseImage(53, 37, QImage::Format_RGB32, 4).convertToFormat(Format);
+        SetViewportOrgEx(dc, 2, -1, nullptr);
+        SetROP2(dc, Rop2);
+        SetBkMode(dc, Pen.BkMode);
+        SetBkColor(dc, RGB(0x3C, 0xD0, 0x11));
+        HRGN clip = CreateRectRgn(1, 2, 50, 35);
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+        TSelected pen(dc, CreatePen(Pen.Style, 1, RGB(0xE1, 0x07, 0x5C)));
+        TSelected brush(dc, GetStockObject(NULL_BRUSH));
+        GRasterDirectPaths = Direct;
+        // A grid's lines one call each (the style goes on across calls), a
+        // polyline past the clip, an outline, a curve, and filled boxes.
+        for (int x = -3; x < 60; x += 7) {
+            MoveToEx(dc, x, -2, nullptr);
+            LineTo(dc, x, 40);
+        }
+        for (int y = 0; y < 40; y += 9) {
+            MoveToEx(dc, 55, y, nullptr);
+            LineTo(dc, -4, y);
+        }
+        const POINT line[] = {{-6, 30}, {20, 3}, {48, 33}, {9, 36}, {9, 36}, {30, 0}};
+        Polyline(dc, line, 6);
+        Rectangle(dc, 4, 5, 31, 22);
+        Ellipse(dc, 12, 8, 45, 30);
+        TSelected fill(dc, CreateSolidBrush(RGB(0x12, 0x9A, 0xF3)));
+        const RECT r{40, -3, 60, 9};
+        FillRect(dc, &r, static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH)));
+        PatBlt(dc, 26, 24, 9, 20, PATCOPY);
+        GRasterDirectPaths = true;
+        return dc.Image().copy();
+    };
+    for (QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_BGR888, QImage::Format_RGB888}) {
+        for (int rop : {R2_COPYPEN, R2_NOTCOPYPEN, R2_XORPEN, R2_MASKPEN}) {
+            for (const TPenCase& pen : pens) {
+                const QImage direct = draw(format, rop, pen, true);
+                EXPECT_EQ(direct, draw(format, rop, pen, false))
+                    << pen.Name << ", format " << format << ", mix mode " << rop;
+                EXPECT_NE(direct, NoiseImage(53, 37, QImage::Format_RGB32, 4).convertToFormat(format));
+            }
+        }
+    }
+}
+
 TEST(Blit, StretchingMirroringAndOverlap)
 {
     TBitmapDC source(2, 2);
