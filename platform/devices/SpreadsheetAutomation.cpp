@@ -517,7 +517,7 @@ Variant TRangeObject::ValueMember(const TCall& call)
     FSheet->Advance(FRange.Row1);
     for (Integer row = FRange.Row1; row <= FRange.Row2; ++row)
         for (Integer column = FRange.Column1; column <= FRange.Column2; ++column)
-            FSheet->Cells[{row, column}].Value = value;
+            FSheet->CellAt(row, column).Value = value;
     return Variant();
 }
 

@@ -69,6 +69,16 @@ bool TCellFormat::Empty() const
     return *this == TCellFormat{};
 }
 
+TCellData& TSheetModel::CellAt(Integer Row, Integer Column)
+{
+    const std::pair<Integer, Integer> at{Row, Column};
+    if (Cells.empty() || Cells.rbegin()->first < at)
+        return Cells.emplace_hint(Cells.end(), at, TCellData{})->second;
+    if (Cells.rbegin()->first == at)
+        return Cells.rbegin()->second;
+    return Cells[at];
+}
+
 TCellFormat TSheetModel::EffectiveFormat(Integer Row, Integer Column, const TCellFormat& Own) const
 {
     TCellFormat format = SheetFormat;
@@ -128,7 +138,7 @@ void ApplyRangeFormat(TSheetModel& Sheet, const TRangeRef& Range, const TCellFor
     case TRangeRef::rkCells:
         for (Integer row = Range.Row1; row <= Range.Row2; ++row)
             for (Integer column = Range.Column1; column <= Range.Column2; ++column)
-                Sheet.Cells[{row, column}].Format.Overlay(Change);
+                Sheet.CellAt(row, column).Format.Overlay(Change);
         break;
     }
 }

@@ -2,20 +2,24 @@
 // complete, read back row by row when the workbook is saved, or all at once
 // when a call reaches them again.
 //
-// A row on file: row, cell count, then per cell its column, its value (a
-// kind byte and the value) and its own format (a byte of the fields set,
-// then those fields).
+// A row on file: its size in bytes, then row, cell count, and per cell its
+// column, its value (a kind byte and the value) and its own format (a byte
+// of the fields set, then those fields). A row is read whole and taken apart
+// in memory, not read field by field, each read taking the file's lock.
 
 #include "platform/devices/Spreadsheet_p.h"
 
 #include "platform/devices/ComObj.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-std::size_t SpillThreshold = 65536;
+// Small enough that the held cells stay in the processor's cache while an
+// export puts values and formats into them.
+std::size_t SpillThreshold = 4096;
 std::size_t RowsWrittenOut = 0, RowsBroughtBack = 0;
 
 enum TSpillKind : unsigned char {
@@ -73,8 +77,21 @@ bool CanWriteOut(const Variant& value)
            type == varDouble || type == varSingle || type == varDate || IsIntegerKind(type);
 }
 
+} // namespace
+
+// Outside the anonymous namespace: TRowSpill, declared in the header, holds one.
+namespace SpreadsheetSpill {
+
 class TSpillBuffer {
 public:
+    // A record: Begin(), its fields, then Bytes() with the size in front.
+    void Begin() { FBytes.assign(sizeof(std::uint32_t), '\0'); }
+    const std::string& Bytes()
+    {
+        const auto size = static_cast<std::uint32_t>(FBytes.size() - sizeof(std::uint32_t));
+        std::memcpy(FBytes.data(), &size, sizeof size);
+        return FBytes;
+    }
     template <typename T> void Put(const T& value)
     {
         const auto* bytes = reinterpret_cast<const char*>(&value);
@@ -85,11 +102,66 @@ public:
         Put(static_cast<std::uint32_t>(text.size()));
         FBytes += text;
     }
-    const std::string& Bytes() const { return FBytes; }
-    void Clear() { FBytes.clear(); }
 
 private:
     std::string FBytes;
+};
+
+} // namespace SpreadsheetSpill
+
+namespace {
+
+using SpreadsheetSpill::TSpillBuffer;
+
+// The fields of one record, taken apart in memory.
+class TSpillReader {
+public:
+    TSpillReader(const char* bytes, std::size_t size) : FAt(bytes), FEnd(bytes + size) {}
+
+    bool AtEnd() const { return FAt == FEnd; }
+    template <typename T> bool Get(T& value)
+    {
+        if (std::size_t(FEnd - FAt) < sizeof value)
+            return false;
+        std::memcpy(&value, FAt, sizeof value);
+        FAt += sizeof value;
+        return true;
+    }
+    bool GetText(String& text)
+    {
+        std::uint32_t size = 0;
+        if (!Get(size) || std::size_t(FEnd - FAt) < size)
+            return false;
+        text.assign(FAt, size);
+        FAt += size;
+        return true;
+    }
+    bool GetCell(Integer& column, TCellData& cell);
+
+private:
+    template <typename T>
+    bool GetOptional(unsigned char fields, unsigned char field, std::optional<T>& value)
+    {
+        if (!(fields & field))
+            return true;
+        T read{};
+        if (!Get(read))
+            return false;
+        value = read;
+        return true;
+    }
+    bool GetFlag(unsigned char fields, unsigned char field, std::optional<bool>& value)
+    {
+        std::optional<unsigned char> byte;
+        if (!GetOptional(fields, field, byte))
+            return false;
+        if (byte)
+            value = *byte != 0;
+        return true;
+    }
+
+    const char* FAt;
+    const char* FEnd;
 };
 
 enum TFormatField : unsigned char {
@@ -154,13 +226,95 @@ void PutCell(TSpillBuffer& out, Integer column, const TCellData& cell)
         out.Put(static_cast<unsigned char>(*f.HorizontalAlignment));
 }
 
+bool TSpillReader::GetCell(Integer& column, TCellData& cell)
+{
+    unsigned char kind = 0;
+    if (!Get(column) || !Get(kind))
+        return false;
+    switch (kind) {
+    case skEmpty:
+        break;
+    case skNull:
+        cell.Value = Null();
+        break;
+    case skString: {
+        String text;
+        if (!GetText(text))
+            return false;
+        cell.Value = std::move(text);
+        break;
+    }
+    case skBoolean: {
+        unsigned char b = 0;
+        if (!Get(b))
+            return false;
+        cell.Value = b != 0;
+        break;
+    }
+    case skSingle: {
+        float f = 0;
+        if (!Get(f))
+            return false;
+        cell.Value = f;
+        break;
+    }
+    case skDouble:
+    case skDate: {
+        double d = 0;
+        if (!Get(d))
+            return false;
+        cell.Value = kind == skDate ? VarFromDateTime(d) : Variant(d);
+        break;
+    }
+    case skInteger: {
+        TVarType type = 0;
+        Int64 value = 0;
+        if (!Get(type) || !Get(value))
+            return false;
+        cell.Value = IntegerOfKind(type, value);
+        break;
+    }
+    default:
+        return false;
+    }
+    unsigned char fields = 0;
+    if (!Get(fields))
+        return false;
+    TCellFormat& f = cell.Format;
+    if (fields & ffFontName) {
+        String name;
+        if (!GetText(name))
+            return false;
+        f.FontName = std::move(name);
+    }
+    std::optional<unsigned char> alignment;
+    if (!GetOptional(fields, ffFontSize, f.FontSize) || !GetFlag(fields, ffBold, f.Bold) ||
+        !GetFlag(fields, ffItalic, f.Italic) || !GetOptional(fields, ffColorIndex, f.ColorIndex) ||
+        !GetOptional(fields, ffPattern, f.Pattern) ||
+        !GetOptional(fields, ffPatternColorIndex, f.PatternColorIndex) ||
+        !GetOptional(fields, ffAlignment, alignment))
+        return false;
+    if (alignment)
+        f.HorizontalAlignment = static_cast<THorizontalAlignment>(*alignment);
+    return true;
+}
+
+// The file's own buffer: a long export writes and reads hundreds of
+// megabytes, a few kilobytes a call would be a system call per row or two.
+constexpr std::size_t SpillFileBuffer = 1 << 20;
+
 } // namespace
 
 // ---- The file ---------------------------------------------------------------------
 
 class TRowSpill {
 public:
-    TRowSpill() : FFile(std::tmpfile()) {}
+    TRowSpill() : FFile(std::tmpfile())
+    {
+        // The C library takes the size only with a buffer of the caller's.
+        if (FFile)
+            std::setvbuf(FFile, FFileBuffer.get(), _IOFBF, SpillFileBuffer);
+    }
     ~TRowSpill()
     {
         if (FFile)
@@ -170,19 +324,21 @@ public:
     TRowSpill& operator=(const TRowSpill&) = delete;
 
     bool Usable() const { return FFile && !FFailed; }
+    // Why the file failed, "" while it has not.
+    const String& Failure() const { return FFailure; }
     Integer Through() const { return FThrough; }
 
     // Writes one row; false when the file refused it.
-    bool Write(Integer row, const std::vector<std::pair<Integer, const TCellData*>>& cells)
+    bool Write(Integer row, const TRowCells& cells)
     {
-        FBuffer.Clear();
+        FBuffer.Begin();
         FBuffer.Put(row);
         FBuffer.Put(static_cast<std::uint32_t>(cells.size()));
         for (const auto& [column, cell] : cells)
             PutCell(FBuffer, column, *cell);
         const std::string& bytes = FBuffer.Bytes();
         if (std::fwrite(bytes.data(), 1, bytes.size(), FFile) != bytes.size()) {
-            FFailed = true;
+            Fail();
             return false;
         }
         FThrough = row;
@@ -191,27 +347,42 @@ public:
     }
 
     // Reads every row from the start, in order; the file stays as it was.
-    // False when it could not be read whole.
+    // False when it could not be read whole, or when a write failed: the
+    // rows in the buffer may be gone then, whatever the file shows later.
     bool ReadAll(const std::function<void(Integer, std::vector<std::pair<Integer, TCellData>>&)>&
                      visit)
     {
-        if (std::fflush(FFile) != 0 || std::fseek(FFile, 0, SEEK_SET) != 0)
+        if (FFailed)
             return false;
+        if (std::fflush(FFile) != 0 || std::fseek(FFile, 0, SEEK_SET) != 0) {
+            Fail();
+            return false;
+        }
         bool whole = true;
+        std::string record;
         std::vector<std::pair<Integer, TCellData>> cells;
         for (;;) {
-            Integer row = 0;
-            if (std::fread(&row, sizeof row, 1, FFile) != 1)
+            std::uint32_t size = 0;
+            if (std::fread(&size, sizeof size, 1, FFile) != 1)
                 break;
+            record.resize(size);
+            if (std::fread(record.data(), 1, size, FFile) != size) {
+                whole = false;
+                break;
+            }
+            TSpillReader in(record.data(), record.size());
+            Integer row = 0;
             std::uint32_t count = 0;
-            whole = Get(count);
+            whole = in.Get(row) && in.Get(count);
             cells.clear();
             for (std::uint32_t i = 0; whole && i < count; ++i) {
                 cells.emplace_back();
-                whole = GetCell(cells.back().first, cells.back().second);
+                whole = in.GetCell(cells.back().first, cells.back().second);
             }
-            if (!whole)
+            if (!whole || !in.AtEnd()) {
+                whole = false;
                 break;
+            }
             visit(row, cells);
         }
         whole = whole && !std::ferror(FFile);
@@ -220,120 +391,31 @@ public:
     }
 
 private:
-    template <typename T> bool Get(T& value)
+    void Fail()
     {
-        return std::fread(&value, sizeof value, 1, FFile) == 1;
-    }
-    bool GetText(String& text)
-    {
-        std::uint32_t size = 0;
-        if (!Get(size))
-            return false;
-        text.resize(size);
-        return size == 0 || std::fread(text.data(), 1, size, FFile) == size;
-    }
-    template <typename T> bool GetOptional(unsigned char fields, TFormatField field,
-                                           std::optional<T>& value)
-    {
-        if (!(fields & field))
-            return true;
-        T read{};
-        if (!Get(read))
-            return false;
-        value = read;
-        return true;
-    }
-    bool GetFlag(unsigned char fields, TFormatField field, std::optional<bool>& value)
-    {
-        std::optional<unsigned char> byte;
-        if (!GetOptional(fields, field, byte))
-            return false;
-        if (byte)
-            value = *byte != 0;
-        return true;
+        FFailure = std::strerror(errno);
+        FFailed = true;
     }
 
-    bool GetCell(Integer& column, TCellData& cell)
-    {
-        unsigned char kind = 0;
-        if (!Get(column) || !Get(kind))
-            return false;
-        switch (kind) {
-        case skEmpty:
-            break;
-        case skNull:
-            cell.Value = Null();
-            break;
-        case skString: {
-            String text;
-            if (!GetText(text))
-                return false;
-            cell.Value = std::move(text);
-            break;
-        }
-        case skBoolean: {
-            unsigned char b = 0;
-            if (!Get(b))
-                return false;
-            cell.Value = b != 0;
-            break;
-        }
-        case skSingle: {
-            float f = 0;
-            if (!Get(f))
-                return false;
-            cell.Value = f;
-            break;
-        }
-        case skDouble:
-        case skDate: {
-            double d = 0;
-            if (!Get(d))
-                return false;
-            cell.Value = kind == skDate ? VarFromDateTime(d) : Variant(d);
-            break;
-        }
-        case skInteger: {
-            TVarType type = 0;
-            Int64 value = 0;
-            if (!Get(type) || !Get(value))
-                return false;
-            cell.Value = IntegerOfKind(type, value);
-            break;
-        }
-        default:
-            return false;
-        }
-        unsigned char fields = 0;
-        if (!Get(fields))
-            return false;
-        TCellFormat& f = cell.Format;
-        if (fields & ffFontName) {
-            String name;
-            if (!GetText(name))
-                return false;
-            f.FontName = std::move(name);
-        }
-        std::optional<unsigned char> alignment;
-        if (!GetOptional(fields, ffFontSize, f.FontSize) || !GetFlag(fields, ffBold, f.Bold) ||
-            !GetFlag(fields, ffItalic, f.Italic) ||
-            !GetOptional(fields, ffColorIndex, f.ColorIndex) ||
-            !GetOptional(fields, ffPattern, f.Pattern) ||
-            !GetOptional(fields, ffPatternColorIndex, f.PatternColorIndex) ||
-            !GetOptional(fields, ffAlignment, alignment))
-            return false;
-        if (alignment)
-            f.HorizontalAlignment = static_cast<THorizontalAlignment>(*alignment);
-        return true;
-    }
-
+    std::unique_ptr<char[]> FFileBuffer{new char[SpillFileBuffer]}; // outlives FFile
     std::FILE* FFile;
     bool FFailed = false;
+    String FFailure;
     Integer FThrough = 0; // the last row written out
-    TSpillBuffer FBuffer;
+    SpreadsheetSpill::TSpillBuffer FBuffer;
 };
 
 // ---- The sheet's rows ----------------------------------------------------------------
+
+namespace {
+
+EOleException SpillLostError(const TRowSpill& spill)
+{
+    const String reason = spill.Failure().empty() ? String() : ": " + spill.Failure();
+    return EOleException("the rows written out to a temporary file cannot be read back" + reason);
+}
+
+} // namespace
 
 TSheetModel::TSheetModel() = default;
 TSheetModel::~TSheetModel() = default;
@@ -370,12 +452,13 @@ void TSheetModel::Need(Integer Row1, Integer)
                 Cells.emplace(std::make_pair(row, column), std::move(cell));
         });
     if (!whole)
-        throw EOleException("the rows written out to a temporary file cannot be read back");
+        throw SpillLostError(*spill);
 }
 
 void TSheetModel::Advance(Integer Row)
 {
-    if (FKeepRows || Cells.size() < SpillThreshold || Cells.empty() || Cells.begin()->first.first >= Row)
+    if (FKeepRows || Cells.size() < SpillThreshold || Cells.empty() ||
+        Cells.begin()->first.first >= Row)
         return;
     if (!FSpill) {
         FSpill = std::make_unique<TRowSpill>();
@@ -417,7 +500,7 @@ void TSheetModel::ForEachRow(const std::function<void(Integer, const TRowCells&)
                 Visit(number, row);
             });
         if (!whole)
-            throw EOleException("the rows written out to a temporary file cannot be read back");
+            throw SpillLostError(*FSpill);
     }
     for (auto cell = Cells.begin(); cell != Cells.end();) {
         const Integer number = cell->first.first;

@@ -16,6 +16,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -88,8 +89,11 @@ bool IsPaletteIndex(const std::optional<Integer>& index)
 }
 
 // Text as the file must hold it: valid UTF-8 (a broken sequence becomes U+FFFD).
-String ValidUtf8(const String& text)
+// Plain ASCII, what an export mostly holds, is valid as it stands.
+String ValidUtf8(String text)
 {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        return text;
     return QString::fromUtf8(text.data(), qsizetype(text.size())).toUtf8().toStdString();
 }
 

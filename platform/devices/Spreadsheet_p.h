@@ -97,6 +97,9 @@ struct TSheetModel {
     void Need(Integer Row1, Integer Row2);
     // Before a value is put into row Row.
     void Advance(Integer Row);
+    // The cell at (Row, Column), made when missing. Cells mostly arrive in
+    // order, so the last cell is looked at first.
+    TCellData& CellAt(Integer Row, Integer Column);
     // Every row that has cells, ascending, with its cells by column.
     void ForEachRow(const std::function<void(Integer Row, const TRowCells& Cells)>& Visit) const;
 
@@ -109,7 +112,7 @@ private:
     bool FKeepRows = false; // a written-out row was reached: hold every row
 };
 
-// Cells a sheet holds before it writes complete rows out (65,536); tests
+// Cells a sheet holds before it writes complete rows out (4,096); tests
 // lower it. Answers the old value.
 std::size_t SetSpreadsheetRowSpillThreshold(std::size_t Cells);
 // Rows written out and rows brought back so far, by every sheet (tests look).

@@ -9,9 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -319,4 +324,107 @@ TEST(SpreadsheetTest, RowsWrittenOutAsTheyCompleteSaveTheSameWorkbook)
         ASSERT_GT(held.size(), 1000u);
         EXPECT_EQ(written, held);
     }
+}
+
+// Texts reach the file as valid UTF-8, whether their rows were held or
+// written out: ASCII and other characters as they stand, the bytes of a
+// broken sequence as U+FFFD.
+TEST(SpreadsheetTest, TextsReachTheFileAsValidUtf8)
+{
+    struct TCase {
+        const char* Text;
+        const char* Saved;
+    };
+    const TCase cases[] = {
+        {"0.500", "0.500"},
+        {"2024-1-1  00:00:00", "2024-1-1  00:00:00"},
+        {"温度 °C", "温度 °C"},
+        {"a\xff"
+         "b",
+         "a\xef\xbf\xbd"
+         "b"},
+        {"end\xe6\xb8", "end\xef\xbf\xbd\xef\xbf\xbd"}, // one a byte
+    };
+    TTempDir dir;
+    for (const std::size_t threshold : {SIZE_MAX, std::size_t(4)}) {
+        SCOPED_TRACE(threshold);
+        const std::size_t old = SetSpreadsheetRowSpillThreshold(threshold);
+        const String file = dir.File("texts.xlsx");
+        Variant app = CreateOleObject("Excel.Application");
+        app.OlePropertyGet("Workbooks").OleProcedure("Add", 1);
+        Variant sheet = app.OlePropertyGet("ActiveWorkbook").OlePropertyGet("Sheets", 1);
+        for (Integer row = 1; row <= Integer(std::size(cases)); ++row)
+            for (Integer column = 1; column <= 2; ++column)
+                sheet.OlePropertyGet("Cells", row, column)
+                    .OlePropertySet("Value", String(cases[row - 1].Text));
+        app.OlePropertyGet("ActiveWorkbook").OleProcedure("SaveAs", file);
+        SetSpreadsheetRowSpillThreshold(old);
+        const TSavedWorkbook book(file);
+        ASSERT_TRUE(book.Loaded());
+        for (Integer row = 1; row <= Integer(std::size(cases)); ++row) {
+            for (const char* column : {"A", "B"}) {
+                const auto cell = book.Cell(column + std::to_string(row));
+                ASSERT_TRUE(cell) << column << row;
+                EXPECT_EQ(cell->Text, cases[row - 1].Saved) << column << row;
+            }
+        }
+    }
+}
+
+// A save the disk refuses part way (here a file size limit, as a full disk
+// would): the error names the file and the reason, no file is left, and the
+// same export saves whole once there is room again. Rows whose write was
+// refused during the export are gone from the temporary file, so room that
+// comes back before the save must not let a workbook with holes through.
+TEST(SpreadsheetTest, ASaveTheDiskRefusesRaisesAndLeavesNothing)
+{
+    TTempDir dir;
+    const String file = dir.File("records.xlsx");
+    const auto fill = [] {
+        Variant app = CreateOleObject("Excel.Application");
+        app.OlePropertyGet("Workbooks").OleProcedure("Add", 1);
+        Variant sheet = app.OlePropertyGet("ActiveWorkbook").OlePropertyGet("Sheets", 1);
+        for (Integer row = 1; row <= 8000; ++row) // past the file's buffer
+            for (Integer column = 1; column <= 20; ++column)
+                sheet.OlePropertyGet("Cells", row, column)
+                    .OlePropertySet("Value",
+                                    "r" + std::to_string(row) + "c" + std::to_string(column));
+        return app;
+    };
+    const auto save = [&](Variant& app) {
+        app.OlePropertyGet("ActiveWorkbook").OleProcedure("SaveAs", file);
+    };
+    for (const bool roomBeforeSave : {false, true}) {
+        SCOPED_TRACE(roomBeforeSave ? "room again before the save" : "no room through the save");
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const auto lift = [&] {
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, savedSignal);
+        };
+        String message;
+        try {
+            Variant app = fill();
+            if (roomBeforeSave)
+                lift();
+            save(app);
+        } catch (const EOleException& e) {
+            message = e.GetMessage();
+        }
+        lift();
+        EXPECT_NE(message.find("cannot save " + file + ": "), String::npos) << message;
+        EXPECT_NE(message.find(std::strerror(EFBIG)), String::npos) << message;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    }
+
+    Variant app = fill();
+    save(app);
+    const TSavedWorkbook book(file);
+    ASSERT_TRUE(book.Loaded());
+    EXPECT_EQ(book.Cell("A1")->Text, "r1c1");
+    EXPECT_EQ(book.Cell("T8000")->Text, "r8000c20");
 }
