@@ -295,6 +295,13 @@ void TChartAxis::DoSeriesLabels(bool MarkTexts)
             AddTick(p);
         if (!GetLabels())
             continue;
+        // A label whose point lies inside the last drawn label's claim cannot
+        // fit whatever its size: skip measuring it (a long curve has
+        // thousands of labels and draws a few dozen).
+        const bool covered = FLabelsSeparation != 0 && drawnOne &&
+                             (p >= lastPos ? p < lastPos + lastHalf : p > lastPos - lastHalf);
+        if (covered)
+            continue;
         Integer lines = 0;
         Integer size = FParentChart->MultiLineTextWidth(text, lines);
         if (!alongText)
