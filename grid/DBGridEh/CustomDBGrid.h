@@ -23,6 +23,9 @@ class TCustomDBGridEh : public TCustomGridEh {
 public:
     // The deferred-layout message.
     static constexpr UINT CM_DEFERLAYOUT = 0x0464;
+    // Sizes the vertical scroll bar by the record count after a first paint
+    // that did without it.
+    static constexpr UINT CM_DEFERSCROLLBAR = 0x047C;
 
     explicit TCustomDBGridEh(TComponent* AOwner);
     ~TCustomDBGridEh() override;
@@ -372,6 +375,7 @@ protected:
     void ReadColumns(TReader* Reader);
     void WriteColumns(TWriter* Writer);
     void CMDeferLayout(TMessage& Message);
+    void CMDeferScrollBar(TMessage& Message);
     void Paint() override;
     void WMPaint(TWMPaint& Message);
     // The title held down (grid column, -1 none) and the button-down look.
@@ -447,6 +451,9 @@ private:
     bool FUseMultiTitle = false;
     TScrollBarVisibleModeEh FAppliedVertVisibleMode = sbAutoShowEh;
     bool FAppliedVertRange = false;
+    // Linked to a dataset that has not counted its records yet: the scroll
+    // bar goes by a provisional count until the first paint is done.
+    bool FScrollCountDeferred = false;
     bool FInDataChangedRecalc = false;
     Integer FIndicatorRow = -1;
     TColumnsEhList FVisibleColumns;

@@ -89,6 +89,11 @@ void TCustomDBGridEh::DeferLayout()
     EndUpdate();
 }
 
+void TCustomDBGridEh::CMDeferScrollBar(TMessage&)
+{
+    UpdateScrollBar();
+}
+
 void TCustomDBGridEh::CMDeferLayout(TMessage&)
 {
     if (AcquireLayoutLock())

@@ -23,6 +23,7 @@ void TCustomDBGridEh::LinkActive(bool Value)
     LayoutChanged();
     if (Value && CanEditorMode())
         ShowEditor();
+    FScrollCountDeferred = Value;
     UpdateScrollBar();
     CheckIMemTable();
     for (Integer i = 0; i < FColumns->GetCount(); ++i)
@@ -184,7 +185,19 @@ void TCustomDBGridEh::UpdateScrollBar()
         if (FSumList->IsSequenced()) {
             info.nMin = 1;
             info.nPage = static_cast<UINT>(VisibleDataRowCount());
-            info.nMax = FSumList->RecordCount() + static_cast<int>(info.nPage) - 1;
+            // Counting a big table reads through all of it: the first paint
+            // does not wait for that. Until it is done, the records up to a
+            // page past the current one stand for the count (a dataset not
+            // ready to count has more rows than a page), so the bar is shown
+            // as it will stay and only its thumb changes.
+            Integer count;
+            if (FScrollCountDeferred && !dataSet->IsRecordCountReady()) {
+                count = std::max(FSumList->GetRecNo(), 1) + static_cast<Integer>(info.nPage);
+            } else {
+                FScrollCountDeferred = false;
+                count = FSumList->RecordCount();
+            }
+            info.nMax = count + static_cast<int>(info.nPage) - 1;
             TDataSetState state = dataSet->GetState();
             info.nPos = state == dsInactive || state == dsBrowse || state == dsEdit
                             ? FSumList->GetRecNo()

@@ -783,6 +783,11 @@ void TADOTable::SetRecNo(Integer Value)
     DoAfterScroll();
 }
 
+bool TADOTable::IsRecordCountReady() const
+{
+    return !FTable || (!IsFiltering() && FTable->AllRowIdsRead());
+}
+
 Integer TADOTable::GetRecordCount() const
 {
     CheckActive();

@@ -78,6 +78,7 @@ public:
     Integer GetRecNo() const override;
     void SetRecNo(Integer Value) override;
     Integer GetRecordCount() const override;
+    bool IsRecordCountReady() const override;
     Integer CompareBookmarks(const TBookmark& Bookmark1, const TBookmark& Bookmark2) const override;
     bool BookmarkValid(const TBookmark& Bookmark) const override;
 

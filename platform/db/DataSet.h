@@ -89,6 +89,10 @@ public:
     virtual Integer GetRecordCount() const { return -1; }
     // Whether RecNo and RecordCount are meaningful.
     virtual bool IsSequenced() const { return true; }
+    // Whether RecordCount answers without reading through the records: a
+    // table that lists its rows as they are reached says no until it has
+    // reached the end.
+    virtual bool IsRecordCountReady() const { return true; }
     // Reads the buffers again around the cursor (rmCenter: current record in
     // the middle; rmExact: the cursor's record must still exist).
     virtual void Resync(TResyncMode Mode);

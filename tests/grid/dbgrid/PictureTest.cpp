@@ -251,6 +251,32 @@ TEST_F(StationPicture, CaptionsFrozenColumnsFootersAndAutoFit)
     EXPECT_EQ(Grid->GetColumns()->GetColumn(5)->GetWidth(), 52);
 }
 
+// Counting 10,000 rows reads all of them: the grid paints first, sizing its
+// scroll bar by a page past the current record, and counts afterwards.
+TEST_F(StationPicture, TheFirstPaintDoesNotWaitForTheRecordCount)
+{
+    Table->Close();
+    Grid->GetSumList()->SetActive(false); // its count footer would count at open
+    Table->Open();
+    EXPECT_FALSE(Table->IsRecordCountReady());
+    Form->Show();
+    UpdateWindow(Grid->GetHandle());
+    EXPECT_FALSE(Table->IsRecordCountReady()) << "the first paint counted the records";
+    SCROLLINFO bar{};
+    bar.fMask = SIF_ALL;
+    GetScrollInfo(Grid->GetHandle(), SB_VERT, &bar);
+    const int page = static_cast<int>(bar.nPage);
+    EXPECT_EQ(bar.nPos, 1);
+    EXPECT_EQ(bar.nMax, 1 + 2 * page - 1) << "a page past the current record";
+
+    Harness.ProcessMessages();
+    EXPECT_TRUE(Table->IsRecordCountReady());
+    GetScrollInfo(Grid->GetHandle(), SB_VERT, &bar);
+    EXPECT_EQ(bar.nPage, static_cast<UINT>(page)) << "the bar stays as it was shown";
+    EXPECT_EQ(bar.nMax, StationRows + page - 1);
+    EXPECT_EQ(bar.nPos, 1);
+}
+
 // Run on a window system with STATION_SCREENSHOT naming the PNG, e.g.
 //   STATION_SCREENSHOT=dbgrid.png QT_QPA_PLATFORM=xcb test_grid_dbgrid
 //       --gtest_filter=StationPicture.ShownInARealWindow

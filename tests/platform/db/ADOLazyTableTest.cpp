@@ -182,8 +182,10 @@ TEST_F(ADOLazyTableTest, TheDatasetBrowsesTheFrontAndFindsTheEnd)
     const TBookmark front = table->GetBookmark();
     EXPECT_LT(table->MemoryUsed(), std::size_t(LazyRows) * sizeof(Int64))
         << "browsing the front must not list every row";
+    EXPECT_FALSE(table->IsRecordCountReady());
 
     table->Last();
+    EXPECT_TRUE(table->IsRecordCountReady());
     EXPECT_EQ(N(table), LazyRows);
     EXPECT_EQ(table->GetRecNo(), LazyRows);
     EXPECT_EQ(table->GetRecordCount(), LazyRows);
