@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -304,14 +305,52 @@ TEXTMETRIC LogicalMetrics(const TGdiFontRealization& Font, double ScaleX, double
 // ---------------------------------------------------------------------------
 // Realisation
 
+namespace {
+
+// Enough for a window's labels and a tick's figures; past it the cache
+// starts over rather than growing with every value ever shown.
+constexpr std::size_t MaxCachedRuns = 512;
+constexpr std::size_t MaxCachedCharacters = 8192;
+
+template <class Map, class Measure>
+int Remembered(Map& Cache, const typename Map::key_type& Key, std::size_t Limit, Measure Measured)
+{
+    if (const auto found = Cache.find(Key); found != Cache.end())
+        return found->second;
+    if (Cache.size() >= Limit)
+        Cache.clear();
+    const int advance = Measured();
+    Cache.emplace(Key, advance);
+    return advance;
+}
+
+} // namespace
+
 int TGdiFontRealization::CharAdvance(const QString& Character) const
 {
-    return qRound(QFontMetricsF(Font).horizontalAdvance(Character));
+    const char32_t code = Character.size() == 1 ? char32_t(Character[0].unicode())
+                          : Character.size() == 2 && Character[0].isHighSurrogate()
+                              ? QChar::surrogateToUcs4(Character[0], Character[1])
+                              : char32_t(-1);
+    if (code == char32_t(-1))
+        return qRound(QFontMetricsF(Font).horizontalAdvance(Character));
+    std::lock_guard lock(FCacheLock);
+    if (code < FAsciiAdvances.size()) {
+        int& advance = FAsciiAdvances[code];
+        if (advance < 0)
+            advance = qRound(QFontMetricsF(Font).horizontalAdvance(Character));
+        return advance;
+    }
+    return Remembered(FCharAdvances, code, MaxCachedCharacters, [&] {
+        return qRound(QFontMetricsF(Font).horizontalAdvance(Character));
+    });
 }
 
 int TGdiFontRealization::RunAdvance(const QString& Run) const
 {
-    return qRound(QFontMetricsF(Font).horizontalAdvance(Run));
+    std::lock_guard lock(FCacheLock);
+    return Remembered(FRunAdvances, Run, MaxCachedRuns,
+                      [&] { return qRound(QFontMetricsF(Font).horizontalAdvance(Run)); });
 }
 
 double TextScaleX(const TDeviceContext* DC)
@@ -323,6 +362,50 @@ double TextScaleY(const TDeviceContext* DC)
     return DC->ScaleY();
 }
 
+namespace {
+
+// Callers make a font object per label (a turned label, a mark of its own
+// colour) and delete it after drawing: realising each anew loads the face,
+// reads its metrics and forgets the measured advances. Equal requests share
+// one realisation instead; it depends on nothing else.
+std::shared_ptr<TGdiFontRealization> SharedRealization(const LOGFONT& LogFont, double Scale,
+                                                       int PixelsPerInch, double ScaleX)
+{
+    constexpr std::size_t MaxShared = 256;
+    static std::mutex lock;
+    // Never destroyed: fonts must not outlive the application's font cache.
+    static auto& shared = *new std::unordered_map<std::string, std::shared_ptr<TGdiFontRealization>>;
+
+    std::string key;
+    const auto add = [&key](const auto& Value) {
+        key.append(reinterpret_cast<const char*>(&Value), sizeof Value);
+    };
+    add(LogFont.lfHeight);
+    add(LogFont.lfWidth);
+    add(LogFont.lfEscapement);
+    add(LogFont.lfOrientation);
+    add(LogFont.lfWeight);
+    for (const BYTE b : {LogFont.lfItalic, LogFont.lfUnderline, LogFont.lfStrikeOut,
+                         LogFont.lfCharSet, LogFont.lfOutPrecision, LogFont.lfClipPrecision,
+                         LogFont.lfQuality, LogFont.lfPitchAndFamily})
+        add(b);
+    add(Scale);
+    add(PixelsPerInch);
+    add(ScaleX);
+    key.append(LogFont.lfFaceName, strnlen(LogFont.lfFaceName, LF_FACESIZE));
+
+    std::lock_guard guard(lock);
+    if (const auto found = shared.find(key); found != shared.end())
+        return found->second;
+    if (shared.size() >= MaxShared)
+        shared.clear();
+    auto realization = Realize(LogFont, Scale, PixelsPerInch, ScaleX);
+    shared.emplace(std::move(key), realization);
+    return realization;
+}
+
+} // namespace
+
 std::shared_ptr<const TGdiFontRealization> RealizeSelectedFont(TDeviceContext* DC)
 {
     TGdiFontObject* font = SelectedFontObject(DC);
@@ -330,7 +413,7 @@ std::shared_ptr<const TGdiFontRealization> RealizeSelectedFont(TDeviceContext* D
     const int ppi = DC->Info.PixelsPerInchY;
     std::shared_ptr<TGdiFontRealization>& realization = font->Realization;
     if (!realization || realization->Scale != scale || realization->PixelsPerInch != ppi)
-        realization = Realize(font->LogFont, scale, ppi, TextScaleX(DC));
+        realization = SharedRealization(font->LogFont, scale, ppi, TextScaleX(DC));
     return realization;
 }
 

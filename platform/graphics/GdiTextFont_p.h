@@ -14,7 +14,10 @@
 #include <QFont>
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 class TGdiFontRealization {
@@ -30,10 +33,26 @@ public:
     int CharAdvance(const QString& Character) const;
     // Device width of a run without tabs or line breaks.
     int RunAdvance(const QString& Run) const;
+
+private:
+    // Measuring shapes the text each time; a chart or a column of edits asks
+    // for the same labels and digits on every repaint. Both caches only ever
+    // hold what the font measured, so results are unchanged.
+    mutable std::mutex FCacheLock;
+    mutable std::array<int, 128> FAsciiAdvances = MakeUnmeasured();
+    mutable std::unordered_map<char32_t, int> FCharAdvances;
+    mutable std::unordered_map<QString, int> FRunAdvances;
+    static std::array<int, 128> MakeUnmeasured()
+    {
+        std::array<int, 128> a;
+        a.fill(-1);
+        return a;
+    }
 };
 
 // The realisation of the DC's selected font for the DC's current mapping,
-// made on first use and kept with the font object while the scale holds.
+// made on first use and kept with the font object while the scale holds;
+// font objects with equal settings share one.
 std::shared_ptr<const TGdiFontRealization> RealizeSelectedFont(TDeviceContext* DC);
 
 // The device pixel scale the DC applies to font heights (y) and text widths

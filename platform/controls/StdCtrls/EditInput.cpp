@@ -271,7 +271,18 @@ void TEditWindow::SetText(const WideString& Value)
     S.HasUndo = false;
     S.UndoTyping = false;
     E.FModified = false;
-    Changed();
+    if (S.MultiLine()) {
+        Changed();
+    } else {
+        // With the caret and the scroll at the start, scrolling the caret
+        // into view changes nothing: the text is measured when it is next
+        // painted, so a value box on a hidden page costs no measuring.
+        InvalidateLayout();
+        if (E.HandleAllocated() && !S.Updating) {
+            UpdateCaret();
+            E.Invalidate();
+        }
+    }
     NotifyChange();
 }
 

@@ -439,6 +439,45 @@ TEST_F(TEditTest, RightAlignedTextEndsAtTheRight)
     EXPECT_LT(GET_X_LPARAM(edit->Perform(EM_POSFROMCHAR, 0, 0)), endX);
 }
 
+// Setting the text starts the view at its first character, whether the box
+// is shown or hidden at the time (a hidden one lays its text out when shown).
+TEST_F(TEditTest, SetTextShowsTheNewTextFromItsStartAlsoWhileHidden)
+{
+    TEdit* edit = AddEdit(60);
+    const Integer left = PosOf(edit, 0).X;
+    const auto scrollToEnd = [&] {
+        edit->SetText("0123456789012345678901234567890");
+        edit->Perform(EM_SETSEL, 31, 31);
+        ASSERT_LT(PosOf(edit, 0).X, left) << "scrolled to the caret";
+    };
+    const auto pixels = [&] {
+        auto bitmap = Harness.Capture(edit);
+        std::vector<TColor> out;
+        for (Integer y = 0; y < bitmap->GetHeight(); ++y)
+            for (Integer x = 0; x < bitmap->GetWidth(); ++x)
+                out.push_back(bitmap->GetCanvas()->GetPixel(x, y));
+        return out;
+    };
+    const String value = "98765432109876543210";
+
+    scrollToEnd();
+    edit->SetText(value);
+    EXPECT_EQ(PosOf(edit, 0).X, left);
+    EXPECT_EQ(Sel(edit), std::make_pair(0, 0));
+    Host->SetFocus();
+    Harness.ProcessMessages();
+    const std::vector<TColor> shown = pixels();
+
+    scrollToEnd();
+    edit->SetVisible(false);
+    Harness.ProcessMessages();
+    edit->SetText(value);
+    edit->SetVisible(true);
+    Harness.ProcessMessages();
+    EXPECT_EQ(PosOf(edit, 0).X, left);
+    EXPECT_EQ(pixels(), shown);
+}
+
 TEST_F(TEditTest, SelectionIsPaintedWhenFocusedOrNotHidden)
 {
     TEdit* edit = AddEdit();

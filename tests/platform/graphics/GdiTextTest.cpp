@@ -267,6 +267,83 @@ TEST(GdiTextOut, Extents)
     EXPECT_EQ(fit, 1);
 }
 
+// Widths are remembered per font: they must not leak between fonts, nor
+// change when many different texts have been measured since.
+TEST(GdiTextOut, ExtentsStayTheSameAfterManyTextsAndAcrossFonts)
+{
+    TTextSurface surface(10, 10);
+    const char* const texts[] = {"0.1234", "Weight 12.5", "宋体 mm", "a\xF0\xA0\x80\x80" "b", "W"};
+    const auto widths = [&] {
+        std::vector<LONG> out;
+        for (const char* text : texts) {
+            SIZE size{};
+            GetTextExtentPoint32(surface.DC(), text, -1, &size);
+            out.push_back(size.cx);
+            INT single = 0;
+            GetCharWidth32(surface.DC(), Byte(text[0]), Byte(text[0]), &single);
+            out.push_back(single);
+        }
+        return out;
+    };
+    surface.UseFont("Tahoma", -12);
+    const std::vector<LONG> small = widths();
+    surface.UseFont("Tahoma", -24);
+    const std::vector<LONG> large = widths();
+    for (std::size_t i = 0; i < small.size(); ++i)
+        EXPECT_GT(large[i], small[i]) << i;
+
+    for (int n = 0; n < 5000; ++n) {
+        const std::string value = std::to_string(n * 7919 % 100000) + "." + std::to_string(n);
+        SIZE size{};
+        GetTextExtentPoint32(surface.DC(), value.c_str(), -1, &size);
+        INT width = 0;
+        GetCharWidth32(surface.DC(), UINT(0x4E00 + n), UINT(0x4E00 + n), &width);
+    }
+    EXPECT_EQ(widths(), large);
+    surface.UseFont("Tahoma", -12);
+    EXPECT_EQ(widths(), small);
+}
+
+// A font made for one label and deleted after it (as a chart does for each
+// turned or coloured label) draws and measures as a kept font; fonts that
+// differ in any setting keep their own look.
+TEST(GdiTextOut, FontsMadePerLabelDrawAsAKeptFont)
+{
+    const auto draw = [](const LOGFONT& LogFont) {
+        TTextSurface surface(120, 60);
+        surface.UseFont(LogFont);
+        SetTextAlign(surface.DC(), TA_LEFT | TA_BASELINE);
+        TextOut(surface.DC(), 10, 40, "Probe 12", 8);
+        SIZE size{};
+        GetTextExtentPoint32(surface.DC(), "Probe 12", 8, &size);
+        return std::make_pair(surface.Image().copy(), size.cx);
+    };
+    const LOGFONT plain = TTextSurface::MakeLogFont("Arial", -16);
+    const auto kept = draw(plain);
+    for (int n = 0; n < 3; ++n) {
+        LOGFONT again = plain;
+        std::memset(again.lfFaceName + 6, 'x', LF_FACESIZE - 7); // past the end of the name
+        EXPECT_EQ(draw(again), kept) << n;
+    }
+    struct {
+        const char* What;
+        void (*Change)(LOGFONT&);
+    } const others[] = {
+        {"bold", [](LOGFONT& F) { F.lfWeight = FW_BOLD; }},
+        {"antialiased", [](LOGFONT& F) { F.lfQuality = ANTIALIASED_QUALITY; }},
+        {"underlined", [](LOGFONT& F) { F.lfUnderline = 1; }},
+        {"turned", [](LOGFONT& F) { F.lfEscapement = 900; }},
+        {"another face", [](LOGFONT& F) { SetLogFontFaceName(F, "Courier New"); }},
+        {"narrow", [](LOGFONT& F) { F.lfWidth = 4; }},
+    };
+    for (const auto& other : others) {
+        LOGFONT changed = plain;
+        other.Change(changed);
+        EXPECT_NE(draw(changed).first, kept.first) << other.What;
+        EXPECT_EQ(draw(changed), draw(changed)) << other.What;
+    }
+}
+
 TEST(GdiTextOut, OpaqueAndClipped)
 {
     TTextSurface surface(200, 60);
