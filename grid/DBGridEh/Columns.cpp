@@ -627,9 +627,7 @@ void TColumnEh::SetPopupMenu(TPopupMenu* Value)
 
 void TColumnEh::SetImageList(TCustomImageList* Value)
 {
-    // A list being freed has let its links go already, and its client list
-    // is gone by the time its free notice comes.
-    if (FImageList && !FImageList->GetComponentState().Contains(csDestroying))
+    if (FImageList)
         FImageList->UnRegisterChanges(FImageChangeLink.get());
     FImageList = Value;
     TCustomDBGridEh* grid = GetGrid();

@@ -143,12 +143,17 @@ protected:
     // Points the owner's published field of this name at this component
     // (Enable) or clears it.
     void SetReference(bool Enable);
+    // Tells every listener this component goes (Notification opRemove) and
+    // drops the links. The destructor here does it once the derived parts
+    // are gone; a class whose listeners reach into it on that notice (to
+    // unregister, say) calls it first in its own destructor, after
+    // Destroying().
+    void RemoveFreeNotifications();
 
 private:
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
     void RemoveNotification(TComponent* AComponent);
-    void RemoveFreeNotifications();
 
     TComponent* FOwner = nullptr;
     String FName;

@@ -135,6 +135,10 @@ TCustomImageList::TCustomImageList(TComponent* AOwner, Integer AWidth, Integer A
 
 TCustomImageList::~TCustomImageList()
 {
+    // Controls let their links go on the free notice: tell them while the
+    // client list and the images still exist.
+    Destroying();
+    RemoveFreeNotifications();
     for (TChangeLink* link : FClients)
         link->SetSender(nullptr);
 }

@@ -152,4 +152,39 @@ TEST_F(ImageListTest, ChangeLinksHearEveryChangeUntilTheyGo)
     EXPECT_EQ(heard, 3);
 }
 
+// A control told that its list goes lets its change link go and may still
+// look at the list: the notice comes while the list is whole.
+TEST(ImageListFreeNotice, ListenersReachAWholeListAndLetTheirLinksGo)
+{
+    class TListener : public TComponent {
+    public:
+        using TComponent::TComponent;
+        TCustomImageList* List = nullptr;
+        TChangeLink Link;
+        Integer CountOnNotice = -1;
+
+    protected:
+        void Notification(TComponent* AComponent, TOperation Operation) override
+        {
+            TComponent::Notification(AComponent, Operation);
+            if (Operation == opRemove && AComponent == List) {
+                CountOnNotice = List->GetCount();
+                List->UnRegisterChanges(&Link);
+                List = nullptr;
+            }
+        }
+    };
+    TListener listener(nullptr);
+    auto* list = new TImageList(nullptr, 4, 4);
+    auto strip = Strip();
+    list->AddMasked(strip.get(), clFuchsia);
+    listener.List = list;
+    list->RegisterChanges(&listener.Link);
+    list->FreeNotification(&listener);
+    list->Free();
+    EXPECT_EQ(listener.CountOnNotice, 2);
+    EXPECT_EQ(listener.List, nullptr);
+    EXPECT_EQ(listener.Link.GetSender(), nullptr);
+}
+
 } // namespace
