@@ -8,13 +8,18 @@
 #   - the last minute's RSS within 1 MiB of minute 10's (of minute 1's for
 #     runs under 20 minutes),
 #   - the station's CPU of every minute after the first under 2 %.
+# With --acquire, timed acquisition (every 5 x 0.1 s) and the curve (every
+# 2 x 50 ms) run as well, the curve page shown: the table and the curve grow
+# without bound as designed, so the run only reports CPU and RSS at minute 10
+# and at the end, and how much they grew.
 #
-#   bench/soak.sh [--minutes N] [--build DIR] [--sample-seconds S]
+#   bench/soak.sh [--minutes N] [--build DIR] [--sample-seconds S] [--acquire]
 #     --minutes N          length of the run (default 60)
 #     --build DIR          build folder holding app/station and tools/devsim/devsim
 #                          (default $STATION_BUILD_DIR or build/)
 #     --sample-seconds S   sample period (default 60; shorter only for trying
 #                          the script out)
+#     --acquire            timed acquisition and the curve running
 # Needs Xvfb and xdotool. Exit code 0 when both checks pass, 1 when one fails,
 # 2 when the run could not be set up.
 set -euo pipefail
@@ -22,11 +27,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${STATION_BUILD_DIR:-$root/build}
 minutes=60
 period=60
+acquire=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --minutes) minutes=$2; shift 2 ;;
         --build) build=$2; shift 2 ;;
         --sample-seconds) period=$2; shift 2 ;;
+        --acquire) acquire=1; shift ;;
         *) echo "unknown option: $1" >&2; exit 2 ;;
     esac
 done
@@ -88,6 +95,16 @@ xdotool mousemove --window "$window" 911 662 click 1
 for _ in $(seq 300); do has_port && break; sleep 0.1; done
 has_port || { echo "soak: the open button opened no port" >&2; exit 2; }
 sleep 10 # detection, then polling settles
+if [ "$acquire" = 1 ]; then
+    # The record page's timed acquisition (Button6 at 240, 28 below the page
+    # tabs), then the curve page's start button (at 1055, 303), whose page
+    # stays shown. The design's defaults: every 5 x 0.1 s, every 2 x 50 ms.
+    xdotool mousemove --window "$window" 121 14 click 1; sleep 1
+    xdotool mousemove --window "$window" 310 775 click 1; sleep 1
+    xdotool mousemove --window "$window" 197 14 click 1; sleep 1
+    xdotool mousemove --window "$window" 1055 303 click 1; sleep 1
+    echo "soak: timed acquisition and the curve running"
+fi
 echo "soak: polling 63 probes; station pid $station_pid, devsim pid $devsim_pid, $minutes x ${period}s"
 
 hz=$(getconf CLK_TCK)
@@ -117,9 +134,16 @@ for m in $(seq "$minutes"); do
     printf '%6d %14s %14s %14s\n' "$m" "${cpu[m]}" "${rss[m]}" "${dcpu[m]}"
 done
 
-status=0
 ref=1
 [ "$minutes" -ge 20 ] && ref=10
+if [ "$acquire" = 1 ]; then
+    echo "minute $ref: station CPU ${cpu[ref]} %, RSS ${rss[ref]} KiB"
+    echo "minute $minutes: station CPU ${cpu[minutes]} %, RSS ${rss[minutes]} KiB" \
+        "($(( (rss[minutes] - rss[ref]) / 1024 )) MiB more)"
+    echo "records: $(sqlite3 "$work/Db.mdb" 'SELECT count(*) FROM DataTab' 2>/dev/null || echo '?')"
+    exit 0
+fi
+status=0
 growth=$(( rss[minutes] - rss[ref] ))
 if [ "${growth#-}" -le 1024 ]; then
     echo "RSS: minute $minutes is ${growth} KiB from minute $ref: within 1 MiB"
