@@ -6,9 +6,9 @@
 // window under a window system.
 
 #include "PaintTestSupport.h"
+#include "StationFileSupport.h"
 
 #include "platform/classes/StreamingText.h"
-#include "platform/db/ADODB.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -30,16 +30,8 @@ constexpr int PictureRows = 120;
 // range key.
 std::string MakePictureFile()
 {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("dbgrid-paint-" + std::to_string(getpid()) + ".mdb");
-    std::filesystem::remove(file);
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    std::string sql = "CREATE TABLE DataTab (SN INTEGER, [Time] NVARCHAR(50)";
-    for (int c = 1; c <= 64; ++c)
-        sql += ", C" + std::to_string(c) + " NVARCHAR(50)";
-    sqlite3_exec(db, (sql + ")").c_str(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    std::string file;
+    sqlite3* db = CreateStationFile("dbgrid-paint", file);
     for (int sn = 1; sn <= PictureRows; ++sn) {
         std::string row = "INSERT INTO DataTab (SN, [Time], C61, C62";
         std::string values = std::to_string(sn) + ", '2024-3-5 14:0" + std::to_string((sn - 1) / 2 % 10) +
@@ -51,9 +43,8 @@ std::string MakePictureFile()
         }
         sqlite3_exec(db, (row + ") VALUES (" + values + ")").c_str(), nullptr, nullptr, nullptr);
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return file.string();
+    CommitStationFile(db);
+    return file;
 }
 
 class PaintPicture : public ::testing::Test {
@@ -64,16 +55,10 @@ protected:
         Form = new TForm(nullptr);
         Form->SetBounds(20, 20, 900, 460);
         Form->SetCaption("Station records");
-        Connection = new TADOConnection(Form);
-        Connection->SetLoginPrompt(false);
-        Connection->SetConnectionString(
-            Utf8ToUtf16("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + File + ";"));
-        Table = new TADOTable(Form);
-        Table->SetConnection(Connection);
-        Table->SetTableName(u"DataTab");
-        Table->SetCursorType(ctStatic);
-        Source = new TDataSource(Form);
-        Source->SetDataSet(Table);
+        const TStationTable station = StationTableOn(Form, File);
+        Connection = station.Connection;
+        Table = station.Table;
+        Source = station.Source;
         Edit = new TEdit(Form);
         Edit->SetParent(Form);
         Edit->SetAlign(alBottom);

@@ -3,6 +3,7 @@
 // PNG pictures offscreen, and a real window under a window system.
 
 #include "DBGridTestSupport.h"
+#include "StationFileSupport.h"
 
 #include "grid/DBGridEh/TextOutput.h"
 #include "platform/classes/StreamingText.h"
@@ -27,17 +28,8 @@ constexpr int StationRows = 10000;
 
 std::string MakeStationFile()
 {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("dbgrid-station-" + std::to_string(getpid()) + ".mdb");
-    std::filesystem::remove(file);
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    std::string sql = "CREATE TABLE DataTab (SN INTEGER, [Time] NVARCHAR(50)";
-    for (int c = 1; c <= 64; ++c)
-        sql += ", C" + std::to_string(c) + " NVARCHAR(50)";
-    sql += ")";
-    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    std::string file;
+    sqlite3* db = CreateStationFile("dbgrid-station", file);
     std::string insert = "INSERT INTO DataTab (SN, [Time]";
     std::string values = "?, ?";
     for (int c = 1; c <= 60; ++c) {
@@ -63,9 +55,8 @@ std::string MakeStationFile()
         sqlite3_reset(stmt);
     }
     sqlite3_finalize(stmt);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return file.string();
+    CommitStationFile(db);
+    return file;
 }
 
 // Paints what the grid knows: group and leaf captions in the title row,
@@ -156,16 +147,10 @@ protected:
         Form = new TForm(nullptr);
         Form->SetBounds(20, 20, 900, 420);
         Form->SetCaption("Station records");
-        Connection = new TADOConnection(Form);
-        Connection->SetLoginPrompt(false);
-        Connection->SetConnectionString(
-            Utf8ToUtf16("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + File + ";"));
-        Table = new TADOTable(Form);
-        Table->SetConnection(Connection);
-        Table->SetTableName(u"DataTab");
-        Table->SetCursorType(ctStatic);
-        Source = new TDataSource(Form);
-        Source->SetDataSet(Table);
+        const TStationTable station = StationTableOn(Form, File);
+        Connection = station.Connection;
+        Table = station.Table;
+        Source = station.Source;
         Grid = new TPictureGrid(Form);
         Grid->SetParent(Form);
         Grid->SetAlign(alClient);
