@@ -58,6 +58,8 @@ long ResidentKb()
 struct TOurSide {
     explicit TOurSide(const std::string& File) : Station(File)
     {
+        // Connected before the clock starts, as the peer's database is.
+        Station.Connection->Open();
         Form = new TForm(nullptr);
         Form->SetBounds(0, 0, Width, Height);
         Grid = new TDBGridEh(Form);
