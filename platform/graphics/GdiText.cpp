@@ -22,6 +22,8 @@
 #include <numbers>
 #include <numeric>
 
+bool GTextGlyphRuns = true;
+
 namespace {
 
 int SelectedEscapement(const TDeviceContext* DC)
@@ -179,6 +181,13 @@ void DrawGlyphs(QPainter& Painter, const TGdiFontRealization& Font, const TPlace
                 const QString& Text, const std::vector<double>* Advances)
 {
     if (!Advances) {
+        if (GTextGlyphRuns && Painter.layoutDirection() == Qt::LeftToRight &&
+            !Font.Font.underline() && !Font.Font.strikeOut()) {
+            if (const QGlyphRun run = Font.AsciiGlyphRun(Text); !run.isEmpty()) {
+                Painter.drawGlyphRun(Placed.Baseline, run);
+                return;
+            }
+        }
         Painter.setFont(Font.Font);
         Painter.drawText(Placed.Baseline, Text);
         return;

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/FontSubstitution_p.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QRawFont>
@@ -351,6 +352,48 @@ int TGdiFontRealization::RunAdvance(const QString& Run) const
     std::lock_guard lock(FCacheLock);
     return Remembered(FRunAdvances, Run, MaxCachedRuns,
                       [&] { return qRound(QFontMetricsF(Font).horizontalAdvance(Run)); });
+}
+
+QGlyphRun TGdiFontRealization::AsciiGlyphRun(const QString& Run) const
+{
+    constexpr char16_t first = 0x20, last = 0x7E;
+    if (Run.isEmpty())
+        return {};
+    for (const QChar c : Run)
+        if (c.unicode() < first || c.unicode() > last)
+            return {};
+    std::lock_guard lock(FCacheLock);
+    if (!FAsciiGlyphsRead) {
+        FAsciiGlyphsRead = true;
+        FRawFont = QRawFont::fromFont(Font, QFontDatabase::Latin);
+        if (FRawFont.isValid()) {
+            QString all;
+            for (char16_t c = first; c <= last; ++c)
+                all += QChar(c);
+            const QList<quint32> indexes = FRawFont.glyphIndexesForString(all);
+            const QList<QPointF> advances = FRawFont.advancesForGlyphIndexes(indexes);
+            for (qsizetype i = 0; i < indexes.size() && i < advances.size(); ++i)
+                FAsciiGlyphs[std::size_t(i)] = {indexes[i], advances[i].x()};
+        }
+    }
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(Run.size());
+    positions.reserve(Run.size());
+    double x = 0;
+    for (const QChar c : Run) {
+        const TAsciiGlyph& glyph = FAsciiGlyphs[std::size_t(c.unicode() - first)];
+        if (glyph.Index == 0)
+            return {};
+        indexes.push_back(glyph.Index);
+        positions.push_back(QPointF(x, 0));
+        x += glyph.Advance;
+    }
+    QGlyphRun run;
+    run.setRawFont(FRawFont);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    return run;
 }
 
 double TextScaleX(const TDeviceContext* DC)

@@ -12,6 +12,8 @@
 #include "platform/graphics/DeviceContext_p.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QString>
 
 #include <array>
@@ -33,6 +35,12 @@ public:
     int CharAdvance(const QString& Character) const;
     // Device width of a run without tabs or line breaks.
     int RunAdvance(const QString& Run) const;
+    // The glyphs of a run of printable ASCII as drawing the run would place
+    // them, from a baseline origin: the face's own glyphs one after the other
+    // at its advances, since the font asks for no shaping or kerning. Empty
+    // for any other run, or where the face lacks one of its characters: the
+    // caller then draws the run as text.
+    QGlyphRun AsciiGlyphRun(const QString& Run) const;
 
 private:
     // Measuring shapes the text each time; a chart or a column of edits asks
@@ -42,6 +50,15 @@ private:
     mutable std::array<int, 128> FAsciiAdvances = MakeUnmeasured();
     mutable std::unordered_map<char32_t, int> FCharAdvances;
     mutable std::unordered_map<QString, int> FRunAdvances;
+    // Drawing a run as text itemises it and looks the face up again for the
+    // painter on every call; the live display draws dozens of figures a tick.
+    struct TAsciiGlyph {
+        quint32 Index = 0; // 0: the face has no glyph for it
+        double Advance = 0;
+    };
+    mutable bool FAsciiGlyphsRead = false;
+    mutable QRawFont FRawFont;
+    mutable std::array<TAsciiGlyph, 95> FAsciiGlyphs{}; // U+0020 .. U+007E
     static std::array<int, 128> MakeUnmeasured()
     {
         std::array<int, 128> a;

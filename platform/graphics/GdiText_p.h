@@ -23,5 +23,9 @@ struct TTextOutRequest {
 // into the open path instead while a path is being recorded.
 BOOL DrawTextRun(TDeviceContext* DC, const TTextOutRequest& Request);
 
+// Off: every run is drawn as text, none from the font's glyph table (tests
+// compare the two).
+extern bool GTextGlyphRuns;
+
 // Logical width of a run (no tabs or breaks), character extra included.
 int LogicalRunWidth(TDeviceContext* DC, const TGdiFontRealization& Font, const QString& Run);

@@ -5,6 +5,7 @@
 #include "GdiTextTestSupport.h"
 
 #include "platform/graphics/FontSubstitution_p.h"
+#include "platform/graphics/GdiText_p.h"
 #include "platform/rtl/Math.h"
 
 #include <QFontDatabase>
@@ -342,6 +343,63 @@ TEST(GdiTextOut, FontsMadePerLabelDrawAsAKeptFont)
         EXPECT_NE(draw(changed).first, kept.first) << other.What;
         EXPECT_EQ(draw(changed), draw(changed)) << other.What;
     }
+}
+
+// Figures and labels are drawn from the font's glyph table, other runs as
+// text: both must put every pixel where drawing the run as text puts it.
+TEST(GdiTextOut, GlyphTableRunsDrawAsText)
+{
+    const auto withFont = [](const char* Face, int Height, void (*Change)(LOGFONT&)) {
+        LOGFONT font = TTextSurface::MakeLogFont(Face, Height);
+        if (Change)
+            Change(font);
+        return font;
+    };
+    const LOGFONT fonts[] = {
+        withFont("Arial", -11, nullptr),
+        withFont("Tahoma", -13, [](LOGFONT& F) { F.lfWeight = FW_BOLD; }),
+        withFont("MS Sans Serif", -16, [](LOGFONT& F) { F.lfItalic = 1; }),
+        withFont("Verdana", -13, [](LOGFONT& F) { F.lfQuality = ANTIALIASED_QUALITY; }),
+        withFont("Courier New", 14, nullptr),
+        withFont("Times New Roman", -15, nullptr),
+        withFont("Arial", -70, nullptr),
+        withFont("Arial", -12, [](LOGFONT& F) { F.lfWidth = 4; }),
+    };
+    const char* const texts[] = {"1.234mm", "-0.869", "Probe 12 (C1..C60)", "fi ffl AV To Wa",
+                                 "~!@#$%^&*_+{}|:\"<>?`", "tab\there", "\xE4\xB8\xAD mm"};
+    const UINT aligns[] = {TA_LEFT | TA_TOP, TA_CENTER | TA_BASELINE, TA_RIGHT | TA_BOTTOM};
+    const auto draw = [&](QImage::Format Format, const LOGFONT& Font, UINT Align, bool Table) {
+        QImage image(160, 90, Format);
+        image.fill(Qt::white);
+        HDC dc = CreateImageDC(&image);
+        SetViewportOrgEx(dc, 3, -2, nullptr);
+        HRGN clip = CreateRectRgn(2, 4, 150, 80);
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0x20, 0x60, 0xC0));
+        SetTextAlign(dc, Align);
+        HFONT font = CreateFontIndirect(&Font);
+        HGDIOBJ old = SelectObject(dc, font);
+        GTextGlyphRuns = Table;
+        for (const char* text : texts)
+            TextOut(dc, 75, 45, text, int(std::strlen(text)));
+        const RECT box{5, 5, 151, 61};
+        ExtTextOut(dc, 7, 9, ETO_CLIPPED, &box, texts[0], 7, nullptr);
+        GTextGlyphRuns = true;
+        SelectObject(dc, old);
+        DeleteObject(font);
+        DeleteDC(dc);
+        return image;
+    };
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888})
+        for (const LOGFONT& font : fonts)
+            for (const UINT align : aligns) {
+                const QImage table = draw(format, font, align, true);
+                EXPECT_EQ(table, draw(format, font, align, false))
+                    << font.lfFaceName << " " << font.lfHeight << " align " << align << " format "
+                    << int(format);
+            }
 }
 
 TEST(GdiTextOut, OpaqueAndClipped)
