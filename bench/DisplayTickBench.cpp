@@ -23,9 +23,11 @@
 
 #include "bench/PeerTiming.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -77,27 +79,41 @@ protected:
     }
 };
 
+// The peer's main window: the bar chart and 60 value boxes.
+struct TPeerWindow {
+    TPeerWindow()
+    {
+        Window.resize(1298, 835);
+        Bars = new TPeerBars;
+        Bars->setParent(&Window);
+        for (int k = 0; k < TickBoxes; ++k) {
+            Boxes[k] = new QLineEdit(&Window);
+            Boxes[k]->setGeometry(670 + (k % 4) * 150, 10 + (k / 4) * 36, 140, 30);
+        }
+        Window.show();
+        QCoreApplication::processEvents();
+    }
+    // New readings into every box and bar; the repaint follows from the event loop.
+    void Tick()
+    {
+        ++Iteration;
+        for (int k = 0; k < TickBoxes; ++k)
+            Boxes[k]->setText(QString::number(TickReading(k, Iteration) / 10000.0, 'f', 3));
+        for (int i = 0; i < TickBars; ++i)
+            Bars->Values[i] = TickReading(i, Iteration);
+        Bars->update();
+    }
+    QWidget Window;
+    TPeerBars* Bars = nullptr;
+    std::array<QLineEdit*, TickBoxes> Boxes{};
+    int Iteration = 0;
+};
+
 void BM_Tick_Peer(benchmark::State& state)
 {
-    QWidget window;
-    window.resize(1298, 835);
-    auto* bars = new TPeerBars;
-    bars->setParent(&window);
-    std::array<QLineEdit*, TickBoxes> boxes{};
-    for (int k = 0; k < TickBoxes; ++k) {
-        boxes[k] = new QLineEdit(&window);
-        boxes[k]->setGeometry(670 + (k % 4) * 150, 10 + (k / 4) * 36, 140, 30);
-    }
-    window.show();
-    QCoreApplication::processEvents();
-    int iteration = 0;
+    TPeerWindow peer;
     Timed(state, "Tick", true, [&] {
-        ++iteration;
-        for (int k = 0; k < TickBoxes; ++k)
-            boxes[k]->setText(QString::number(TickReading(k, iteration) / 10000.0, 'f', 3));
-        for (int i = 0; i < TickBars; ++i)
-            bars->Values[i] = TickReading(i, iteration);
-        bars->update();
+        peer.Tick();
         QCoreApplication::processEvents();
     });
 }
@@ -171,5 +187,15 @@ BENCHMARK(BM_Tick_Station)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    // The peer ticking every 100 ms until it is ended: bench/soak.sh runs it
+    // beside the station under the same display.
+    if (argc == 2 && std::string(argv[1]) == "--live-peer") {
+        QApplication app(argc, argv);
+        TPeerWindow peer;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { peer.Tick(); });
+        timer.start(100);
+        return app.exec();
+    }
     return PeerTiming::RunWithGui(argc, argv);
 }
