@@ -27,11 +27,32 @@ void TFormMain::SetBarAxisForProbes(Integer probes)
     axis->SetMaximum(probes);
 }
 
+namespace {
+
+// The series holds exactly these bars, as AddY puts them at x = 0, 1, 2 ...
+bool SeriesShowsBars(TChartSeries* series, const std::vector<TBarPoint>& bars)
+{
+    if (series->Count() != static_cast<Integer>(bars.size()))
+        return false;
+    for (Integer i = 0; i < series->Count(); ++i) {
+        const TBarPoint& bar = bars[static_cast<std::size_t>(i)];
+        if (series->GetXValues()->GetValue(i) != i || series->GetYValues()->GetValue(i) != bar.Value ||
+            series->GetXLabel(i) != bar.Label || series->GetValueColor(i) != bar.Color)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // Chart1's bar series (series 0): Clear, then AddY(Value, Label, Color)
-// for each bar in order.
+// for each bar in order. Steady readings leave the series, and so the
+// chart, untouched: nothing to repaint.
 void TFormMain::ShowBars(const std::vector<TBarPoint>& bars)
 {
     TChartSeries* series = Chart1->GetSeries(0);
+    if (SeriesShowsBars(series, bars))
+        return;
     series->Clear();
     for (const TBarPoint& bar : bars)
         series->AddY(bar.Value, bar.Label, bar.Color);

@@ -3,6 +3,8 @@
 
 #include "tests/app/mainwindow/MainWindowSupport.h"
 
+#include <functional>
+
 namespace {
 
 class LiveDisplayTest : public MainWindowTest {
@@ -117,6 +119,48 @@ TEST_F(LiveDisplayTest, BarsFollowTheProbeCountAndTheValuePage)
     EXPECT_TRUE(Form->GetLastBars().empty());
     EXPECT_EQ(Form->Edit[40]->GetText(), "0.040");
     EXPECT_EQ(Form->TTLabel->GetCaption(), "0");
+}
+
+// A tick whose bars are those the chart already shows leaves the chart
+// without a repaint; any change of value, label or colour, or a series
+// changed elsewhere, puts the bars back.
+TEST_F(LiveDisplayTest, SteadyReadingsLeaveTheChartUnpainted)
+{
+    Form->Show();
+    HWND chart = Form->Chart1->GetHandle();
+    TChartSeries* series = Form->Chart1->GetSeries(0);
+    ProbeCount = 4;
+    SendMode = 1;
+    HoldingRegs.fill(0);
+    HoldingRegs[3] = 250; // probe 2 reads 0.250 mm
+    const auto tickNeedsPaint = [&] {
+        UpdateWindow(chart);
+        Tick();
+        return GetUpdateRect(chart, nullptr, FALSE) != FALSE;
+    };
+    EXPECT_TRUE(tickNeedsPaint());
+    struct TCase {
+        const char* Change;
+        std::function<void()> Make;
+        bool Paints;
+    };
+    const TCase cases[] = {
+        {"nothing", [] {}, false},
+        {"a reading", [] { HoldingRegs[3] = 251; }, true},
+        {"nothing again", [] {}, false},
+        {"a limit, so a colour", [] { UpperLimit[1] = 1.0f; }, true},
+        {"the series, elsewhere", [&] { series->Clear(); }, true},
+        {"the probe count", [] { ProbeCount = 3; }, true},
+    };
+    for (const TCase& c : cases) {
+        c.Make();
+        EXPECT_EQ(tickNeedsPaint(), c.Paints) << c.Change;
+        ASSERT_EQ(series->Count(), ProbeCount) << c.Change;
+        EXPECT_DOUBLE_EQ(series->GetYValues()->GetValue(1), Form->GetLastBars()[1].Value) << c.Change;
+        EXPECT_EQ(series->GetValueColor(1), Form->GetLastBars()[1].Color) << c.Change;
+    }
+    EXPECT_EQ(series->GetXLabel(1), "0.251mm");
+    EXPECT_EQ(series->GetValueColor(1), clLime);
 }
 
 TEST_F(LiveDisplayTest, StatusCaptionInBothLanguages)
