@@ -564,12 +564,8 @@ void TCustomDBComboBoxEh::WMChar(TMessage& Message)
 
 void TCustomDBComboBoxEh::CMWantSpecialKey(TMessage& Message)
 {
-    const auto key = static_cast<Word>(Message.WParam);
-    if ((key == VK_RETURN || key == VK_ESCAPE) && FListVisible) {
-        Message.Result = 1;
-        return;
-    }
-    STATION_INHERITED_MESSAGE(Message);
+    if (!DropDownWantsSpecialKey(Message, FListVisible))
+        STATION_INHERITED_MESSAGE(Message);
 }
 
 void TCustomDBComboBoxEh::WndProc(TMessage& Message)
@@ -701,12 +697,8 @@ void TCustomDBComboBoxEh::WMSetCursor(TMessage& Message)
 
 void TCustomDBComboBoxEh::CMMouseWheel(TMessage& Message)
 {
-    if (FListVisible && FPopupListbox &&
-        FPopupListbox->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0) {
-        Message.Result = 1;
-        return;
-    }
-    STATION_INHERITED_MESSAGE(Message);
+    if (!DropDownTakesWheel(FPopupListbox, FListVisible, Message))
+        STATION_INHERITED_MESSAGE(Message);
 }
 
 bool TCustomDBComboBoxEh::StepByWheel(TShiftState Shift, bool Up)

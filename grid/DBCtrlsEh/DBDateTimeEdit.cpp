@@ -782,22 +782,14 @@ void TCustomDBDateTimeEditEh::WndProc(TMessage& Message)
 
 void TCustomDBDateTimeEditEh::CMWantSpecialKey(TMessage& Message)
 {
-    const auto key = static_cast<Word>(Message.WParam);
-    if ((key == VK_RETURN || key == VK_ESCAPE) && FCalendarVisible) {
-        Message.Result = 1;
-        return;
-    }
-    STATION_INHERITED_MESSAGE(Message);
+    if (!DropDownWantsSpecialKey(Message, FCalendarVisible))
+        STATION_INHERITED_MESSAGE(Message);
 }
 
 void TCustomDBDateTimeEditEh::CMMouseWheel(TMessage& Message)
 {
-    if (FCalendarVisible && FCalendar &&
-        FCalendar->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0) {
-        Message.Result = 1;
-        return;
-    }
-    STATION_INHERITED_MESSAGE(Message);
+    if (!DropDownTakesWheel(FCalendar, FCalendarVisible, Message))
+        STATION_INHERITED_MESSAGE(Message);
 }
 
 void TCustomDBDateTimeEditEh::EditButtonMouseMove(TObject* Sender, TShiftState Shift, Integer X,

@@ -66,6 +66,26 @@ inline bool DBEditPtIn(const TRect& R, TPoint P)
     return PtInRect(&R, P);
 }
 
+// Edits with a drop-down (combo box, date-time, number): while it is shown,
+// Return and Escape are its keys, not the dialog's ...
+inline bool DropDownWantsSpecialKey(TMessage& Message, bool Shown)
+{
+    const auto key = static_cast<Word>(Message.WParam);
+    if (!Shown || (key != VK_RETURN && key != VK_ESCAPE))
+        return false;
+    Message.Result = 1;
+    return true;
+}
+
+// ... and the wheel goes to it first.
+inline bool DropDownTakesWheel(TControl* DropDown, bool Shown, TMessage& Message)
+{
+    if (!Shown || !DropDown || DropDown->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam) == 0)
+        return false;
+    Message.Result = 1;
+    return true;
+}
+
 // The tooltip of a text that does not fit: sized in the font passed as data.
 class TToolTipsWindow : public THintWindow {
     STATION_CLASS(TToolTipsWindow, THintWindow)

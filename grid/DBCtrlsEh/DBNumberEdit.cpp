@@ -625,22 +625,14 @@ void TCustomDBNumberEditEh::WndProc(TMessage& Message)
 
 void TCustomDBNumberEditEh::CMWantSpecialKey(TMessage& Message)
 {
-    const auto key = static_cast<Word>(Message.WParam);
-    if ((key == VK_RETURN || key == VK_ESCAPE) && FCalculatorVisible) {
-        Message.Result = 1;
-        return;
-    }
-    STATION_INHERITED_MESSAGE(Message);
+    if (!DropDownWantsSpecialKey(Message, FCalculatorVisible))
+        STATION_INHERITED_MESSAGE(Message);
 }
 
 void TCustomDBNumberEditEh::CMMouseWheel(TMessage& Message)
 {
-    if (FCalculatorVisible && FCalculator &&
-        FCalculator->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0) {
-        Message.Result = 1;
-        return;
-    }
-    STATION_INHERITED_MESSAGE(Message);
+    if (!DropDownTakesWheel(FCalculator, FCalculatorVisible, Message))
+        STATION_INHERITED_MESSAGE(Message);
 }
 
 void TCustomDBNumberEditEh::CMCancelMode(TMessage& Message)

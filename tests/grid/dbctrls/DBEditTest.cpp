@@ -8,6 +8,8 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/rtl/Streams.h"
 
+#include <functional>
+
 namespace {
 
 class TDBEditTest : public TDBCtrlsFixture {
@@ -155,4 +157,45 @@ TEST_F(TDBEditTest, ABoundEditWithoutADataSourceIgnoresWrites)
     Edit->SetText("x");
     Edit->Undo();
     EXPECT_EQ(Edit->GetText(), "");
+}
+
+// The combo box, date-time and number edits: while the drop-down is shown,
+// Return and Escape are its keys, not the dialog's.
+TEST_F(TDBCtrlsFixture, ShownDropDownsTakeReturnAndEscape)
+{
+    struct TCase {
+        const char* Name;
+        std::function<TCustomDBEditEh*(TForm*)> Make;
+        std::function<bool(TCustomDBEditEh*)> Shown;
+    };
+    const TCase cases[] = {
+        {"combo box",
+         [](TForm* F) {
+             auto* e = new TDBComboBoxEh(F);
+             e->GetItems()->SetText("a\r\nb");
+             return e;
+         },
+         [](TCustomDBEditEh* E) { return static_cast<TDBComboBoxEh*>(E)->GetListVisible(); }},
+        {"date-time", [](TForm* F) { return new TDBDateTimeEditEh(F); },
+         [](TCustomDBEditEh* E) { return static_cast<TDBDateTimeEditEh*>(E)->GetCalendarVisible(); }},
+        {"number", [](TForm* F) { return new TDBNumberEditEh(F); },
+         [](TCustomDBEditEh* E) { return static_cast<TDBNumberEditEh*>(E)->GetCalculatorVisible(); }},
+    };
+    Form->Show();
+    for (const TCase& c : cases) {
+        TCustomDBEditEh* edit = c.Make(Form);
+        edit->SetParent(Form);
+        edit->SetBounds(10, 10, 150, 21);
+        edit->SetFocus();
+        for (const bool shown : {false, true}) {
+            if (shown)
+                edit->DropDown();
+            ASSERT_EQ(c.Shown(edit), shown) << c.Name;
+            EXPECT_EQ(edit->Perform(CM_WANTSPECIALKEY, VK_RETURN, 0) != 0, shown) << c.Name;
+            EXPECT_EQ(edit->Perform(CM_WANTSPECIALKEY, VK_ESCAPE, 0) != 0, shown) << c.Name;
+            EXPECT_EQ(edit->Perform(CM_WANTSPECIALKEY, VK_TAB, 0), 0) << c.Name;
+        }
+        edit->CloseUp(false);
+        delete edit;
+    }
 }
