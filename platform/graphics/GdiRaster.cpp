@@ -731,7 +731,9 @@ bool TSpanWriter::TraceDirect(const TFigures& Figures, bool ReadsDest, int& Posi
         uchar* const row = bits + (y + oy) * stride;
         if (packed) {
             uchar* p = row + 3 * (x + ox);
-            if (ReadsDest) {
+            if (rop == R2_COPYPEN) {
+                // The common case, without the mix: the pen colour as it is.
+            } else if (ReadsDest) {
                 const std::uint32_t d = bgr ? (std::uint32_t(p[2]) << 16) |
                                                   (std::uint32_t(p[1]) << 8) | p[0]
                                             : (std::uint32_t(p[0]) << 16) |
@@ -743,7 +745,7 @@ bool TSpanWriter::TraceDirect(const TFigures& Figures, bool ReadsDest, int& Posi
             FillPacked(p, 1, rgb, bgr);
         } else {
             std::uint32_t& p = reinterpret_cast<std::uint32_t*>(row)[x + ox];
-            p = 0xFF000000u | ApplyRop2(rop, rgb, ReadsDest ? p : 0);
+            p = 0xFF000000u | (rop == R2_COPYPEN ? rgb : ApplyRop2(rop, rgb, ReadsDest ? p : 0));
         }
         left = std::min(left, x);
         right = std::max(right, x);
