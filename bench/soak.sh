@@ -24,6 +24,8 @@
 #     --sample-seconds S   sample period (default 60; shorter only for trying
 #                          the script out)
 #     --acquire            timed acquisition and the curve running
+#     --wave KIND          devsim's wave for every probe (default: the simulated
+#                          run's sine; "constant" for steady readings)
 #     --peer               the plain Qt peer beside it (needs bench/bench_display_tick
 #                          in the build folder: -DSTATION_BENCH=ON)
 # Needs Xvfb and xdotool. Exit code 0 when both checks pass, 1 when one fails,
@@ -35,6 +37,7 @@ minutes=60
 period=60
 acquire=0
 peer=0
+wave=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --minutes) minutes=$2; shift 2 ;;
@@ -42,6 +45,7 @@ while [ $# -gt 0 ]; do
         --sample-seconds) period=$2; shift 2 ;;
         --acquire) acquire=1; shift ;;
         --peer) peer=1; shift ;;
+        --wave) wave=(--wave "$2"); shift 2 ;;
         *) echo "unknown option: $1" >&2; exit 2 ;;
     esac
 done
@@ -79,7 +83,7 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb STATION_CONFIG_DIR="$work/config"
 
-"$work/station" --simulate --probes 63 </dev/null >"$work/station.log" 2>&1 &
+"$work/station" --simulate --probes 63 "${wave[@]}" </dev/null >"$work/station.log" 2>&1 &
 station_pid=$!
 window=""
 for _ in $(seq 300); do
