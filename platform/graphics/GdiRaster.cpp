@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <cmath>
 #include <unordered_set>
@@ -724,11 +725,8 @@ bool TSpanWriter::TraceDirect(const TFigures& Figures, bool ReadsDest, int& Posi
     const int ox = FOrigin.x(), oy = FOrigin.y();
     int left = FDrawnLeft, top = FDrawnTop, right = FDrawnRight, bottom = FDrawnBottom;
     const int rop = FRop2;
-    auto plot = [&](int x, int y, int position) {
-        std::uint32_t rgb = 0;
-        if (!ColourAt(position, rgb))
-            return;
-        uchar* const row = bits + (y + oy) * stride;
+    // One pixel of the pen at its place in the image.
+    const auto put = [&](uchar* row, int x, std::uint32_t rgb) {
         if (packed) {
             uchar* p = row + 3 * (x + ox);
             if (rop == R2_COPYPEN) {
@@ -747,19 +745,69 @@ bool TSpanWriter::TraceDirect(const TFigures& Figures, bool ReadsDest, int& Posi
             std::uint32_t& p = reinterpret_cast<std::uint32_t*>(row)[x + ox];
             p = 0xFF000000u | (rop == R2_COPYPEN ? rgb : ApplyRop2(rop, rgb, ReadsDest ? p : 0));
         }
+    };
+    auto plot = [&](int x, int y, int position) {
+        std::uint32_t rgb = 0;
+        if (!ColourAt(position, rgb))
+            return;
+        put(bits + (y + oy) * stride, x, rgb);
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, y);
         bottom = std::max(bottom, y);
+    };
+    // A level or upright segment (a grid line, a tick, a box's side): the
+    // pixels WalkSegment gives, without its stepping, bounds grown once.
+    const auto straight = [&](QPoint A, QPoint B) {
+        const bool level = A.y() == B.y();
+        const int from = level ? A.x() : A.y(), to = level ? B.x() : B.y();
+        const int across = level ? A.y() : A.x();
+        const int step = to < from ? -1 : 1;
+        const int length = std::abs(to - from);
+        const int lo = level ? bounds.left() : bounds.top();
+        const int hi = level ? bounds.right() : bounds.bottom();
+        const int acrossLo = level ? bounds.top() : bounds.left();
+        const int acrossHi = level ? bounds.bottom() : bounds.right();
+        const int base = Position;
+        Position += length;
+        if (across < acrossLo || across > acrossHi)
+            return;
+        // The part of 0 .. length - 1 inside lo .. hi.
+        const int first = std::max(0, step > 0 ? lo - from : from - hi);
+        const int last = std::min(length - 1, step > 0 ? hi - from : from - lo);
+        int drawnLo = INT_MAX, drawnHi = INT_MIN;
+        for (int i = first; i <= last; ++i) {
+            std::uint32_t rgb = 0;
+            if (!ColourAt(base + i, rgb))
+                continue;
+            const int along = from + step * i;
+            if (level)
+                put(bits + (across + oy) * stride, along, rgb);
+            else
+                put(bits + (along + oy) * stride, across, rgb);
+            drawnLo = std::min(drawnLo, along);
+            drawnHi = std::max(drawnHi, along);
+        }
+        if (drawnLo > drawnHi)
+            return;
+        left = std::min(left, level ? drawnLo : across);
+        right = std::max(right, level ? drawnHi : across);
+        top = std::min(top, level ? across : drawnLo);
+        bottom = std::max(bottom, level ? across : drawnHi);
     };
     for (const TFigure& figure : Figures) {
         const std::size_t n = figure.Points.size();
         if (n < 2)
             continue;
         const std::size_t segments = figure.Closed ? n : n - 1;
-        for (std::size_t i = 0; i < segments; ++i)
-            WalkSegment(RoundedPoint(figure.Points[i]), RoundedPoint(figure.Points[(i + 1) % n]),
-                        bounds, Position, plot);
+        for (std::size_t i = 0; i < segments; ++i) {
+            const QPoint a = RoundedPoint(figure.Points[i]);
+            const QPoint b = RoundedPoint(figure.Points[(i + 1) % n]);
+            if (a != b && (a.x() == b.x() || a.y() == b.y()))
+                straight(a, b);
+            else
+                WalkSegment(a, b, bounds, Position, plot);
+        }
     }
     FDrawnLeft = left;
     FDrawnTop = top;
