@@ -1,12 +1,12 @@
 #include "app/MainApp.h"
 
 #include "app/SharedState.h"
+#include "app/StoredLines.h"
 #include "platform/classes/StreamingText.h"
 #include "platform/controls/Application.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/StringList.h"
 
 #include <cfloat>
 #include <cmath>
@@ -54,9 +54,9 @@ Integer TruncToInteger32(Extended value)
     return static_cast<Integer>(t);
 }
 
-Integer RangeUnitsLimited(const String& text)
+Integer RangeUnitsLimited(Extended millimetres)
 {
-    return TruncToInteger32(StrToFloat(text) * 10000.0L);
+    return TruncToInteger32(millimetres * 10000.0L);
 }
 
 bool RangeUnits(const String& text, Integer& units)
@@ -137,40 +137,35 @@ Single MainToSingle(Extended value)
 
 void TFormMain::LoadSettingsFile()
 {
-    const String path = ExtractFilePath(Application->GetExeName()) + "set.txt";
-    if (!FileExists(path))
+    TStoredLines lines;
+    if (!lines.Load(ExtractFilePath(Application->GetExeName()) + "set.txt"))
         return;
-    auto lines = std::make_unique<TStringList>();
-    lines->LoadFromFile(path);
-    const auto number = [&lines](Integer line) { return StrToFloat(lines->Get(line)); };
     for (Integer k = 0; k < MainChannelCount; ++k)
-        UpperLimit[k] = MainToSingle(number(k));
+        UpperLimit[k] = MainToSingle(lines.Number(k));
     for (Integer k = 0; k < MainChannelCount; ++k)
-        LowerLimit[k] = MainToSingle(number(60 + k));
+        LowerLimit[k] = MainToSingle(lines.Number(60 + k));
     for (Integer k = 0; k < MainChannelCount; ++k)
-        PresetValue[k] = MainToSingle(number(120 + k));
+        PresetValue[k] = MainToSingle(lines.Number(120 + k));
     for (Integer k = 0; k < MainChannelCount; ++k)
-        ProbeType[k] = TruncToInteger32(number(180 + k));
-    SendMode = TruncToInteger32(number(240));
-    ReadInterval = MainToSingle(number(241));
+        ProbeType[k] = TruncToInteger32(lines.Number(180 + k));
+    SendMode = TruncToInteger32(lines.Number(240));
+    ReadInterval = MainToSingle(lines.Number(241));
 }
 
 void TFormMain::LoadDisplayFile()
 {
-    const String path = DisplayFilePath();
-    if (!FileExists(path))
+    TStoredLines lines;
+    if (!lines.Load(DisplayFilePath()))
         return;
-    auto lines = std::make_unique<TStringList>();
-    lines->LoadFromFile(path);
-    Chart1Min = RangeUnitsLimited(lines->Get(0));
-    Chart1Max = RangeUnitsLimited(lines->Get(1));
-    Chart2Min = RangeUnitsLimited(lines->Get(2));
-    Chart2Max = RangeUnitsLimited(lines->Get(3));
-    LanguageFlag = static_cast<Byte>(TruncToInteger32(StrToFloat(lines->Get(4))) & 0xFF);
-    TableFrom = TruncToInteger32(StrToFloat(lines->Get(5)));
-    TableTo = TruncToInteger32(StrToFloat(lines->Get(6)));
-    Edit70->SetText(lines->Get(5));
-    Edit71->SetText(lines->Get(6));
+    Chart1Min = RangeUnitsLimited(lines.Number(0));
+    Chart1Max = RangeUnitsLimited(lines.Number(1));
+    Chart2Min = RangeUnitsLimited(lines.Number(2));
+    Chart2Max = RangeUnitsLimited(lines.Number(3));
+    LanguageFlag = static_cast<Byte>(TruncToInteger32(lines.Number(4)) & 0xFF);
+    TableFrom = TruncToInteger32(lines.Number(5));
+    TableTo = TruncToInteger32(lines.Number(6));
+    Edit70->SetText(lines.Get(5));
+    Edit71->SetText(lines.Get(6));
 }
 
 void TFormMain::ApplyStoredRanges()

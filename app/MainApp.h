@@ -46,9 +46,9 @@ String RecordTableSql();
 
 // Truncated toward zero within the 32-bit range (NaN gives 0).
 Integer TruncToInteger32(Extended value);
-// Millimetres to 0.1 um: the text's value x 10000 truncated toward zero,
-// limited to the 32-bit range (start-up reads the file so).
-Integer RangeUnitsLimited(const String& text);
+// Millimetres to 0.1 um: the value x 10000 truncated toward zero, limited to
+// the 32-bit range (start-up reads the file so).
+Integer RangeUnitsLimited(Extended millimetres);
 // The same for a submit: false when the value leaves the 32-bit range.
 // StrToFloat's conversion error passes out.
 bool RangeUnits(const String& text, Integer& units);

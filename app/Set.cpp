@@ -1,6 +1,7 @@
 #include "app/Set.h"
 
 #include "app/SharedState.h"
+#include "app/StoredLines.h"
 #include "platform/controls/Application.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/devices/ConfigDir.h"
@@ -8,7 +9,6 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlConsts.h"
-#include "platform/rtl/StringList.h"
 
 #include <cctype>
 #include <cfloat>
@@ -302,25 +302,23 @@ void TFormSet::FormActivate(TObject*)
 
 void TFormSet::LoadSettingsFile()
 {
-    const String path = SettingsFilePath();
-    if (!FileExists(path))
-        return;
     try {
-        auto lines = std::make_unique<TStringList>();
-        lines->LoadFromFile(path);
+        TStoredLines lines;
+        if (!lines.Load(SettingsFilePath()))
+            return;
         Integer line = 0;
         for (Integer k = 1; k <= SetChannelCount; ++k)
-            Edit[k]->SetText(lines->Get(line++));
+            Edit[k]->SetText(lines.Get(line++));
         for (Integer k = 1; k <= SetChannelCount; ++k)
-            EditL[k]->SetText(lines->Get(line++));
+            EditL[k]->SetText(lines.Get(line++));
         for (Integer k = 1; k <= SetChannelCount; ++k)
-            EditP[k]->SetText(lines->Get(line++));
+            EditP[k]->SetText(lines.Get(line++));
         for (Integer k = 1; k <= SetChannelCount + 1; ++k)
-            ComboBox[k]->SetItemIndex(SetTruncToInteger(StrToFloat(lines->Get(line++))));
-        Edit61->SetText(lines->Get(line));
+            ComboBox[k]->SetItemIndex(SetTruncToInteger(lines.Number(line++)));
+        Edit61->SetText(lines.Get(line));
     } catch (...) {
-        // The controls hold part of the file now: saving them this opening
-        // would lose the rest.
+        // The controls hold part of the file now, or none of a file that is
+        // there: saving them this opening would lose it.
         FLoadFailed = true;
         throw;
     }

@@ -5,6 +5,10 @@
 
 #include "platform/controls/Application.h"
 
+#include <filesystem>
+
+#include <unistd.h>
+
 namespace {
 
 class StartUpTest : public MainWindowTest {};
@@ -171,7 +175,8 @@ TEST_F(StartUpTest, SettingsFileAndTheReadIntervalFallback)
     }
 }
 
-// Start-up stops with the message and changes no file.
+// Start-up stops with a message that names the file and the line or the
+// reason, and changes no file.
 TEST_F(StartUpTest, FailuresEndStartUpWithTheirMessage)
 {
     struct TCase {
@@ -179,21 +184,30 @@ TEST_F(StartUpTest, FailuresEndStartUpWithTheirMessage)
         bool Database;
         Integer SettingsLines;
         std::initializer_list<const char*> Display;
-        const char* Message;
+        const char* Folder; // a folder in place of this file
+        String Message;
     };
+    const String settings = File("set.txt"), display = File("xs.txt");
     const TCase cases[] = {
-        {"set.txt of 241 lines", true, 241, {}, "List index out of bounds (241)"},
+        {"set.txt of 241 lines", true, 241, {}, nullptr, settings + " line 242: missing"},
+        {"set.txt of 100 lines", true, 100, {}, nullptr, settings + " line 101: missing"},
         {"xs.txt of 6 lines",
          true,
          0,
          {"0", "1", "0", "1", "0", "1"},
-         "List index out of bounds (6)"},
+         nullptr,
+         display + " line 7: missing"},
         {"a word in xs.txt",
          true,
          0,
          {"0", "abc", "0", "1", "0", "1", "8"},
-         "'abc' is not a valid floating point value"},
-        {"no Db.mdb", false, 0, {}, "Db.mdb"},
+         nullptr,
+         display + " line 2: 'abc' is not a valid floating point value"},
+        {"a folder for set.txt", true, 0, {}, "set.txt",
+         "Cannot open file " + settings + ": Is a directory"},
+        {"a folder for xs.txt", true, 0, {}, "xs.txt",
+         "Cannot open file " + display + ": Is a directory"},
+        {"no Db.mdb", false, 0, {}, nullptr, "Db.mdb"},
     };
     for (const TCase& c : cases) {
         if (c.Database)
@@ -202,18 +216,38 @@ TEST_F(StartUpTest, FailuresEndStartUpWithTheirMessage)
             WriteSettings(c.SettingsLines, "1", "0", "0", "0", "0", "100");
         if (c.Display.size())
             WriteDisplayFile(c.Display);
-        const std::string settings = MainReadWhole(File("set.txt"));
-        const std::string display = MainReadWhole(File("xs.txt"));
+        if (c.Folder)
+            std::filesystem::create_directory(File(c.Folder));
+        const std::string settingsText = MainReadWhole(settings);
+        const std::string displayText = MainReadWhole(display);
         const String message = Make();
         EXPECT_NE(message.find(c.Message), String::npos) << c.What << ": " << message;
         EXPECT_EQ(Form, nullptr);
-        EXPECT_EQ(MainReadWhole(File("set.txt")), settings) << c.What;
-        EXPECT_EQ(MainReadWhole(File("xs.txt")), display) << c.What;
-        DeleteFile(File("set.txt"));
-        DeleteFile(File("xs.txt"));
-        DeleteFile(File("Db.mdb"));
+        EXPECT_EQ(MainReadWhole(settings), settingsText) << c.What;
+        EXPECT_EQ(MainReadWhole(display), displayText) << c.What;
+        for (const char* name : {"set.txt", "xs.txt", "Db.mdb"})
+            std::filesystem::remove_all(File(name));
         SharedState = TSharedState{};
     }
+}
+
+// A number line that is no number names its line: a lower limit in set.txt,
+// and, for a user who may not read it, an unreadable xs.txt its reason.
+TEST_F(StartUpTest, DamagedLineOrUnreadableFileIsNamed)
+{
+    MakeDatabase();
+    WriteSettings(242, "1", "0", "0", "0", "0", "100");
+    std::string text = MainReadWhole(File("set.txt"));
+    text.replace(100 * 3, 1, "0,5"); // line 101 (every line "d\r\n"): channel 41's lower limit
+    MainWriteWhole(File("set.txt"), text);
+    EXPECT_EQ(Make(), File("set.txt") + " line 101: '0,5' is not a valid floating point value");
+    DeleteFile(File("set.txt"));
+
+    if (::geteuid() == 0)
+        return; // root reads a file whatever its permissions say
+    WriteDisplayFile({"0", "1", "0", "1", "0", "1", "8"});
+    std::filesystem::permissions(File("xs.txt"), std::filesystem::perms::none);
+    EXPECT_EQ(Make(), "Cannot open file " + File("xs.txt") + ": Permission denied");
 }
 
 } // namespace

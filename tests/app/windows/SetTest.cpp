@@ -399,7 +399,7 @@ TEST_F(SetTest, ShortFileStopsTheLoadAndIsNotOverwritten)
     SendMode = 5;
     Open();
     ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
-    EXPECT_EQ(Harness.GetMessageBoxes()[0].Text, "List index out of bounds (241)");
+    EXPECT_EQ(Harness.GetMessageBoxes()[0].Text, Scope.SettingsPath() + " line 242: missing.");
     EXPECT_EQ(SendMode, 5);
     EXPECT_EQ(Form->ComboBox[61]->GetItemIndex(), 1); // loaded up to the missing line
 
@@ -414,6 +414,20 @@ TEST_F(SetTest, ShortFileStopsTheLoadAndIsNotOverwritten)
     Open();
     ASSERT_TRUE(CloseWindow());
     EXPECT_EQ(Lines(Scope.SettingsPath()).size(), 242u);
+}
+
+TEST_F(SetTest, FolderInPlaceOfTheFileIsRefusedNotTakenForNoFile)
+{
+    std::filesystem::create_directory(Scope.SettingsPath());
+    Open();
+    ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+    EXPECT_EQ(Harness.GetMessageBoxes()[0].Text,
+              "Cannot open file " + Scope.SettingsPath() + ": Is a directory.");
+    Form->Edit[1]->SetText("0.7");
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_TRUE(std::filesystem::is_directory(Scope.SettingsPath()));
+    EXPECT_EQ(Harness.GetMessageBoxes().size(), 1u);
+    EXPECT_EQ(UpperLimit[0], 0.7f);
 }
 
 TEST_F(SetTest, ActivationLoadsOncePerOpening)
