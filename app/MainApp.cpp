@@ -119,8 +119,17 @@ void TFormMain::ConnectRecordTable()
     ADOConnection1->Close();
     ADOTable1->Close();
     ADOConnection1->SetConnectionString(Utf8ToUtf16(StationConnectionString()));
-    ADOConnection1->Open();
-    ADOTable1->Open();
+    try {
+        ADOConnection1->Open();
+        ADOTable1->Open();
+    } catch (const EDatabaseError& e) {
+        // The operator is told which file: a missing column or a damaged
+        // page comes in the database layer's words without it.
+        const String path = DatabaseFilePath();
+        if (e.GetMessage().find(path) != String::npos)
+            throw;
+        throw EDatabaseError(path + ": " + e.GetMessage());
+    }
 }
 
 namespace {

@@ -83,23 +83,11 @@ TSqliteDatabase::TSqliteDatabase(const String& fileName, bool readOnly, Integer 
         SetBusyTimeout(busyTimeoutMs);
         // Opening is lazy: read the schema now, so that a file that is no
         // database, or is corrupt, fails here with SQLite's message.
-        Exec("SELECT count(*) FROM sqlite_master");
-        if (!readOnly) {
-            // Switching to WAL needs the file to itself: another program
-            // reading it in rollback mode would make it wait, then fail.
-            SetBusyTimeout(0);
-            try {
-                Exec("PRAGMA journal_mode=WAL");
-            } catch (const ESqliteError& e) {
-                // A write-protected file stays readable; its writes will fail
-                // with SQLite's "attempt to write a readonly database". A busy
-                // file keeps its journal mode until an open finds it free.
-                if (e.GetPrimaryCode() != SQLITE_READONLY && e.GetPrimaryCode() != SQLITE_BUSY)
-                    throw;
-            }
-            SetBusyTimeout(busyTimeoutMs);
-        }
-        Exec("PRAGMA synchronous=NORMAL");
+        ExecUnprepared("SELECT count(*) FROM sqlite_master");
+        // WAL waits for the first write (PrepareToWrite): switching it now
+        // would write the header of a file its reader may yet refuse.
+        FWalPending = !readOnly;
+        ExecUnprepared("PRAGMA synchronous=NORMAL");
     } catch (const ESqliteError& e) {
         sqlite3_close_v2(FHandle);
         FHandle = nullptr;
@@ -112,7 +100,36 @@ TSqliteDatabase::~TSqliteDatabase()
     sqlite3_close_v2(FHandle);
 }
 
+void TSqliteDatabase::PrepareToWrite()
+{
+    // Not inside a transaction, nor while a statement is reading: the switch
+    // cannot be made then, so it waits for a later write.
+    if (!FWalPending || InTransaction())
+        return;
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(FHandle, nullptr); statement;
+         statement = sqlite3_next_stmt(FHandle, statement))
+        if (sqlite3_stmt_busy(statement))
+            return;
+    FWalPending = false;
+    // Switching to WAL needs the file to itself: another program reading it
+    // in rollback mode would make it wait, then fail.
+    const Integer busyTimeoutMs = FBusyTimeoutMs;
+    SetBusyTimeout(0);
+    // A write-protected file keeps its mode and its writes fail with SQLite's
+    // "attempt to write a readonly database"; a busy one keeps its journal
+    // mode until a later connection finds it free. Either way the write
+    // itself tells what goes wrong, so the switch's own result is not asked.
+    sqlite3_exec(FHandle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    SetBusyTimeout(busyTimeoutMs);
+}
+
 void TSqliteDatabase::Exec(const String& sql)
+{
+    PrepareToWrite();
+    ExecUnprepared(sql);
+}
+
+void TSqliteDatabase::ExecUnprepared(const String& sql)
 {
     char* error = nullptr;
     const int code = sqlite3_exec(FHandle, sql.c_str(), nullptr, nullptr, &error);
@@ -140,6 +157,7 @@ bool TSqliteDatabase::InTransaction() const
 
 void TSqliteDatabase::SetBusyTimeout(Integer milliseconds)
 {
+    FBusyTimeoutMs = milliseconds;
     sqlite3_busy_timeout(FHandle, milliseconds > 0 ? milliseconds : 0);
 }
 
@@ -173,6 +191,8 @@ TSqliteStatement::~TSqliteStatement()
 
 bool TSqliteStatement::Step()
 {
+    if (!sqlite3_stmt_readonly(FHandle))
+        FDatabase.PrepareToWrite();
     const int code = sqlite3_step(FHandle);
     if (code == SQLITE_ROW)
         return true;

@@ -3,10 +3,12 @@
 // connection that opens only files that exist, prepared statements, and
 // errors that carry SQLite's own message inside an EDatabaseError.
 //
-// Every connection runs in WAL journal mode with synchronous NORMAL: a commit
-// reaches the file (the write-ahead log) before the call returns, so a crash
-// of the program loses nothing committed; a power cut may lose the last few
-// commits but never corrupts the file.
+// Every connection writes in WAL journal mode with synchronous NORMAL: a
+// commit reaches the file (the write-ahead log) before the call returns, so a
+// crash of the program loses nothing committed; a power cut may lose the last
+// few commits but never corrupts the file. The switch to WAL is made before
+// the first write, not at the open: a file that is only read (or that its
+// reader refuses) keeps every byte.
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/System.h"
@@ -50,7 +52,11 @@ public:
     bool GetReadOnly() const { return FReadOnly; }
     sqlite3* Handle() const { return FHandle; }
 
+    // Runs SQL that returns no rows; as a write, after PrepareToWrite.
     void Exec(const String& sql);
+    // Before a write (or a transaction) of this connection: switches the file
+    // to WAL the first time it can. Statements call it themselves.
+    void PrepareToWrite();
     Int64 LastInsertRowId() const;
     // Rows changed by the last INSERT, UPDATE or DELETE.
     Integer Changes() const;
@@ -63,9 +69,13 @@ public:
     [[noreturn]] void Raise(int code, const String& context = {}) const;
 
 private:
+    void ExecUnprepared(const String& sql);
+
     String FFileName;
     bool FReadOnly = false;
     sqlite3* FHandle = nullptr;
+    Integer FBusyTimeoutMs = 0;
+    bool FWalPending = false; // opened for writing, not switched to WAL yet
 };
 
 // A prepared statement; parameters and columns are 0-based here.

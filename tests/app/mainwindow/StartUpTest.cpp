@@ -6,10 +6,33 @@
 #include "platform/controls/Application.h"
 
 #include <filesystem>
+#include <fstream>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
+
+// A database file as another program leaves it: rollback journal, `sql` run.
+void MakeForeignDatabase(const String& path, const String& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// Overwrites page `page` (from 1) of a database of 4096-byte pages.
+void DamagePage(const String& path, Integer page)
+{
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(std::streamoff(page - 1) * 4096);
+    const std::string garbage(4096, '\xA5');
+    file.write(garbage.data(), std::streamsize(garbage.size()));
+}
 
 class StartUpTest : public MainWindowTest {};
 
@@ -248,6 +271,44 @@ TEST_F(StartUpTest, DamagedLineOrUnreadableFileIsNamed)
     WriteDisplayFile({"0", "1", "0", "1", "0", "1", "8"});
     std::filesystem::permissions(File("xs.txt"), std::filesystem::perms::none);
     EXPECT_EQ(Make(), "Cannot open file " + File("xs.txt") + ": Permission denied");
+}
+
+// A database start-up refuses is read, never written: the file keeps every
+// byte (no switch of its journal mode) and nothing is left beside it.
+TEST_F(StartUpTest, RefusedDatabaseIsLeftAsItWas)
+{
+    String rows = "BEGIN;";
+    for (Integer r = 1; r <= 400; ++r)
+        rows += "INSERT INTO DataTab (SN, Time, C1) VALUES (" + IntToStr(r) +
+                ", '2026-1-1 00:00:00', '0.001');";
+    rows += "COMMIT;";
+    const struct {
+        const char* What;
+        String Sql;
+        bool Damaged; // DataTab's root page overwritten
+        const char* Reason;
+    } cases[] = {
+        {"no DataTab", "CREATE TABLE Other (N INTEGER)", false, "no such table: DataTab"},
+        {"other columns", "CREATE TABLE DataTab (SN INTEGER, Stamp TEXT)", false, "Time"},
+        {"a damaged page", RecordTableSql() + ";" + rows, true, "malformed"},
+    };
+    const String path = File("Db.mdb");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        MakeForeignDatabase(path, "PRAGMA page_size=4096;" + c.Sql);
+        if (c.Damaged)
+            DamagePage(path, 3);
+        const std::string before = MainReadWhole(path);
+        const String message = Make();
+        EXPECT_EQ(Form, nullptr);
+        EXPECT_NE(message.find(path), String::npos) << message;
+        EXPECT_NE(message.find(c.Reason), String::npos) << message;
+        EXPECT_TRUE(MainReadWhole(path) == before) << "the file was written";
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+        EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
+        std::filesystem::remove(path);
+        SharedState = TSharedState{};
+    }
 }
 
 } // namespace
