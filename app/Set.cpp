@@ -313,8 +313,9 @@ void TFormSet::LoadSettingsFile()
             EditL[k]->SetText(lines.Get(line++));
         for (Integer k = 1; k <= SetChannelCount; ++k)
             EditP[k]->SetText(lines.Get(line++));
-        for (Integer k = 1; k <= SetChannelCount + 1; ++k)
-            ComboBox[k]->SetItemIndex(SetTruncToInteger(lines.Number(line++)));
+        for (Integer k = 1; k <= SetChannelCount; ++k)
+            ShowType(k, SetTruncToInteger(lines.Number(line++)));
+        ComboBox61->SetItemIndex(SetTruncToInteger(lines.Number(line++)));
         Edit61->SetText(lines.Get(line));
     } catch (...) {
         // The controls hold part of the file now, or none of a file that is
@@ -322,6 +323,36 @@ void TFormSet::LoadSettingsFile()
         FLoadFailed = true;
         throw;
     }
+}
+
+// ---- Probe types ---------------------------------------------------------------------------
+
+void TFormSet::ShowType(Integer k, Integer type)
+{
+    TComboBox* box = ComboBox[k];
+    FBoxType[k] = type;
+    if (type == 0 || type == 1) {
+        box->SetItemIndex(type);
+        return;
+    }
+    box->SetItemIndex(-1);
+    box->SetText(box->GetItems()->Get(1));
+}
+
+Integer TFormSet::AppliedType(Integer k)
+{
+    TComboBox* box = ComboBox[k];
+    const Integer index = box->GetItemIndex();
+    if (index >= 0)
+        return FBoxType[k] = index;
+    // No item chosen: the box untouched, or its text typed over.
+    const Integer named = box->GetItems()->IndexOf(box->GetText());
+    const Integer shownIndex = FBoxType[k] == 0 ? 0 : 1;
+    if (named >= 0 && named != shownIndex)
+        ShowType(k, named);
+    else if (named < 0)
+        ShowType(k, FBoxType[k]);
+    return FBoxType[k];
 }
 
 void TFormSet::FormClose(TObject*, TCloseAction&)
@@ -343,7 +374,7 @@ void TFormSet::FormClose(TObject*, TCloseAction&)
     for (Integer k = 1; k <= SetChannelCount; ++k)
         PresetValue[k - 1] = SetToSingle(StrToFloat(EditP[k]->GetText()));
     for (Integer k = 1; k <= SetChannelCount; ++k)
-        ProbeType[k - 1] = ComboBox[k]->GetItemIndex();
+        ProbeType[k - 1] = AppliedType(k);
 }
 
 // ---- The settings file -------------------------------------------------------------------
@@ -367,7 +398,7 @@ void TFormSet::save_tol_value()
     for (Integer k = 1; k <= SetChannelCount; ++k)
         add(EditP[channel(k)]->GetText());
     for (Integer k = 1; k <= SetChannelCount; ++k)
-        add(FloatToStr(ComboBox[channel(k)]->GetItemIndex()));
+        add(FloatToStr(AppliedType(channel(k))));
     add(FloatToStr(ComboBox61->GetItemIndex()));
     add(Edit61->GetText());
 
@@ -376,7 +407,7 @@ void TFormSet::save_tol_value()
             Edit[k]->SetText(Edit[1]->GetText());
             EditP[k]->SetText(EditP[1]->GetText());
             EditL[k]->SetText(EditL[1]->GetText());
-            ComboBox[k]->SetItemIndex(ComboBox[1]->GetItemIndex());
+            ShowType(k, AppliedType(1));
         }
     }
     if (FLoadFailed)
@@ -391,7 +422,7 @@ void TFormSet::save_tol_value()
 void TFormSet::QueueLimits(Integer k, Word Register)
 {
     // All three convert before the mailbox takes any of them.
-    const Integer type = ComboBox[k]->GetItemIndex();
+    const Integer type = AppliedType(k);
     const DeviceValue preset = EncodeDeviceValue(MmToCounts(EditP[k]->GetText(), type));
     const DeviceValue upper = EncodeDeviceValue(MmToCounts(Edit[k]->GetText(), type));
     const DeviceValue lower = EncodeDeviceValue(MmToCounts(EditL[k]->GetText(), type));
@@ -402,7 +433,7 @@ void TFormSet::QueueLimits(Integer k, Word Register)
 
 void TFormSet::ChannelSetClick(Integer k)
 {
-    ProbeType[k - 1] = ComboBox[k]->GetItemIndex();
+    ProbeType[k - 1] = AppliedType(k);
     SendMode = ComboBox61->GetItemIndex();
     if (SendMode == 1)
         QueueLimits(k, LimitBlockRegister(k));
@@ -412,8 +443,9 @@ void TFormSet::ChannelSetClick(Integer k)
 
 void TFormSet::Button1Click(TObject*)
 {
+    const Integer type = AppliedType(1);
     for (Integer k = 0; k < SetChannelCount; ++k)
-        ProbeType[k] = ComboBox[1]->GetItemIndex();
+        ProbeType[k] = type;
     SendMode = ComboBox61->GetItemIndex();
     if (SendMode == 1)
         QueueLimits(1, RegLimitBlockAll);

@@ -58,6 +58,15 @@ std::string SettingsText(int count)
     return text;
 }
 
+// Line `index` (from 0) of a text of CR LF lines replaced by `value`.
+void SetLine(std::string& text, int index, const std::string& value)
+{
+    std::size_t start = 0;
+    for (int i = 0; i < index; ++i)
+        start = text.find("\r\n", start) + 2;
+    text.replace(start, text.find("\r\n", start) - start, value);
+}
+
 class SetTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -158,7 +167,6 @@ TEST_F(SetTest, SetButtonsQueueTheChannelsBlock)
         {1, 0, "0.00195", "-2.34567", "1.23456", 0x0300, {0x00000001, 0x01000929, 0x000004D2}},
         {1, 1, "0.00195", "-2.34567", "1.23456", 0x0300, {0x00000013, 0x01005BA0, 0x00003039}},
         {1, 0, "-0.0019", "0.001", "-16.384", 0x0300, {0x01000001, 0x00000001, 0x01004000}},
-        {1, -1, "0.0019", "0", "0", 0x0300, {19, 0, 0}},
         {1, 0, "16777.215", "0", "0", 0x0300, {0x00FFFFFF, 0, 0}},
         {60, 0, "0.001", "0.002", "0.003", 0x0462, {1, 2, 3}},
         {17, 0, "0", "0.05", "-0.05", 0x0360, {0, 50, 0x01000032}},
@@ -286,12 +294,13 @@ TEST_F(SetTest, UntouchedCloseWritesTheDesignValues)
     ASSERT_EQ(lines.size(), 242u);
     for (int i = 0; i < 180; ++i)
         ASSERT_EQ(lines[i], "0.000") << i;
-    for (int i = 180; i < 241; ++i)
-        ASSERT_EQ(lines[i], "-1") << i;
+    for (int i = 180; i < 240; ++i)
+        ASSERT_EQ(lines[i], "0") << i; // the "1/5um" the boxes show, not "no type"
+    EXPECT_EQ(lines[240], "-1");
     EXPECT_EQ(lines[241], "100");
     EXPECT_EQ(ReadInterval, 100.0f);
     EXPECT_EQ(SendMode, -1);
-    EXPECT_EQ(ProbeType[59], -1);
+    EXPECT_EQ(ProbeType[59], 0);
     EXPECT_EQ(SaveMode, 1);
 
     // Twice: the same file, the same tables.
@@ -301,6 +310,78 @@ TEST_F(SetTest, UntouchedCloseWritesTheDesignValues)
     ASSERT_TRUE(CloseWindow());
     EXPECT_EQ(ReadWhole(Scope.SettingsPath()), first);
     EXPECT_TRUE(SharedState == state);
+}
+
+// Whatever type a file holds, an untouched close writes it back and applies
+// it; the box shows the scale it applies (every type but 0 counts 0.0001 mm).
+TEST_F(SetTest, UntouchedCloseKeepsEachStoredType)
+{
+    const struct {
+        const char* Line;
+        Integer Type;
+        Integer Index;
+        const char* Shown;
+        DeviceValue Counts; // of "0.0019"
+    } cases[] = {
+        {"0", 0, 0, "1/5um", 1},
+        {"1", 1, 1, "0.2/0.5um", 19},
+        {"-1", -1, -1, "0.2/0.5um", 19}, // no type, as earlier closes wrote it
+        {"2", 2, -1, "0.2/0.5um", 19},   // hand-edited
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        std::string text = SettingsText(242);
+        SetLine(text, 180, c.Line);
+        WriteWhole(Scope.SettingsPath(), text);
+        Open();
+        EXPECT_EQ(Form->ComboBox[1]->GetItemIndex(), c.Index);
+        EXPECT_EQ(Form->ComboBox[1]->GetText(), c.Shown);
+        ASSERT_TRUE(CloseWindow());
+        EXPECT_EQ(ReadWhole(Scope.SettingsPath()), text);
+        EXPECT_EQ(ProbeType[0], c.Type);
+        EXPECT_EQ(Form->ComboBox[1]->GetText(), c.Shown);
+
+        Open();
+        SetChannel(1, "0.0019", "0", "0", c.Index);
+        Press(2);
+        EXPECT_EQ(WriteMultipleValues[0], c.Counts);
+        EXPECT_EQ(ProbeType[0], c.Type);
+        EXPECT_EQ(Lines(Scope.SettingsPath())[180], c.Line);
+        ASSERT_TRUE(CloseWindow());
+        DeleteFile(Scope.SettingsPath());
+    }
+}
+
+// With no item chosen the box's text decides: an item's text takes that
+// item, any other text is put back to the type the box stood for.
+TEST_F(SetTest, TypedTypeTextIsWhatIsApplied)
+{
+    const struct {
+        const char* Typed;
+        Integer Type;
+        const char* Shown;
+    } cases[] = {
+        {"0.2/0.5um", 1, "0.2/0.5um"}, {"1/5um", 0, "1/5um"}, {"", 0, "1/5um"},
+        {"5um", 0, "1/5um"},
+    };
+    Open();
+    Form->ComboBox61->SetItemIndex(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        SetChannel(1, "0.0019", "0", "0", 0);
+        Form->ComboBox[1]->SetFocus();
+        Harness.Key(VK_END);
+        for (int i = 0; i < 6; ++i)
+            Harness.Key(VK_BACK);
+        Harness.Type(c.Typed);
+        ASSERT_EQ(Form->ComboBox[1]->GetText(), c.Typed);
+        ASSERT_EQ(Form->ComboBox[1]->GetItemIndex(), -1);
+        Press(2);
+        EXPECT_EQ(ProbeType[0], c.Type);
+        EXPECT_EQ(Form->ComboBox[1]->GetText(), c.Shown);
+        EXPECT_EQ(WriteMultipleValues[0], c.Type == 0 ? 1u : 19u);
+        EXPECT_EQ(Lines(Scope.SettingsPath())[180], std::to_string(c.Type));
+    }
 }
 
 TEST_F(SetTest, ClosingPutsTheEditsIntoTheTables)
@@ -362,16 +443,10 @@ TEST_F(SetTest, ReadIntervalOnClosing)
 TEST_F(SetTest, TypeLinesAreTruncatedTowardZero)
 {
     std::string text = SettingsText(242);
-    const auto setLine = [&text](int index, const std::string& value) {
-        std::size_t start = 0;
-        for (int i = 0; i < index; ++i)
-            start = text.find("\r\n", start) + 2;
-        text.replace(start, text.find("\r\n", start) - start, value);
-    };
-    setLine(180, "1.9");
-    setLine(181, "-0.5");
-    setLine(182, "2");
-    setLine(3, "abc"); // a limit line is loaded as it stands
+    SetLine(text, 180, "1.9");
+    SetLine(text, 181, "-0.5");
+    SetLine(text, 182, "2");
+    SetLine(text, 3, "abc"); // a limit line is loaded as it stands
     WriteWhole(Scope.SettingsPath(), text);
     Open();
     EXPECT_EQ(Form->ComboBox[1]->GetItemIndex(), 1);
