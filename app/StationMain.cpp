@@ -6,6 +6,7 @@
 #include "app/MainApp.h"
 #include "app/Set.h"
 #include "app/Simulate.h"
+#include "app/StationProcess.h"
 #include "platform/controls/Application.h"
 #include "platform/rtl/Files.h"
 
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    PrepareStationProcess();
     SetCommandLine(argc, argv);
     std::unique_ptr<TStationSimulation> simulation;
     try {

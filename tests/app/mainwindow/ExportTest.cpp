@@ -9,7 +9,13 @@
 #include "platform/rtl/Conversions.h"
 #include "tests/platform/devices/SavedWorkbook.h"
 
+#include "app/StationProcess.h"
+
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -222,6 +228,36 @@ TEST_F(ExportTest, BoxesAndWhatIsLeftOnFailure)
     EXPECT_THROW(Form->ExportToExcel(Form->DBGridEh1, missing), EOleException);
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_FALSE(Form->ADOTable1->ControlsDisabled());
+}
+
+// Under a file-size limit (ulimit -f) the export fails with its reason and
+// leaves no file; the station goes on. Run in a child process of its own:
+// before the station ignored SIGXFSZ, the kernel ended it there.
+TEST_F(ExportTest, ExportPastTheFileSizeLimitIsRefusedNotKilled)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    FillTable(300);
+    TableFrom = 1;
+    TableTo = 60;
+    const auto exportUnderLimit = [this] {
+        PrepareStationProcess();
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 8 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            Form->ExportToExcel(Form->DBGridEh1, Target());
+        } catch (const Exception& e) {
+            std::cerr << e.GetMessage() << std::endl;
+        }
+        Integer left = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(Scope.ProgramDir()))
+            left += entry.path().filename().string().find("records") != std::string::npos;
+        std::cerr << left << " left" << std::endl;
+        std::exit(0);
+    };
+    EXPECT_EXIT(exportUnderLimit(), ::testing::ExitedWithCode(0),
+                "cannot save [^ ]*/records\\.xlsx: .*File too large\n0 left");
 }
 
 } // namespace

@@ -1,0 +1,8 @@
+#include "app/StationProcess.h"
+
+#include <csignal>
+
+void PrepareStationProcess()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
