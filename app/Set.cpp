@@ -403,11 +403,12 @@ void TFormSet::save_tol_value()
     add(Edit61->GetText());
 
     if (SaveMode == 0) {
+        const Integer type = AppliedType(1);
         for (Integer k = 2; k <= SetChannelCount; ++k) {
             Edit[k]->SetText(Edit[1]->GetText());
             EditP[k]->SetText(EditP[1]->GetText());
             EditL[k]->SetText(EditL[1]->GetText());
-            ShowType(k, AppliedType(1));
+            ShowType(k, type);
         }
     }
     if (FLoadFailed)

@@ -147,16 +147,15 @@ public:
     void Button60Click(TObject*) { ChannelSetClick(59); }
     void Button61Click(TObject*) { ChannelSetClick(60); }
 
+private:
+    void SetCaptions();
+    void LoadSettingsFile();
     // The probe type channel k's box applies: its item, or with no item
     // chosen the type the box stands for (the file's line, or 0, whose
     // "1/5um" the box shows until then). A typed text that names an item
     // takes that item; any other text is put back to the type's, so the box
     // shows what is applied.
     Integer AppliedType(Integer k);
-
-private:
-    void SetCaptions();
-    void LoadSettingsFile();
     // Channel k's box stands for `type`: its item for 0 and 1; for any other
     // type (no item; every type but 0 counts 0.0001 mm) that scale's text.
     void ShowType(Integer k, Integer type);
