@@ -25,14 +25,16 @@ bool SimParseFault(const std::string& text, TSimFault& fault, std::string& error
     TSimFault parsed;
     bool known = false;
     for (const TSimFaultKind kind :
-         {sfSilence, sfBadCrc, sfSplit, sfException, sfForeignAddress, sfGlued}) {
+         {sfSilence, sfBadCrc, sfSplit, sfException, sfForeignAddress, sfGlued, sfGarbage,
+          sfOvercount}) {
         if (name == SimFaultName(kind)) {
             parsed.Kind = kind;
             known = true;
         }
     }
     if (!known) {
-        error = "unknown fault '" + name + "' (silence, crc, split, exception, foreign, glued)";
+        error = "unknown fault '" + name + "' (silence, crc, split, exception, foreign, glued, "
+                "garbage, overcount)";
         return false;
     }
     if (colon != std::string::npos) {
@@ -69,6 +71,10 @@ const char* SimFaultName(TSimFaultKind kind)
         return "foreign";
     case sfGlued:
         return "glued";
+    case sfGarbage:
+        return "garbage";
+    case sfOvercount:
+        return "overcount";
     }
     return "?";
 }
@@ -107,10 +113,10 @@ std::vector<TSimBytes> TDeviceSimulator::SentFrames() const
 
 int TDeviceSimulator::Step(std::uint64_t nowMs, int waitMs)
 {
-    // Later halves of split replies whose pause is over.
+    // Delayed replies and later halves of split ones whose pause is over.
     while (!FDelayed.empty() && FDelayed.front().Due <= nowMs) {
         SendNow(FDelayed.front().Bytes);
-        AddLog(nowMs, true, FDelayed.front().Bytes, "rest of a split reply");
+        AddLog(nowMs, true, FDelayed.front().Bytes, FDelayed.front().Note);
         FDelayed.erase(FDelayed.begin());
     }
     if (waitMs > 0)
@@ -176,6 +182,14 @@ void TDeviceSimulator::HandleFrame(const TSimBytes& frame, std::uint64_t nowMs)
     FDevice.CommitSettings();
 }
 
+void TDeviceSimulator::Delay(std::uint64_t dueMs, TSimBytes bytes, std::string note)
+{
+    const auto later = std::upper_bound(
+        FDelayed.begin(), FDelayed.end(), dueMs,
+        [](std::uint64_t due, const TDelayedBytes& delayed) { return due < delayed.Due; });
+    FDelayed.insert(later, {dueMs, std::move(bytes), std::move(note)});
+}
+
 bool TDeviceSimulator::Strikes(std::size_t faultIndex) const
 {
     const unsigned every = std::max(1u, FConfig.Faults[faultIndex].Every);
@@ -186,7 +200,7 @@ void TDeviceSimulator::SendReply(TSimBytes reply, std::uint64_t nowMs, std::stri
 {
     ++FReplyCount;
     note = "reply: " + note;
-    bool badCrc = false, split = false, glue = false;
+    bool badCrc = false, split = false, glue = false, garbage = false;
     for (std::size_t i = 0; i < FConfig.Faults.size(); ++i) {
         if (!Strikes(i))
             continue;
@@ -212,12 +226,26 @@ void TDeviceSimulator::SendReply(TSimBytes reply, std::uint64_t nowMs, std::stri
         case sfGlued:
             glue = true;
             break;
+        case sfGarbage:
+            garbage = true;
+            break;
+        case sfOvercount:
+            if (reply.size() > 2 && reply[1] == 0x03) {
+                reply[2] = 250;
+                note += ", byte count 250 claimed";
+            }
+            break;
         }
     }
     SimAppendCrc(reply);
     if (badCrc) {
         reply.back() ^= 0xFF;
         note += ", CRC corrupted";
+    }
+    if (garbage) {
+        for (std::uint8_t& b : reply)
+            b ^= 0xA5;
+        note += ", turned to noise";
     }
     if (glue && FHeld.empty()) {
         FHeld = std::move(reply);
@@ -229,12 +257,18 @@ void TDeviceSimulator::SendReply(TSimBytes reply, std::uint64_t nowMs, std::stri
         FHeld.clear();
         note += ", glued after the held reply";
     }
+    const std::uint64_t due = nowMs + FConfig.ReplyDelayMs;
     if (split && reply.size() > 1) {
         const std::size_t half = reply.size() / 2;
-        FDelayed.push_back(
-            {nowMs + FConfig.SplitGapMs, TSimBytes(reply.begin() + half, reply.end())});
+        Delay(due + FConfig.SplitGapMs, TSimBytes(reply.begin() + half, reply.end()),
+              "rest of a split reply");
         reply.resize(half);
         note += ", split: rest in " + std::to_string(FConfig.SplitGapMs) + " ms";
+    }
+    if (due > nowMs) {
+        Delay(due, std::move(reply), note + ", after " + std::to_string(FConfig.ReplyDelayMs) +
+                                         " ms");
+        return;
     }
     SendNow(reply);
     AddLog(nowMs, true, reply, note);

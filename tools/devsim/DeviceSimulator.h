@@ -30,7 +30,18 @@
 // | sfException       | an exception reply with ExceptionCode instead               |
 // | sfForeignAddress  | the reply from another address, with a good CRC             |
 // | sfGlued           | nothing now; the reply goes out glued before the next one   |
-enum TSimFaultKind { sfSilence, sfBadCrc, sfSplit, sfException, sfForeignAddress, sfGlued };
+// | sfGarbage         | as many bytes of noise (every byte xor 0xA5, CRC too)       |
+// | sfOvercount       | a function-3 reply whose byte count claims 250, good CRC    |
+enum TSimFaultKind {
+    sfSilence,
+    sfBadCrc,
+    sfSplit,
+    sfException,
+    sfForeignAddress,
+    sfGlued,
+    sfGarbage,
+    sfOvercount
+};
 
 struct TSimFault {
     TSimFaultKind Kind = sfSilence;
@@ -38,7 +49,8 @@ struct TSimFault {
     std::uint8_t ExceptionCode = SimDeviceFailure; // sfException only
 };
 
-// "silence", "crc:3", "split", "exception:2", "foreign", "glued:5": the kind,
+// "silence", "crc:3", "split", "exception:2", "foreign", "glued:5", "garbage",
+// "overcount": the kind,
 // optionally followed by ':' and Every. False with a message when malformed.
 bool SimParseFault(const std::string& text, TSimFault& fault, std::string& error);
 const char* SimFaultName(TSimFaultKind kind);
@@ -54,6 +66,7 @@ struct TSimulatorConfig {
     TSimDeviceConfig Device;
     std::vector<TSimFault> Faults;
     std::uint32_t SplitGapMs = 20;      // pause inside a split reply
+    std::uint32_t ReplyDelayMs = 0;     // from a request to its reply (the device's turnaround)
     std::uint32_t FrameTimeoutMs = 100; // an unfinished request is dropped after this
     bool CheckLine = true;              // answer only at the device's baud rate and stop bits
     std::string LinkPath;               // a symbolic link to create for the port
@@ -78,9 +91,9 @@ public:
     // must be read after any waiting: a caller on the real clock waits with
     // WaitForInput first and steps with waitMs 0 (SimServe).
     int Step(std::uint64_t nowMs, int waitMs = 0);
-    // True while part of a split reply waits to go out.
+    // True while a delayed reply or part of a split one waits to go out.
     bool HasPendingOutput() const { return !FDelayed.empty(); }
-    // When the next part of a split reply is due (ms); only with pending output.
+    // When the next of them is due (ms); only with pending output.
     std::uint64_t NextOutputDue() const { return FDelayed.empty() ? 0 : FDelayed.front().Due; }
     // Waits up to `timeoutMs` for bytes from the station; true when some wait.
     bool WaitForInput(int timeoutMs) const { return FPty->WaitReadable(timeoutMs); }
@@ -106,7 +119,11 @@ private:
     struct TDelayedBytes {
         std::uint64_t Due; // ms
         TSimBytes Bytes;
+        std::string Note; // logged when they go
     };
+
+    // Keeps FDelayed in the order the bytes fall due.
+    void Delay(std::uint64_t dueMs, TSimBytes bytes, std::string note);
 
     void ReadInput(std::uint64_t nowMs);
     void HandleFrame(const TSimBytes& frame, std::uint64_t nowMs);
@@ -120,7 +137,7 @@ private:
     std::unique_ptr<TSimPty> FPty;
     TSimBytes FInput;                    // received, not yet a whole request
     std::uint64_t FInputTick = 0;        // ms, when FInput last grew
-    std::vector<TDelayedBytes> FDelayed; // later halves of split replies
+    std::vector<TDelayedBytes> FDelayed; // delayed replies, later halves of split ones
     TSimBytes FHeld;                     // a reply kept back to glue before the next
     std::uint64_t FReplyCount = 0;       // replies made, for the faults' Every
     std::vector<TSimLogEntry> FLog;

@@ -187,6 +187,8 @@ Faults (repeatable; :N strikes every N-th reply only):
   --fault exception[:N]  exception reply (code 4) instead
   --fault foreign[:N]    reply from another address
   --fault glued[:N]      reply held back and sent together with the next one
+  --fault garbage[:N]    noise of the reply's length instead
+  --fault overcount[:N]  readings reply claiming 250 bytes, with a good CRC
 
 Output:
   --link PATH          create a symbolic link PATH to the port

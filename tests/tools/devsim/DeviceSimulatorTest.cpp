@@ -229,6 +229,12 @@ TEST_F(DeviceSimulatorTest, FaultsStrikeTheirReplies)
     TSimBytes foreign(ParameterReply.begin(), ParameterReply.end() - 2);
     foreign[0] = 9;
     SimAppendCrc(foreign);
+    TSimBytes garbage = ParameterReply;
+    for (std::uint8_t& b : garbage)
+        b ^= 0xA5;
+    TSimBytes overcount(ParameterReply.begin(), ParameterReply.end() - 2);
+    overcount[2] = 250;
+    SimAppendCrc(overcount);
     TSimBytes twoReplies = ParameterReply;
     twoReplies.insert(twoReplies.end(), ParameterReply.begin(), ParameterReply.end());
 
@@ -243,6 +249,8 @@ TEST_F(DeviceSimulatorTest, FaultsStrikeTheirReplies)
         {"exception", exception, exception},
         {"foreign", foreign, foreign},
         {"glued", {}, twoReplies},
+        {"garbage", garbage, garbage},
+        {"overcount", overcount, overcount},
     };
     for (const TCase& c : cases) {
         TSimFault fault;
