@@ -29,22 +29,23 @@ template <std::size_t N> void PutFrameCrc(std::array<Byte, N>& frame)
     PutFrameWord(&frame[N - 2], Crc16(frame.data(), static_cast<Word>(N - 2)));
 }
 
-// A reply byte, or 0 for an index at or past the received length: the byte
-// count of a function-3 reply is the device's claim, not a bound.
-Byte ReplyByteAt(const Byte* buffer, Word length, Integer index)
+// Address, function, byte count and CRC around the data of a function-3 reply.
+constexpr Integer ReadReplyOverhead = 5;
+
+// A function-3 reply whose byte count is not what its length carries is no
+// reply: a count past the frame would take the CRC and zeros for readings.
+bool ReadReplyFits(const Byte* buffer, Word length)
 {
-    return index < length ? buffer[index] : 0;
+    return length >= ReadReplyOverhead && buffer[2] + ReadReplyOverhead == length;
 }
 
-void StoreReadReply(const Byte* buffer, Word length)
+void StoreReadReply(const Byte* buffer)
 {
     const Integer byteCount = buffer[2];
     ProbeCount = byteCount / 4;
-    for (Integer i = 0; 2 * i < byteCount; ++i) {
-        const Integer high = ReplyByteAt(buffer, length, 3 + 2 * i);
-        const Integer low = ReplyByteAt(buffer, length, 4 + 2 * i);
-        HoldingRegs[i] = static_cast<Word>(high << 8 | low);
-    }
+    for (Integer i = 0; 2 * i < byteCount; ++i)
+        HoldingRegs[i] = static_cast<Word>(buffer[3 + 2 * i] << 8 | buffer[4 + 2 * i]);
+    ++ReadingReplies;
 }
 
 } // namespace
@@ -132,13 +133,16 @@ bool ParseReply(const Byte* buffer, Word length)
     if (Crc16(buffer, static_cast<Word>(length - 2)) != received)
         return true;
 
+    if (buffer[1] == FuncReadHoldingRegisters && !ReadReplyFits(buffer, length))
+        return true;
+
     const Byte address = buffer[0];
     if (address != DeviceAddress && address != ParameterQueryAddress)
         return false;
 
     switch (buffer[1]) {
     case FuncReadHoldingRegisters:
-        StoreReadReply(buffer, length);
+        StoreReadReply(buffer);
         break;
     case FuncWriteSingleRegister:
         WriteSinglePending = false;

@@ -119,18 +119,20 @@ ReadRequestFrame ParameterQuery();
 
 // Checks a received reply and applies it to the shared state:
 //
-// | reply                                  | result | effect                          |
-// |----------------------------------------|--------|---------------------------------|
-// | null, shorter than 4 bytes, or bad CRC | true   | none                            |
-// | address not DeviceAddress nor 255      | false  | none                            |
-// | function 3, byte count N               | false  | ProbeCount = N / 4; HoldingRegs |
-// |                                        |        | 0 .. ceil(N / 2) - 1 from the   |
-// |                                        |        | data, the rest kept             |
-// | function 6                             | false  | WriteSinglePending = false      |
-// | function 16                            | false  | WriteMultiplePending = false    |
-// | anything else, exception replies too   | false  | none                            |
+// | reply                                    | result | effect                          |
+// |------------------------------------------|--------|---------------------------------|
+// | null, shorter than 4 bytes, or bad CRC   | true   | none                            |
+// | function 3 whose byte count N is not its | true   | none                            |
+// | length - 5 (more or fewer data bytes)    |        |                                 |
+// | address not DeviceAddress nor 255        | false  | none                            |
+// | function 3, byte count N                 | false  | ProbeCount = N / 4; HoldingRegs |
+// |                                          |        | 0 .. ceil(N / 2) - 1 from the   |
+// |                                          |        | data, the rest kept;            |
+// |                                          |        | ReadingReplies + 1              |
+// | function 6                               | false  | WriteSinglePending = false      |
+// | function 16                              | false  | WriteMultiplePending = false    |
+// | anything else, exception replies too     | false  | none                            |
 //
-// N is not checked against the length (an odd N takes the first CRC byte as
-// the last register's low byte); bytes at or past `length` read as 0, never
-// from memory.
+// An odd N takes the first CRC byte as the last register's low byte. Two
+// frames in one buffer, or half of one, fail the CRC or the count: rejected.
 bool ParseReply(const Byte* buffer, Word length);

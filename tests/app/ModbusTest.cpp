@@ -219,47 +219,45 @@ TEST_F(ParseReplyTest, ReadReplyStoresRegistersAndProbeCount)
     }
 }
 
-// The byte count is the device's claim; a frame shorter than it claims is
-// read up to its length and no further, with the missing bytes as 0.
-TEST_F(ParseReplyTest, ShortReadReplyNeverReadsPastItsLength)
+// A function-3 reply carries exactly its byte count of data: a count past
+// the frame would take the CRC and zeros for readings (channel 9 read
+// -196.6080 from a good-CRC reply claiming 250 bytes), so any other count
+// is a bad frame, rejected like a bad CRC, and nothing past the length is read.
+TEST_F(ParseReplyTest, ReadReplyWhoseByteCountIsNotItsLengthIsRejected)
 {
+    TBytes thirtyTwo(32);
+    for (std::size_t i = 0; i < thirtyTwo.size(); ++i)
+        thirtyTwo[i] = static_cast<Byte>(0x10 + i);
+    const auto claiming = [](Byte count, TBytes data, Byte address = 0x80) {
+        TBytes frame = {address, 0x03, count};
+        frame.insert(frame.end(), data.begin(), data.end());
+        return WithCrc(frame);
+    };
     struct Case {
         const char* name;
         TBytes frame;
     } const cases[] = {
-        {"count 9, two data bytes", ReadReply(128, 9, {0x12, 0x34})},
-        {"count 255, no data", ReadReply(128, 255, {})},
+        {"250 claimed, 32 sent", claiming(250, thirtyTwo)},
+        {"count 9, two data bytes", claiming(9, {0x12, 0x34})},
+        {"count 255, no data", claiming(255, {})},
+        {"count 4, eight data bytes", claiming(4, {1, 2, 3, 4, 5, 6, 7, 8})},
         {"four bytes, count from the CRC", WithCrc({0x80, 0x03})},
+        {"from 255, count 8, four data bytes", claiming(8, {1, 2, 3, 4}, 255)},
     };
     for (const auto& c : cases) {
         SetUp();
-        // The frame followed by bytes that must not be read.
-        TBytes padded = c.frame;
-        padded.resize(600, 0xA5);
-        ASSERT_FALSE(ParseReply(padded.data(), static_cast<Word>(c.frame.size()))) << c.name;
-
-        const Integer byteCount = c.frame[2];
-        const Integer stored = (byteCount + 1) / 2;
-        const auto at = [&](std::size_t k) -> Word { return k < c.frame.size() ? c.frame[k] : 0; };
-        EXPECT_EQ(ProbeCount, byteCount / 4) << c.name;
-        for (Integer i = 0; i < HoldingRegCount; ++i) {
-            const Word expected =
-                i < stored ? static_cast<Word>(at(3 + 2 * i) << 8 | at(4 + 2 * i)) : 0xEEEE;
-            ASSERT_EQ(HoldingRegs[i], expected) << c.name << ", register " << i;
-        }
-        // The same frame in an exact-size buffer, for the sanitizers.
-        SetUp();
-        EXPECT_FALSE(Parse(c.frame)) << c.name;
+        const TSharedState before = SharedState;
+        // Exact size on the heap: a read past the frame is caught.
+        EXPECT_TRUE(Parse(c.frame)) << c.name;
+        EXPECT_TRUE(SharedState == before) << c.name;
+        EXPECT_EQ(ProbeCount, 4) << c.name;
     }
-    // Spelled out for the first case: 12 34, then the CRC, then zeros.
+    // The count that fits is taken, and counted as fresh readings.
     SetUp();
-    const TBytes frame = ReadReply(128, 9, {0x12, 0x34});
-    ASSERT_FALSE(Parse(frame));
-    EXPECT_EQ(HoldingRegs[0], 0x1234);
-    EXPECT_EQ(HoldingRegs[1], frame[5] << 8 | frame[6]);
-    EXPECT_EQ(HoldingRegs[2], 0);
-    EXPECT_EQ(HoldingRegs[4], 0);
-    EXPECT_EQ(HoldingRegs[5], 0xEEEE);
+    ASSERT_FALSE(Parse(claiming(32, thirtyTwo)));
+    EXPECT_EQ(ProbeCount, 8);
+    EXPECT_EQ(HoldingRegs[15], 0x2E2F);
+    EXPECT_EQ(ReadingReplies, 1);
 }
 
 TEST_F(ParseReplyTest, WriteRepliesEmptyOnlyTheirOwnMailbox)
