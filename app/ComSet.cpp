@@ -5,6 +5,7 @@
 #include "platform/controls/Application.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/devices/Registry.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StringList.h"
 
@@ -29,6 +30,17 @@ Cardinal ReadTimerInterval(Single ReadIntervalMs)
     if (!(ReadIntervalMs >= 1.0f)) // NaN too
         return 1;
     return static_cast<Cardinal>(std::min<double>(std::trunc(ReadIntervalMs), longest));
+}
+
+Cardinal ReplyTimeoutMs(const String& Settings, Integer RequestBytes, Integer Probes,
+                        Cardinal ReadPeriodMs)
+{
+    const TCommSettings line = ParseCommSettings(Settings);
+    const Integer bitsPerByte =
+        1 + line.DataBits + (line.Parity == 'N' ? 0 : 1) + line.StopBits; // with the start bit
+    const Int64 bytes = Int64(std::max(RequestBytes, 0)) + 5 + 4 * Int64(std::max(Probes, 0));
+    const Int64 lineMs = (bytes * bitsPerByte * 1000 + line.BaudRate - 1) / line.BaudRate;
+    return static_cast<Cardinal>(std::max<Int64>(lineMs, ReadPeriodMs / 2));
 }
 
 TComSetForm::TComSetForm(TComponent* AOwner) : TForm(AOwner)
@@ -123,7 +135,16 @@ void TComSetForm::CrnGetCommPortList(TStrings* Strings)
 
 void TComSetForm::ComSendBuff(const Byte* Data, Integer N)
 {
+    // A port that closed under us (the device went) is the lost device, not
+    // an error box at every tick.
+    if (!MSComm1->GetPortOpen()) {
+        LinkLost();
+        return;
+    }
     MSComm1->SetOutput(VarArrayOfBytes(std::span<const Byte>(Data, static_cast<std::size_t>(N))));
+    FAwaitingReply = true;
+    FRequestTick = GetTickCount64();
+    FRequestBytes = N;
 }
 
 void TComSetForm::SendReadRequest(Word FirstRegister, Word Count, Byte Address)
@@ -216,6 +237,7 @@ void TComSetForm::ReceiveStep()
 bool TComSetForm::DrainStep()
 {
     FLastDrain.clear();
+    FDeviceReplied = false;
     if (RxFifo.Count <= 6)
         return false;
     while (RxFifo.Count > 0) {
@@ -224,6 +246,9 @@ bool TComSetForm::DrainStep()
         for (Integer i = 0; i < length; ++i)
             FPart[i] = FifoGet(RxFifo);
         FLastRejected = ParseReply(FPart.data(), static_cast<Word>(length));
+        FDeviceReplied = FDeviceReplied ||
+                         (!FLastRejected && (FPart[0] == DeviceAddress ||
+                                             FPart[0] == ParameterQueryAddress));
         FLastDrain.push_back(length);
     }
     return true;
@@ -231,7 +256,35 @@ bool TComSetForm::DrainStep()
 
 void TComSetForm::MSComm1Comm(TObject*)
 {
+    if (MSComm1->GetCommEvent() == comEventDeviceLost) {
+        LinkLost();
+        return;
+    }
     DataArrived = true;
+}
+
+void TComSetForm::LinkLost()
+{
+    const bool active = ReadTimer->GetEnabled() || ComInitTimer->GetEnabled();
+    ReadTimer->SetEnabled(false);
+    ComInitTimer->SetEnabled(false);
+    if (MSComm1->GetPortOpen())
+        MSComm1->SetPortOpen(false);
+    if (!active)
+        return; // idle already: nothing was running on the port
+    // Nothing of the old link carries over to the next one: its bytes, its
+    // outstanding request, and writes the operator asked of that device.
+    RxFifo = TFifo{};
+    DataArrived = false;
+    FAwaitingReply = false;
+    WriteSinglePending = false;
+    WriteSingleRetries = 0;
+    WriteMultiplePending = false;
+    WriteMultipleRetries = 0;
+    EditAddr->SetText("****");
+    ProgressBar1->SetPosition(0);
+    DeviceLost = true;
+    StopBox("与设备的连接已断开", "错误", "The connection to the device was lost", "Error");
 }
 
 // ---- Detection -----------------------------------------------------------------------
@@ -267,6 +320,10 @@ void TComSetForm::Button2Click(TObject*)
 
 void TComSetForm::ComInitTimerTimer(TObject*)
 {
+    if (!MSComm1->GetPortOpen()) {
+        LinkLost(); // the port went between two ticks
+        return;
+    }
     ReceiveStep();
     if (DrainStep() && !FLastRejected) {
         // Only a reply from 255 or the device's own address answers; the
@@ -279,6 +336,7 @@ void TComSetForm::ComInitTimerTimer(TObject*)
             EditAddr->SetText(IntToStr(DeviceAddress));
             CBBaudRate->SetItemIndex(FPart[6]);
             ComboBox1->SetItemIndex(FPart[8]);
+            DeviceLost = false;
             ReadTimer->SetEnabled(true);
             SendPoll();
             return;
@@ -320,7 +378,11 @@ void TComSetForm::ComInitTimerTimer(TObject*)
         SearchState = 0;
         break;
     default:
-        ApplySerialSetting();
+        try {
+            ApplySerialSetting();
+        } catch (const ECommError&) {
+            LinkLost(); // the port no longer opens: gone, not a box per setting
+        }
         break;
     }
 }
@@ -332,7 +394,28 @@ void TComSetForm::ReadTimerTimer(TObject*)
     ReadTimer->SetInterval(ReadTimerInterval(ReadInterval));
     ReceiveStep();
     DrainStep();
+    if (FDeviceReplied)
+        FAwaitingReply = false;
+    if (!RequestOutstanding())
+        SendNextRequest();
+    if (!ReadTimer->GetEnabled())
+        return; // the device went during the send: the link is down
+    ProgressBar1->SetPosition(100);
+    if (CloseAfterPoll)
+        Close();
+}
 
+bool TComSetForm::RequestOutstanding() const
+{
+    if (!FAwaitingReply)
+        return false;
+    const Cardinal timeout = ReplyTimeoutMs(MSComm1->GetSettings(), FRequestBytes, ProbeCount,
+                                            ReadTimer->GetInterval());
+    return GetTickCount64() - FRequestTick < timeout;
+}
+
+void TComSetForm::SendNextRequest()
+{
     const Byte address = static_cast<Byte>(DeviceAddress);
     if (WriteSinglePending) {
         SendWriteSingle(WriteSingleRegister, WriteSingleValue, address);
@@ -352,9 +435,6 @@ void TComSetForm::ReadTimerTimer(TObject*)
         WriteMultipleRetries = 0;
         SendPoll();
     }
-    ProgressBar1->SetPosition(100);
-    if (CloseAfterPoll)
-        Close();
 }
 
 // ---- Parameter buttons -------------------------------------------------------------------

@@ -6,7 +6,9 @@
 //
 // States: idle (both timers off), detecting (ComInitTimer), linked
 // (ReadTimer). Hiding the window changes none of them: once linked, the
-// read timer polls until the program ends.
+// read timer polls until the device goes away (the port is lost, or a
+// write finds it closed): then one box says so, and the window is idle and
+// not connected ("****") again, so the next showing detects anew.
 
 #include "app/Modbus.h"
 #include "platform/controls/ComCtrls.h"
@@ -30,6 +32,14 @@ Cardinal ReadTimerInterval(Single ReadIntervalMs);
 
 // Work buffer of one drain step: a backlog larger than this is parsed in parts.
 constexpr Integer DrainPartSize = 512;
+
+// How long a request waits for its reply before the read timer sends the
+// next one: the exchange's time on the line at `Settings` (the request, and
+// a reply of 5 + 4 * ProbeCount bytes), but at least half the read timer's
+// period, so that a tick that comes right after another one (late ticks
+// run together after a modal box) never sends over an answer on its way.
+Cardinal ReplyTimeoutMs(const String& Settings, Integer RequestBytes, Integer Probes,
+                        Cardinal ReadPeriodMs);
 
 class TComSetForm : public TForm {
     STATION_CLASS(TComSetForm, TForm)
@@ -80,6 +90,8 @@ public:
 
     // Sizes of the parts the last drain step took, in order (empty: none).
     const std::vector<Integer>& GetLastDrain() const { return FLastDrain; }
+    // True from a request until its reply (or its timeout).
+    bool GetAwaitingReply() const { return FAwaitingReply; }
 
 private:
     void SetCaptions();
@@ -91,10 +103,20 @@ private:
     // alone, when more than 6 bytes wait; false when nothing was taken.
     bool DrainStep();
     void SendPoll();
+    // Sends the mailboxes' write or the poll, as one read tick does.
+    void SendNextRequest();
+    bool RequestOutstanding() const;
+    // The port went away: polling and detection stop, the window is not
+    // connected again, and one box says so.
+    void LinkLost();
 
     std::array<Byte, DrainPartSize> FPart{}; // the last part taken
     bool FLastRejected = true;               // the parser's word on it
+    bool FDeviceReplied = false;             // the last drain held a frame from the device
     std::vector<Integer> FLastDrain;
+    bool FAwaitingReply = false;  // a request went and its reply has not come
+    UInt64 FRequestTick = 0;      // when it went (ms)
+    Integer FRequestBytes = 0;    // its size
 };
 
 extern TComSetForm* ComSetForm;

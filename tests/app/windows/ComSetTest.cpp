@@ -4,6 +4,8 @@
 
 #include "app/ComSet.h"
 
+#include "platform/controls/Application.h"
+#include "platform/controls/Timer.h"
 #include "tests/app/windows/StationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,15 @@ protected:
             return false;
         MakeForm({Sim->GetPortPath()});
         return ShowAndFind().has_value();
+    }
+
+    // Every box's text so far, for a failure message.
+    std::string BoxTexts()
+    {
+        std::string texts;
+        for (const TMessageBoxCall& box : Harness.GetMessageBoxes())
+            texts += box.Text + " | ";
+        return texts;
     }
 
     // The frames the device received from the mark on, by function code.
@@ -465,6 +476,121 @@ TEST_F(ComSetTest, BacklogIsParsedInPartsOf512)
     Form->ReadTimerTimer(nullptr);
     EXPECT_EQ(Form->GetLastDrain(), (std::vector<Integer>{512, 88}));
     EXPECT_EQ(RxFifo.Count, 0);
+}
+
+// ---- A lost device and request spacing ------------------------------------------------
+
+// Polling on a port that went used to raise at every tick: a box every
+// 0.1 s that nothing got past. Now one box, and the window is as before any
+// device: the next showing finds the device again.
+TEST_F(ComSetTest, LostDeviceStopsThePollingWithOneBoxAndIsFoundAgain)
+{
+    struct TCase {
+        const char* Name;
+        Byte Language;
+        bool HangUp; // else the port is closed without a word
+        const char* Text;
+        const char* Title;
+    };
+    const TCase cases[] = {
+        {"the device hangs up", 0, true, "与设备的连接已断开", "错误"},
+        {"the port closes under the window", 1, false, "The connection to the device was lost",
+         "Error"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LanguageFlag = c.Language;
+        STATION_NEED_PTY(Link());
+        Harness.Advance(300);
+        WriteMultiplePending = true; // asked of the device that goes
+        WriteMultipleRegister = 0x0300;
+        Harness.ClearMessageBoxes();
+        if (c.HangUp)
+            Sim->Close();
+        else
+            Form->MSComm1->SetPortOpen(false);
+        Harness.Advance(2000);
+        ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u) << BoxTexts();
+        EXPECT_EQ(Harness.GetMessageBoxes()[0].Text, c.Text);
+        EXPECT_EQ(Harness.GetMessageBoxes()[0].Caption, c.Title);
+        EXPECT_EQ(Harness.GetMessageBoxes()[0].Type & MB_ICONMASK, MB_ICONSTOP);
+        EXPECT_FALSE(Form->ReadTimer->GetEnabled());
+        EXPECT_FALSE(Form->ComInitTimer->GetEnabled());
+        EXPECT_FALSE(Form->MSComm1->GetPortOpen());
+        EXPECT_EQ(Form->EditAddr->GetText(), "****");
+        EXPECT_FALSE(WriteMultiplePending);
+        EXPECT_TRUE(DeviceLost);
+
+        // A device on a port again: showing the window finds it.
+        OnClock.reset();
+        Sim.reset();
+        STATION_NEED_PTY(StartSim());
+        SetStationPorts({Sim->GetPortPath()});
+        Form->Hide();
+        ASSERT_TRUE(ShowAndFind().has_value());
+        EXPECT_FALSE(DeviceLost);
+        const std::size_t mark = Sim->ReceivedFrames().size();
+        Harness.Advance(300);
+        EXPECT_EQ(FunctionsSince(mark), (std::vector<Byte>{3, 3, 3}));
+        EXPECT_EQ(Harness.GetMessageBoxes().size(), 1u);
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+TEST_F(ComSetTest, LostDeviceDuringTheDetectionEndsItWithOneBox)
+{
+    STATION_NEED_PTY(StartSim());
+    Sim->SetFaults({{sfSilence, 1}});
+    MakeForm({Sim->GetPortPath()});
+    Form->Show();
+    Harness.Advance(1000);
+    Sim->Close();
+    Harness.Advance(3000);
+    ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u) << BoxTexts();
+    EXPECT_EQ(Harness.GetMessageBoxes()[0].Text, "与设备的连接已断开");
+    EXPECT_FALSE(Form->ComInitTimer->GetEnabled());
+    EXPECT_EQ(Form->EditAddr->GetText(), "****");
+}
+
+// Another window's timer, due with the read timer, opens a box for a
+// second; the read ticks run under it, and the tick left over from before
+// the box came right after the last of them: two polls at once, whose
+// replies glued into one bad frame. A request now waits for its reply.
+TEST_F(ComSetTest, TicksRunTogetherAfterABoxSendNoSecondRequestBeforeTheReply)
+{
+    TSimulatorConfig config;
+    config.ReplyDelayMs = 20;
+    STATION_NEED_PTY(Link(config));
+    Harness.Advance(300);
+    TTimer boxTimer(nullptr);
+    boxTimer.SetEnabled(false);
+    boxTimer.SetInterval(100);
+    boxTimer.OnTimer = [&](TObject*) {
+        boxTimer.SetEnabled(false);
+        Application->MessageBox("busy", "box", MB_OK);
+    };
+    Harness.SetMessageBoxHandler([&](const TMessageBoxRequest&) {
+        Harness.Advance(1000);
+        return IDOK;
+    });
+    Form->ReadTimer->SetEnabled(false);
+    boxTimer.SetEnabled(true); // first of the two due together
+    Form->ReadTimer->SetEnabled(true);
+    const std::size_t mark = Sim->GetLog().size();
+    Harness.Advance(1500);
+    ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+
+    // Request, reply, request, reply ...: never two requests in a row.
+    std::string order;
+    for (std::size_t i = mark; i < Sim->GetLog().size(); ++i)
+        order += Sim->GetLog()[i].Sent ? "A" : "Q";
+    EXPECT_EQ(order.find("QQ"), std::string::npos) << order;
+    EXPECT_GE(order.size(), 10u) << order;
+    // And the replies are taken.
+    HoldingRegs.fill(0xEEEE);
+    Harness.Advance(100);
+    EXPECT_NE(HoldingRegs[0], 0xEEEE);
 }
 
 } // namespace
