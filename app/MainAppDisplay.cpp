@@ -58,8 +58,9 @@ String StatusCaption()
     const String clock = DateToStr(Date()) + " " + TimeToStr(Time());
     if (LanguageFlag == 0)
         return "VeltranoV1.0.12" + blanks + "传感器数量:" + IntToStr(ProbeCount) +
-               "  当前系统时间:" + clock;
-    return "Veltrano V1.0.12" + blanks + "NUM:" + IntToStr(ProbeCount) + "  Time:" + clock;
+               "  当前系统时间:" + clock + (RecordSkipped ? "  无新读数, 未记录" : "");
+    return "Veltrano V1.0.12" + blanks + "NUM:" + IntToStr(ProbeCount) + "  Time:" + clock +
+           (RecordSkipped ? "  No new readings: not recorded" : "");
 }
 
 // ---- The display tick and the open button ------------------------------------------------
@@ -68,6 +69,7 @@ void TFormMain::ShowTimerTimer(TObject*)
 {
     SetCaption(StatusCaption());
     TTLabel->SetCaption(IntToStr(ProbeCount));
+    ShownReadings = ReadingReplies; // what the boxes show from here on
     // The parser keeps ProbeCount within the registers' reach (63).
     for (Integer i = 0; i < ProbeCount && i < ChannelSlots && 2 * i + 1 < HoldingRegCount; ++i)
         LiveValue[i] =

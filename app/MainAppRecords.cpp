@@ -46,6 +46,13 @@ void PostOrCancel(TDataSet* table)
 
 void TFormMain::AcquireRecord()
 {
+    // Once a device has answered, a record is a new measurement: readings
+    // already recorded (a silent, garbled or lost device leaves them on
+    // show) give no row; the caption says so until one is written.
+    if (ReadingReplies > 0 && ShownReadings == RecordedReadings) {
+        RecordSkipped = true;
+        return;
+    }
     // The time is read before the date, as designed.
     const TDateTime time = Time();
     const TDateTime date = Date();
@@ -72,10 +79,19 @@ void TFormMain::AcquireRecord()
         ADOTable1->FieldByName(ChannelField(k))->SetAsString(judged ? Judgement(k - 1) : "-");
     }
     PostOrCancel(ADOTable1);
+    RecordedReadings = ShownReadings;
+    RecordSkipped = false;
 }
 
 void TFormMain::Timer1Timer(TObject*)
 {
+    if (DeviceLost) { // the device link said so with its box
+        DeviceLost = false;
+        Timer1->SetEnabled(false);
+        SetAcquisitionCaption(false);
+        RecordSkipped = false;
+        return;
+    }
     Integer period = 5;
     if (!TryStrToInt(EditTime->GetText(), period)) {
         // The text is mended before the box: ticks under the box read "5".
@@ -109,6 +125,8 @@ void TFormMain::SetAcquisitionCaption(bool started)
 void TFormMain::Button6Click(TObject*)
 {
     const bool start = !Timer1->GetEnabled();
+    DeviceLost = false; // an old loss does not stop what the operator starts now
+    RecordSkipped = false;
     Timer1->SetEnabled(start);
     SetAcquisitionCaption(start);
 }
