@@ -90,8 +90,6 @@ public:
 
     // Sizes of the parts the last drain step took, in order (empty: none).
     const std::vector<Integer>& GetLastDrain() const { return FLastDrain; }
-    // True from a request until its reply (or its timeout).
-    bool GetAwaitingReply() const { return FAwaitingReply; }
 
 private:
     void SetCaptions();

@@ -3,43 +3,18 @@
 
 #include "tests/app/mainwindow/MainWindowSupport.h"
 
-#include "app/ComSet.h"
-#include "app/Set.h"
-
 #include <set>
 
 namespace {
 
-class CommandsTest : public MainWindowTest {
+class CommandsTest : public LinkedWindowsTest {
 protected:
-    void TearDown() override
-    {
-        delete FormSet;
-        FormSet = nullptr;
-        delete ComSetForm;
-        ComSetForm = nullptr;
-        OnClock.reset();
-        Sim.reset();
-        MainWindowTest::TearDown();
-    }
-
     // The three windows over a simulator; false (skipped) without a pty.
     bool Start()
     {
         TSimulatorConfig config;
         config.Device.ProbeCount = 60; // every zero button has its probe
-        try {
-            Sim = std::make_unique<TDeviceSimulator>(config);
-        } catch (const std::system_error&) {
-            return false;
-        }
-        OnClock = std::make_unique<TSimOnClock>(Harness.GetClock(), *Sim);
-        SetStationPorts({Sim->GetPortPath()});
-        MakeDatabase();
-        EXPECT_EQ(Make(), "");
-        FormSet = new TFormSet(nullptr);
-        ComSetForm = new TComSetForm(nullptr);
-        return true;
+        return StartWindows(config);
     }
 
     // The function-6 frames the device received since `mark`: register, value.
@@ -53,9 +28,6 @@ protected:
                                     Word(frames[i][4] << 8 | frames[i][5]));
         return writes;
     }
-
-    std::unique_ptr<TDeviceSimulator> Sim;
-    std::unique_ptr<TSimOnClock> OnClock;
 };
 
 TEST(ZeroButtonsTest, EveryChannelHasOneButton)

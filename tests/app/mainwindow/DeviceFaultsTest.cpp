@@ -4,52 +4,25 @@
 
 #include "tests/app/mainwindow/MainWindowSupport.h"
 
-#include "app/ComSet.h"
-#include "app/Set.h"
-
 #include <sqlite3.h>
 
 namespace {
 
-class DeviceFaultsTest : public MainWindowTest {
+class DeviceFaultsTest : public LinkedWindowsTest {
 protected:
-    void TearDown() override
+    static TSimulatorConfig Ramp()
     {
-        delete FormSet;
-        FormSet = nullptr;
-        delete ComSetForm;
-        ComSetForm = nullptr;
-        OnClock.reset();
-        Sim.reset();
-        MainWindowTest::TearDown();
-    }
-
-    bool StartSim()
-    {
-        OnClock.reset();
-        Sim.reset();
         TSimulatorConfig config;
         config.Device.DefaultWave = {swRamp, 100000}; // every reading differs
-        try {
-            Sim = std::make_unique<TDeviceSimulator>(config);
-        } catch (const std::system_error&) {
-            return false;
-        }
-        OnClock = std::make_unique<TSimOnClock>(Harness.GetClock(), *Sim);
-        SetStationPorts({Sim->GetPortPath()});
-        return true;
+        return config;
     }
 
-    // The three windows, the device found by the open button, and timed
-    // acquisition every 0.5 s; false (skipped) without a pty.
+    // The device found by the open button, and timed acquisition every
+    // 0.5 s; false (skipped) without a pty.
     bool StartAcquiring()
     {
-        if (!StartSim())
+        if (!StartWindows(Ramp()))
             return false;
-        MakeDatabase();
-        EXPECT_EQ(Make(), "");
-        FormSet = new TFormSet(nullptr);
-        ComSetForm = new TComSetForm(nullptr);
         Form->Button3->Click();
         EXPECT_EQ(ComSetForm->EditAddr->GetText(), "1");
         Form->EditTime->SetText("5");
@@ -80,10 +53,6 @@ protected:
     {
         return Form->GetCaption().find("No new readings") != String::npos;
     }
-
-    TFormSet* FormSet = nullptr;
-    std::unique_ptr<TDeviceSimulator> Sim;
-    std::unique_ptr<TSimOnClock> OnClock;
 };
 
 // The value boxes kept the last readings and every tick recorded them
@@ -135,7 +104,7 @@ TEST_F(DeviceFaultsTest, LostDeviceStopsTheAcquisitionAndOpensAgain)
     // The window goes on: pages switch, and the device, back, opens again.
     Form->PageControl1->SetActivePage(Form->TabSheet2);
     Form->PageControl1->SetActivePage(Form->TabSheet1);
-    ASSERT_TRUE(StartSim());
+    ASSERT_TRUE(StartSim(Ramp()));
     Form->Button3->Click();
     EXPECT_EQ(ComSetForm->EditAddr->GetText(), "1");
     EXPECT_FALSE(ComSetForm->GetVisible());

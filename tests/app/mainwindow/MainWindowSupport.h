@@ -2,7 +2,9 @@
 // The main window's tests: a program folder with Db.mdb, set.txt and xs.txt
 // as a test wants them, and the window made as start-up makes it.
 
+#include "app/ComSet.h"
 #include "app/MainApp.h"
+#include "app/Set.h"
 
 #include "platform/db/SqliteCreate.h"
 #include "tests/app/windows/StationTestSupport.h"
@@ -82,4 +84,51 @@ protected:
     TTestHarness Harness;
     TStationScope Scope;
     TFormMain* Form = nullptr;
+};
+
+// The three windows (the globals FormMain, FormSet, ComSetForm) over the
+// device simulator on the harness's clock.
+class LinkedWindowsTest : public MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        delete FormSet;
+        FormSet = nullptr;
+        delete ComSetForm;
+        ComSetForm = nullptr;
+        OnClock.reset();
+        Sim.reset();
+        MainWindowTest::TearDown();
+    }
+
+    // A simulator with `config` (in place of one before) on the only listed
+    // port; false without a pty.
+    bool StartSim(const TSimulatorConfig& config)
+    {
+        OnClock.reset();
+        Sim.reset();
+        try {
+            Sim = std::make_unique<TDeviceSimulator>(config);
+        } catch (const std::system_error&) {
+            return false;
+        }
+        OnClock = std::make_unique<TSimOnClock>(Harness.GetClock(), *Sim);
+        SetStationPorts({Sim->GetPortPath()});
+        return true;
+    }
+
+    // The three windows as start-up makes them, over a simulator with `config`.
+    bool StartWindows(const TSimulatorConfig& config)
+    {
+        if (!StartSim(config))
+            return false;
+        MakeDatabase();
+        EXPECT_EQ(Make(), "");
+        FormSet = new TFormSet(nullptr);
+        ComSetForm = new TComSetForm(nullptr);
+        return true;
+    }
+
+    std::unique_ptr<TDeviceSimulator> Sim;
+    std::unique_ptr<TSimOnClock> OnClock;
 };
