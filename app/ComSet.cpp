@@ -142,7 +142,7 @@ void TComSetForm::ComSendBuff(const Byte* Data, Integer N)
         return;
     }
     MSComm1->SetOutput(VarArrayOfBytes(std::span<const Byte>(Data, static_cast<std::size_t>(N))));
-    FAwaitingReply = true;
+    FAwaitingReply = MSComm1->GetPortOpen(); // not when the write found the device gone
     FRequestTick = GetTickCount64();
     FRequestBytes = N;
 }

@@ -24,7 +24,7 @@ struct TSharedState {
     Byte SearchState = 0;        // 1 first query sent, 2 and 3 query again, 0 next setting
     Integer SearchPort = 0;      // ports stepped past in this detection sweep
     bool CloseAfterPoll = false; // the device-link window closes after each read tick
-    Integer ReadingReplies = 0;  // function-3 replies applied since start: fresh readings
+    Cardinal ReadingReplies = 0; // function-3 replies applied since start (wraps): fresh readings
     bool DeviceLost = false;     // the port went away; the next acquisition tick stops and clears it
 
     // Write mailboxes
@@ -58,8 +58,8 @@ struct TSharedState {
 
     // Counters of the main window's timers
     Integer AcquireTicks = 0; // acquisition ticks since the last timed record
-    Integer ShownReadings = 0;    // ReadingReplies the last display tick decoded
-    Integer RecordedReadings = 0; // ShownReadings at the last record
+    Cardinal ShownReadings = 0;    // ReadingReplies the last display tick decoded
+    Cardinal RecordedReadings = 0; // ShownReadings at the last record
     bool RecordSkipped = false;   // the last acquisition found no fresh readings: no row
     Byte CurveRunning = 0;    // 1 while the curve takes points
     Byte CurveChannel = 0;    // curve channel, from 0
@@ -83,7 +83,7 @@ inline Byte& SearchIndex = SharedState.SearchIndex;
 inline Byte& SearchState = SharedState.SearchState;
 inline Integer& SearchPort = SharedState.SearchPort;
 inline bool& CloseAfterPoll = SharedState.CloseAfterPoll;
-inline Integer& ReadingReplies = SharedState.ReadingReplies;
+inline Cardinal& ReadingReplies = SharedState.ReadingReplies;
 inline bool& DeviceLost = SharedState.DeviceLost;
 
 inline bool& WriteSinglePending = SharedState.WriteSinglePending;
@@ -113,8 +113,8 @@ inline Integer& Chart2Min = SharedState.Chart2Min;
 inline Integer& Chart2Max = SharedState.Chart2Max;
 
 inline Integer& AcquireTicks = SharedState.AcquireTicks;
-inline Integer& ShownReadings = SharedState.ShownReadings;
-inline Integer& RecordedReadings = SharedState.RecordedReadings;
+inline Cardinal& ShownReadings = SharedState.ShownReadings;
+inline Cardinal& RecordedReadings = SharedState.RecordedReadings;
 inline bool& RecordSkipped = SharedState.RecordSkipped;
 inline Byte& CurveRunning = SharedState.CurveRunning;
 inline Byte& CurveChannel = SharedState.CurveChannel;

@@ -257,7 +257,7 @@ TEST_F(ParseReplyTest, ReadReplyWhoseByteCountIsNotItsLengthIsRejected)
     ASSERT_FALSE(Parse(claiming(32, thirtyTwo)));
     EXPECT_EQ(ProbeCount, 8);
     EXPECT_EQ(HoldingRegs[15], 0x2E2F);
-    EXPECT_EQ(ReadingReplies, 1);
+    EXPECT_EQ(ReadingReplies, 1u);
 }
 
 TEST_F(ParseReplyTest, WriteRepliesEmptyOnlyTheirOwnMailbox)
