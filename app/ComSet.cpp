@@ -246,9 +246,9 @@ bool TComSetForm::DrainStep()
         for (Integer i = 0; i < length; ++i)
             FPart[i] = FifoGet(RxFifo);
         FLastRejected = ParseReply(FPart.data(), static_cast<Word>(length));
-        FDeviceReplied = FDeviceReplied ||
-                         (!FLastRejected && (FPart[0] == DeviceAddress ||
-                                             FPart[0] == ParameterQueryAddress));
+        FDeviceReplied =
+            FDeviceReplied ||
+            (!FLastRejected && (FPart[0] == DeviceAddress || FPart[0] == ParameterQueryAddress));
         FLastDrain.push_back(length);
     }
     return true;
@@ -409,8 +409,8 @@ bool TComSetForm::RequestOutstanding() const
 {
     if (!FAwaitingReply)
         return false;
-    const Cardinal timeout = ReplyTimeoutMs(MSComm1->GetSettings(), FRequestBytes, ProbeCount,
-                                            ReadTimer->GetInterval());
+    const Cardinal timeout =
+        ReplyTimeoutMs(MSComm1->GetSettings(), FRequestBytes, ProbeCount, ReadTimer->GetInterval());
     return GetTickCount64() - FRequestTick < timeout;
 }
 

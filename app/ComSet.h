@@ -112,9 +112,9 @@ private:
     bool FLastRejected = true;               // the parser's word on it
     bool FDeviceReplied = false;             // the last drain held a frame from the device
     std::vector<Integer> FLastDrain;
-    bool FAwaitingReply = false;  // a request went and its reply has not come
-    UInt64 FRequestTick = 0;      // when it went (ms)
-    Integer FRequestBytes = 0;    // its size
+    bool FAwaitingReply = false; // a request went and its reply has not come
+    UInt64 FRequestTick = 0;     // when it went (ms)
+    Integer FRequestBytes = 0;   // its size
 };
 
 extern TComSetForm* ComSetForm;

@@ -25,7 +25,7 @@ struct TSharedState {
     Integer SearchPort = 0;      // ports stepped past in this detection sweep
     bool CloseAfterPoll = false; // the device-link window closes after each read tick
     Cardinal ReadingReplies = 0; // function-3 replies applied since start (wraps): fresh readings
-    bool DeviceLost = false;     // the port went away; the next acquisition tick stops and clears it
+    bool DeviceLost = false; // the port went away; the next acquisition tick stops and clears it
 
     // Write mailboxes
     bool WriteSinglePending = false;
@@ -57,14 +57,14 @@ struct TSharedState {
     Integer Chart2Max = 0;
 
     // Counters of the main window's timers
-    Integer AcquireTicks = 0; // acquisition ticks since the last timed record
+    Integer AcquireTicks = 0;      // acquisition ticks since the last timed record
     Cardinal ShownReadings = 0;    // ReadingReplies the last display tick decoded
     Cardinal RecordedReadings = 0; // ShownReadings at the last record
-    bool RecordSkipped = false;   // the last acquisition found no fresh readings: no row
-    Byte CurveRunning = 0;    // 1 while the curve takes points
-    Byte CurveChannel = 0;    // curve channel, from 0
-    Integer CurveSamples = 0; // number of the next curve point
-    Integer CurveMax = 0;     // device counts, truncated toward zero
+    bool RecordSkipped = false;    // the last acquisition found no fresh readings: no row
+    Byte CurveRunning = 0;         // 1 while the curve takes points
+    Byte CurveChannel = 0;         // curve channel, from 0
+    Integer CurveSamples = 0;      // number of the next curve point
+    Integer CurveMax = 0;          // device counts, truncated toward zero
     Integer CurveMin = 0;
     Integer CurveTicks = 0; // curve-timer ticks since the last point
 

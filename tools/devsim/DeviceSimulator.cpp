@@ -24,16 +24,16 @@ bool SimParseFault(const std::string& text, TSimFault& fault, std::string& error
     const std::string name = text.substr(0, colon);
     TSimFault parsed;
     bool known = false;
-    for (const TSimFaultKind kind :
-         {sfSilence, sfBadCrc, sfSplit, sfException, sfForeignAddress, sfGlued, sfGarbage,
-          sfOvercount}) {
+    for (const TSimFaultKind kind : {sfSilence, sfBadCrc, sfSplit, sfException, sfForeignAddress,
+                                     sfGlued, sfGarbage, sfOvercount}) {
         if (name == SimFaultName(kind)) {
             parsed.Kind = kind;
             known = true;
         }
     }
     if (!known) {
-        error = "unknown fault '" + name + "' (silence, crc, split, exception, foreign, glued, "
+        error = "unknown fault '" + name +
+                "' (silence, crc, split, exception, foreign, glued, "
                 "garbage, overcount)";
         return false;
     }
@@ -266,8 +266,8 @@ void TDeviceSimulator::SendReply(TSimBytes reply, std::uint64_t nowMs, std::stri
         note += ", split: rest in " + std::to_string(FConfig.SplitGapMs) + " ms";
     }
     if (due > nowMs) {
-        Delay(due, std::move(reply), note + ", after " + std::to_string(FConfig.ReplyDelayMs) +
-                                         " ms");
+        Delay(due, std::move(reply),
+              note + ", after " + std::to_string(FConfig.ReplyDelayMs) + " ms");
         return;
     }
     SendNow(reply);

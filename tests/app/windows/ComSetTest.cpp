@@ -123,6 +123,23 @@ TEST(SerialSettingTableTest, EntriesAndTheReadTimersPeriod)
         EXPECT_EQ(ReadTimerInterval(interval), period) << interval;
 }
 
+TEST(ReplyTimeoutTest, TheExchangeOnTheLineButAtLeastHalfTheReadPeriod)
+{
+    const struct {
+        const char* Settings;
+        Integer RequestBytes, Probes;
+        Cardinal Period, Timeout;
+    } cases[] = {
+        {"19200,E,8,1", 8, 8, 100, 50},   // 45 bytes of 11 bits: 26 ms
+        {"9600,N,8,2", 8, 63, 100, 304},  // 265 bytes of 11 bits: 303.6 ms
+        {"4800,N,8,1", 21, 4, 1000, 500}, // 42 bytes of 10 bits: 88 ms
+        {"115200,N,8,1", 8, 4, 1, 3},     // 29 bytes of 10 bits: 2.5 ms
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReplyTimeoutMs(c.Settings, c.RequestBytes, c.Probes, c.Period), c.Timeout)
+            << c.Settings;
+}
+
 TEST_F(ComSetTest, ApplyingASettingSelectsItsBaudRateAndFraming)
 {
     STATION_NEED_PTY(StartSim());
