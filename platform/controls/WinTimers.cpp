@@ -113,7 +113,12 @@ public:
         for (TTimerEntry* t : due) {
             if (!Alive(t) || t->Killed || !CanFire(*t))
                 continue;
-            Fire(t, now);
+            // A handler before this one may have opened a message box whose
+            // loop already ran this timer: it is due again only from then.
+            const UInt64 current = Clock().GetTickCount64();
+            if (t->Due > current)
+                continue;
+            Fire(t, current);
             ++ran;
         }
         Sweep();

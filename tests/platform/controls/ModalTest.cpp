@@ -237,3 +237,38 @@ TEST_F(ModalTest, TimerTicksAgainInsideTheModalLoopItsHandlerOpened)
     EXPECT_GE(nested, 8);
     EXPECT_EQ(ticks, nested + 1);
 }
+
+// A timer that fell due together with one whose handler opens a modal window
+// ticks inside that window's loop; once the window closes it must not tick
+// again at once for the time it was due before the window opened: the device
+// link sent two requests a few milliseconds apart after every message box.
+TEST_F(ModalTest, TimerThatTickedInsideAModalLoopIsNotTickedAgainWhenItCloses)
+{
+    Host->Ticker->SetEnabled(false);
+    TTimer opener(nullptr);
+    opener.SetInterval(100);
+    TTimer poll(nullptr);
+    poll.SetInterval(100);
+    TTimer closer(nullptr);
+    closer.SetInterval(1050);
+    TProbeDialog* dialog = nullptr;
+    std::vector<Cardinal> pollTimes;
+    opener.OnTimer = [&](TObject*) {
+        if (dialog)
+            return;
+        dialog = new TProbeDialog(Host);
+        dialog->ShowModal();
+        opener.SetEnabled(false);
+    };
+    poll.OnTimer = [&](TObject*) { pollTimes.push_back(GetTickCount()); };
+    closer.OnTimer = [&](TObject*) {
+        if (dialog)
+            dialog->Close();
+        closer.SetEnabled(false);
+    };
+    Harness.Advance(1500);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_GE(pollTimes.size(), 10u);
+    for (std::size_t i = 1; i < pollTimes.size(); ++i)
+        EXPECT_GE(pollTimes[i] - pollTimes[i - 1], 100u) << "tick " << i;
+}
