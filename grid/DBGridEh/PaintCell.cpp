@@ -197,7 +197,11 @@ void TDBGridPainter::IndicatorCell(TCustomDBGridEh* G, TCellPaintEh& C)
         return;
     }
     bool multi = G->FSelection->GetSelectionType() == gstAll;
-    if (C.DataRow >= 0 && C.DataRow < G->InstantReadRecordCount()) {
+    // Footer rows number from 0 as data rows do: only a row of the data box
+    // that holds a record takes an image.
+    const bool record = C.CellType.VertType == vctDataEh && C.DataRow >= 0 &&
+                        C.DataRow < G->InstantReadRecordCount();
+    if (record) {
         TInstantReadEh read(G, C.DataRow);
         multi = G->FOptions.Contains(dgMultiSelect) &&
                 G->CellIsMultiSelected(C.ACol, C.ARow, C.DataCol, TBookmark());
@@ -209,8 +213,8 @@ void TDBGridPainter::IndicatorCell(TCustomDBGridEh* G, TCellPaintEh& C)
                                                     canvas->GetFont());
     canvas->GetBrush()->SetColor(background);
     canvas->FillRect(C.Rect);
-    const bool current = G->IsCurrentRow(C.DataRow);
-    if (!current && !multi)
+    const bool current = record && G->IsCurrentRow(C.DataRow);
+    if (!record || (!current && !multi))
         return;
     TDataSet* dataSet = G->FDataLink->GetDataSet();
     if (!dataSet)

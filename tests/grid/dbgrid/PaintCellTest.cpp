@@ -102,6 +102,36 @@ TEST_F(PaintCell, TheIndicatorShowsTheDatasetState)
     Table->Cancel();
 }
 
+TEST_F(PaintCell, FooterIndicatorCellsShowNoRecordArrow)
+{
+    // Footer rows count from 0 like the data rows: footer 0 took the arrow
+    // of a current first row, footer 1 that of a current second row.
+    OpenRows({"A", "B", "C"});
+    Grid->SetFooterRowCount(2);
+    Show();
+    struct Case {
+        const char* Name;
+        std::function<void()> Act;
+    };
+    const Case cases[] = {
+        {"first row current", [] {}},
+        {"second row current", [this] { Table->Next(); }},
+        {"first row in edit", [this] { Table->First(); Table->Edit(); }},
+    };
+    for (const Case& c : cases) {
+        c.Act();
+        Harness.ProcessMessages();
+        auto shot = Shot();
+        for (Integer footer = 0; footer < 2; ++footer) {
+            TRect r = Grid->CellRect(0, Grid->GetRowCount() + footer);
+            ASSERT_GT(r.Bottom, r.Top) << c.Name;
+            InflateRect(&r, -2, -2);
+            EXPECT_EQ(Inked(shot, r, Grid->GetFixedColor()), 0) << c.Name << " footer " << footer;
+        }
+    }
+    Table->Cancel();
+}
+
 TEST_F(PaintCell, HiddenDuplicatesShowTheTextOnceAndMergeTheirLine)
 {
     OpenRows({"A", "A", "B"});
