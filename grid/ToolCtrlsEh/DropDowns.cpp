@@ -337,9 +337,15 @@ void TPopupListboxEh::CreateParams(TCreateParams& Params)
 
 void TPopupListboxEh::CreateWnd()
 {
+    // Left and Top are screen coordinates once the window is top-level, but
+    // it is made inside its parent control: a list recreated after it was
+    // placed would open its parent's screen offset away.
+    const Integer left = GetLeft(), top = GetTop();
     TCustomListBox::CreateWnd();
     // A top-level window from now on, whatever its parent control.
     ::SetParent(GetHandle(), nullptr);
+    SetWindowPos(GetHandle(), nullptr, left, top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     TMessage focus{WM_SETFOCUS, 0, 0, 0};
     DefaultHandler(focus);
 }

@@ -199,3 +199,93 @@ TEST_F(TDBCtrlsFixture, ShownDropDownsTakeReturnAndEscape)
         delete edit;
     }
 }
+
+// The combo box's list, the calendar and the calculator open against their
+// edit's screen rectangle wherever the edit stands: below it, or above it
+// at the bottom of the work area; from its left edge, or moved in from the
+// work area's edge. The combo's list opened its edit's screen offset away.
+TEST_F(TDBCtrlsFixture, DropDownsOpenAgainstTheirEditNearEveryScreenEdge)
+{
+    enum TSide { Below, Above };
+    enum TEdge { EditLeft, WorkLeft, WorkRight };
+    struct TPlace {
+        const char* Name;
+        Integer X, Y; // the edit's screen position, from the work area's corner
+        bool FromRight, FromBottom;
+        TSide Side;
+        TEdge Edge;
+    };
+    const TPlace places[] = {
+        {"inside", 120, 90, false, false, Below, EditLeft},
+        {"top left", 0, 0, false, false, Below, EditLeft},
+        {"bottom", 120, 30, false, true, Above, EditLeft},
+        {"right", 0, 90, true, false, Below, WorkRight},
+        {"bottom right", 0, 0, true, true, Above, WorkRight},
+        {"past the left", -60, 90, false, false, Below, WorkLeft},
+    };
+    struct TKind {
+        const char* Name;
+        std::function<TCustomDBEditEh*(TForm*)> Make;
+        std::function<TWinControl*(TCustomDBEditEh*)> DropDown;
+    };
+    const TKind kinds[] = {
+        {"combo box",
+         [](TForm* F) {
+             auto* e = new TDBComboBoxEh(F);
+             e->GetItems()->SetText("a\r\nb\r\nc");
+             e->GetDropDownBox()->SetWidth(220);
+             return e;
+         },
+         [](TCustomDBEditEh* E) { return static_cast<TDBComboBoxEh*>(E)->GetPopupListbox(); }},
+        {"date-time", [](TForm* F) { return new TDBDateTimeEditEh(F); },
+         [](TCustomDBEditEh* E) {
+             return static_cast<TDBDateTimeEditEh*>(E)->GetDropDownCalendar();
+         }},
+        {"number", [](TForm* F) { return new TDBNumberEditEh(F); },
+         [](TCustomDBEditEh* E) {
+             return static_cast<TDBNumberEditEh*>(E)->GetDropDownCalculator();
+         }},
+    };
+    TRect work;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    Form->SetBorderStyle(bsNone);
+    Form->Show();
+    for (const TKind& k : kinds) {
+        TCustomDBEditEh* edit = k.Make(Form);
+        edit->SetParent(Form);
+        edit->SetBounds(10, 10, 150, 21);
+        for (const TPlace& p : places) {
+            const std::string name = std::string(k.Name) + ", " + p.Name;
+            // The form puts the edit there; the offset from the form's
+            // origin is part of what the drop-down must count once.
+            const Integer x = p.FromRight ? work.Right - p.X - 150 : work.Left + p.X;
+            const Integer y = p.FromBottom ? work.Bottom - p.Y - 21 : work.Top + p.Y;
+            Form->SetBounds(x - 10, y - 10, 400, 300);
+            Harness.ProcessMessages();
+            TRect e;
+            GetWindowRect(edit->GetHandle(), &e);
+            ASSERT_EQ(e.Left, x) << name;
+            ASSERT_EQ(e.Top, y) << name;
+            edit->DropDown();
+            Harness.ProcessMessages();
+            TWinControl* down = k.DropDown(edit);
+            TRect d;
+            GetWindowRect(down->GetHandle(), &d);
+            EXPECT_TRUE(IsWindowVisible(down->GetHandle())) << name;
+            if (p.Side == Below)
+                EXPECT_EQ(d.Top, e.Bottom) << name;
+            else
+                EXPECT_EQ(d.Bottom, e.Top) << name;
+            const Integer left = p.Edge == EditLeft ? e.Left
+                                 : p.Edge == WorkLeft ? work.Left
+                                                      : work.Right - (d.Right - d.Left);
+            EXPECT_EQ(d.Left, left) << name;
+            EXPECT_GE(d.Left, work.Left) << name;
+            EXPECT_LE(d.Right, work.Right) << name;
+            EXPECT_GE(d.Top, work.Top) << name;
+            EXPECT_LE(d.Bottom, work.Bottom) << name;
+            edit->CloseUp(false);
+        }
+        delete edit;
+    }
+}
