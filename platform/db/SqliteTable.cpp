@@ -379,6 +379,63 @@ TSqliteColumnType SqliteColumnTypeOf(const String& declaredType, Integer& size)
 
 // ---- 4. The table -----------------------------------------------------------
 
+namespace {
+
+// Rows are read with "SELECT rowid, *", which SQLite prepares again when
+// another connection drops, renames or adds a column: read by position, the
+// values would then stand under the wrong names. Answers, per table column,
+// its result column (-1 when gone); empty while they are the table's own.
+std::vector<Integer> SqliteResultColumnMap(const TSqliteStatement& select,
+                                           const std::vector<TSqliteColumn>& columns)
+{
+    const Integer count = static_cast<Integer>(columns.size());
+    bool same = select.ColumnCount() == count + 1;
+    for (Integer c = 0; same && c < count; ++c)
+        same = select.ColumnName(c + 1) == columns[static_cast<std::size_t>(c)].Name;
+    if (same)
+        return {};
+    std::vector<Integer> map(columns.size(), -1);
+    for (Integer r = 1; r < select.ColumnCount(); ++r) {
+        const String name = select.ColumnName(r);
+        for (Integer c = 0; c < count; ++c)
+            if (map[static_cast<std::size_t>(c)] < 0 &&
+                SameText(name, columns[static_cast<std::size_t>(c)].Name)) {
+                map[static_cast<std::size_t>(c)] = r;
+                break;
+            }
+    }
+    return map;
+}
+
+// The statement's current row through such a map; a gone column reads Null.
+void SqliteLoadMapped(TSqliteRow& row, const TSqliteStatement& select,
+                      const std::vector<Integer>& map)
+{
+    row = TSqliteRow(static_cast<Integer>(map.size()));
+    for (std::size_t c = 0; c < map.size(); ++c) {
+        const Integer r = map[c];
+        const Integer column = static_cast<Integer>(c);
+        switch (r < 0 ? SQLITE_NULL : select.ColumnType(r)) {
+        case SQLITE_INTEGER:
+            row.SetInt64(column, select.ColumnInt64(r));
+            break;
+        case SQLITE_FLOAT:
+            row.SetDouble(column, select.ColumnDouble(r));
+            break;
+        case SQLITE_TEXT:
+            row.SetText(column, select.ColumnText(r));
+            break;
+        case SQLITE_BLOB:
+            row.SetBlob(column, select.ColumnBlob(r));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
 TSqliteTable::TSqliteTable(TSqliteDatabase& database, const String& tableName)
     : FDatabase(database), FTableName(tableName), FQuotedName(SqliteQuoteName(tableName))
 {
@@ -651,14 +708,23 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
         };
         select.BindInt64(0, expected);
         select.BindInt64(1, FRowIds.At(last));
+        bool mapped = false;
+        std::vector<Integer> map;
         while (position <= last && select.Step()) {
+            if (!mapped) {
+                mapped = true;
+                map = SqliteResultColumnMap(select, FColumns);
+            }
             const Int64 rowId = select.ColumnInt64(0);
             while (position <= last && expected < rowId)
                 addMissing();
             if (position > last || expected != rowId)
                 continue; // a row added by another connection: not in this snapshot
             TSqliteRow& row = block.Rows[static_cast<std::size_t>(position - first)];
-            row.Load(select, 1, columns, FAffinities.data());
+            if (map.empty())
+                row.Load(select, 1, columns, FAffinities.data());
+            else
+                SqliteLoadMapped(row, select, map);
             row.SetRowId(rowId);
             next();
         }
@@ -739,8 +805,13 @@ void TSqliteTable::ReadBack(Int64 rowId, TSqliteRow& values)
     TSqliteStatement& select =
         StatementFor(FRowStatement, "SELECT rowid, * FROM " + FQuotedName + " WHERE rowid=?1");
     select.BindInt64(0, rowId);
-    if (select.Step())
-        values.Load(select, 1, static_cast<Integer>(FColumns.size()), FAffinities.data());
+    if (select.Step()) {
+        const std::vector<Integer> map = SqliteResultColumnMap(select, FColumns);
+        if (map.empty())
+            values.Load(select, 1, static_cast<Integer>(FColumns.size()), FAffinities.data());
+        else
+            SqliteLoadMapped(values, select, map);
+    }
     select.Reset();
     values.SetRowId(rowId);
 }
