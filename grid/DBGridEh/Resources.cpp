@@ -5,6 +5,7 @@
 #include "platform/controls/WinUser.h"
 #include "platform/graphics/Bitmap.h"
 
+#include <cstdlib>
 #include <memory>
 
 TShortCut DBGridEhInplaceSearchKey = 0;
@@ -48,6 +49,28 @@ HCURSOR LoadCursorEh(const char* Name)
     return cursor;
 }
 
+// Loaded cursors are the loader's to free: nothing else ever frees them.
+void FreeCursorsEh(TDBGridEhUnitState& s)
+{
+    for (HCURSOR* cursor : {&s.Down, &s.Right, &s.Left}) {
+        if (*cursor)
+            DestroyCursor(*cursor);
+        *cursor = nullptr;
+    }
+}
+
+// Grids start the unit and none shuts it down, so the program's end does.
+// Registered once the cursor table stands, so it runs before that goes.
+void ShutDownAtProgramEnd()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    GetCursor();
+    std::atexit([] { FreeCursorsEh(UnitState()); });
+}
+
 } // namespace
 
 void InitDBGridEhUnit()
@@ -61,9 +84,16 @@ void InitDBGridEhUnit()
     auto font = std::make_unique<TFont>();
     font->SetHeight(1 - probe->GetHeight());
     font->SetName("Arial");
-    HCURSOR down = LoadCursorEh("DOWNCUREH");
-    HCURSOR right = LoadCursorEh("RIGHTCUREH");
-    HCURSOR left = LoadCursorEh("LEFTCUREH");
+    ShutDownAtProgramEnd();
+    TDBGridEhUnitState cursors;
+    try {
+        cursors.Down = LoadCursorEh("DOWNCUREH");
+        cursors.Right = LoadCursorEh("RIGHTCUREH");
+        cursors.Left = LoadCursorEh("LEFTCUREH");
+    } catch (...) {
+        FreeCursorsEh(cursors);
+        throw;
+    }
 
     DBGridEhInplaceSearchKey = ShortCut('F', TShiftState{ssCtrl});
     DBGridEhInplaceSearchNextKey = ShortCut(VK_RETURN, TShiftState{ssCtrl});
@@ -89,9 +119,9 @@ void InitDBGridEhUnit()
     markers->AddMasked(LoadGridBitmap("DROPDOWNEH").get(), clWhite);
 
     s.SortMarkerFont = std::move(font);
-    s.Down = down;
-    s.Right = right;
-    s.Left = left;
+    s.Down = cursors.Down;
+    s.Right = cursors.Right;
+    s.Left = cursors.Left;
     s.Indicators = std::move(indicators);
     s.SortMarkerImages = std::move(markers);
     s.Count = 1;
@@ -109,7 +139,7 @@ void DoneDBGridEhUnit()
     s.SortMarkerImages.reset();
     s.SortMarkerFont.reset();
     FreeDBGridEhDefaultStyle();
-    s.Down = s.Right = s.Left = nullptr; // the platform frees loaded cursors with the program
+    FreeCursorsEh(s);
 }
 
 void RecreateInplaceSearchIndicator()
