@@ -479,15 +479,39 @@ void TCustomDBDateTimeEditEh::InternalSetText(const String& AText)
 
 void TCustomDBDateTimeEditEh::DataChanged()
 {
+    const bool storedText = !FStoredValueError.empty();
+    FStoredValueError.clear();
     if (TField* field = GetField()) {
         if (field->GetAlignment() != GetAlignment())
             Invalidate();
-        InternalSetValue(field->GetAsVariant());
+        Variant value;
+        try {
+            value = field->GetAsVariant();
+        } catch (const EDatabaseValueError& E) {
+            ShowStoredText(field->GetText(), E.GetMessage());
+            SetModified(false);
+            return;
+        }
+        if (storedText)
+            UpdateMask();
+        InternalSetValue(value);
     } else {
+        if (storedText)
+            UpdateMask();
         InternalSetValue(GetDataLink()->GetDataIndepended() ? GetDataLink()->GetIndependentValue()
                                                              : Null());
     }
     SetModified(false);
+}
+
+void TCustomDBDateTimeEditEh::ShowStoredText(const String& Text, const String& Error)
+{
+    // Shown as it is stored, never taken for a value: a mask would cut it.
+    FStoredText = Text;
+    FStoredValueError = Error;
+    FDateTimeValue = Null();
+    SetControlEditMask(String());
+    InternalSetControlText(Text);
 }
 
 namespace {
@@ -503,7 +527,12 @@ TDateTimePartsEh DateTimeValueToParts(const Variant& Value)
 
 void TCustomDBDateTimeEditEh::InternalUpdatePostData()
 {
-    Variant base = GetField() ? GetField()->GetAsVariant() : GetDataLink()->GetIndependentValue();
+    // The stored text is not posted back as if it were a date.
+    if (!FStoredValueError.empty() && GetText() == FStoredText)
+        throw EDatabaseValueError(FStoredValueError);
+    Variant base = !FStoredValueError.empty() ? Null()
+                   : GetField()                ? GetField()->GetAsVariant()
+                                               : GetDataLink()->GetIndependentValue();
     if (Masked()) {
         Variant merged;
         DateTimePartsToValue(DateTimeValueToParts(FDateTimeValue), FElements, base, true, merged);
@@ -522,8 +551,12 @@ String TCustomDBDateTimeEditEh::GetDisplayTextForPaintCopy()
     if (GetControlState().Contains(csPaintCopy) && field) {
         if (field->GetIsNull())
             return String();
-        return Masked() ? FormatDateTime(FDisplayFormat, field->GetAsDateTime())
-                        : DateTimeToStr(field->GetAsDateTime());
+        try {
+            return Masked() ? FormatDateTime(FDisplayFormat, field->GetAsDateTime())
+                            : DateTimeToStr(field->GetAsDateTime());
+        } catch (const EDatabaseValueError&) {
+            return field->GetText();
+        }
     }
     return GetEditText();
 }

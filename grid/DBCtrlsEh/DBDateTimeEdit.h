@@ -107,7 +107,9 @@ protected:
     void WMKillFocus(TMessage& Message);
 
 private:
-    bool Masked() const { return !FEditFormat.empty(); }
+    // A field value shown as its stored text goes without the mask.
+    bool Masked() const { return !FEditFormat.empty() && FStoredValueError.empty(); }
+    void ShowStoredText(const String& Text, const String& Error);
 
     bool FCalendarVisible = false;
     TPopupMonthCalendarEh* FCalendar = nullptr; // owned as a component
@@ -119,6 +121,11 @@ private:
     String FDisplayFormat;
     TDateTimeElementsEh FElements;
     bool FFourDigitYear = false;
+    // A field value that does not read as a date and time: the text it is
+    // stored as (shown) and the error that reading it raised (empty when
+    // the field reads).
+    String FStoredText;
+    String FStoredValueError;
 };
 
 class TDBDateTimeEditEh : public TCustomDBDateTimeEditEh {

@@ -59,12 +59,16 @@ String FormatFieldValue(TField* Field, const String& Format)
         return Field->GetDisplayText();
     if (Field->GetIsNull())
         return String();
-    if (dynamic_cast<TNumericField*>(Field))
-        return FormatFloat(Format, Field->GetAsFloat());
-    if (dynamic_cast<TDateTimeField*>(Field)) {
-        String text;
-        DateTimeToString(text, Format, Field->GetAsDateTime());
-        return text;
+    try {
+        if (dynamic_cast<TNumericField*>(Field))
+            return FormatFloat(Format, Field->GetAsFloat());
+        if (dynamic_cast<TDateTimeField*>(Field)) {
+            String text;
+            DateTimeToString(text, Format, Field->GetAsDateTime());
+            return text;
+        }
+    } catch (const EDatabaseValueError&) {
+        return Field->GetDisplayText(); // not of the column's type: shown as stored
     }
     return String(); // a format on a text or boolean column blanks the cell
 }
@@ -111,15 +115,20 @@ TCheckBoxState TColumnEh::GetCheckboxState()
     if (!field)
         return cbUnchecked;
     if (!HasLines(FKeyList)) {
-        if (field->GetDataType() == ftBoolean) {
-            if (field->GetIsNull())
-                return cbGrayed;
-            return field->GetAsBoolean() ? cbChecked : cbUnchecked;
-        }
-        if (NumericCheckType(field->GetDataType())) {
-            if (field->GetIsNull())
-                return cbGrayed;
-            return field->GetAsFloat() == 1.0 ? cbChecked : cbUnchecked;
+        // A value that does not read as the type is neither: grayed.
+        try {
+            if (field->GetDataType() == ftBoolean) {
+                if (field->GetIsNull())
+                    return cbGrayed;
+                return field->GetAsBoolean() ? cbChecked : cbUnchecked;
+            }
+            if (NumericCheckType(field->GetDataType())) {
+                if (field->GetIsNull())
+                    return cbGrayed;
+                return field->GetAsFloat() == 1.0 ? cbChecked : cbUnchecked;
+            }
+        } catch (const EDatabaseValueError&) {
+            return cbGrayed;
         }
     }
     String text = field->GetText();

@@ -103,7 +103,11 @@ String TCustomDBGridEh::GetFooterValue(Integer Row, TColumnEh* Column)
             return String();
         if (footer->GetDisplayFormat().empty())
             return field->GetDisplayText();
-        return FormatFloat(footer->GetDisplayFormat(), field->GetAsFloat());
+        try {
+            return FormatFloat(footer->GetDisplayFormat(), field->GetAsFloat());
+        } catch (const EDatabaseValueError&) {
+            return field->GetDisplayText(); // no number: shown as stored
+        }
     }
     case fvtStaticText:
         return footer->GetValue();

@@ -140,7 +140,7 @@ String ADOFormatIsoDateTime(TDateTime value, TFieldType type)
 
 [[noreturn]] void ADORaiseBadValue(const char* format, const String& text, const TField* field)
 {
-    DatabaseErrorFmt(format, {text, field->GetFieldName()}, field->GetDataSet());
+    DatabaseValueErrorFmt(format, {text, field->GetFieldName()}, field->GetDataSet());
 }
 
 Int64 ADOCellInteger(const TSqliteRow& row, Integer column, const TField* field)
@@ -210,11 +210,11 @@ bool ADOCellBoolean(const TSqliteRow& row, Integer column, const TField* field)
 template <typename T> T ADONarrow(Int64 value, const TField* field)
 {
     if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
-        DatabaseErrorFmt(SFieldRangeError,
-                         {double(value), field->GetFieldName(),
-                          double(std::numeric_limits<T>::min()),
-                          double(std::numeric_limits<T>::max())},
-                         field->GetDataSet());
+        DatabaseValueErrorFmt(SFieldRangeError,
+                              {double(value), field->GetFieldName(),
+                               double(std::numeric_limits<T>::min()),
+                               double(std::numeric_limits<T>::max())},
+                              field->GetDataSet());
     return static_cast<T>(value);
 }
 
@@ -605,6 +605,19 @@ bool TADOTable::GetFieldData(TField* Field, void* Buffer)
     case TNativeKind::None:
         return false;
     }
+    return true;
+}
+
+bool TADOTable::GetFieldStoredText(TField* Field, String& Text)
+{
+    const TRecordBuffer active = GetActiveRecordBuffer();
+    const Integer column = ColumnOf(Field);
+    if (!active || column < 0)
+        return false;
+    const TSqliteRow& row = RecordOf(active).Row;
+    if (column >= row.ColumnCount() || row.IsNull(column))
+        return false;
+    Text = ADOCellText(row, column);
     return true;
 }
 

@@ -103,6 +103,7 @@ protected:
     TBookmarkFlag GetBookmarkFlag(TRecordBuffer Buffer) const override;
     void SetBookmarkFlag(TRecordBuffer Buffer, TBookmarkFlag Value) override;
     bool GetFieldData(TField* Field, void* Buffer) override;
+    bool GetFieldStoredText(TField* Field, String& Text) override;
     void SetFieldData(TField* Field, const void* Buffer) override;
     bool IsCursorOpen() const override { return FTable != nullptr; }
     void Notification(TComponent* AComponent, TOperation Operation) override;

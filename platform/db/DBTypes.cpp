@@ -14,6 +14,14 @@ void DatabaseErrorFmt(const String& Message, TVarRecs Args, const TComponent* Co
     DatabaseError(Format(Message, Args), Component);
 }
 
+void DatabaseValueErrorFmt(const String& Message, TVarRecs Args, const TComponent* Component)
+{
+    const String text = Format(Message, Args);
+    if (Component && !Component->GetName().empty())
+        throw EDatabaseValueError(Component->GetName() + ": " + text);
+    throw EDatabaseValueError(text);
+}
+
 String FieldTypeName(TFieldType DataType)
 {
     // The names the design's messages use, not the enumerators.

@@ -92,5 +92,14 @@ using TBookmarkStr = String;
 [[noreturn]] void DatabaseErrorFmt(const String& Message, TVarRecs Args,
                                    const TComponent* Component = nullptr);
 
+// A stored value that does not read as its field's type: text that is no
+// date in a date column, a number beyond the field's range. A field's Text
+// and DisplayText show such a value as the text it is stored as; reading it
+// typed raises this.
+STATION_DECLARE_EXCEPTION(EDatabaseValueError, EDatabaseError);
+// Raises EDatabaseValueError, named as DatabaseErrorFmt names its error.
+[[noreturn]] void DatabaseValueErrorFmt(const String& Message, TVarRecs Args,
+                                        const TComponent* Component = nullptr);
+
 // The type name of a field type as messages show it ("String", "Integer" ...).
 String FieldTypeName(TFieldType DataType);

@@ -256,6 +256,10 @@ protected:
     // GetActiveRecordBuffer answers; false for Null or no record. Buffer may
     // be nil (asks only whether the value is Null).
     virtual bool GetFieldData(TField* Field, void* Buffer) = 0;
+    // The text a data field's value is stored as in that record, asked for
+    // a value GetFieldData refused with EDatabaseValueError; false when the
+    // dataset keeps no such text (the field then shows an empty text).
+    virtual bool GetFieldStoredText(TField* Field, String& Text);
     // Writes it there; nil Buffer writes Null. The base has checked the state
     // and run OnValidate, and reports the change afterwards.
     virtual void SetFieldData(TField* Field, const void* Buffer) = 0;
@@ -350,6 +354,7 @@ private:
     bool GetCalcValue(const TField* Field, Variant& Value) const;
     void SetCalcValue(const TField* Field, const Variant& Value);
     bool ReadFieldData(const TField* Field, void* Buffer);
+    bool ReadFieldStoredText(const TField* Field, String& Text);
     void WriteFieldData(TField* Field, const void* Buffer);
     Variant GetStateFieldValue(TDataSetState State, const TField* Field);
     void AddDataSource(TDataSource* DataSource);

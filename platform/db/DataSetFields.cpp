@@ -355,6 +355,19 @@ bool TDataSet::ReadFieldData(const TField* Field, void* Buffer)
     return GetFieldData(const_cast<TField*>(Field), Buffer);
 }
 
+bool TDataSet::ReadFieldStoredText(const TField* Field, String& Text)
+{
+    if (Field->FCalcIndex >= 0 || Field->FFieldKind != fkData || Field->FFieldNo <= 0 ||
+        !GetActiveRecordBuffer())
+        return false;
+    return GetFieldStoredText(const_cast<TField*>(Field), Text);
+}
+
+bool TDataSet::GetFieldStoredText(TField*, String&)
+{
+    return false;
+}
+
 void TDataSet::WriteFieldData(TField* Field, const void* Buffer)
 {
     if (Field->FCalcIndex >= 0)

@@ -431,21 +431,29 @@ void TField::GetTextValue(String& Text, bool) const
 
 String TField::GetText() const
 {
-    String text;
-    if (OnGetText)
-        OnGetText(const_cast<TField*>(this), text, false);
-    else
-        GetTextValue(text, false);
-    return text;
+    return ShownText(false);
 }
 
 String TField::GetDisplayText() const
 {
+    return ShownText(true);
+}
+
+String TField::ShownText(bool DisplayText) const
+{
     String text;
-    if (OnGetText)
-        OnGetText(const_cast<TField*>(this), text, true);
-    else
-        GetTextValue(text, true);
+    if (OnGetText) {
+        OnGetText(const_cast<TField*>(this), text, DisplayText);
+        return text;
+    }
+    try {
+        GetTextValue(text, DisplayText);
+    } catch (const EDatabaseValueError&) {
+        // Shown as stored, in this field only: a row or a grid must not go
+        // blank for one value that is not what its column says.
+        if (!FDataSet || !FDataSet->ReadFieldStoredText(this, text))
+            text.clear();
+    }
     return text;
 }
 

@@ -146,6 +146,8 @@ public:
     virtual void SetAsDateTime(TDateTime Value);
     // The edit text (OnGetText with DisplayText false, or the kind's text
     // with EditFormat) and the shown text (DisplayFormat, DisplayValues).
+    // A value stored as something that does not read as the field's type
+    // (EDatabaseValueError) shows as its stored text in both, or empty.
     String GetText() const;
     // OnSetText when assigned, else the kind's text-to-value conversion.
     void SetText(const String& Value);
@@ -220,6 +222,7 @@ private:
     friend class TFields;
     // The value looked up for this record (lookup fields).
     void CalcLookupValue();
+    String ShownText(bool DisplayText) const;
 
     TDataSet* FDataSet = nullptr;
     String FFieldName;

@@ -205,3 +205,56 @@ TEST_F(TDBDateTimeEditTest, TimeOnlyAndUnmaskedEdits)
     Edit->SetEditFormat("dd.mm.yyyy");
     EXPECT_THROW(Edit->SetText("31.02.2024"), Exception) << "Invalid datetime: \"31.02.2024\"";
 }
+
+// An impossible date stored as text: Next onto its row raised out of the
+// dataset. The edit shows the stored text, and posting it back is refused
+// with the conversion error while the file keeps the row as it was.
+using DBDateTimeEditOverAFile = TDBCtrlsFileFixture;
+
+TEST_F(DBDateTimeEditOverAFile, AnImpossibleStoredDateIsShownAndNeverPosted)
+{
+    OpenFile("dbdatetime", "Readings.db",
+             {"CREATE TABLE Readings (SN INTEGER, Taken DATETIME)",
+              "INSERT INTO Readings VALUES (1, '2024-03-01 10:00:00')",
+              "INSERT INTO Readings VALUES (2, '2024-02-31 10:00:00')",
+              "INSERT INTO Readings VALUES (3, '2024-03-03 10:30:00')"},
+             u"Readings");
+    auto* source = new TDataSource(Form);
+    source->SetDataSet(AdoTable);
+    auto* edit = new TDBDateTimeEditEh(Form);
+    edit->SetParent(Form);
+    edit->SetBounds(10, 10, 150, 21);
+    edit->SetKind(dtkDateTimeEh);
+    edit->SetDataSource(source);
+    edit->SetDataField("Taken");
+    ShowForm();
+    const String shownFirst = edit->GetText();
+
+    ASSERT_NO_THROW(AdoTable->Next());
+    EXPECT_EQ(edit->GetText(), "2024-02-31 10:00:00");
+    EXPECT_TRUE(VarIsNull(edit->GetValue()));
+
+    // Typed and taken back: the text is the stored one again.
+    edit->SetFocus();
+    Harness.Type("1");
+    Harness.Key(VK_BACK);
+    ASSERT_EQ(edit->GetText(), "2024-02-31 10:00:00");
+    ASSERT_EQ(AdoTable->GetState(), dsEdit);
+    try {
+        AdoTable->Post();
+        FAIL() << "posted";
+    } catch (const EDatabaseError& E) {
+        EXPECT_NE(E.GetMessage().find("'2024-02-31 10:00:00' is not a valid date and time"),
+                  String::npos)
+            << E.GetMessage();
+    }
+    AdoTable->Cancel();
+    EXPECT_EQ(DBCtrlsSql(File, "SELECT Taken FROM Readings ORDER BY SN"),
+              "2024-03-01 10:00:00|2024-02-31 10:00:00|2024-03-03 10:30:00");
+
+    // The next row reads again, in the edit's mask.
+    ASSERT_NO_THROW(AdoTable->Next());
+    EXPECT_EQ(VarToDateTime(edit->GetValue()), EncodeDate(2024, 3, 3) + EncodeTime(10, 30, 0, 0));
+    AdoTable->First();
+    EXPECT_EQ(edit->GetText(), shownFirst);
+}

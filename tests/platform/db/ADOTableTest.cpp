@@ -483,6 +483,75 @@ TEST_F(ADOTableTest, TextInAnIntegerColumnRaisesAClearError)
     EXPECT_EQ(FTable->FieldByName("Time")->GetAsString(), ""); // the other columns read
 }
 
+// A value stored as something its column's type cannot read: the field's
+// texts show it as stored, a typed read raises the conversion error.
+TEST_F(ADOTableTest, UnreadableValuesShowAsStoredTextAndRaiseWhenReadTyped)
+{
+    ADORawExec(FFile, "CREATE TABLE Odd (D DATETIME, I INTEGER, S SMALLINT, B BOOLEAN, R REAL);"
+                      "INSERT INTO Odd VALUES ('2024-02-31 10:00:00', 'abc', 70000, 'maybe', 'n1');"
+                      "INSERT INTO Odd VALUES ('2024-02-29 10:00:00', 7, 7, 1, 0.5)");
+    TADOTable* table = MakeTable(FConnection, u"Odd");
+    table->Open();
+    struct Case {
+        const char* Field;
+        const char* Stored;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"D", "2024-02-31 10:00:00", "'2024-02-31 10:00:00' is not a valid date and time"},
+        {"I", "abc", "'abc' is not a valid integer value for field 'I'"},
+        {"S", "70000", "70000 is not a valid value for field 'S'. The allowed range is -32768 to 32767"},
+        {"B", "maybe", "'maybe' is not a valid boolean value for field 'B'"},
+        {"R", "n1", "'n1' is not a valid floating point value for field 'R'"},
+    };
+    for (const Case& c : cases) {
+        TField* field = table->FieldByName(c.Field);
+        EXPECT_EQ(field->GetText(), c.Stored) << c.Field;
+        EXPECT_EQ(field->GetDisplayText(), c.Stored) << c.Field;
+        EXPECT_FALSE(field->GetIsNull()) << c.Field;
+        try {
+            field->GetAsVariant();
+            ADD_FAILURE() << c.Field << ": no error";
+        } catch (const EDatabaseValueError& e) {
+            EXPECT_EQ(e.GetMessage(), c.Error);
+        }
+    }
+    table->Next();
+    EXPECT_EQ(table->FieldByName("D")->GetAsDateTime(), EncodeDate(2024, 2, 29) + EncodeTime(10, 0, 0, 0));
+    EXPECT_EQ(table->FieldByName("S")->GetAsInteger(), 7);
+    EXPECT_EQ(table->FieldByName("R")->GetDisplayText(), "0.5");
+}
+
+// Rows read after another connection dropped a column: the columns behind
+// it took their neighbours' values (text under a REAL name, the last one
+// Null). Each keeps its own; the gone one reads Null and refuses writes.
+TEST_F(ADOTableTest, AColumnDroppedByAnotherConnectionLeavesTheOthersTheirValues)
+{
+    ADORawExec(FFile, "CREATE TABLE Three (A INTEGER, B REAL, C TEXT);"
+                      "INSERT INTO Three VALUES (1, 1.5, 'one');"
+                      "INSERT INTO Three VALUES (2, 2.5, 'two')");
+    TADOTable* table = MakeTable(FConnection, u"Three");
+    table->Open();
+    ADORawExec(FFile, "ALTER TABLE Three DROP COLUMN B");
+    table->Refresh();
+    for (const char* c : {"one", "two"}) {
+        EXPECT_EQ(table->FieldByName("A")->GetAsString(), c == String("one") ? "1" : "2");
+        EXPECT_TRUE(table->FieldByName("B")->GetIsNull()) << c;
+        EXPECT_EQ(table->FieldByName("C")->GetAsString(), c);
+        table->Next();
+    }
+    table->Edit();
+    table->FieldByName("C")->SetAsString("deux");
+    table->Post();
+    EXPECT_EQ(Column("SELECT C FROM Three ORDER BY A"), "one|deux");
+    EXPECT_EQ(table->FieldByName("C")->GetAsString(), "deux");
+    table->Edit();
+    table->FieldByName("B")->SetAsFloat(3);
+    EXPECT_THROW(table->Post(), EDatabaseError);
+    table->Cancel();
+    EXPECT_EQ(Column("SELECT A || ':' || C FROM Three ORDER BY A"), "1:one|2:deux");
+}
+
 TEST_F(ADOTableTest, FilterAppliesToTheTable)
 {
     FTable->Open();
