@@ -610,14 +610,10 @@ bool TADOTable::GetFieldData(TField* Field, void* Buffer)
 
 bool TADOTable::GetFieldStoredText(TField* Field, String& Text)
 {
-    const TRecordBuffer active = GetActiveRecordBuffer();
-    const Integer column = ColumnOf(Field);
-    if (!active || column < 0)
+    // GetFieldData without a buffer converts nothing: is there a value?
+    if (!GetFieldData(Field, nullptr))
         return false;
-    const TSqliteRow& row = RecordOf(active).Row;
-    if (column >= row.ColumnCount() || row.IsNull(column))
-        return false;
-    Text = ADOCellText(row, column);
+    Text = ADOCellText(RecordOf(GetActiveRecordBuffer()).Row, ColumnOf(Field));
     return true;
 }
 
