@@ -117,7 +117,12 @@ TCheckBoxState TCustomDBCheckBoxEh::GetFieldState()
         FValueUnchecked == STextFalse) {
         if (field->GetIsNull())
             return cbGrayed;
-        return field->GetAsBoolean() ? cbChecked : cbUnchecked;
+        try {
+            return field->GetAsBoolean() ? cbChecked : cbUnchecked;
+        } catch (const EDatabaseValueError&) {
+            // Stored as something no boolean reads: neither state, as Null.
+            return cbGrayed;
+        }
     }
     const String text = field->GetText();
     if (ValueMatch(FValueChecked, text))

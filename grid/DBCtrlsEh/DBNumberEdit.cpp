@@ -370,6 +370,10 @@ void TCustomDBNumberEditEh::ReformatEditText(const String& Text)
 
 void TCustomDBNumberEditEh::UpdateValueFromText()
 {
+    if (ShowsNoNumber()) {
+        FNumberValue = Null();
+        return;
+    }
     const String text = TextToValText(GetText());
     if (text.empty()) {
         FNumberValue = Null();
@@ -381,9 +385,20 @@ void TCustomDBNumberEditEh::UpdateValueFromText()
     }
 }
 
+bool TCustomDBNumberEditEh::ShowsNoNumber()
+{
+    if (FStoredValueError.empty())
+        return false;
+    if (GetText() == FStoredText)
+        return true;
+    const String text = TextToValText(GetText());
+    Extended value = 0;
+    return !text.empty() && text != "+" && text != "-" && !TextToFloat(text, value);
+}
+
 void TCustomDBNumberEditEh::Change()
 {
-    if (!FSettingText) {
+    if (!FSettingText && !ShowsNoNumber()) {
         ReformatEditText(GetText());
         UpdateValueFromText();
     }
@@ -424,8 +439,19 @@ void TCustomDBNumberEditEh::DataChanged()
         if (!GetExplicitValues().Contains(evAlignmentEh) &&
             field->GetAlignment() != GetAlignment())
             RecreateWnd();
-        InternalSetValue(field->GetAsVariant());
+        Variant value;
+        try {
+            value = field->GetAsVariant();
+        } catch (const EDatabaseValueError& E) {
+            ShowStoredText(field->GetText(), E.GetMessage());
+            UpdateControlReadOnly();
+            SetModified(false);
+            return;
+        }
+        FStoredValueError.clear();
+        InternalSetValue(value);
     } else {
+        FStoredValueError.clear();
         InternalSetValue(GetDataLink()->GetDataIndepended() ? GetDataLink()->GetIndependentValue()
                                                              : Null());
     }
@@ -433,8 +459,23 @@ void TCustomDBNumberEditEh::DataChanged()
     SetModified(false);
 }
 
+void TCustomDBNumberEditEh::ShowStoredText(const String& Text, const String& Error)
+{
+    FStoredText = Text;
+    FStoredValueError = Error;
+    FNumberValue = Null();
+    InternalSetControlText(Text);
+}
+
 void TCustomDBNumberEditEh::InternalUpdatePostData()
 {
+    // Text that is no number is refused, never posted as Null: the stored
+    // text with the error its reading raised, anything else as typed.
+    if (ShowsNoNumber()) {
+        if (GetText() == FStoredText)
+            throw EDatabaseValueError(FStoredValueError);
+        StrToFloat(TextToValText(GetText()));
+    }
     GetDataLink()->SetValue(FNumberValue);
 }
 

@@ -87,6 +87,11 @@ protected:
     void WMPaste(TMessage& Message);
 
 private:
+    void ShowStoredText(const String& Text, const String& Error);
+    // Whether the edit shows the stored text, or text made from it, that
+    // reads as no number.
+    bool ShowsNoNumber();
+
     TDBNumberEditEhValues FExplicitNumberValues;
     bool FCalculatorVisible = false;
     bool FCurrency = false;
@@ -96,6 +101,11 @@ private:
     String FEditingFormat;
     Extended FIncrement = 1;
     bool FSettingText = false;
+    // A field value that does not read as a number: the text it is stored
+    // as (shown until a number replaces it) and the error reading it raised
+    // (empty when the field reads).
+    String FStoredText;
+    String FStoredValueError;
     Extended FMinValue = 0;
     Extended FMaxValue = 0;
     Variant FNumberValue;
