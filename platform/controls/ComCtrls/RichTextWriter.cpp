@@ -56,19 +56,20 @@ TRichTextDocument PlainTextDocument(std::string_view Text, const TRichTextFormat
 namespace {
 
 // Text as RTF: ASCII as it is, the rest as \uN? (N a signed 16-bit unit).
-// In a font table a ';' would end the name, so it is escaped there too.
+// In a font table a ';' would end the name, so it is escaped there too, and
+// tabs and line breaks, which mean nothing there, go as \uN?.
 void WriteText(const String& text, bool fontName, std::string& out)
 {
     for (const char16_t c : Utf8ToWide(text)) {
         if (c == u'\\' || c == u'{' || c == u'}') {
             out += '\\';
             out += char(c);
-        } else if (c == u'\t') {
-            out += "\\tab ";
-        } else if (c == u'\x2028') {
-            out += "\\line ";
         } else if (fontName && c == u';') {
             out += "\\'3b";
+        } else if (!fontName && c == u'\t') {
+            out += "\\tab ";
+        } else if (!fontName && c == u'\x2028') {
+            out += "\\line ";
         } else if (c < 0x20 || c >= 0x80) {
             out += "\\u" + std::to_string(static_cast<std::int16_t>(c)) + "?";
         } else {

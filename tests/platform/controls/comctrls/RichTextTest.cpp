@@ -2,8 +2,11 @@
 // code pages, and damaged input.
 
 #include "platform/controls/ComCtrls/RichText.h"
+#include "platform/controls/ComCtrls/RichTextDocument_p.h"
 
 #include <gtest/gtest.h>
+
+#include <QTextDocument>
 
 #include <string>
 
@@ -63,7 +66,7 @@ std::vector<TRoundTripCase> RoundTripCases()
          Doc({Para(taCenter, {{"\U0001D11E probe \U0001F600", Fmt("Sans", 24)}})})},
         {"DefaultFaceEmptyParagraphsAndOddFaceNames",
          Doc({Para(taLeftJustify, {}),
-              Para(taRightJustify, {{"default", Fmt("", 24)}, {"odd", Fmt("A;B", 24)}, {"宋", Fmt("宋体", 24)}}),
+              Para(taRightJustify, {{"default", Fmt("", 24)}, {"odd", Fmt("A;B\tC", 24)}, {"宋", Fmt("宋体", 24)}}),
               Para(taCenter, {})})},
         {"EmptyDocument", TRichTextDocument{}},
     };
@@ -80,6 +83,19 @@ TEST(TRichTextTest, RoundTripsGiveTheSameTextAndFormats)
         EXPECT_EQ(read.Status, rtsOk) << read.Error;
         EXPECT_EQ(read.Document.Text(), c.Document.Text());
         EXPECT_TRUE(read.Document == c.Document) << rtf;
+    }
+}
+
+TEST(TRichTextTest, QTextDocumentKeepsTheTextAndFormats)
+{
+    for (const TRoundTripCase& c : RoundTripCases()) {
+        SCOPED_TRACE(c.Name);
+        QTextDocument document;
+        SetRichTextDocument(document, c.Document);
+        // Positions count UTF-16 units and a paragraph break as one.
+        const auto units = QString::fromStdString(c.Document.Text()).size();
+        EXPECT_EQ(document.characterCount() - 1, units - qsizetype(c.Document.Paragraphs.size() - 1));
+        EXPECT_TRUE(GetRichTextDocument(document) == c.Document);
     }
 }
 

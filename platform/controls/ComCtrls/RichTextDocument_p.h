@@ -1,0 +1,15 @@
+#pragma once
+// Private to the rich edit: a formatted text placed into and read out of the
+// QTextDocument the control edits and lays out. Paragraphs are blocks, runs
+// are fragments; a default face or colour is a property left unset, so the
+// document's own default shows and reads back as the default.
+
+#include "platform/controls/ComCtrls/RichText.h"
+
+class QTextDocument;
+
+// Replaces the document's content by Text.
+void SetRichTextDocument(QTextDocument& Document, const TRichTextDocument& Text);
+
+// The document's content as a formatted text.
+TRichTextDocument GetRichTextDocument(const QTextDocument& Document);
