@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -100,4 +101,22 @@ TRichTextDocument GetRichTextDocument(const QTextDocument& Document)
     if (result.Paragraphs.empty())
         result.Paragraphs.emplace_back();
     return result;
+}
+
+Integer FindRichText(const QTextDocument& Document, const String& Text, Integer Start,
+                     Integer Length, bool MatchCase, bool WholeWord)
+{
+    const Integer end = Integer(Document.characterCount() - 1);
+    const Integer limit = Length < 0 ? end : Integer(std::min<Int64>(Int64(Start) + Length, end));
+    if (Text.empty() || Start < 0 || Start >= limit)
+        return -1;
+    QTextDocument::FindFlags flags;
+    if (MatchCase)
+        flags |= QTextDocument::FindCaseSensitively;
+    if (WholeWord)
+        flags |= QTextDocument::FindWholeWords;
+    const QTextCursor found = Document.find(QString::fromStdString(Text), Start, flags);
+    if (found.isNull() || found.selectionEnd() > limit)
+        return -1;
+    return Integer(found.selectionStart());
 }

@@ -13,3 +13,9 @@ void SetRichTextDocument(QTextDocument& Document, const TRichTextDocument& Text)
 
 // The document's content as a formatted text.
 TRichTextDocument GetRichTextDocument(const QTextDocument& Document);
+
+// Positions count UTF-16 units, a paragraph break as one.
+// The first match of Text starting at Start or after and ending within
+// Length units of Start (-1: the end of the document); -1 when none.
+Integer FindRichText(const QTextDocument& Document, const String& Text, Integer Start,
+                     Integer Length, bool MatchCase, bool WholeWord);

@@ -99,6 +99,36 @@ TEST(TRichTextTest, QTextDocumentKeepsTheTextAndFormats)
     }
 }
 
+TEST(TRichTextTest, FindTable)
+{
+    QTextDocument document;
+    SetRichTextDocument(document, PlainTextDocument("Probe probe\r\n\U0001F600 通道 probes\r\nend"));
+    const struct {
+        const char* Name;
+        const char* Text;
+        Integer Start, Length;
+        bool MatchCase, WholeWord;
+        Integer Found;
+    } cases[] = {
+        {"IgnoringCase", "probe", 0, -1, false, false, 0},
+        {"MatchingCase", "probe", 0, -1, true, false, 6},
+        {"FromAPosition", "probe", 1, -1, false, false, 6},
+        {"NextParagraphAfterASurrogatePair", "probe", 7, -1, false, false, 18},
+        {"ChineseAfterASurrogatePair", "通道", 0, -1, false, false, 15},
+        {"WholeWordSkipsProbes", "probes", 0, -1, false, true, 18},
+        {"WholeWordNoMatch", "prob", 0, -1, false, true, -1},
+        {"MatchMustEndWithinTheLength", "probe", 1, 9, false, false, -1},
+        {"MatchEndingAtTheLength", "probe", 1, 10, false, false, 6},
+        {"AcrossTheParagraphBreak", "probe\r\n", 0, -1, false, false, -1},
+        {"StartPastTheEnd", "end", 100, -1, false, false, -1},
+        {"EmptyText", "", 0, -1, false, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(FindRichText(document, c.Text, c.Start, c.Length, c.MatchCase, c.WholeWord), c.Found);
+    }
+}
+
 TEST(TRichTextTest, WriterEscapesAndTablesHoldWhatTheTextUses)
 {
     const TColor red = TColor(RGB(255, 0, 0));
