@@ -20,13 +20,13 @@
 #include <vector>
 
 struct TRichTextFormat {
-    String Face;                  // font face; empty: the control's default
-    Integer HalfPoints = 24;      // font size in half points, 2..3276 (RTF's unit)
+    String Face;             // font face; empty: the control's default
+    Integer HalfPoints = 24; // font size in half points, 2..3276 (RTF's unit)
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
-    TColor Color = clDefault;     // clDefault: the automatic text colour
+    TColor Color = clDefault; // clDefault: the automatic text colour
     friend bool operator==(const TRichTextFormat&, const TRichTextFormat&) = default;
 };
 
@@ -60,7 +60,7 @@ STATION_ENUM(TRichTextStatus, rtsOk, rtsNotRichText, rtsDamaged)
 struct TRichTextReadResult {
     TRichTextDocument Document; // what was read, up to the damage when damaged
     TRichTextStatus Status = rtsOk;
-    String Error;               // why the text is damaged; empty otherwise
+    String Error; // why the text is damaged; empty otherwise
 };
 
 // Reads rich text. Bytes that do not start with "{\rtf" are not rich text

@@ -48,9 +48,12 @@ TRichTextFormat RichFormat(const QTextCharFormat& format)
 Qt::Alignment BlockAlignment(TAlignment alignment)
 {
     switch (alignment) {
-    case taCenter: return Qt::AlignHCenter;
-    case taRightJustify: return Qt::AlignRight | Qt::AlignAbsolute;
-    default: return Qt::AlignLeft | Qt::AlignAbsolute;
+    case taCenter:
+        return Qt::AlignHCenter;
+    case taRightJustify:
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    default:
+        return Qt::AlignLeft | Qt::AlignAbsolute;
     }
 }
 

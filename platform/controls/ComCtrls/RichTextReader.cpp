@@ -1,5 +1,6 @@
 #include "platform/controls/ComCtrls/RichText.h"
 
+#include "platform/classes/Interfaces.h"
 #include "platform/classes/Published.h"
 
 #include <iconv.h>
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 
+using StationGuid::HexDigit;
 using StationRtti::WideToUtf8;
 
 namespace {
@@ -19,21 +21,21 @@ enum TDestination { dText, dFontTable, dColorTable, dSkip };
 // What a group carries; '{' saves it and '}' restores it.
 struct TGroupState {
     TDestination Destination = dText;
-    Integer Font = -1;         // font number in the font table; -1: the default font
-    Integer HalfPoints = 24;   // \fs
+    Integer Font = -1;       // font number in the font table; -1: the default font
+    Integer HalfPoints = 24; // \fs
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
-    Integer ColorIndex = 0;    // \cf: index into the colour table, 0 = automatic
+    Integer ColorIndex = 0; // \cf: index into the colour table, 0 = automatic
     TAlignment Alignment = taLeftJustify;
-    Integer SkipCount = 1;     // \uc: characters standing in for each \uN
+    Integer SkipCount = 1; // \uc: characters standing in for each \uN
 };
 
 struct TFontEntry {
     WideString Name;
-    Integer CodePage = 0;      // from \fcharset; 0: the document's
-    bool NameDone = false;     // the name's ';' was read
+    Integer CodePage = 0;  // from \fcharset; 0: the document's
+    bool NameDone = false; // the name's ';' was read
 };
 
 // The code page a font's \fcharset stands for; 0: the document's.
@@ -50,9 +52,12 @@ Integer CharsetCodePage(Integer charset)
 std::string IconvName(Integer codePage)
 {
     switch (codePage) {
-    case 10000: return "MACINTOSH";
-    case 1361: return "JOHAB";
-    default: return "CP" + std::to_string(codePage);
+    case 10000:
+        return "MACINTOSH";
+    case 1361:
+        return "JOHAB";
+    default:
+        return "CP" + std::to_string(codePage);
     }
 }
 
@@ -60,11 +65,13 @@ std::string IconvName(Integer codePage)
 bool IsSkippedDestination(std::string_view word)
 {
     static constexpr std::string_view skipped[] = {
-        "annotation", "atnauthor", "atnid", "bkmkend", "bkmkstart", "comment", "datastore",
-        "docvar", "fldinst", "footer", "footerf", "footerl", "footerr", "footnote", "header",
-        "headerf", "headerl", "headerr", "info", "listoverridetable", "listtable", "listtext",
-        "nonshppict", "object", "pgdsctbl", "pict", "pntext", "revtbl", "rsidtbl", "shp",
-        "stylesheet", "template", "themedata", "xmlnstbl"};
+        "annotation", "atnauthor", "atnid",      "bkmkend",  "bkmkstart",
+        "comment",    "datastore", "docvar",     "fldinst",  "footer",
+        "footerf",    "footerl",   "footerr",    "footnote", "header",
+        "headerf",    "headerl",   "headerr",    "info",     "listoverridetable",
+        "listtable",  "listtext",  "nonshppict", "object",   "pgdsctbl",
+        "pict",       "pntext",    "revtbl",     "rsidtbl",  "shp",
+        "stylesheet", "template",  "themedata",  "xmlnstbl"};
     return std::find(std::begin(skipped), std::end(skipped), word) != std::end(skipped);
 }
 
@@ -72,8 +79,8 @@ bool IsSkippedDestination(std::string_view word)
 char16_t SymbolWord(std::string_view word)
 {
     static const std::map<std::string_view, char16_t> symbols = {
-        {"tab", u'\t'},         {"line", u'\x2028'},    {"emdash", u'\x2014'},
-        {"endash", u'\x2013'},  {"bullet", u'\x2022'},  {"lquote", u'\x2018'},
+        {"tab", u'\t'},         {"line", u'\x2028'},      {"emdash", u'\x2014'},
+        {"endash", u'\x2013'},  {"bullet", u'\x2022'},    {"lquote", u'\x2018'},
         {"rquote", u'\x2019'},  {"ldblquote", u'\x201C'}, {"rdblquote", u'\x201D'},
         {"emspace", u'\x2003'}, {"enspace", u'\x2002'}};
     const auto found = symbols.find(word);
@@ -82,21 +89,9 @@ char16_t SymbolWord(std::string_view word)
 
 bool IsUnderlineWord(std::string_view word)
 {
-    static constexpr std::string_view words[] = {"ul",     "uld",      "uldash", "uldashd",
-                                                 "uldashdd", "uldb",   "ulhwave", "ulth",
-                                                 "ulw",    "ulwave"};
+    static constexpr std::string_view words[] = {"ul",   "uld",     "uldash", "uldashd", "uldashdd",
+                                                 "uldb", "ulhwave", "ulth",   "ulw",     "ulwave"};
     return std::find(std::begin(words), std::end(words), word) != std::end(words);
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool IsLetter(char c)
@@ -184,7 +179,8 @@ private:
     void ControlWord(std::string_view word, bool hasParam, Integer param);
     void TextWord(std::string_view word, bool hasParam, Integer param);
     void TableWord(std::string_view word, bool hasParam, Integer param);
-    void TextChar(char16_t c, bool escaped = false); // escaped: from \' or \u, never a ';' that ends an entry
+    void TextChar(char16_t c,
+                  bool escaped = false); // escaped: from \' or \u, never a ';' that ends an entry
     void FlushBytes();
     void FlushRun();
     void EndParagraph();
@@ -195,18 +191,18 @@ private:
     std::string_view FBytes;
     std::size_t FPos = 0;
     TGroupState FState;
-    std::vector<TGroupState> FStack;  // states saved by the open groups
+    std::vector<TGroupState> FStack; // states saved by the open groups
     std::map<Integer, TFontEntry> FFonts;
-    Integer FFontNumber = -1;         // the font table entry being read
+    Integer FFontNumber = -1; // the font table entry being read
     std::vector<TColor> FColors;
     Integer FRed = -1, FGreen = -1, FBlue = -1; // the colour table entry being read; -1: unset
-    Integer FDefaultFont = -1;        // \deff
-    Integer FCodePage = 1252;         // \ansicpg
-    std::string FPendingBytes;        // \'hh bytes not yet decoded
-    Integer FSkipChars = 0;           // characters after a \uN still to skip
-    WideString FRunText;              // text of the run being read
+    Integer FDefaultFont = -1;                  // \deff
+    Integer FCodePage = 1252;                   // \ansicpg
+    std::string FPendingBytes;                  // \'hh bytes not yet decoded
+    Integer FSkipChars = 0;                     // characters after a \uN still to skip
+    WideString FRunText;                        // text of the run being read
     TRichTextFormat FRunFormat;
-    bool FRunFormatCurrent = false;   // FRunFormat is the state's format
+    bool FRunFormatCurrent = false; // FRunFormat is the state's format
     TCodePageDecoder FDecoder;
     TRichTextReadResult FResult;
     bool FDone = false;
@@ -308,12 +304,26 @@ void TRichTextReader::ReadControl()
             return;
         }
         switch (c) {
-        case '\\': case '{': case '}': TextChar(char16_t(c)); break;
-        case '~': TextChar(u'\xA0'); break;
-        case '_': TextChar(u'\x2011'); break;
-        case '*': FState.Destination = dSkip; break;
-        case '\r': case '\n': ControlWord("par", false, 0); break;
-        default: break; // \- \| \: and others show nothing
+        case '\\':
+        case '{':
+        case '}':
+            TextChar(char16_t(c));
+            break;
+        case '~':
+            TextChar(u'\xA0');
+            break;
+        case '_':
+            TextChar(u'\x2011');
+            break;
+        case '*':
+            FState.Destination = dSkip;
+            break;
+        case '\r':
+        case '\n':
+            ControlWord("par", false, 0);
+            break;
+        default:
+            break; // \- \| \: and others show nothing
         }
         return;
     }

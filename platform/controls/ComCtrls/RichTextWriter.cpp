@@ -78,8 +78,7 @@ void WriteText(const String& text, bool fontName, std::string& out)
     }
 }
 
-template <typename T>
-Integer IndexOf(const std::vector<T>& list, const T& item)
+template <typename T> Integer IndexOf(const std::vector<T>& list, const T& item)
 {
     return Integer(std::find(list.begin(), list.end(), item) - list.begin());
 }

@@ -54,11 +54,14 @@ std::vector<TRoundTripCase> RoundTripCases()
     const TColor red = TColor(RGB(255, 0, 0));
     return {
         {"ThreeAlignedParagraphsWithEveryFormat",
-         Doc({Para(taLeftJustify, {{"Bold ", With(Fmt("DejaVu Sans", 16, red), true, false, false, false)},
-                                   {"italic ", With(Fmt("DejaVu Sans", 20), false, true, false, false)},
-                                   {"underlined", With(Fmt("DejaVu Serif", 24, green), false, false, true, false)}}),
-              Para(taCenter, {{"struck ", With(Fmt("DejaVu Serif", 36, blue), false, false, false, true)},
-                              {"all four", With(Fmt("DejaVu Sans", 48, red), true, true, true, true)}}),
+         Doc({Para(taLeftJustify,
+                   {{"Bold ", With(Fmt("DejaVu Sans", 16, red), true, false, false, false)},
+                    {"italic ", With(Fmt("DejaVu Sans", 20), false, true, false, false)},
+                    {"underlined",
+                     With(Fmt("DejaVu Serif", 24, green), false, false, true, false)}}),
+              Para(taCenter,
+                   {{"struck ", With(Fmt("DejaVu Serif", 36, blue), false, false, false, true)},
+                    {"all four", With(Fmt("DejaVu Sans", 48, red), true, true, true, true)}}),
               Para(taRightJustify, {{"通道 检测结果", Fmt("DejaVu Sans", 28, green)}})})},
         {"EscapesTabsAndLineBreaks",
          Doc({Para(taLeftJustify, {{"a\\b{c}d\te\u2028f; g?", Fmt("Sans", 24)}})})},
@@ -66,7 +69,8 @@ std::vector<TRoundTripCase> RoundTripCases()
          Doc({Para(taCenter, {{"\U0001D11E probe \U0001F600", Fmt("Sans", 24)}})})},
         {"DefaultFaceEmptyParagraphsAndOddFaceNames",
          Doc({Para(taLeftJustify, {}),
-              Para(taRightJustify, {{"default", Fmt("", 24)}, {"odd", Fmt("A;B\tC", 24)}, {"宋", Fmt("宋体", 24)}}),
+              Para(taRightJustify,
+                   {{"default", Fmt("", 24)}, {"odd", Fmt("A;B\tC", 24)}, {"宋", Fmt("宋体", 24)}}),
               Para(taCenter, {})})},
         {"EmptyDocument", TRichTextDocument{}},
     };
@@ -94,7 +98,8 @@ TEST(TRichTextTest, QTextDocumentKeepsTheTextAndFormats)
         SetRichTextDocument(document, c.Document);
         // Positions count UTF-16 units and a paragraph break as one.
         const auto units = QString::fromStdString(c.Document.Text()).size();
-        EXPECT_EQ(document.characterCount() - 1, units - qsizetype(c.Document.Paragraphs.size() - 1));
+        EXPECT_EQ(document.characterCount() - 1,
+                  units - qsizetype(c.Document.Paragraphs.size() - 1));
         EXPECT_TRUE(GetRichTextDocument(document) == c.Document);
     }
 }
@@ -102,7 +107,8 @@ TEST(TRichTextTest, QTextDocumentKeepsTheTextAndFormats)
 TEST(TRichTextTest, FindTable)
 {
     QTextDocument document;
-    SetRichTextDocument(document, PlainTextDocument("Probe probe\r\n\U0001F600 通道 probes\r\nend"));
+    SetRichTextDocument(document,
+                        PlainTextDocument("Probe probe\r\n\U0001F600 通道 probes\r\nend"));
     const struct {
         const char* Name;
         const char* Text;
@@ -125,17 +131,18 @@ TEST(TRichTextTest, FindTable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(FindRichText(document, c.Text, c.Start, c.Length, c.MatchCase, c.WholeWord), c.Found);
+        EXPECT_EQ(FindRichText(document, c.Text, c.Start, c.Length, c.MatchCase, c.WholeWord),
+                  c.Found);
     }
 }
 
 TEST(TRichTextTest, WriterEscapesAndTablesHoldWhatTheTextUses)
 {
     const TColor red = TColor(RGB(255, 0, 0));
-    const std::string rtf = WriteRichText(
-        Doc({Para(taLeftJustify, {{"通", Fmt("Arial", 20, red)},
-                                  {"\U0001F600", Fmt("Arial", 20, clDefault)},
-                                  {"x", Fmt("Arial", 20, red)}})}));
+    const std::string rtf =
+        WriteRichText(Doc({Para(taLeftJustify, {{"通", Fmt("Arial", 20, red)},
+                                                {"\U0001F600", Fmt("Arial", 20, clDefault)},
+                                                {"x", Fmt("Arial", 20, red)}})}));
     for (const char* part : {"\\u-28646?", "\\u-10179?\\u-8704?", "{\\fonttbl{\\f0\\fnil Arial;}}",
                              "{\\colortbl;\\red255\\green0\\blue0;}", "\\deff0"}) {
         EXPECT_NE(rtf.find(part), std::string::npos) << part << " in " << rtf;
@@ -151,11 +158,13 @@ struct TReadCase {
 
 TEST(TRichTextTest, ReaderTable)
 {
-    const std::string deep = "{\\rtf1 a" + std::string(10000, '{') + "b" + std::string(10000, '}') + "}";
+    const std::string deep =
+        "{\\rtf1 a" + std::string(10000, '{') + "b" + std::string(10000, '}') + "}";
     const std::vector<TReadCase> cases = {
         {"NotRichText", "hello {\\rtf1 x}", rtsNotRichText, ""},
         {"UnknownStarredDestinationSkippedWhole", "{\\rtf1 a{\\*\\foo b{c}\\par d}e}", rtsOk, "ae"},
-        {"StyleSheetSkippedUnknownWordIgnored", "{\\rtf1{\\stylesheet{\\s0 Normal;}}\\foo x}", rtsOk, "x"},
+        {"StyleSheetSkippedUnknownWordIgnored", "{\\rtf1{\\stylesheet{\\s0 Normal;}}\\foo x}",
+         rtsOk, "x"},
         {"EscapedBracesAndBackslash", "{\\rtf1 \\{\\}\\\\}", rtsOk, "{}\\"},
         {"ParAndLineEndsOfTheSourceIgnored", "{\\rtf1 a\r\nb\\par\r\nc\\line d\\tab e}", rtsOk,
          "ab\r\nc\u2028d\te"},
@@ -164,10 +173,11 @@ TEST(TRichTextTest, ReaderTable)
         {"SkipCountBelongsToTheGroup", "{\\rtf1{\\uc0\\u36890}\\u36890?}", rtsOk, "通通"},
         {"SurrogatePair", "{\\rtf1 \\u-10179?\\u-8704?}", rtsOk, "\U0001F600"},
         {"LoneSurrogate", "{\\rtf1 \\u-10179?x}", rtsOk, "\uFFFDx"},
-        {"CodePage936", "{\\rtf1\\ansi\\ansicpg936 \\'cd\\'a8\\'b5\\'c0 \\'bc\\'ec\\'b2\\'e2}", rtsOk,
-         "通道 检测"},
-        {"FontCharset134", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0 \\'cd\\'a8}",
-         rtsOk, "通"},
+        {"CodePage936", "{\\rtf1\\ansi\\ansicpg936 \\'cd\\'a8\\'b5\\'c0 \\'bc\\'ec\\'b2\\'e2}",
+         rtsOk, "通道 检测"},
+        {"FontCharset134",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0 \\'cd\\'a8}", rtsOk,
+         "通"},
         {"CodePage1252", "{\\rtf1\\ansi \\'e9\\'80}", rtsOk, "é€"},
         {"BadDoubleByteGivesReplacement", "{\\rtf1\\ansicpg936 \\'cd}", rtsOk, "\uFFFD"},
         {"BinaryDataMayHoldBraces", "{\\rtf1 a{\\pict\\bin3 }{x}b}", rtsOk, "ab"},
