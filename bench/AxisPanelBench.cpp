@@ -1,10 +1,10 @@
-// The axis panel: an axis' automatic extremes against the standard
-// library's minmax over the same doubles, side by side in one run (the
-// panel reports "vs_peer"); and one full drawing, reported alone.
+// The axis panel: an axis' automatic extremes against a plain loop over
+// the same doubles, side by side in one run (the panel reports "vs_peer");
+// and one full drawing, reported alone.
 //
 //   Extremes  MinYValue and MaxYValue of the left axis over 1,000,000
 //             points, paged with AutoScale (the page holds them all)
-//             vs  one std::minmax_element over the same doubles
+//             vs  one plain loop keeping the smallest and largest
 //   Draw      one full drawing of a 1280 x 800 axis panel with two series
 //             of 10,000 points each, reported alone
 //
@@ -74,8 +74,15 @@ void BM_Extremes_Peer(benchmark::State& state)
     const std::vector<double> values = RandomValues();
     double sink = 0;
     Timed(state, "Extremes", true, [&] {
-        const auto [low, high] = std::minmax_element(values.begin(), values.end());
-        sink += *low + *high;
+        double low = values[0];
+        double high = values[0];
+        for (const double v : values) {
+            if (v < low)
+                low = v;
+            if (v > high)
+                high = v;
+        }
+        sink += low + high;
     });
     benchmark::DoNotOptimize(sink);
 }

@@ -4,7 +4,8 @@
 //
 //   AddY        1,000,000 AddY into an empty series   vs  push_back into vectors of X and Y
 //   AddYColor   the same with a colour each            vs  vectors of X, Y and colour
-//   CalcPos     CalcXPos and CalcYPos of every point   vs  the same arithmetic with Round
+//   CalcPos     CalcXPos and CalcYPos of every point   vs  a plain loop of the same arithmetic,
+//                                                          rounded half to even by lrint
 //   AdjustMaxMin one SetYValue, then an automatic axis  vs  a loop of minimum, maximum,
 //               range over the points                     sum and absolute sum
 //
@@ -140,8 +141,8 @@ void BM_CalcPos_Peer(benchmark::State& state)
     Timed(state, "CalcPos", true, [&] {
         Int64 sum = 0;
         for (Integer i = 0; i < PointCount; ++i) {
-            sum += hStart + Round((xs[i] - hMin) * hScale);
-            sum += vEnd - Round((ys[i] - vMin) * vScale);
+            sum += std::lrint(hStart + (xs[i] - hMin) * hScale);
+            sum += std::lrint(vEnd - (ys[i] - vMin) * vScale);
         }
         benchmark::DoNotOptimize(sum);
     });

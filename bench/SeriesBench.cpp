@@ -1,14 +1,21 @@
 // The standard series in a 1280 x 800 chart, full repaints (Invalidate,
-// then InvalidateRect + UpdateWindow), side by side with a peer in one run.
+// then InvalidateRect + UpdateWindow), side by side with peers in one run.
 //
-//   FastLine  one fast line of 1,000,000 noisy points on fixed axes, default
-//             settings   vs  the same points reduced to one min/max span per
-//             pixel column (the chart's own value-to-pixel mapping) drawn
-//             with their joins by QPainter on a cleared 1280 x 800 QImage:
-//             the floor for that picture
-//   LiveBars  the station's live values chart: 2D, no title or legend, left
-//             axis -150000..150000, 60 bars coloured per point with marks,
-//             50 % wide; reported alone (median of the repetitions)
+//   FastLine/N  one fast line of N (1,000,000 and 10,000,000) noisy points
+//               on fixed axes, default settings; after its two peers:
+//     Floor       the same points mapped by plain arithmetic (start pixel
+//                 and scale read once, rounded half to even by lrint),
+//                 reduced to one min/max span per pixel column and drawn with
+//                 their joins by QPainter on a cleared 1280 x 800 QImage:
+//                 the floor for that picture, no code of ours on its path
+//     QCustomPlot the same points, ranges and size in a shown QCustomPlot
+//                 2.1 (adaptive sampling on, antialiasing off), replotted
+//                 with an immediate repaint
+//               the chart reports "vs_floor", "vs_qcustomplot" and, at
+//               10,000,000 points, "vs_1M" (its time over its own at 1M)
+//   LiveBars    the station's live values chart: 2D, no title or legend, left
+//               axis -150000..150000, 60 bars coloured per point with marks,
+//               50 % wide; reported alone (median of the repetitions)
 //
 // Run a Release build:
 //   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTATION_BENCH=ON
@@ -26,8 +33,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <qcustomplot.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -38,7 +47,6 @@ using namespace PeerTiming;
 
 constexpr Integer ChartWidth = 1280;
 constexpr Integer ChartHeight = 800;
-constexpr Integer LinePoints = 1000000;
 
 struct TBenchChart {
     TBenchChart()
@@ -64,27 +72,27 @@ struct TBenchChart {
     TChart* Chart = nullptr;
 };
 
-std::vector<double> NoisyValues()
+std::vector<double> NoisyValues(Integer Count)
 {
     std::mt19937 random(7);
     std::normal_distribution<double> noise(0, 8);
-    std::vector<double> values(LinePoints);
-    for (Integer i = 0; i < LinePoints; ++i)
+    std::vector<double> values(Count);
+    for (Integer i = 0; i < Count; ++i)
         values[i] = 50 + 30 * std::sin(i * 1e-5) + noise(random);
     return values;
 }
 
 // A chart with the fast line of the noisy values on fixed axes, drawn once.
 struct TFastLineChart : TBenchChart {
-    TFastLineChart()
+    explicit TFastLineChart(Integer Count)
     {
-        Chart->GetBottomAxis()->SetMinMax(0, LinePoints - 1);
+        Chart->GetBottomAxis()->SetMinMax(0, Count - 1);
         Chart->GetLeftAxis()->SetMinMax(0, 100);
         Line = new TFastLineSeries(Form.get());
         Line->SetParentChart(Chart);
-        const std::vector<double> values = NoisyValues();
+        const std::vector<double> values = NoisyValues(Count);
         Line->BeginUpdate();
-        for (Integer i = 0; i < LinePoints; ++i)
+        for (Integer i = 0; i < Count; ++i)
             Line->AddXY(i, values[i]);
         Line->EndUpdate();
         Show();
@@ -92,23 +100,39 @@ struct TFastLineChart : TBenchChart {
     TFastLineSeries* Line = nullptr;
 };
 
-void BM_FastLine_Peer(benchmark::State& state)
+std::string FastLinePair(benchmark::State& state, const char* Peer)
 {
-    TFastLineChart chart;
-    TChartAxis* horiz = chart.Chart->GetBottomAxis();
-    TChartAxis* vert = chart.Chart->GetLeftAxis();
-    const std::vector<double> values = NoisyValues();
+    return "FastLine/" + std::to_string(state.range(0)) + Peer;
+}
+
+void BM_FastLine_Floor(benchmark::State& state)
+{
+    const Integer count = static_cast<Integer>(state.range(0));
+    const std::vector<double> values = NoisyValues(count);
+    std::vector<double> keys(count);
+    for (Integer i = 0; i < count; ++i)
+        keys[i] = i;
+    // Where the chart puts its plot: read once, outside the clock.
+    double left = 0, xScale = 0, bottom = 0, yScale = 0;
+    {
+        TFastLineChart chart(count);
+        left = chart.Chart->GetBottomAxis()->GetStartPixel();
+        xScale = chart.Chart->GetBottomAxis()->GetPixelScale();
+        bottom = chart.Chart->GetLeftAxis()->GetEndPixel();
+        yScale = chart.Chart->GetLeftAxis()->GetPixelScale();
+    }
     QImage image(ChartWidth, ChartHeight, QImage::Format_RGB32);
     struct TColumn {
         int First, Last, Min, Max;
         bool Used;
     };
     std::vector<TColumn> columns(ChartWidth);
-    Timed(state, "FastLine", true, [&] {
+    Timed(state, FastLinePair(state, "/floor"), true, [&] {
         std::fill(columns.begin(), columns.end(), TColumn{0, 0, 0, 0, false});
-        for (Integer i = 0; i < LinePoints; ++i) {
-            const int x = std::clamp(horiz->CalcPosValue(i), 0, ChartWidth - 1);
-            const int y = vert->CalcPosValue(values[i]);
+        for (Integer i = 0; i < count; ++i) {
+            const int x = std::clamp(static_cast<int>(std::lrint(left + keys[i] * xScale)), 0,
+                                     ChartWidth - 1);
+            const int y = static_cast<int>(std::lrint(bottom - values[i] * yScale));
             TColumn& c = columns[x];
             if (!c.Used)
                 c = TColumn{y, y, y, y, true};
@@ -136,13 +160,52 @@ void BM_FastLine_Peer(benchmark::State& state)
     });
 }
 
+void BM_FastLine_QCustomPlot(benchmark::State& state)
+{
+    const Integer count = static_cast<Integer>(state.range(0));
+    const std::vector<double> values = NoisyValues(count);
+    QVector<double> keys(count);
+    QVector<double> points(count);
+    for (Integer i = 0; i < count; ++i) {
+        keys[i] = i;
+        points[i] = values[i];
+    }
+    QCustomPlot plot;
+    plot.resize(ChartWidth, ChartHeight);
+    plot.setNotAntialiasedElements(QCP::aeAll);
+    QCPGraph* graph = plot.addGraph();
+    graph->setAdaptiveSampling(true);
+    graph->setAntialiased(false);
+    graph->setData(keys, points, true);
+    plot.xAxis->setRange(0, count - 1);
+    plot.yAxis->setRange(0, 100);
+    plot.show();
+    plot.replot(QCustomPlot::rpImmediateRefresh);
+    Timed(state, FastLinePair(state, "/qcustomplot"), true,
+          [&] { plot.replot(QCustomPlot::rpImmediateRefresh); });
+}
+
 void BM_FastLine_Chart(benchmark::State& state)
 {
-    TFastLineChart chart;
-    Timed(state, "FastLine", false, [&] {
+    const Integer count = static_cast<Integer>(state.range(0));
+    TFastLineChart chart(count);
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = PeerTiming::TClock::now();
         chart.Chart->Invalidate();
         chart.Repaint();
-    });
+        total += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+    }
+    const double seconds = total / static_cast<double>(state.iterations());
+    for (const char* peer : {"/floor", "/qcustomplot"})
+        if (auto found = PeerSeconds().find(FastLinePair(state, peer));
+            found != PeerSeconds().end())
+            state.counters[std::string("vs_") + (peer + 1)] = seconds / found->second;
+    static double secondsAt1M = 0;
+    if (count == 1000000)
+        secondsAt1M = seconds;
+    else if (secondsAt1M > 0)
+        state.counters["vs_1M"] = seconds / secondsAt1M;
     state.counters["polyline"] = chart.Line->GetDrewAsPolyline();
 }
 
@@ -170,8 +233,12 @@ void BM_LiveBars_Chart(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FastLine_Peer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FastLine_Chart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastLine_Floor)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastLine_QCustomPlot)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastLine_Chart)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastLine_Floor)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastLine_QCustomPlot)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastLine_Chart)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveBars_Chart)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -62,7 +62,7 @@ void TCustomBarSeries::DrawValue(Integer ValueIndex)
 {
     TChartSeries::DrawValue(ValueIndex);
     FCurrentBarColor = GetValueColor(ValueIndex);
-    if (FCurrentBarColor == clNone)
+    if (FCurrentBarColor == clNone || IsNull(ValueIndex))
         return;
     CalcBarBounds(ValueIndex);
     if (FShadow->GetVisible() && FShadow->GetSize() != 0)

@@ -15,6 +15,7 @@
 #include "platform/rtl/StringList.h"
 
 #include <algorithm>
+#include <cmath>
 
 bool TFastLineSeries::PolylinePath = true;
 
@@ -126,7 +127,7 @@ void TFastLineSeries::DoMove(Integer X, Integer Y)
 {
     if (FCollecting) {
         FlushPolyline();
-        FPolyline.push_back(TPoint{X, Y});
+        StartColumn(TPoint{X, Y});
         return;
     }
     TCanvas3D* canvas = FParentChart->GetCanvas3D();
@@ -160,30 +161,46 @@ bool TFastLineSeries::CanDrawAsPolyline() const
            !pen->GetSmallDots() && pen->GetMode() == pmCopy;
 }
 
+void TFastLineSeries::StartColumn(const TPoint& P)
+{
+    FRunStart = FPolyline.size();
+    FColumnLow = FColumnHigh = P.Y;
+    FPolyline.push_back(P);
+}
+
+void TFastLineSeries::FoldColumn()
+{
+    // The column just left is followed by a point of another column: its
+    // points cover exactly its vertical span, so entry, both ends and exit
+    // stand for them.
+    if (FPolyline.size() - FRunStart <= 3)
+        return;
+    const TPoint entry = FPolyline[FRunStart];
+    const TPoint exit = FPolyline.back();
+    FPolyline.resize(FRunStart);
+    for (const TPoint& q :
+         {entry, TPoint{entry.X, FColumnLow}, TPoint{entry.X, FColumnHigh}, exit})
+        if (FPolyline.size() == FRunStart || FPolyline.back() != q)
+            FPolyline.push_back(q);
+}
+
 void TFastLineSeries::AddPolylinePoint(const TPoint& P)
 {
-    // A segment of no length draws nothing.
-    if (!FPolyline.empty() && FPolyline.back() == P)
+    if (FPolyline.empty()) {
+        StartColumn(P);
         return;
-    if (!FPolyline.empty() && FPolyline.back().X != P.X) {
-        // The column just left is followed by P: its points cover exactly
-        // its vertical span, so entry, both ends and exit stand for them.
-        const std::size_t count = FPolyline.size() - FRunStart;
-        if (count > 3) {
-            const TPoint entry = FPolyline[FRunStart];
-            const TPoint exit = FPolyline.back();
-            Integer lo = entry.Y, hi = entry.Y;
-            for (std::size_t i = FRunStart + 1; i < FPolyline.size(); ++i) {
-                lo = std::min(lo, FPolyline[i].Y);
-                hi = std::max(hi, FPolyline[i].Y);
-            }
-            FPolyline.resize(FRunStart);
-            for (const TPoint& q : {entry, TPoint{entry.X, lo}, TPoint{entry.X, hi}, exit})
-                if (FPolyline.size() == FRunStart || FPolyline.back() != q)
-                    FPolyline.push_back(q);
-        }
-        FRunStart = FPolyline.size();
     }
+    const TPoint last = FPolyline.back();
+    // A segment of no length draws nothing.
+    if (last == P)
+        return;
+    if (last.X != P.X) {
+        FoldColumn();
+        StartColumn(P);
+        return;
+    }
+    FColumnLow = std::min(FColumnLow, P.Y);
+    FColumnHigh = std::max(FColumnHigh, P.Y);
     FPolyline.push_back(P);
 }
 
@@ -198,21 +215,27 @@ void TFastLineSeries::FlushPolyline()
     FRunStart = 0;
 }
 
+bool TFastLineSeries::IsMissing(Integer ValueIndex) const
+{
+    return std::isnan(GetXValues()->GetValue(ValueIndex)) ||
+           std::isnan(GetYValues()->GetValue(ValueIndex));
+}
+
 void TFastLineSeries::DrawAllValues()
 {
     PrepareCanvas();
     const Integer first = FFirstVisible;
-    CalcPosition(first > 0 ? first - 1 : first, FLastX, FLastY);
+    const Integer start = first > 0 ? first - 1 : first;
+    CalcPosition(start, FLastX, FLastY);
+    FBroken = IsMissing(start);
     FDrewAsPolyline = CanDrawAsPolyline();
     FCollecting = FDrewAsPolyline;
     FPolyline.clear();
     FRunStart = 0;
     try {
-        DoMove(FLastX, FLastY);
-        if (first > 0)
-            DrawValue(first);
-        for (Integer i = first + 1; i <= FLastVisible; ++i)
-            DrawValue(i);
+        if (!FBroken)
+            DoMove(FLastX, FLastY);
+        DrawValues(first > 0 ? first : first + 1, FLastVisible);
         if (FCollecting)
             FlushPolyline();
     } catch (...) {
@@ -223,18 +246,92 @@ void TFastLineSeries::DrawAllValues()
     FCollecting = false;
 }
 
+void TFastLineSeries::DrawValues(Integer From, Integer To)
+{
+    const TAxisPixelMap& horiz = GetHorizAxisObject()->GetPixelMap();
+    const TAxisPixelMap& vert = GetVertAxisObject()->GetPixelMap();
+    if (horiz.Kind == TAxisPixelMap::pmRoutine || vert.Kind == TAxisPixelMap::pmRoutine) {
+        for (Integer i = From; i <= To; ++i)
+            DrawValue(i);
+        return;
+    }
+    if (ProcessorRoundsHalfToEven())
+        MapAndDrawValues<true>(From, To, horiz, vert);
+    else
+        MapAndDrawValues<false>(From, To, horiz, vert);
+}
+
+template <bool ByProcessor>
+void TFastLineSeries::MapAndDrawValues(Integer From, Integer To, TAxisPixelMap Horiz,
+                                       TAxisPixelMap Vert)
+{
+    const bool horizX = GetHorizAxisObject()->GetHorizontal();
+    const bool vertX = GetVertAxisObject()->GetHorizontal();
+    const double* xs = GetXValues()->GetValueArray();
+    const double* ys = GetYValues()->GetValueArray();
+    const auto pixelX = [&](double Value) {
+        return horizX ? Horiz.X<ByProcessor>(Value) : Horiz.Y<ByProcessor>(Value);
+    };
+    const auto pixelY = [&](double Value) {
+        return vertX ? Vert.X<ByProcessor>(Value) : Vert.Y<ByProcessor>(Value);
+    };
+    if (!FCollecting || !FIgnoreNulls || FStairs || !FDrawAllPoints) {
+        for (Integer i = From; i <= To; ++i)
+            DrawPoint(i, pixelX(xs[i]), pixelY(ys[i]), std::isnan(xs[i]) || std::isnan(ys[i]));
+        return;
+    }
+    // DrawPoint's rules for the polyline with nulls drawn, without stairs,
+    // all points kept, on locals.
+    Integer lastX = FLastX;
+    Integer lastY = FLastY;
+    bool broken = FBroken;
+    for (Integer i = From; i <= To; ++i) {
+        const double xv = xs[i];
+        const double yv = ys[i];
+        if (std::isnan(xv) || std::isnan(yv)) {
+            broken = true;
+            continue;
+        }
+        const Integer x = pixelX(xv);
+        const Integer y = pixelY(yv);
+        if (broken)
+            DoMove(x, y);
+        else if (x == lastX && y == lastY)
+            continue;
+        else
+            AddPolylinePoint(TPoint{x, y});
+        broken = false;
+        lastX = x;
+        lastY = y;
+    }
+    FLastX = lastX;
+    FLastY = lastY;
+    FBroken = broken;
+}
+
 void TFastLineSeries::DrawValue(Integer ValueIndex)
 {
     Integer x, y;
     CalcPosition(ValueIndex, x, y);
-    if (x == FLastX && (!FDrawAllPoints || y == FLastY))
+    DrawPoint(ValueIndex, x, y, IsMissing(ValueIndex));
+}
+
+void TFastLineSeries::DrawPoint(Integer ValueIndex, Integer X, Integer Y, bool Missing)
+{
+    if (Missing) {
+        if (FIgnoreNulls || FTreatNulls != tnSkip)
+            FBroken = true;
         return;
-    bool draw = true;
-    if (!FIgnoreNulls) {
+    }
+    if (!FBroken && X == FLastX && (!FDrawAllPoints || Y == FLastY))
+        return;
+    bool draw = !FBroken;
+    FBroken = false;
+    if (draw && !FIgnoreNulls) {
         if (IsNull(ValueIndex)) {
             if (FTreatNulls == tnSkip) {
-                x = FLastX;
-                y = FLastY;
+                X = FLastX;
+                Y = FLastY;
                 draw = false;
             } else
                 draw = FTreatNulls == tnIgnore;
@@ -244,15 +341,15 @@ void TFastLineSeries::DrawValue(Integer ValueIndex)
     if (draw) {
         if (FStairs) {
             if (FInvertedStairs)
-                LineTo(FLastX, y);
+                LineTo(FLastX, Y);
             else
-                LineTo(x, FLastY);
+                LineTo(X, FLastY);
         }
-        LineTo(x, y);
+        LineTo(X, Y);
     } else
-        DoMove(x, y);
-    FLastX = x;
-    FLastY = y;
+        DoMove(X, Y);
+    FLastX = X;
+    FLastY = Y;
 }
 
 bool TFastLineSeries::ChartWasDrawn() const
@@ -275,7 +372,9 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, Integer ValueIndex)
         return;
     auto* canvas = FParentChart->GetCanvas3D();
     auto drawSegment = [&] {
-        CalcPosition(ValueIndex > 0 ? ValueIndex - 1 : 0, FLastX, FLastY);
+        const Integer previous = ValueIndex > 0 ? ValueIndex - 1 : 0;
+        CalcPosition(previous, FLastX, FLastY);
+        FBroken = IsMissing(previous);
         if (FFastPen) {
             const HDC dc = canvas->GetHandle();
             SelectObject(dc, FFastPenHandle);

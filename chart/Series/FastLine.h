@@ -17,11 +17,17 @@
 // | tnSkip       | stays at the last point       | draws from the last point   |
 // | tnIgnore     | draws to its stored value     | draws                       |
 //
-// A full drawing with a solid one-pixel pen in copy mode in 2D hands the
-// segments to the canvas' Polyline in one call per unbroken run, each pixel
-// column's points folded into its vertical span: the same pixels as the
-// segments one by one, without a figure per segment.
+// A point whose X or Y is no number (NaN) is a null point without a place:
+// tnSkip passes over it, any other treatment breaks the line there (the next
+// point moves instead of drawing), since there is no value to draw to.
+//
+// A full drawing maps its points in one loop on the axes' pixel maps. With
+// a solid one-pixel pen in copy mode in 2D it hands the segments to the
+// canvas' Polyline in one call per unbroken run, each pixel column's points
+// folded into its vertical span: the same pixels as the segments one by
+// one, without a figure per segment.
 
+#include "chart/TeEngine/PixelMap.h"
 #include "chart/TeEngine/Series.h"
 
 #include <vector>
@@ -100,9 +106,19 @@ public:
 
 private:
     bool CanDrawAsPolyline() const;
+    // DrawValue for From .. To, the positions mapped in one loop.
+    void DrawValues(Integer From, Integer To);
+    template <bool ByProcessor>
+    void MapAndDrawValues(Integer From, Integer To, TAxisPixelMap Horiz, TAxisPixelMap Vert);
+    // DrawValue's rules for a point at (X, Y); Missing: X or Y is NaN.
+    void DrawPoint(Integer ValueIndex, Integer X, Integer Y, bool Missing);
+    bool IsMissing(Integer ValueIndex) const;
     void LineTo(Integer X, Integer Y);
     // Appends to the pending polyline, folding the column just left.
     void AddPolylinePoint(const TPoint& P);
+    // P opens the pending polyline's next pixel column.
+    void StartColumn(const TPoint& P);
+    void FoldColumn();
     void FlushPolyline();
     bool ChartWasDrawn() const;
 
@@ -115,8 +131,11 @@ private:
     HPEN FFastPenHandle = nullptr; // the stock device-context pen
     Integer FLastX = 0;            // screen pixels of the last point reached
     Integer FLastY = 0;
+    bool FBroken = false; // a NaN point came after the last point reached
     bool FCollecting = false; // DrawValue appends to FPolyline instead of drawing
     bool FDrewAsPolyline = false;
     std::vector<TPoint> FPolyline;
     std::size_t FRunStart = 0; // first point of the pending pixel column
+    Integer FColumnLow = 0;    // its vertical span so far, pixels
+    Integer FColumnHigh = 0;
 };

@@ -197,6 +197,19 @@ TEE_AXIS_SETTER(SetPosUnits, TTeeUnits, FPositionUnits)
 void TChartAxis::SetInverted(bool Value)
 {
     StoreAndRepaint(FParentChart, FInverted, Value);
+    UpdatePixelMap();
+}
+
+void TChartAxis::InternalSetInverted(bool Value)
+{
+    FInverted = Value;
+    UpdatePixelMap();
+}
+
+void TChartAxis::SetIsDepth(bool Value)
+{
+    FIsDepth = Value;
+    SetCalcPosValue();
 }
 
 void TChartAxis::SetLabelsAngle(Integer Value)

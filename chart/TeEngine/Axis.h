@@ -11,6 +11,7 @@
 // label and title drawing), AxisDraw.cpp (labels, ticks, line and grids).
 
 #include "chart/TeEngine/AxisParts.h"
+#include "chart/TeEngine/PixelMap.h"
 #include "chart/TeeProcs/Panel.h"
 #include "chart/TeeProcs/Routines.h"
 #include "platform/classes/Collection.h"
@@ -84,9 +85,24 @@ public:
     Integer SizeLabels();
     void CalcRect(TRect& R, bool InflateChartRectangle);
     void SetCalcPosValue();
-    Integer CalcXPosValue(double Value) { return (this->*FXPosFunc)(Value); }
-    Integer CalcYPosValue(double Value) { return (this->*FYPosFunc)(Value); }
-    Integer CalcPosValue(double Value) { return (this->*FPosFunc)(Value); }
+    // The selected routines, through the pixel map where it stands for them.
+    Integer CalcXPosValue(double Value)
+    {
+        return FPixelMap.Kind != TAxisPixelMap::pmRoutine ? FPixelMap.X(Value)
+                                                          : (this->*FXPosFunc)(Value);
+    }
+    Integer CalcYPosValue(double Value)
+    {
+        return FPixelMap.Kind != TAxisPixelMap::pmRoutine ? FPixelMap.Y(Value)
+                                                          : (this->*FYPosFunc)(Value);
+    }
+    Integer CalcPosValue(double Value)
+    {
+        return FHorizontal ? CalcXPosValue(Value) : CalcYPosValue(Value);
+    }
+    // What the selected routines compute, as of the last layout or change
+    // of range, inversion or routine.
+    const TAxisPixelMap& GetPixelMap() const { return FPixelMap; }
     Integer XPosValue(double Value);
     Integer YPosValue(double Value);
     Integer XPosValueCheck(double Value);
@@ -221,7 +237,7 @@ public:
     // ---- Place ------------------------------------------------------------------------------------------------
     bool GetInverted() const { return FInverted; }
     virtual void SetInverted(bool Value);
-    void InternalSetInverted(bool Value) { FInverted = Value; }
+    void InternalSetInverted(bool Value);
     bool GetHorizontal() const { return FHorizontal; }
     void SetHorizontal(bool Value);
     bool GetOtherSide() const { return FOtherSide; }
@@ -247,18 +263,15 @@ public:
     bool IsFormatStored() const;
     bool IsPlaceStored() const;
     bool GetIsDepth() const { return FIsDepth; }
-    void SetIsDepth(bool Value) { FIsDepth = Value; }
+    void SetIsDepth(bool Value);
     TChartAxis* GetFollowAxis() const { return FFollowAxis; }
     void SetFollowAxis(TChartAxis* Value) { FFollowAxis = Value; }
 
     // ---- Working state of the current drawing ----------------------------------------------------------------
     double GetWorkMinimum() const { return FWorkMinimum; }
     double GetWorkMaximum() const { return FWorkMaximum; }
-    void SetWorkRange(double AMin, double AMax)
-    {
-        FWorkMinimum = AMin;
-        FWorkMaximum = AMax;
-    }
+    // Stores the range; the scales follow with InternalCalcRange.
+    void SetWorkRange(double AMin, double AMax);
     double GetWorkRange() const { return FWorkRange; }
     bool GetRangeIsZero() const { return FRangeIsZero; }
     double GetLogMinimum() const { return FLogMinimum; }
@@ -290,6 +303,8 @@ private:
     using TAxisCalcPos = Integer (TChartAxis::*)(double);
 
     void Init(TCustomAxisPanel* Chart, TCollection* Collection);
+    // Every change of what the routines read ends here.
+    void UpdatePixelMap();
     TCanvas3D* Canvas() const;
     // The label loops of Draw (AxisDraw.cpp).
     void AddTick(Integer Pos);
@@ -380,6 +395,7 @@ private:
     TAxisCalcPos FXPosFunc = nullptr;
     TAxisCalcPos FYPosFunc = nullptr;
     TAxisCalcPos FPosFunc = nullptr;
+    TAxisPixelMap FPixelMap;
     std::vector<Integer> FTickPositions;
     // Per drawing.
     bool FAlternate = false; // LabelsAlternate's current row

@@ -12,20 +12,6 @@
 
 namespace {
 
-// A pixel computed in floating point, kept within the limit the drawing
-// calls accept; a value that is no number lands at the far negative end.
-Integer ClampedPixel(double Pixel)
-{
-    const double limit = AxisPixelLimit;
-    if (std::isnan(Pixel))
-        return -AxisPixelLimit;
-    if (Pixel > limit)
-        return AxisPixelLimit;
-    if (Pixel < -limit)
-        return -AxisPixelLimit;
-    return static_cast<Integer>(Round(Pixel));
-}
-
 Integer RoundPixel(double Value)
 {
     return static_cast<Integer>(Round(Value));
@@ -203,6 +189,52 @@ void TChartAxis::SetCalcPosValue()
         FYPosFunc = &TChartAxis::YPosValueCheck;
     }
     FPosFunc = FHorizontal ? FXPosFunc : FYPosFunc;
+    UpdatePixelMap();
+}
+
+void TChartAxis::UpdatePixelMap()
+{
+    TAxisPixelMap& map = FPixelMap;
+    map = TAxisPixelMap{};
+    map.Fixed = FMidPixel;
+    if (FXPosFunc == &TChartAxis::LogXPosValue) {
+        if (FLogRange == 0)
+            return;
+        map.Kind = TAxisPixelMap::pmLogarithmic;
+        map.Origin = FInverted ? FLogMaximum : FLogMinimum;
+        map.XNotPositive = FInverted ? FEndPixel : FStartPixel;
+        map.YNotPositive = FInverted ? FStartPixel : FEndPixel;
+        // Start + s * (Max - v) is Start + (v - Max) * -s to the last bit.
+        map.XBase = FStartPixel;
+        map.XScale = FInverted ? -FLogScale : FLogScale;
+        map.YBase = FEndPixel;
+        map.YScale = -map.XScale;
+        return;
+    }
+    if (FRangeIsZero)
+        return;
+    if (FXPosFunc == &TChartAxis::XPosValue) {
+        map.Kind = TAxisPixelMap::pmRoutine;
+        return;
+    }
+    map.Kind = TAxisPixelMap::pmLinear;
+    if (FXPosFunc == &TChartAxis::InternalCalcDepthPosValue) {
+        map.Origin = FInverted ? FWorkMaximum : FWorkMinimum;
+        map.XScale = map.YScale = FInverted ? -FPixelScale : FPixelScale;
+        return;
+    }
+    map.Origin = FWorkMinimum;
+    map.XBase = FInverted ? FEndPixel : FStartPixel;
+    map.XScale = FInverted ? -FPixelScale : FPixelScale;
+    map.YBase = FInverted ? FStartPixel : FEndPixel;
+    map.YScale = -map.XScale;
+}
+
+void TChartAxis::SetWorkRange(double AMin, double AMax)
+{
+    FWorkMinimum = AMin;
+    FWorkMaximum = AMax;
+    UpdatePixelMap();
 }
 
 Integer TChartAxis::XPosValue(double Value)

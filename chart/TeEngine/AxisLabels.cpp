@@ -38,11 +38,25 @@ bool WritableDate(double Value)
 
 } // namespace
 
+namespace {
+
+// A value whose whole digits a format without an exponent would write out
+// one by one (up to 309 of them: no label fits, so none showed); such a
+// value takes the general form ("1E300"), as a float with more digits
+// before the point than it holds (18) always did.
+bool HugeForFormat(const String& Format, double Value)
+{
+    return std::fabs(Value) >= 1e18 && Format.find_first_of("Ee") == String::npos;
+}
+
+} // namespace
+
 String TChartAxis::LabelValue(double Value)
 {
     String text;
     if (!FDateTimeAxis)
-        text = FormatFloat(FAxisValuesFormat, Value);
+        text = HugeForFormat(FAxisValuesFormat, Value) ? FloatToStr(Value)
+                                                        : FormatFloat(FAxisValuesFormat, Value);
     else if (WritableDate(Value))
         text = FormatDateTime(
             FDateTimeFormat.empty() ? DateTimeDefaultFormat(FWorkRange) : FDateTimeFormat, Value);

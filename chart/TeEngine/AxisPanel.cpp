@@ -21,6 +21,8 @@
 #include "platform/rtl/Math.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 // ---- Construction and streaming ----------------------------------------------------------------
 
@@ -417,24 +419,48 @@ struct TAxisExtreme {
 
     void Take(double V)
     {
+        if (std::isnan(V))
+            return;
         if (!Any || (IsMin ? V < Value : V > Value))
             Value = V;
         Any = true;
     }
 };
 
-// The smallest (or largest) of Values[From .. To - 1], From < To; a plain
-// loop the compiler can run several values at a time.
+// The smallest (or largest) of Values[From .. To - 1] that is a number,
+// NaN when none is; the first of equal ones, as one pass in order gives it.
+// Four running extremes do not wait on each other.
 double PageExtreme(const double* Values, Integer From, Integer To, bool IsMin)
 {
-    double result = Values[From];
-    if (IsMin)
-        for (Integer i = From + 1; i < To; ++i)
-            result = Values[i] < result ? Values[i] : result;
-    else
-        for (Integer i = From + 1; i < To; ++i)
-            result = Values[i] > result ? Values[i] : result;
-    return result;
+    while (From < To && std::isnan(Values[From]))
+        ++From;
+    if (From == To)
+        return std::numeric_limits<double>::quiet_NaN();
+    const double first = Values[From];
+    double e[4] = {first, first, first, first};
+    Integer i = From + 1;
+    if (IsMin) {
+        for (; i + 4 <= To; i += 4)
+            for (Integer k = 0; k < 4; ++k)
+                e[k] = Values[i + k] < e[k] ? Values[i + k] : e[k];
+        for (; i < To; ++i)
+            e[0] = Values[i] < e[0] ? Values[i] : e[0];
+        for (Integer k = 1; k < 4; ++k)
+            e[0] = e[k] < e[0] ? e[k] : e[0];
+    } else {
+        for (; i + 4 <= To; i += 4)
+            for (Integer k = 0; k < 4; ++k)
+                e[k] = Values[i + k] > e[k] ? Values[i + k] : e[k];
+        for (; i < To; ++i)
+            e[0] = Values[i] > e[0] ? Values[i] : e[0];
+        for (Integer k = 1; k < 4; ++k)
+            e[0] = e[k] > e[0] ? e[k] : e[0];
+    }
+    // Zeros compare equal whatever their sign: the first one found is it.
+    if (e[0] == 0)
+        while (Values[From] != 0)
+            ++From;
+    return e[0] == 0 ? Values[From] : e[0];
 }
 
 } // namespace

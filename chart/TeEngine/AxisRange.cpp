@@ -44,6 +44,7 @@ void TChartAxis::InternalCalcRange()
         FLogScale = FLogRange == 0 ? 0 : FPixelLength / FLogRange;
     }
     FZPixels = CalcZPos();
+    UpdatePixelMap();
 }
 
 void TChartAxis::CalcRoundScales()
@@ -247,7 +248,14 @@ double TChartAxis::NextStep(double Value)
 {
     if (!std::isfinite(Value) || Value <= 0)
         return 1.0;
-    return static_cast<double>(NextStepOf(Value));
+    const double next = static_cast<double>(NextStepOf(Value));
+    if (next > Value)
+        return next;
+    // Scaled by tens in extended precision, a huge step can land a hair
+    // below where it started (5e22 gave 5e22 again, which ended the label
+    // increment's search far too small: no labels at all): the next one.
+    const double after = static_cast<double>(NextStepOf(Value * (1 + 1e-9)));
+    return after > Value ? after : Value * 2;
 }
 
 void TChartAxis::Scroll(double Offset, bool CheckLimits)

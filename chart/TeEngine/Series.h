@@ -132,6 +132,7 @@ public:
     TLabelsList& GetLabels() { return FLabels; }
     String GetXLabel(Integer Index) const { return FLabels.GetLabel(Index); }
     void SetXLabel(Integer Index, const String& Text) { FLabels.SetLabel(Index, Text); }
+    // Coloured clNone, or X or Y not a number.
     bool IsNull(Integer ValueIndex);
     void SetNull(Integer ValueIndex, bool Null = true);
 

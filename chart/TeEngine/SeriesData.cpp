@@ -13,6 +13,8 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/Strings.h"
 
+#include <cmath>
+
 // ---- Construction ------------------------------------------------------------------------
 
 TChartSeries::TChartSeries(TComponent* AOwner)
@@ -469,7 +471,9 @@ void TChartSeries::SetColorEachPoint(bool Value)
 
 bool TChartSeries::IsNull(Integer ValueIndex)
 {
-    return GetValueColor(ValueIndex) == clNone;
+    // A value that is no number has no place to be drawn at.
+    return std::isnan(FXValues->GetValue(ValueIndex)) ||
+           std::isnan(FYValues->GetValue(ValueIndex)) || GetValueColor(ValueIndex) == clNone;
 }
 
 void TChartSeries::SetNull(Integer ValueIndex, bool Null)

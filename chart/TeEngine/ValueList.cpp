@@ -275,43 +275,47 @@ double TChartValueList::Range()
 
 void TChartValueList::RecalcStats()
 {
-    FCount = Min(FCount, FCapacity);
-    if (FCount <= 0) {
-        FMinValue = FMaxValue = FTotal = FTotalABS = 0;
-        FStatsDirty = false;
-        return;
-    }
     RecalcStats(0);
 }
 
+// Values that are no number are left out: they are drawn as null points.
 void TChartValueList::RecalcStats(Integer StartIndex)
 {
     FCount = Min(FCount, FCapacity);
-    if (FCount > 0) {
-        Integer start = StartIndex;
-        if (start == 0) {
-            FMinValue = FMaxValue = FTotal = FValueArray[0];
-            FTotalABS = std::fabs(FValueArray[0]);
-            start = 1;
+    Integer start = Max(StartIndex, 0);
+    if (start == 0 || !FStatsHaveNumber) {
+        start = 0;
+        while (start < FCount && std::isnan(FValueArray[start]))
+            ++start;
+        FStatsHaveNumber = start < FCount;
+        if (!FStatsHaveNumber) {
+            FMinValue = FMaxValue = FTotal = FTotalABS = 0;
+            FStatsDirty = false;
+            return;
         }
-        double minimum = FMinValue;
-        double maximum = FMaxValue;
-        double total = FTotal;
-        double totalAbs = FTotalABS;
-        for (Integer i = start; i < FCount; ++i) {
-            const double v = FValueArray[i];
-            if (v < minimum)
-                minimum = v;
-            else if (v > maximum)
-                maximum = v;
-            total += v;
-            totalAbs += std::fabs(v);
-        }
-        FMinValue = minimum;
-        FMaxValue = maximum;
-        FTotal = total;
-        FTotalABS = totalAbs;
+        FMinValue = FMaxValue = FTotal = FValueArray[start];
+        FTotalABS = std::fabs(FValueArray[start]);
+        ++start;
     }
+    double minimum = FMinValue;
+    double maximum = FMaxValue;
+    double total = FTotal;
+    double totalAbs = FTotalABS;
+    for (Integer i = start; i < FCount; ++i) {
+        const double v = FValueArray[i];
+        if (v < minimum)
+            minimum = v;
+        else if (v > maximum)
+            maximum = v;
+        else if (std::isnan(v))
+            continue;
+        total += v;
+        totalAbs += std::fabs(v);
+    }
+    FMinValue = minimum;
+    FMaxValue = maximum;
+    FTotal = total;
+    FTotalABS = totalAbs;
     FStatsDirty = false;
 }
 

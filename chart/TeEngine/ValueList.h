@@ -121,6 +121,7 @@ private:
     String FValueSource;
     bool FDefaultDateTime = false;
     bool FStatsDirty = true;
+    bool FStatsHaveNumber = false; // the statistics saw a value that is a number
     double* FValueArray = nullptr; // malloc'd, grown in place
     Integer FCapacity = 0;         // length of FValueArray
 };

@@ -249,6 +249,63 @@ TEST_F(Axes, ValuesToPixelsAndBack)
     EXPECT_EQ(right->CalcYPosValue(-5), 300);
 }
 
+// The pixel map that drawings read stands for the selected routine: the
+// same pixel for every value, halves and far ones included, and it follows
+// inversion, range and placement as they change.
+TEST_F(Axes, PixelMapGivesTheRoutinesPixels)
+{
+    struct Case {
+        const char* Name;
+        TChartAxis* Axis;
+        bool Logarithmic;
+        bool Inverted;
+        double Min, Max;
+    };
+    const Case cases[] = {
+        {"bottom", Panel->GetBottomAxis(), false, false, -3, 1997},
+        {"bottom inverted", Panel->GetBottomAxis(), false, true, 0, 800},
+        {"left", Panel->GetLeftAxis(), false, false, 0, 100},
+        {"left inverted", Panel->GetLeftAxis(), false, true, -250, 250},
+        {"top logarithmic", Panel->GetTopAxis(), true, false, 1, 1000},
+        {"right logarithmic inverted", Panel->GetRightAxis(), true, true, 0.5, 5e6},
+        {"depth", Panel->GetDepthAxis(), false, false, 0, 4},
+        {"depth inverted", Panel->GetDepthAxis(), false, true, 0, 4},
+        {"zero range", Panel->GetLeftAxis(), false, false, 7, 7},
+    };
+    std::vector<double> values{-1e300, -5, 0, 0.25, 1e12, std::nan(""),
+                               std::numeric_limits<double>::infinity()};
+    for (Integer i = -1000; i <= 3000; ++i)
+        values.push_back(i * 0.5 + (i % 7) * 0.1);
+    for (const Case& c : cases) {
+        TChartAxis* axis = c.Axis;
+        axis->SetLogarithmic(false);
+        axis->SetInverted(!c.Inverted);
+        Place(axis, TRect{37, 11, 437, 411}, c.Min, c.Max);
+        axis->SetLogarithmic(c.Logarithmic);
+        axis->SetInverted(c.Inverted);
+        axis->InternalCalcRange();
+        const TAxisPixelMap& map = axis->GetPixelMap();
+        for (const double v : values) {
+            Integer x = 0, y = 0;
+            if (axis->GetIsDepth())
+                x = y = axis->InternalCalcDepthPosValue(v);
+            else if (c.Logarithmic) {
+                x = axis->LogXPosValue(v);
+                y = axis->LogYPosValue(v);
+            } else {
+                x = axis->XPosValueCheck(v);
+                y = axis->YPosValueCheck(v);
+            }
+            ASSERT_EQ(axis->CalcXPosValue(v), x) << c.Name << " " << v;
+            ASSERT_EQ(axis->CalcYPosValue(v), y) << c.Name << " " << v;
+            if (ProcessorRoundsHalfToEven()) {
+                ASSERT_EQ(map.X<true>(v), x) << c.Name << " " << v;
+                ASSERT_EQ(map.Y<true>(v), y) << c.Name << " " << v;
+            }
+        }
+    }
+}
+
 TEST_F(Axes, PlacementAcrossAndAlong)
 {
     TChartAxis* bottom = Panel->GetBottomAxis();

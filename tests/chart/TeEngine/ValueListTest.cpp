@@ -95,6 +95,28 @@ TEST(ValueList, StatisticsFollowEveryChange)
     EXPECT_EQ(rotated->GetMaxValue(), max);
 }
 
+TEST(ValueList, StatisticsLeaveOutValuesThatAreNoNumber)
+{
+    const double nan = std::nan("");
+    struct Case {
+        const char* Name;
+        std::vector<double> Values;
+        double Min, Max, Total;
+    };
+    const Case cases[] = {
+        {"NaN first", {nan, 3, nan, -2}, -2, 3, 1},
+        {"NaN last", {4, 1, nan}, 1, 4, 5},
+        {"only NaN", {nan, nan}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto list = ListOf(loNone, c.Values);
+        EXPECT_EQ(list->GetMinValue(), c.Min) << c.Name;
+        EXPECT_EQ(list->GetMaxValue(), c.Max) << c.Name;
+        EXPECT_EQ(list->GetTotal(), c.Total) << c.Name;
+        EXPECT_EQ(list->GetTotalABS(), std::fabs(c.Min) + std::fabs(c.Max)) << c.Name;
+    }
+}
+
 TEST(ValueList, DeletingTooMuchFailsAndKeepsTheValues)
 {
     auto list = ListOf(loNone, {1, 2, 3});
