@@ -221,23 +221,68 @@ bool TFastLineSeries::IsMissing(Integer ValueIndex) const
            std::isnan(GetYValues()->GetValue(ValueIndex));
 }
 
+namespace {
+
+// The pixels of a series' points on its axes' pixel maps.
+template <bool ByProcessor> struct TPointMapper {
+    TPointMapper(const TChartSeries* Series)
+        : Horiz(Series->GetHorizAxisObject()->GetPixelMap()),
+          Vert(Series->GetVertAxisObject()->GetPixelMap()),
+          HorizX(Series->GetHorizAxisObject()->GetHorizontal()),
+          VertX(Series->GetVertAxisObject()->GetHorizontal()),
+          Xs(Series->GetXValues()->GetValueArray()), Ys(Series->GetYValues()->GetValueArray())
+    {
+    }
+    bool Missing(Integer Index) const { return std::isnan(Xs[Index]) || std::isnan(Ys[Index]); }
+    TPoint At(Integer Index) const
+    {
+        const double x = Xs[Index];
+        const double y = Ys[Index];
+        return TPoint{HorizX ? Horiz.X<ByProcessor>(x, Limit) : Horiz.Y<ByProcessor>(x, Limit),
+                      VertX ? Vert.X<ByProcessor>(y, Limit) : Vert.Y<ByProcessor>(y, Limit)};
+    }
+
+    const TAxisPixelMap Horiz; // copies: stores of the drawing cannot touch them
+    const TAxisPixelMap Vert;
+    const bool HorizX;
+    const bool VertX;
+    const double* Xs;
+    const double* Ys;
+    const Integer Limit = AxisPixelLimit;
+};
+
+bool MapsHaveRoutines(const TChartSeries* Series)
+{
+    return Series->GetHorizAxisObject()->GetPixelMap().Kind == TAxisPixelMap::pmRoutine ||
+           Series->GetVertAxisObject()->GetPixelMap().Kind == TAxisPixelMap::pmRoutine;
+}
+
+} // namespace
+
 void TFastLineSeries::DrawAllValues()
 {
     PrepareCanvas();
     const Integer first = FFirstVisible;
     const Integer start = first > 0 ? first - 1 : first;
-    CalcPosition(start, FLastX, FLastY);
-    FBroken = IsMissing(start);
     FDrewAsPolyline = CanDrawAsPolyline();
     FCollecting = FDrewAsPolyline;
     FPolyline.clear();
     FRunStart = 0;
     try {
-        if (!FBroken)
-            DoMove(FLastX, FLastY);
-        DrawValues(first > 0 ? first : first + 1, FLastVisible);
-        if (FCollecting)
-            FlushPolyline();
+        if (FCollecting && FIgnoreNulls && !FStairs && FDrawAllPoints && !MapsHaveRoutines(this)) {
+            if (ProcessorRoundsHalfToEven())
+                CollectRuns<true>(start, FLastVisible);
+            else
+                CollectRuns<false>(start, FLastVisible);
+        } else {
+            CalcPosition(start, FLastX, FLastY);
+            FBroken = IsMissing(start);
+            if (!FBroken)
+                DoMove(FLastX, FLastY);
+            DrawValues(first > 0 ? first : first + 1, FLastVisible);
+            if (FCollecting)
+                FlushPolyline();
+        }
     } catch (...) {
         FCollecting = false;
         FPolyline.clear();
@@ -248,64 +293,126 @@ void TFastLineSeries::DrawAllValues()
 
 void TFastLineSeries::DrawValues(Integer From, Integer To)
 {
-    const TAxisPixelMap& horiz = GetHorizAxisObject()->GetPixelMap();
-    const TAxisPixelMap& vert = GetVertAxisObject()->GetPixelMap();
-    if (horiz.Kind == TAxisPixelMap::pmRoutine || vert.Kind == TAxisPixelMap::pmRoutine) {
+    if (MapsHaveRoutines(this)) {
         for (Integer i = From; i <= To; ++i)
             DrawValue(i);
         return;
     }
+    const auto draw = [&](const auto& Mapper) {
+        for (Integer i = From; i <= To; ++i) {
+            const TPoint p = Mapper.At(i);
+            DrawPoint(i, p.X, p.Y, Mapper.Missing(i));
+        }
+    };
     if (ProcessorRoundsHalfToEven())
-        MapAndDrawValues<true>(From, To, horiz, vert);
+        draw(TPointMapper<true>(this));
     else
-        MapAndDrawValues<false>(From, To, horiz, vert);
+        draw(TPointMapper<false>(this));
 }
 
-template <bool ByProcessor>
-void TFastLineSeries::MapAndDrawValues(Integer From, Integer To, TAxisPixelMap Horiz,
-                                       TAxisPixelMap Vert)
+// DrawPoint's rules for the polyline with nulls drawn, without stairs and
+// with all points, From moved to, on locals; the pixel columns are folded
+// as they close, without keeping their points (a run's last column is
+// mapped again: it is kept as it is).
+template <bool ByProcessor> void TFastLineSeries::CollectRuns(Integer From, Integer To)
 {
-    const bool horizX = GetHorizAxisObject()->GetHorizontal();
-    const bool vertX = GetVertAxisObject()->GetHorizontal();
-    const double* xs = GetXValues()->GetValueArray();
-    const double* ys = GetYValues()->GetValueArray();
-    const auto pixelX = [&](double Value) {
-        return horizX ? Horiz.X<ByProcessor>(Value) : Horiz.Y<ByProcessor>(Value);
+    const TPointMapper<ByProcessor> mapper(this);
+    // Mapped a block at a time.
+    constexpr Integer block = 512;
+    Integer xs[block];
+    Integer ys[block];
+    Integer blockStart = From;
+    Integer blockEnd = From;
+    const auto mapBlock = [&](Integer Start) {
+        blockStart = Start;
+        blockEnd = std::min(To + 1, Start + block);
+        const Integer n = blockEnd - blockStart;
+        if (ByProcessor) {
+            mapper.Horiz.Pixels(mapper.Xs + Start, n, mapper.HorizX, mapper.Limit, xs);
+            mapper.Vert.Pixels(mapper.Ys + Start, n, mapper.VertX, mapper.Limit, ys);
+            return;
+        }
+        for (Integer k = 0; k < n; ++k) {
+            const TPoint p = mapper.At(Start + k);
+            xs[k] = p.X;
+            ys[k] = p.Y;
+        }
     };
-    const auto pixelY = [&](double Value) {
-        return vertX ? Vert.X<ByProcessor>(Value) : Vert.Y<ByProcessor>(Value);
+    TCanvas3D* canvas = FParentChart->GetCanvas3D();
+    std::vector<TPoint>& run = FPolyline;
+    TPoint last{FLastX, FLastY};
+    bool broken = true;
+    // The open pixel column: its first and last point's index, how many
+    // points it has (the first three kept) and its span.
+    Integer columnFirst = 0;
+    Integer columnLast = 0;
+    Integer count = 0;
+    TPoint kept[3];
+    Integer low = 0;
+    Integer high = 0;
+    const auto pushNew = [&](const TPoint& P) {
+        if (run.back() != P)
+            run.push_back(P);
     };
-    if (!FCollecting || !FIgnoreNulls || FStairs || !FDrawAllPoints) {
-        for (Integer i = From; i <= To; ++i)
-            DrawPoint(i, pixelX(xs[i]), pixelY(ys[i]), std::isnan(xs[i]) || std::isnan(ys[i]));
-        return;
-    }
-    // DrawPoint's rules for the polyline with nulls drawn, without stairs,
-    // all points kept, on locals.
-    Integer lastX = FLastX;
-    Integer lastY = FLastY;
-    bool broken = FBroken;
+    const auto closeColumn = [&](bool LastOfRun) {
+        if (count <= 3) {
+            run.insert(run.end(), kept, kept + count);
+            return;
+        }
+        run.push_back(kept[0]);
+        if (!LastOfRun) {
+            pushNew(TPoint{kept[0].X, low});
+            pushNew(TPoint{kept[0].X, high});
+            pushNew(last);
+            return;
+        }
+        for (Integer i = columnFirst + 1; i <= columnLast; ++i)
+            if (!mapper.Missing(i))
+                pushNew(mapper.At(i));
+    };
+    const auto flushRun = [&] {
+        closeColumn(true);
+        if (run.size() > 1) {
+            canvas->Polyline(run.data(), static_cast<Integer>(run.size()) - 1);
+            canvas->MoveTo(run.back());
+        }
+        run.clear();
+    };
     for (Integer i = From; i <= To; ++i) {
-        const double xv = xs[i];
-        const double yv = ys[i];
-        if (std::isnan(xv) || std::isnan(yv)) {
+        if (mapper.Missing(i)) {
             broken = true;
             continue;
         }
-        const Integer x = pixelX(xv);
-        const Integer y = pixelY(yv);
-        if (broken)
-            DoMove(x, y);
-        else if (x == lastX && y == lastY)
+        if (i >= blockEnd)
+            mapBlock(i);
+        const TPoint p{xs[i - blockStart], ys[i - blockStart]};
+        if (broken) {
+            if (count > 0)
+                flushRun();
+            broken = false;
+            count = 0;
+        } else if (p == last)
             continue;
-        else
-            AddPolylinePoint(TPoint{x, y});
-        broken = false;
-        lastX = x;
-        lastY = y;
+        else if (p.X != last.X) {
+            closeColumn(false);
+            count = 0;
+        }
+        if (count == 0) {
+            columnFirst = i;
+            low = high = p.Y;
+        }
+        if (count < 3)
+            kept[count] = p;
+        ++count;
+        columnLast = i;
+        low = std::min(low, p.Y);
+        high = std::max(high, p.Y);
+        last = p;
     }
-    FLastX = lastX;
-    FLastY = lastY;
+    if (count > 0)
+        flushRun();
+    FLastX = last.X;
+    FLastY = last.Y;
     FBroken = broken;
 }
 

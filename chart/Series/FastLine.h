@@ -108,8 +108,9 @@ private:
     bool CanDrawAsPolyline() const;
     // DrawValue for From .. To, the positions mapped in one loop.
     void DrawValues(Integer From, Integer To);
-    template <bool ByProcessor>
-    void MapAndDrawValues(Integer From, Integer To, TAxisPixelMap Horiz, TAxisPixelMap Vert);
+    // The full drawing's one-Polyline path for nulls drawn, no stairs and
+    // all points: the points From .. To.
+    template <bool ByProcessor> void CollectRuns(Integer From, Integer To);
     // DrawValue's rules for a point at (X, Y); Missing: X or Y is NaN.
     void DrawPoint(Integer ValueIndex, Integer X, Integer Y, bool Missing);
     bool IsMissing(Integer ValueIndex) const;

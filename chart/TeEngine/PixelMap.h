@@ -61,13 +61,15 @@ inline Integer RoundPixelByProcessor(double Value)
 // A pixel computed in floating point, kept within the limit the drawing
 // calls accept; a value that is no number lands at the far negative end.
 // ByProcessor: only where ProcessorRoundsHalfToEven holds.
-template <bool ByProcessor = false> Integer ClampedPixel(double Pixel)
+// Limit: AxisPixelLimit, which loops read once.
+template <bool ByProcessor = false>
+Integer ClampedPixel(double Pixel, Integer Limit = AxisPixelLimit)
 {
-    const double limit = AxisPixelLimit;
+    const double limit = Limit;
     if (!(Pixel >= -limit))
-        return -AxisPixelLimit;
+        return -Limit;
     if (Pixel > limit)
-        return AxisPixelLimit;
+        return Limit;
     return ByProcessor ? RoundPixelByProcessor(Pixel) : RoundPixelHalfEven(Pixel);
 }
 
@@ -75,24 +77,58 @@ struct TAxisPixelMap {
     enum TKind : Byte { pmFixed, pmLinear, pmLogarithmic, pmRoutine };
 
     // The pixel of Value by the X routine; not for pmRoutine.
-    template <bool ByProcessor = false> Integer X(double Value) const
+    template <bool ByProcessor = false>
+    Integer X(double Value, Integer Limit = AxisPixelLimit) const
     {
-        return Pixel<ByProcessor>(Value, XBase, XScale, XNotPositive);
+        return Pixel<ByProcessor>(Value, XBase, XScale, XNotPositive, Limit);
     }
     // The pixel of Value by the Y routine; not for pmRoutine.
-    template <bool ByProcessor = false> Integer Y(double Value) const
+    template <bool ByProcessor = false>
+    Integer Y(double Value, Integer Limit = AxisPixelLimit) const
     {
-        return Pixel<ByProcessor>(Value, YBase, YScale, YNotPositive);
+        return Pixel<ByProcessor>(Value, YBase, YScale, YNotPositive, Limit);
     }
     template <bool ByProcessor>
-    Integer Pixel(double Value, double Base, double Scale, Integer NotPositive) const
+    Integer Pixel(double Value, double Base, double Scale, Integer NotPositive,
+                  Integer Limit) const
     {
         if (Kind == pmLinear)
-            return ClampedPixel<ByProcessor>(Base + (Value - Origin) * Scale);
+            return ClampedPixel<ByProcessor>(Base + (Value - Origin) * Scale, Limit);
         if (Kind == pmFixed)
             return Fixed;
         return Value <= 0 ? NotPositive
-                          : ClampedPixel<ByProcessor>(Base + (std::log(Value) - Origin) * Scale);
+                          : ClampedPixel<ByProcessor>(Base + (std::log(Value) - Origin) * Scale,
+                                                      Limit);
+    }
+
+    // Pixels[k] := X (AsX) or Y of Values[k] for k < Count, by the
+    // processor's rounding (only where ProcessorRoundsHalfToEven holds); a
+    // linear map converts two values per instruction.
+    void Pixels(const double* Values, Integer Count, bool AsX, Integer Limit,
+                Integer* Pixels) const
+    {
+        const double base = AsX ? XBase : YBase;
+        const double scale = AsX ? XScale : YScale;
+        const Integer notPositive = AsX ? XNotPositive : YNotPositive;
+        Integer k = 0;
+#if defined(__SSE2__)
+        if (Kind == pmLinear) {
+            const __m128d baseV = _mm_set1_pd(base);
+            const __m128d originV = _mm_set1_pd(Origin);
+            const __m128d scaleV = _mm_set1_pd(scale);
+            const __m128d high = _mm_set1_pd(Limit);
+            const __m128d low = _mm_set1_pd(-Limit);
+            for (; k + 2 <= Count; k += 2) {
+                __m128d p = _mm_loadu_pd(Values + k);
+                p = _mm_add_pd(baseV, _mm_mul_pd(_mm_sub_pd(p, originV), scaleV));
+                // max and min give their second operand for NaN: -limit, as ClampedPixel.
+                p = _mm_min_pd(_mm_max_pd(p, low), high);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(Pixels + k), _mm_cvtpd_epi32(p));
+            }
+        }
+#endif
+        for (; k < Count; ++k)
+            Pixels[k] = Pixel<true>(Values[k], base, scale, notPositive, Limit);
     }
 
     TKind Kind = pmFixed;
