@@ -317,26 +317,25 @@ void TFastLineSeries::DrawValues(Integer From, Integer To)
 template <bool ByProcessor> void TFastLineSeries::CollectRuns(Integer From, Integer To)
 {
     const TPointMapper<ByProcessor> mapper(this);
-    // Mapped a block at a time.
+    // Mapped a block at a time; whether the block holds a NaN at all.
     constexpr Integer block = 512;
     Integer xs[block];
     Integer ys[block];
-    Integer blockStart = From;
-    Integer blockEnd = From;
-    const auto mapBlock = [&](Integer Start) {
-        blockStart = Start;
-        blockEnd = std::min(To + 1, Start + block);
-        const Integer n = blockEnd - blockStart;
+    const auto mapBlock = [&](Integer Start, Integer Count) {
+        bool missing = false;
+        for (Integer k = Start; k < Start + Count; ++k)
+            missing |= std::isnan(mapper.Xs[k]) | std::isnan(mapper.Ys[k]);
         if (ByProcessor) {
-            mapper.Horiz.Pixels(mapper.Xs + Start, n, mapper.HorizX, mapper.Limit, xs);
-            mapper.Vert.Pixels(mapper.Ys + Start, n, mapper.VertX, mapper.Limit, ys);
-            return;
+            mapper.Horiz.Pixels(mapper.Xs + Start, Count, mapper.HorizX, mapper.Limit, xs);
+            mapper.Vert.Pixels(mapper.Ys + Start, Count, mapper.VertX, mapper.Limit, ys);
+            return missing;
         }
-        for (Integer k = 0; k < n; ++k) {
+        for (Integer k = 0; k < Count; ++k) {
             const TPoint p = mapper.At(Start + k);
             xs[k] = p.X;
             ys[k] = p.Y;
         }
+        return missing;
     };
     TCanvas3D* canvas = FParentChart->GetCanvas3D();
     std::vector<TPoint>& run = FPolyline;
@@ -378,36 +377,39 @@ template <bool ByProcessor> void TFastLineSeries::CollectRuns(Integer From, Inte
         }
         run.clear();
     };
-    for (Integer i = From; i <= To; ++i) {
-        if (mapper.Missing(i)) {
-            broken = true;
-            continue;
+    for (Integer start = From; start <= To; start += block) {
+        const Integer n = std::min(block, To + 1 - start);
+        const bool anyMissing = mapBlock(start, n);
+        for (Integer k = 0; k < n; ++k) {
+            const Integer i = start + k;
+            if (anyMissing && mapper.Missing(i)) {
+                broken = true;
+                continue;
+            }
+            const TPoint p{xs[k], ys[k]};
+            if (broken) {
+                if (count > 0)
+                    flushRun();
+                broken = false;
+                count = 0;
+            } else if (p == last)
+                continue;
+            else if (p.X != last.X) {
+                closeColumn(false);
+                count = 0;
+            }
+            if (count == 0) {
+                columnFirst = i;
+                low = high = p.Y;
+            }
+            if (count < 3)
+                kept[count] = p;
+            ++count;
+            columnLast = i;
+            low = std::min(low, p.Y);
+            high = std::max(high, p.Y);
+            last = p;
         }
-        if (i >= blockEnd)
-            mapBlock(i);
-        const TPoint p{xs[i - blockStart], ys[i - blockStart]};
-        if (broken) {
-            if (count > 0)
-                flushRun();
-            broken = false;
-            count = 0;
-        } else if (p == last)
-            continue;
-        else if (p.X != last.X) {
-            closeColumn(false);
-            count = 0;
-        }
-        if (count == 0) {
-            columnFirst = i;
-            low = high = p.Y;
-        }
-        if (count < 3)
-            kept[count] = p;
-        ++count;
-        columnLast = i;
-        low = std::min(low, p.Y);
-        high = std::max(high, p.Y);
-        last = p;
     }
     if (count > 0)
         flushRun();
