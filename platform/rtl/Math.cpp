@@ -5,23 +5,18 @@
 #include "platform/rtl/RtlConsts.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 LongInt RandSeed = 0;
 
 namespace {
 
-// [-2^63, 2^63) holds exactly the values that fit in Int64; NaN fails too.
-Int64 CheckedInt64(Extended whole)
+Integer CheckedInteger(Int64 whole)
 {
-    if (!(whole >= -0x1p63L && whole < 0x1p63L))
-        throw EInvalidOp(SInvalidOp);
-    return static_cast<Int64>(whole);
-}
-
-Integer CheckedInteger(Extended whole)
-{
-    if (!(whole >= -0x1p31L && whole < 0x1p31L))
-        throw EInvalidOp(SInvalidOp);
+    if (whole < -0x80000000LL || whole > 0x7FFFFFFFLL)
+        RaiseInvalidOp();
     return static_cast<Integer>(whole);
 }
 
@@ -32,21 +27,80 @@ Cardinal NextRandSeed()
     return next;
 }
 
+// An Extended split at its binary point, read from its bits so that no
+// conversion goes through the FPU's rounding mode. Magnitude = Whole + Rest / 2^64.
+struct TExtendedParts {
+    bool Negative = false;
+    UInt64 Whole = 0;   // the integer part of the magnitude
+    UInt64 Rest = 0;    // the fraction, scaled by 2^64
+    bool Beyond = false; // NaN, an infinity, or a magnitude of 2^64 or more
+};
+
+static_assert(std::numeric_limits<Extended>::digits == 64 &&
+                  std::numeric_limits<Extended>::max_exponent == 16384,
+              "Extended is taken to be the x87 80-bit format");
+
+TExtendedParts SplitExtended(Extended value)
+{
+    UInt64 significand = 0; // explicit integer bit in bit 63
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8,
+                sizeof signAndExponent);
+    TExtendedParts parts;
+    parts.Negative = (signAndExponent & 0x8000) != 0;
+    const int exponent = signAndExponent & 0x7FFF;
+    if (exponent == 0x7FFF) {
+        parts.Beyond = true;
+        return parts;
+    }
+    // The value is significand * 2^(exponent - 16383 - 63); denormals share
+    // the smallest exponent and are far below one.
+    const int shift = 16383 + 63 - (exponent == 0 ? 1 : exponent);
+    if (shift < 0) {
+        parts.Beyond = true;
+    } else if (shift == 0) {
+        parts.Whole = significand;
+    } else if (shift < 64) {
+        parts.Whole = significand >> shift;
+        parts.Rest = significand << (64 - shift);
+    } else if (shift < 128) {
+        // Below one half; the bits shifted out cannot make a normal value's rest zero.
+        parts.Rest = significand >> (shift - 64);
+    } else {
+        parts.Rest = significand != 0;
+    }
+    return parts;
+}
+
+// The signed value of a magnitude, when it fits in Int64.
+Int64 SignedInt64(bool negative, UInt64 magnitude, bool beyond)
+{
+    constexpr UInt64 limit = UInt64(1) << 63;
+    if (beyond || magnitude > limit || (magnitude == limit && !negative))
+        RaiseInvalidOp();
+    return negative ? static_cast<Int64>(0 - magnitude) : static_cast<Int64>(magnitude);
+}
+
 } // namespace
+
+void RaiseInvalidOp()
+{
+    throw EInvalidOp(SInvalidOp);
+}
 
 Int64 Round(Extended value)
 {
-    // Explicit, so the answer does not depend on the FPU's rounding mode.
-    Extended whole = std::floor(value);
-    const Extended rest = value - whole;
-    if (rest > 0.5L || (rest == 0.5L && std::fmod(whole, 2.0L) != 0))
-        whole += 1;
-    return CheckedInt64(whole);
+    const TExtendedParts parts = SplitExtended(value);
+    constexpr UInt64 half = UInt64(1) << 63;
+    const bool up = parts.Rest > half || (parts.Rest == half && (parts.Whole & 1) != 0);
+    return SignedInt64(parts.Negative, parts.Whole + up, parts.Beyond);
 }
 
 Int64 Trunc(Extended value)
 {
-    return CheckedInt64(std::trunc(value));
+    const TExtendedParts parts = SplitExtended(value);
+    return SignedInt64(parts.Negative, parts.Whole, parts.Beyond);
 }
 
 Extended Int(Extended value)
@@ -61,12 +115,16 @@ Extended Frac(Extended value)
 
 Integer Floor(Extended value)
 {
-    return CheckedInteger(std::floor(value));
+    const TExtendedParts parts = SplitExtended(value);
+    const bool away = parts.Negative && parts.Rest != 0;
+    return CheckedInteger(SignedInt64(parts.Negative, parts.Whole + away, parts.Beyond));
 }
 
 Integer Ceil(Extended value)
 {
-    return CheckedInteger(std::ceil(value));
+    const TExtendedParts parts = SplitExtended(value);
+    const bool away = !parts.Negative && parts.Rest != 0;
+    return CheckedInteger(SignedInt64(parts.Negative, parts.Whole + away, parts.Beyond));
 }
 
 Extended IntPower(Extended base, Integer exponent)

@@ -10,16 +10,94 @@
 
 #include "platform/rtl/System.h"
 
+#include <type_traits>
+
 // Nearest integer, halves to even: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, -2.5 -> -2.
+// The answer never depends on the FPU's rounding mode. A double rounds as
+// the same value widened to Extended would; it has its own inline path
+// because screen coordinates are rounded per point.
 Int64 Round(Extended value);
+Int64 Round(Double value);
 // Toward zero.
 Int64 Trunc(Extended value);
+Int64 Trunc(Double value);
 // The integer part and the fraction, both with the sign of the value.
 Extended Int(Extended value);
 Extended Frac(Extended value);
 // Toward minus and plus infinity; EInvalidOp outside the Integer range.
 Integer Floor(Extended value);
+Integer Floor(Double value);
 Integer Ceil(Extended value);
+Integer Ceil(Double value);
+
+// Integers and floats reach the Extended or Double forms as they always did.
+template <class T>
+    requires std::is_integral_v<T>
+Int64 Round(T value)
+{
+    return Round(static_cast<Extended>(value));
+}
+template <class T>
+    requires std::is_integral_v<T>
+Int64 Trunc(T value)
+{
+    return Trunc(static_cast<Extended>(value));
+}
+template <class T>
+    requires std::is_integral_v<T>
+Integer Floor(T value)
+{
+    return Floor(static_cast<Extended>(value));
+}
+template <class T>
+    requires std::is_integral_v<T>
+Integer Ceil(T value)
+{
+    return Ceil(static_cast<Extended>(value));
+}
+
+// EInvalidOp, raised out of line so the inline conversions stay small.
+[[noreturn]] void RaiseInvalidOp();
+
+inline Int64 Trunc(Double value)
+{
+    // [-2^63, 2^63) holds exactly the doubles that truncate into Int64; NaN fails too.
+    if (!(value >= -0x1p63 && value < 0x1p63))
+        RaiseInvalidOp();
+    return static_cast<Int64>(value);
+}
+
+inline Int64 Round(Double value)
+{
+    // From 2^52 on every double is whole; below it the fraction left after
+    // truncating is exact, so comparing it with one half decides.
+    if (!(value > -0x1p52 && value < 0x1p52))
+        return Trunc(value);
+    const Int64 whole = static_cast<Int64>(value);
+    const Double rest = value - static_cast<Double>(whole);
+    const Int64 odd = whole & 1;
+    if (rest > 0.5 || (rest == 0.5 && odd))
+        return whole + 1;
+    if (rest < -0.5 || (rest == -0.5 && odd))
+        return whole - 1;
+    return whole;
+}
+
+inline Integer Floor(Double value)
+{
+    if (!(value >= -0x1p31 && value < 0x1p31))
+        RaiseInvalidOp();
+    const Integer whole = static_cast<Integer>(value);
+    return value < whole ? whole - 1 : whole;
+}
+
+inline Integer Ceil(Double value)
+{
+    if (!(value > -0x1p31 - 1 && value <= 0x1p31 - 1))
+        RaiseInvalidOp();
+    const Integer whole = static_cast<Integer>(value);
+    return value > whole ? whole + 1 : whole;
+}
 
 // Power(b, 0) = 1; Power(0, e > 0) = 0; an integral exponent multiplies out
 // (IntPower), any other is exp(e ln b), so a negative base gives NaN.

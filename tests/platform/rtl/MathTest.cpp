@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -67,6 +71,132 @@ TEST(MathTest, ConversionsToIntegerRaiseInvalidOpWhenTheValueDoesNotFit)
         Round(NaN);
     } catch (const EInvalidOp& e) {
         EXPECT_EQ(e.GetMessage(), "Invalid floating point operation");
+    }
+}
+
+// The conversions as they were first written, on long double floor and
+// fmod: the reference the integer paths must agree with everywhere.
+namespace Reference {
+
+std::optional<Int64> CheckedInt64(Extended whole)
+{
+    if (!(whole >= -0x1p63L && whole < 0x1p63L))
+        return std::nullopt;
+    return static_cast<Int64>(whole);
+}
+
+std::optional<Int64> CheckedInteger(Extended whole)
+{
+    if (!(whole >= -0x1p31L && whole < 0x1p31L))
+        return std::nullopt;
+    return static_cast<Int64>(whole);
+}
+
+std::optional<Int64> Round(Extended value)
+{
+    Extended whole = std::floor(value);
+    const Extended rest = value - whole;
+    if (rest > 0.5L || (rest == 0.5L && std::fmod(whole, 2.0L) != 0))
+        whole += 1;
+    return CheckedInt64(whole);
+}
+
+std::optional<Int64> Trunc(Extended value) { return CheckedInt64(std::trunc(value)); }
+std::optional<Int64> Floor(Extended value) { return CheckedInteger(std::floor(value)); }
+std::optional<Int64> Ceil(Extended value) { return CheckedInteger(std::ceil(value)); }
+
+} // namespace Reference
+
+namespace {
+
+template <class F> std::optional<Int64> Caught(F convert)
+{
+    try {
+        return convert();
+    } catch (const EInvalidOp&) {
+        return std::nullopt;
+    }
+}
+
+// Every conversion of `value` (the Double forms when it is a double) against
+// the reference; the name of the first that disagrees, or "". Floor and Ceil
+// are left out far beyond their range when `all` is false, only to save the
+// time of raising there.
+template <class T> std::string Disagreement(T value, bool all = true)
+{
+    const Extended wide = value;
+    if (Reference::Round(wide) != Caught([&] { return Round(value); }))
+        return "Round";
+    if (Reference::Trunc(wide) != Caught([&] { return Trunc(value); }))
+        return "Trunc";
+    if (!all && !(std::fabs(wide) < 0x1p33L))
+        return "";
+    if (Reference::Floor(wide) != Caught([&] { return Int64(Floor(value)); }))
+        return "Floor";
+    if (Reference::Ceil(wide) != Caught([&] { return Int64(Ceil(value)); }))
+        return "Ceil";
+    return "";
+}
+
+} // namespace
+
+TEST(MathTest, IntegerConversionsAgreeWithFloorAndFmodAtTheEdges)
+{
+    const Extended edges[] = {
+        0,          -0.0L,       0.5,         -0.5,        1.5,         -1.5,
+        2.5,        -2.5,        1e-300,      -1e-300,     0x1p-16445L, 0x1p-70L,
+        0.49999999999999994,   0.5000000000000001,      -0.49999999999999994,
+        0x1p31L - 0.5L,        0x1p31L - 1,             0x1p31L,     -0x1p31L,
+        -0x1p31L - 0.5L,       -0x1p31L - 1,            0x1p31L - 1.5L,
+        0x1p52L - 0.5L,        0x1p52L,     0x1p52L + 1, -0x1p52L + 0.5L, -0x1p52L - 1,
+        0x1p53L + 2,           0x1p62L - 0.5L,          0x1p62L + 0.5L, -0x1p62L - 0.5L,
+        0x1p63L - 1,           0x1p63L - 0.5L,          0x1p63L - 1.5L, 0x1p63L,
+        -0x1p63L,   -0x1p63L + 0.5L, -0x1p63L - 0.5L,     -0x1p63L - 1, 0x1p64L,
+        -0x1p64L,   1e30,        -1e30,       std::numeric_limits<Extended>::max(),
+        std::numeric_limits<Extended>::lowest(),          std::numeric_limits<Extended>::denorm_min(),
+        NaN,        -NaN,        Inf,         -Inf,
+    };
+    for (const Extended value : edges) {
+        EXPECT_EQ(Disagreement(value), "") << static_cast<double>(value) << " (Extended)";
+        const double narrow = static_cast<double>(value);
+        EXPECT_EQ(Disagreement(narrow), "") << narrow << " (double)";
+    }
+}
+
+TEST(MathTest, IntegerConversionsAgreeWithFloorAndFmodOnRandomValues)
+{
+    // Magnitudes from 2^-3 to 2^64, halves and quarters among them, so every
+    // path (fraction, whole, out of range) is taken many times.
+    std::mt19937_64 random(20261213);
+    Int64 doubles = 0;
+    for (Int64 i = 0; i < 10000000; ++i) {
+        const UInt64 bits = random();
+        const int exponent = static_cast<int>(bits % 68) - 3;
+        double value = std::ldexp(static_cast<double>(bits >> 11) * 0x1p-53, exponent);
+        if (bits & 0x100)
+            value = std::floor(value) + ((bits & 0x200) ? 0.5 : 0.25);
+        if (bits & 0x400)
+            value = -value;
+        const std::string disagreement = Disagreement(value, false);
+        if (!disagreement.empty()) {
+            ADD_FAILURE() << disagreement << " of " << value;
+            break;
+        }
+        ++doubles;
+    }
+    EXPECT_EQ(doubles, 10000000);
+    // Extended values with all 64 significand bits in use.
+    for (Int64 i = 0; i < 2000000; ++i) {
+        const UInt64 bits = random();
+        const int exponent = static_cast<int>(random() % 68) - 3;
+        Extended value = std::ldexp(static_cast<Extended>(bits | (UInt64(1) << 63)), exponent - 64);
+        if (bits & 1)
+            value = -value;
+        const std::string disagreement = Disagreement(value, false);
+        if (!disagreement.empty()) {
+            ADD_FAILURE() << disagreement << " of " << static_cast<double>(value);
+            break;
+        }
     }
 }
 
