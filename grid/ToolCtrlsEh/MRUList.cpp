@@ -107,7 +107,7 @@ void TMRUListEh::Add(const String& S)
         return;
     for (Integer i = 0; i < FItems->GetCount(); ++i) {
         const String& item = FItems->GetStrings(i);
-        const bool same = FCaseSensitive ? item == S : AnsiCompareText(item, S) == 0;
+        const bool same = FCaseSensitive ? item == S : AnsiSameText(item, S);
         if (same) {
             FItems->Move(i, FItems->GetCount() - 1);
             return;
@@ -128,8 +128,8 @@ bool TMRUListEh::FilterItemsTo(TStrings* FilteredItems, const String& MaskText)
         for (Integer i = 0; i < count; ++i) {
             const String& item = FItems->GetStrings(i);
             const String head = item.substr(0, length);
-            bool accept = length == 0 || (FCaseSensitive ? AnsiCompareStr(head, MaskText) == 0
-                                                         : AnsiCompareText(head, MaskText) == 0);
+            bool accept = length == 0 || (FCaseSensitive ? AnsiSameStr(head, MaskText)
+                                                         : AnsiSameText(head, MaskText));
             if (OnFilterItem)
                 OnFilterItem(this, accept);
             if (accept)

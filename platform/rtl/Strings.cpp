@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Sections: UTF-8 helpers, index routines, trimming and case, comparison,
@@ -123,19 +124,37 @@ std::vector<StrCodePoint> StrDecode(std::string_view s)
     return result;
 }
 
-QString StrToQString(std::string_view s)
+// Widens `s` to UTF-16 as StrDecode reads it (stray bytes as lone
+// surrogates) into `out`, whose capacity is kept between calls.
+void StrWiden(std::string_view s, std::u16string& out)
 {
-    QString result;
-    result.reserve(static_cast<qsizetype>(s.size()));
-    for (const StrCodePoint& c : StrDecode(s)) {
-        if (c.Value > 0xFFFF) {
-            result.append(QChar(QChar::highSurrogate(c.Value)));
-            result.append(QChar(QChar::lowSurrogate(c.Value)));
-        } else {
-            result.append(QChar(static_cast<char16_t>(c.Value)));
+    out.clear();
+    const unsigned char* data = StrBytes(s);
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char lead = data[i];
+        if (lead < 0x80) {
+            out.push_back(lead);
+            ++i;
+            continue;
         }
+        const std::size_t length = StrSequenceLength(data + i, s.size() - i);
+        if (length == 0) {
+            out.push_back(char16_t(0xDC00 + lead));
+            ++i;
+            continue;
+        }
+        char32_t value = lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            value = (value << 6) | (data[i + k] & 0x3F);
+        if (value > 0xFFFF) {
+            out.push_back(QChar::highSurrogate(value));
+            out.push_back(QChar::lowSurrogate(value));
+        } else {
+            out.push_back(static_cast<char16_t>(value));
+        }
+        i += length;
     }
-    return result;
 }
 
 bool StrIsAscii(std::string_view s)
@@ -162,7 +181,8 @@ Integer StrSign(int value)
 
 struct StrCollation {
     explicit StrCollation(const QLocale& locale)
-        : Locale(locale), CaseSensitive(locale), CaseInsensitive(locale)
+        : Locale(locale), CaseSensitive(locale), CaseInsensitive(locale),
+          AsciiCaseOnly(locale.language() == QLocale::English)
     {
         CaseInsensitive.setCaseSensitivity(Qt::CaseInsensitive);
     }
@@ -170,6 +190,10 @@ struct StrCollation {
     QLocale Locale;
     QCollator CaseSensitive;
     QCollator CaseInsensitive;
+    // English has no tailoring: ASCII texts that differ only in letter case
+    // collate equal ignoring case. Elsewhere they may not ("I" and "i" in
+    // Turkish, "aA" beside "aa" in Danish), and the collator decides.
+    bool AsciiCaseOnly;
 };
 
 // The C locale would collate by code point ("B" before "a"); English gives the
@@ -204,11 +228,62 @@ Integer StrCollate(QStringView a, QStringView b, bool ignoreCase)
     return StrSign(a.compare(b, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive));
 }
 
+// Two texts widened into this thread's buffers, kept for the next call.
+struct StrWidePair {
+    QStringView First;
+    QStringView Second;
+};
+
+StrWidePair StrWidenPair(std::string_view a, std::string_view b)
+{
+    thread_local std::u16string first;
+    thread_local std::u16string second;
+    StrWiden(a, first);
+    StrWiden(b, second);
+    return {QStringView(first), QStringView(second)};
+}
+
 Integer StrCollateUtf8(std::string_view a, std::string_view b, bool ignoreCase)
 {
     if (a == b)
         return 0;
-    return StrCollate(StrToQString(a), StrToQString(b), ignoreCase);
+    const StrWidePair wide = StrWidenPair(a, b);
+    return StrCollate(wide.First, wide.Second, ignoreCase);
+}
+
+// 1 when a and b are the same ASCII text ignoring case, 0 when they are not,
+// -1 when either holds a byte past ASCII.
+int StrSameAsciiText(std::string_view a, std::string_view b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]);
+        const unsigned char y = static_cast<unsigned char>(b[i]);
+        if ((x | y) >= 0x80)
+            return -1;
+        if (x != y && StrAsciiLower(char(x)) != StrAsciiLower(char(y)))
+            return StrIsAscii(a.substr(i)) && StrIsAscii(b.substr(i)) ? 0 : -1;
+    }
+    if (!StrIsAscii(a.substr(common)) || !StrIsAscii(b.substr(common)))
+        return -1;
+    return a.size() == b.size() ? 1 : 0;
+}
+
+// AnsiCompareText(a, b) == 0 without ordering: the case-folded texts must be
+// equal, so most pairs are told apart before the collator is asked.
+bool StrSameTextUtf8(std::string_view a, std::string_view b)
+{
+    if (a == b)
+        return true;
+    const int ascii = StrSameAsciiText(a, b);
+    if (ascii == 0)
+        return false;
+    if (ascii == 1 && StrCurrentCollation().AsciiCaseOnly)
+        return true;
+    const StrWidePair wide = StrWidenPair(a, b);
+    if (wide.First.compare(wide.Second, Qt::CaseInsensitive) != 0)
+        return false;
+    return StrCurrentCollation().CaseInsensitive.compare(wide.First, wide.Second) == 0;
 }
 
 // The first `maxLen` bytes, widened to the end of the character that holds the
@@ -465,7 +540,7 @@ bool AnsiSameStr(const String& s1, const String& s2)
 
 bool AnsiSameText(const String& s1, const String& s2)
 {
-    return AnsiCompareText(s1, s2) == 0;
+    return StrSameTextUtf8(s1, s2);
 }
 
 Integer AnsiStringCompare(const String& s1, const String& s2, Integer maxLen, bool ignoreCase)

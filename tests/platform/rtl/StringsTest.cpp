@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <vector>
 
 // "中" is E4 B8 AD, "文" E6 96 87: three-byte characters, the lead/trail cases.
@@ -140,6 +142,38 @@ TEST(StringsTest, LocaleComparisonIsLinguistic)
     EXPECT_FALSE(AnsiSameText("Arger", "Ärger"));
     EXPECT_TRUE(AnsiSameStr("中文", "中文"));
     EXPECT_FALSE(AnsiSameStr("a", "A"));
+}
+
+// AnsiSameText is AnsiCompareText's 0 read quickly; it must stay that in
+// locales where ASCII letters of another case are other letters.
+TEST(StringsTest, AnsiSameTextAnswersAsAnsiCompareTextsZero)
+{
+    struct Case {
+        const char* A;
+        const char* B;
+        bool SameInEnglish;
+    } const cases[] = {
+        {"", "", true},          {"abc", "ABC", true},       {"Key 12", "kEY 12", true},
+        {"abc", "abd", false},   {"abc", "ab", false},       {"ab", "abc", false},
+        {"a-b", "ab", false},    {"a\x01", "a", false},     {"i", "I", true},
+        {"aa", "aA", true},      {"Ärger", "äRGER", true},   {"Arger", "Ärger", false},
+        {"K", "\xE2\x84\xAA", true}, {"stra\xC3\x9F" "e", "STRASSE", false},
+        {"\xFF", "\xFE", false}, {"\xFF", "\xFF", true},    {"e\xCC\x81", "\xC3\xA9", false},
+        {"abc\xC3\xA9", "ABC\xC3\x89", true},
+    };
+    const QLocale saved;
+    for (const QLocale& locale : {QLocale(QLocale::C), QLocale(QLocale::Turkish),
+                                  QLocale(QLocale::Danish), QLocale(QLocale::German)}) {
+        QLocale::setDefault(locale);
+        for (const Case& c : cases) {
+            EXPECT_EQ(AnsiSameText(c.A, c.B), AnsiCompareText(c.A, c.B) == 0)
+                << locale.name().toStdString() << ": " << c.A << " / " << c.B;
+            if (locale.language() == QLocale::C) {
+                EXPECT_EQ(AnsiSameText(c.A, c.B), c.SameInEnglish) << c.A << " / " << c.B;
+            }
+        }
+    }
+    QLocale::setDefault(saved);
 }
 
 // Sorted lists and their binary search need a strict total order whose 0 is
