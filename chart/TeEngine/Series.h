@@ -346,6 +346,8 @@ protected:
     // Inserts Label at Index when it is not empty or the list has entries.
     void InsertLabelAt(Integer Index, const String& Label);
     void InsertColorAt(Integer Index, TColor Color);
+    // ReadData's points when every one takes the same bytes.
+    void ReadDataRecords(TStream* Stream, Byte Flags, Integer Points);
     void CheckIndex(Integer Index) const;
 
     TColor FSeriesColor = clDefault;

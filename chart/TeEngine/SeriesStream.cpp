@@ -19,6 +19,10 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 // ---- Content tests ----------------------------------------------------------------------------
 
 // Every point is tested: a value that differs only late must still be stored.
@@ -158,6 +162,104 @@ void TChartSeries::WriteData(TStream* Stream)
     }
 }
 
+namespace {
+
+// Points of a block without labels or mark positions all take the same
+// bytes, so they are read a run at a time.
+constexpr Integer RecordRun = 1024;
+
+Integer RecordSize(Byte Flags, Integer ValueLists)
+{
+    return ((Flags & TeeDataHasX) ? 8 : 0) + 8 + ((Flags & TeeDataHasColors) ? 4 : 0) +
+           8 * (ValueLists - 2);
+}
+
+template <class T> T TakeData(const Byte*& At)
+{
+    T value;
+    std::memcpy(&value, At, sizeof(T));
+    At += sizeof(T);
+    return value;
+}
+
+// Whether values may simply follow a list's last one.
+bool KeepsOrder(const TChartValueList* List, const double* Values, Integer Count)
+{
+    const TChartListOrder order = List->GetOrder();
+    if (order == loNone)
+        return true;
+    double last = List->GetCount() > 0 ? List->Last() : Values[0];
+    for (Integer i = 0; i < Count; ++i) {
+        if (order == loAscending ? Values[i] < last : Values[i] > last)
+            return false;
+        last = Values[i];
+    }
+    return true;
+}
+
+} // namespace
+
+// The points of a block with fixed-size records, a run at a time: what
+// AddXY would do for each, with appends done in one step where the order
+// allows. A block shorter than its count fails when the run that reaches
+// past its end is read, after the points before it were added, as when it
+// is read point by point.
+void TChartSeries::ReadDataRecords(TStream* Stream, Byte Flags, Integer Points)
+{
+    const Integer lists = FValuesList.Count();
+    const Integer size = RecordSize(Flags, lists);
+    const bool horizontal = FMandatoryList != FYValues;
+    std::vector<Byte> bytes(static_cast<std::size_t>(size) * RecordRun);
+    // Per list, the run's values: X, Y, then the further lists.
+    std::vector<double> values(static_cast<std::size_t>(lists) * RecordRun);
+    std::vector<TColor> colors(RecordRun, clDefault);
+    const auto run = [&](Integer list) { return values.data() + std::size_t(list) * RecordRun; };
+    // A count the bytes there can hold takes its arrays at once.
+    if (Int64(Points) * size <= Stream->GetSize() - Stream->GetPosition())
+        for (Integer v = 0; v < lists; ++v)
+            FValuesList.Get(v)->Reserve(Points);
+    for (Integer first = 0; first < Points; first += RecordRun) {
+        const Integer n = Min(RecordRun, Points - first);
+        Stream->ReadBuffer(bytes.data(), n * size);
+        const Byte* at = bytes.data();
+        for (Integer i = 0; i < n; ++i) {
+            double x = (Flags & TeeDataHasX) ? TakeData<double>(at) : first + i;
+            double y = TakeData<double>(at);
+            if (horizontal)
+                std::swap(x, y);
+            run(0)[i] = x;
+            run(1)[i] = y;
+            if (Flags & TeeDataHasColors)
+                colors[std::size_t(i)] = static_cast<TColor>(TakeData<Integer>(at));
+            for (Integer v = 2; v < lists; ++v)
+                run(v)[i] = TakeData<double>(at);
+        }
+        const bool anyColor =
+            FPointColors || std::any_of(colors.begin(), colors.begin() + n,
+                                        [](TColor c) { return c != clDefault; });
+        if (!KeepsOrder(FXValues, run(0), n)) {
+            for (Integer i = 0; i < n; ++i) {
+                for (Integer v = 2; v < lists; ++v)
+                    FValuesList.Get(v)->SetPendingValue(run(v)[i]);
+                AddXY(run(0)[i], run(1)[i], "", colors[std::size_t(i)]);
+            }
+            continue;
+        }
+        const Integer start = Count();
+        for (Integer v = 0; v < lists; ++v) {
+            FValuesList.Get(v)->AppendValues(run(v), n);
+            FValuesList.Get(v)->SetPendingValue(run(v)[n - 1]);
+        }
+        if (anyColor) {
+            // As InsertColorAt: the points before the first colour get clDefault.
+            if (!FPointColors)
+                FPointColors =
+                    std::make_unique<std::vector<TColor>>(static_cast<std::size_t>(start), clDefault);
+            FPointColors->insert(FPointColors->end(), colors.begin(), colors.begin() + n);
+        }
+    }
+}
+
 void TChartSeries::ReadData(TStream* Stream)
 {
     Clear();
@@ -166,8 +268,10 @@ void TChartSeries::ReadData(TStream* Stream)
     const bool horizontal = FMandatoryList != FYValues;
     BeginUpdate();
     try {
+        if (!(flags & (TeeDataHasLabels | TeeDataHasMarks)) && !OnBeforeAdd)
+            ReadDataRecords(Stream, flags, count);
         // Points arrive one by one: a count larger than the block fails at its end.
-        for (Integer i = 0; i < count; ++i) {
+        else for (Integer i = 0; i < count; ++i) {
             double first = (flags & TeeDataHasX) ? GetData<double>(Stream) : i;
             double second = GetData<double>(Stream);
             if (horizontal)

@@ -59,17 +59,24 @@ void TChartValueList::DefineProperties(TFiler* Filer)
 
 // ---- Storage ------------------------------------------------------------------------------
 
-// Linear growth by TeeDefaultCapacity, in place where the allocator can.
+// The array's length grows linearly by TeeDefaultCapacity; the block under
+// it grows by half again, so that adding a million points does not copy the
+// array a thousand times.
 void TChartValueList::Grow(Integer Needed)
 {
     Integer capacity = FCapacity;
     while (capacity < Needed)
         capacity += Max(1, TeeDefaultCapacity);
-    auto* grown = static_cast<double*>(
-        std::realloc(FValueArray, static_cast<std::size_t>(capacity) * sizeof(double)));
-    if (!grown)
-        throw EOutOfMemory("Out of memory");
-    FValueArray = grown;
+    if (capacity > FAllocated) {
+        const Int64 allocated = Max(Int64(capacity), Int64(FAllocated) + FAllocated / 2);
+        const Integer entries = static_cast<Integer>(Min(allocated, Int64(0x7FFFFFFF)));
+        auto* grown = static_cast<double*>(
+            std::realloc(FValueArray, static_cast<std::size_t>(entries) * sizeof(double)));
+        if (!grown)
+            throw EOutOfMemory("Out of memory");
+        FValueArray = grown;
+        FAllocated = entries;
+    }
     FCapacity = capacity;
 }
 
@@ -97,6 +104,7 @@ void TChartValueList::ClearValues()
     std::free(FValueArray);
     FValueArray = nullptr;
     FCapacity = 0;
+    FAllocated = 0;
     FStatsDirty = true;
 }
 
@@ -136,6 +144,17 @@ Integer TChartValueList::AddChartValue()
     FValueArray[index] = v;
     FCount = n + 1;
     return index;
+}
+
+void TChartValueList::AppendValues(const double* Values, Integer Quantity)
+{
+    if (Quantity <= 0)
+        return;
+    if (FCapacity < FCount + Quantity)
+        Grow(FCount + Quantity);
+    std::memcpy(FValueArray + FCount, Values, static_cast<std::size_t>(Quantity) * sizeof(double));
+    FCount += Quantity;
+    FStatsDirty = true;
 }
 
 void TChartValueList::InsertChartValue(Integer Index, double Value)

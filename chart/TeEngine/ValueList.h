@@ -32,6 +32,14 @@ public:
     virtual void ClearValues();
     // 0 <= Index <= Count.
     virtual void InsertChartValue(Integer Index, double Value);
+    // Appends in the order given: the caller has checked they keep Order.
+    void AppendValues(const double* Values, Integer Quantity);
+    // Grows the array now as adding up to Needed values one by one would.
+    void Reserve(Integer Needed)
+    {
+        if (FCapacity < Needed)
+            Grow(Needed);
+    }
     virtual void Delete(Integer Index);
     // Assertion failure when Start + Quantity - 1 is not below Count.
     void Delete(Integer Start, Integer Quantity);
@@ -124,6 +132,7 @@ private:
     bool FStatsHaveNumber = false; // the statistics saw a value that is a number
     double* FValueArray = nullptr; // malloc'd, grown in place
     Integer FCapacity = 0;         // length of FValueArray
+    Integer FAllocated = 0;        // entries in the block under it, >= FCapacity
 };
 
 // Every value list of a series in order: X, Y, then those of the kind.

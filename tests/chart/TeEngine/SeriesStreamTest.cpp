@@ -11,6 +11,7 @@
 #include "platform/rtl/Streams.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -180,6 +181,89 @@ TEST_F(DataStream, BadBlocksRaiseAndLeaveTheSeriesEmpty)
     auto* target = new TTestPointSeries(Form);
     ReadComponentFromStream(&binary, target);
     EXPECT_EQ(target->GetMarks()->GetDrawEvery(), 1);
+}
+
+// Points that all take the same bytes are read a run at a time; the series
+// must end as reading them one by one leaves it (a handler of OnBeforeAdd
+// keeps a series on that path): values, order, colours, capacity, the values
+// waiting to be added, and the failure of a block that ends early.
+TEST_F(DataStream, RunsOfPointsEndAsPointByPoint)
+{
+    struct Case {
+        const char* What;
+        Byte Flags;
+        Integer Count;
+        bool Horizontal;
+        bool ThirdList;
+        std::function<double(Integer)> X;
+        std::function<Integer(Integer)> Color;
+        std::size_t Cut; // bytes of the block kept, 0 for all
+    };
+    const auto noColor = [](Integer) { return Integer(clDefault); };
+    const Case cases[] = {
+        {"plain", 0, 2500, false, false, nullptr, noColor, 0},
+        {"X ascending, equal runs", TeeDataHasX, 2500, false, false,
+         [](Integer i) { return double(i / 10); }, noColor, 0},
+        {"X turning back in the second run", TeeDataHasX, 2500, false, false,
+         [](Integer i) { return i < 1500 ? double(i) : double(3000 - i); }, noColor, 0},
+        {"colours from the middle of a run", TeeDataHasColors, 2500, false, false, nullptr,
+         [](Integer i) { return i < 1500 ? Integer(clDefault) : (i * 37) & 0xFFFFFF; }, 0},
+        {"a null and a third list", TeeDataHasColors, 1100, false, true, nullptr,
+         [](Integer i) { return i == 3 ? Integer(clNone) : Integer(clDefault); }, 0},
+        {"horizontal with X", TeeDataHasX, 2100, true, false,
+         [](Integer i) { return 0.5 * i; }, noColor, 0},
+        {"ends inside the second run", TeeDataHasX | TeeDataHasColors, 2500, false, false,
+         [](Integer i) { return double(i); }, noColor, 5 + 20 * 1500 + 7},
+    };
+    for (const Case& c : cases) {
+        const auto make = [&](bool pointByPoint) {
+            auto* series = new TTestPointSeries(Form);
+            if (c.Horizontal)
+                series->SetHorizontal();
+            if (c.ThirdList)
+                new TChartValueList(series, "Z");
+            if (pointByPoint)
+                series->OnBeforeAdd = [](TChartSeries*) { return true; };
+            return series;
+        };
+        String block = String(1, char(c.Flags)) + Bytes<Integer>(c.Count);
+        for (Integer i = 0; i < c.Count; ++i) {
+            if (c.Flags & TeeDataHasX)
+                block += Bytes(c.X(i));
+            block += Bytes(i * 0.25 - 7);
+            if (c.Flags & TeeDataHasColors)
+                block += Bytes<Integer>(c.Color(i));
+            if (c.ThirdList)
+                block += Bytes(1e6 - i);
+        }
+        if (c.Cut)
+            block.resize(c.Cut);
+        TChartSeries* runs = make(false);
+        TChartSeries* points = make(true);
+        for (TChartSeries* series : {runs, points}) {
+            if (c.Cut)
+                EXPECT_THROW(ReadInto(series, block), EReadError) << c.What;
+            else
+                ReadInto(series, block);
+        }
+        ASSERT_EQ(runs->Count(), points->Count()) << c.What;
+        EXPECT_EQ(runs->Count(), c.Cut ? 0 : c.Count) << c.What;
+        for (Integer v = 0; v < points->GetValuesList()->Count(); ++v) {
+            const TChartValueList* a = runs->GetValuesList()->Get(v);
+            const TChartValueList* b = points->GetValuesList()->Get(v);
+            EXPECT_EQ(a->GetCapacity(), b->GetCapacity()) << c.What << ", list " << v;
+            if (!c.Cut) // after a failure they hold whatever was read last
+                EXPECT_EQ(a->GetPendingValue(), b->GetPendingValue()) << c.What << ", list " << v;
+            Integer differing = 0;
+            for (Integer i = 0; i < points->Count(); ++i)
+                differing += a->GetValue(i) != b->GetValue(i);
+            EXPECT_EQ(differing, 0) << c.What << ", list " << v;
+        }
+        Integer colours = 0;
+        for (Integer i = 0; i < points->Count(); ++i)
+            colours += runs->InternalColor(i) != points->InternalColor(i);
+        EXPECT_EQ(colours, 0) << c.What;
+    }
 }
 
 // ---- A whole form ---------------------------------------------------------------------------
