@@ -251,8 +251,10 @@ Integer StrCollateUtf8(std::string_view a, std::string_view b, bool ignoreCase)
     return StrCollate(wide.First, wide.Second, ignoreCase);
 }
 
-// 1 when a and b are the same ASCII text ignoring case, 0 when they are not,
-// -1 when either holds a byte past ASCII.
+// 1 when a and b are the same ASCII text ignoring case, 0 when their case
+// folding differs, -1 when that cannot be told from the bytes. Up to the
+// first byte past ASCII both texts fold one byte to one unit, so an ASCII
+// letter that differs there, or one text ending there, settles it.
 int StrSameAsciiText(std::string_view a, std::string_view b)
 {
     const std::size_t common = std::min(a.size(), b.size());
@@ -262,10 +264,8 @@ int StrSameAsciiText(std::string_view a, std::string_view b)
         if ((x | y) >= 0x80)
             return -1;
         if (x != y && StrAsciiLower(char(x)) != StrAsciiLower(char(y)))
-            return StrIsAscii(a.substr(i)) && StrIsAscii(b.substr(i)) ? 0 : -1;
+            return 0;
     }
-    if (!StrIsAscii(a.substr(common)) || !StrIsAscii(b.substr(common)))
-        return -1;
     return a.size() == b.size() ? 1 : 0;
 }
 

@@ -159,7 +159,8 @@ TEST(StringsTest, AnsiSameTextAnswersAsAnsiCompareTextsZero)
         {"aa", "aA", true},      {"Ärger", "äRGER", true},   {"Arger", "Ärger", false},
         {"K", "\xE2\x84\xAA", true}, {"stra\xC3\x9F" "e", "STRASSE", false},
         {"\xFF", "\xFE", false}, {"\xFF", "\xFF", true},    {"e\xCC\x81", "\xC3\xA9", false},
-        {"abc\xC3\xA9", "ABC\xC3\x89", true},
+        {"abc\xC3\xA9", "ABC\xC3\x89", true}, {"ab", "AB\xC3\xA9", false},
+        {"ab\xC3\xA9", "xb\xC3\xA9", false},
     };
     const QLocale saved;
     for (const QLocale& locale : {QLocale(QLocale::C), QLocale(QLocale::Turkish),
