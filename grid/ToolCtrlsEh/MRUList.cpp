@@ -106,7 +106,7 @@ void TMRUListEh::Add(const String& S)
     if (IsBlankEh(S))
         return;
     for (Integer i = 0; i < FItems->GetCount(); ++i) {
-        const String& item = FItems->GetStrings(i);
+        const String& item = FItems->GetStringRef(i);
         const bool same = FCaseSensitive ? item == S : AnsiSameText(item, S);
         if (same) {
             FItems->Move(i, FItems->GetCount() - 1);
@@ -126,7 +126,7 @@ bool TMRUListEh::FilterItemsTo(TStrings* FilteredItems, const String& MaskText)
         const std::size_t length = MaskText.size();
         const Integer count = FItems->GetCount();
         for (Integer i = 0; i < count; ++i) {
-            const String& item = FItems->GetStrings(i);
+            const String& item = FItems->GetStringRef(i);
             const String head = item.substr(0, length);
             bool accept = length == 0 || (FCaseSensitive ? AnsiSameStr(head, MaskText)
                                                          : AnsiSameText(head, MaskText));

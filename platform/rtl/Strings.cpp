@@ -179,15 +179,25 @@ Integer StrSign(int value)
 
 // ---- Collation --------------------------------------------------------------
 
+// The C locale would collate by code point ("B" before "a"); English gives the
+// root order instead, the same on a bare machine as on a desktop.
+QLocale StrCollationLocale(const QLocale& locale)
+{
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
 struct StrCollation {
-    explicit StrCollation(const QLocale& locale)
-        : Locale(locale), CaseSensitive(locale), CaseInsensitive(locale),
-          AsciiCaseOnly(locale.language() == QLocale::English)
+    explicit StrCollation(const QLocale& defaultLocale)
+        : Default(defaultLocale), CaseSensitive(StrCollationLocale(defaultLocale)),
+          CaseInsensitive(CaseSensitive.locale()),
+          AsciiCaseOnly(CaseSensitive.locale().language() == QLocale::English)
     {
         CaseInsensitive.setCaseSensitivity(Qt::CaseInsensitive);
     }
 
-    QLocale Locale;
+    QLocale Default; // the default locale the collators were made for
     QCollator CaseSensitive;
     QCollator CaseInsensitive;
     // English has no tailoring: ASCII texts that differ only in letter case
@@ -196,24 +206,14 @@ struct StrCollation {
     bool AsciiCaseOnly;
 };
 
-// The C locale would collate by code point ("B" before "a"); English gives the
-// root order instead, the same on a bare machine as on a desktop.
-QLocale StrCollationLocale()
-{
-    const QLocale locale;
-    if (locale.language() == QLocale::C)
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    return locale;
-}
-
 // Collators are costly to build and not safe to share between threads: one
 // pair per thread, rebuilt when the default locale changes.
 StrCollation& StrCurrentCollation()
 {
     thread_local std::unique_ptr<StrCollation> cache;
-    const QLocale locale = StrCollationLocale();
-    if (!cache || cache->Locale != locale)
-        cache = std::make_unique<StrCollation>(locale);
+    const QLocale current;
+    if (!cache || cache->Default != current)
+        cache = std::make_unique<StrCollation>(current);
     return *cache;
 }
 
@@ -273,11 +273,11 @@ int StrSameAsciiText(std::string_view a, std::string_view b)
 // equal, so most pairs are told apart before the collator is asked.
 bool StrSameTextUtf8(std::string_view a, std::string_view b)
 {
-    if (a == b)
-        return true;
     const int ascii = StrSameAsciiText(a, b);
     if (ascii == 0)
         return false;
+    if (a == b)
+        return true;
     if (ascii == 1 && StrCurrentCollation().AsciiCaseOnly)
         return true;
     const StrWidePair wide = StrWidenPair(a, b);
