@@ -4,6 +4,7 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -381,13 +382,44 @@ void TDBSumListProducer::RecalcAll()
 
 // The controls are enabled again on every way out, so that a failing scan
 // does not leave the dataset's controls frozen.
+namespace {
+
+// A field read at most once per record however many items take it.
+struct TSumFieldReading {
+    TField* Field = nullptr;
+    Int64 NullRecord = -1;  // the record Null was read on
+    bool Null = false;
+    Int64 ValueRecord = -1; // the record Scaled was read on
+    Extended Scaled = 0;
+
+    bool IsNull(Int64 Record)
+    {
+        if (NullRecord != Record) {
+            Null = Field->GetIsNull();
+            NullRecord = Record;
+        }
+        return Null;
+    }
+    Extended Value(Int64 Record)
+    {
+        if (ValueRecord != Record) {
+            Scaled = SumScaled(Field);
+            ValueRecord = Record;
+        }
+        return Scaled;
+    }
+};
+
+} // namespace
+
 void TDBSumListProducer::ScanDataSet()
 {
     struct TScanItem {
         TDBSum* Sum;
-        TField* Field; // nil for a count of records
+        TSumFieldReading* Reading; // nil for a count of records
     };
     std::vector<TScanItem> items;
+    std::vector<std::unique_ptr<TSumFieldReading>> readings;
     bool resolved = false;
     const bool keepBookmarks = !FDataSet->IsSequenced() && FVirtualRecords;
 
@@ -397,29 +429,39 @@ void TDBSumListProducer::ScanDataSet()
         FInsertedBookmark.clear();
         FPendingInsert = false;
         FDataSet->First();
-        while (!FDataSet->GetEof()) {
+        for (Int64 record = 0; !FDataSet->GetEof(); ++record) {
             // The fields are the same for every record: looked up once.
             if (!resolved) {
-                ForEachPart([&items](TDBSum& sum, TField* field) {
-                    items.push_back({&sum, field});
+                ForEachPart([&items, &readings](TDBSum& sum, TField* field) {
+                    TSumFieldReading* reading = nullptr;
+                    for (const auto& r : readings)
+                        if (field && r->Field == field)
+                            reading = r.get();
+                    if (field && !reading) {
+                        readings.push_back(std::make_unique<TSumFieldReading>());
+                        reading = readings.back().get();
+                        reading->Field = field;
+                    }
+                    items.push_back({&sum, reading});
                 });
                 resolved = true;
             }
             for (const TScanItem& item : items) {
                 TDBSum& sum = *item.Sum;
+                TSumFieldReading* field = item.Reading;
                 switch (sum.FGroupOperation) {
                 case goSum:
-                    if (!item.Field->GetIsNull())
-                        sum.FSumValue = SumNearest(SumScaled(item.Field) + sum.FSumValue.Value);
+                    if (!field->IsNull(record))
+                        sum.FSumValue = SumNearest(field->Value(record) + sum.FSumValue.Value);
                     break;
                 case goAvg:
-                    if (!item.Field->GetIsNull()) {
+                    if (!field->IsNull(record)) {
                         ++sum.FNotNullCount;
-                        sum.FAvgSum = SumNearest(SumScaled(item.Field) + sum.FAvgSum.Value);
+                        sum.FAvgSum = SumNearest(field->Value(record) + sum.FAvgSum.Value);
                     }
                     break;
                 case goCount:
-                    if (!item.Field || !item.Field->GetIsNull())
+                    if (!field || !field->IsNull(record))
                         sum.FSumValue.Value += SumOneRecord;
                     break;
                 }
