@@ -3,13 +3,19 @@
 // reports "vs_peer", its time over the peer's measured just before it.
 //
 //   WritePlain     WriteData of 1,000,000 plain points     vs  a loop writing the same bytes
-//                                                             to the same TMemoryStream
+//                  into a TMemoryStream                        from std::vectors into a
+//                                                              std::string
 //   WriteLabelled  the same with a label and colour each   vs  the same loop with them
-//   ReadPlain      ReadData of that block                  vs  decoding it into std::vectors
+//   ReadPlain      ReadData of that block from a           vs  decoding the same bytes from
+//                  TMemoryStream                               a std::string into std::vectors
 //   ReadLabelled   the same with labels and colours        vs  the same with them
 //   DrawMarks      DrawMarks of 10,000 points, 1280 x 800  vs  a loop that formats, measures
 //                                                             and draws the same boxes and
 //                                                             texts on the TTeeCanvas3D
+//
+// The read peers trust the block's count to reserve; the series checks it
+// against the bytes there are. DrawMarks' peer still draws through our
+// canvas: it tells the marks' own cost, not a peer's.
 //
 // Run a Release build:
 //   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTATION_BENCH=ON
@@ -26,6 +32,8 @@
 #include "bench/PeerTiming.h"
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -82,31 +90,53 @@ TChartSeries& Labelled()
     return *series;
 }
 
-template <class T> void Put(TStream& Stream, T Value)
+// The points as a program of its own would hold them.
+struct TPlainPoints {
+    std::vector<double> Values;
+    std::vector<Integer> Colors;
+    std::vector<std::string> Labels;
+};
+
+const TPlainPoints& PlainPoints()
 {
-    Stream.WriteBuffer(&Value, sizeof(T));
+    static const TPlainPoints points = [] {
+        TPlainPoints p;
+        for (Integer i = 0; i < PointCount; ++i) {
+            p.Values.push_back(ValueAt(i));
+            p.Colors.push_back(static_cast<Integer>(ColorAt(i)));
+            p.Labels.push_back(LabelAt(i));
+        }
+        return p;
+    }();
+    return points;
 }
 
-template <class T> T Get(TStream& Stream)
+template <class T> void Put(std::string& Bytes, T Value)
 {
-    T value{};
-    Stream.ReadBuffer(&value, sizeof(T));
+    Bytes.append(reinterpret_cast<const char*>(&Value), sizeof(T));
+}
+
+template <class T> T Get(const char*& At)
+{
+    T value;
+    std::memcpy(&value, At, sizeof(T));
+    At += sizeof(T);
     return value;
 }
 
-void PeerWrite(TMemoryStream& Stream, TChartSeries& Series, bool WithLabels)
+void PeerWrite(std::string& Bytes, bool WithLabels)
 {
-    const double* values = Series.GetYValues()->GetValueArray();
-    Stream.SetPosition(0);
-    Put<Byte>(Stream, WithLabels ? TeeDataHasColors | TeeDataHasLabels : 0);
-    Put<Integer>(Stream, PointCount);
-    for (Integer i = 0; i < PointCount; ++i) {
-        Put<double>(Stream, values[i]);
+    const TPlainPoints& points = PlainPoints();
+    Bytes.clear();
+    Put<std::uint8_t>(Bytes, WithLabels ? TeeDataHasColors | TeeDataHasLabels : 0);
+    Put<std::int32_t>(Bytes, PointCount);
+    for (std::size_t i = 0; i < points.Values.size(); ++i) {
+        Put<double>(Bytes, points.Values[i]);
         if (WithLabels) {
-            Put<Integer>(Stream, static_cast<Integer>(Series.InternalColor(i)));
-            const String& label = Series.GetLabels().GetLabel(i);
-            Put<Byte>(Stream, static_cast<Byte>(label.size()));
-            Stream.WriteBuffer(label.data(), static_cast<Integer>(label.size()));
+            Put<std::int32_t>(Bytes, points.Colors[i]);
+            const std::string& label = points.Labels[i];
+            Put<std::uint8_t>(Bytes, static_cast<std::uint8_t>(label.size()));
+            Bytes.append(label);
         }
     }
 }
@@ -116,17 +146,20 @@ void PeerWrite(TMemoryStream& Stream, TChartSeries& Series, bool WithLabels)
 void WriteBench(benchmark::State& state, const char* Pair, bool Peer, bool WithLabels)
 {
     TChartSeries& series = WithLabels ? Labelled() : Plain();
+    PlainPoints();
     TMemoryStream stream;
+    std::string bytes;
     Timed(state, Pair, Peer, [&] {
-        if (Peer)
-            PeerWrite(stream, series, WithLabels);
-        else {
+        if (Peer) {
+            PeerWrite(bytes, WithLabels);
+            benchmark::DoNotOptimize(bytes.data());
+        } else {
             stream.SetPosition(0);
             series.WriteData(&stream);
+            benchmark::DoNotOptimize(stream.GetMemory());
         }
-        benchmark::DoNotOptimize(stream.GetMemory());
     });
-    state.counters["bytes"] = static_cast<double>(stream.GetSize());
+    state.counters["bytes"] = static_cast<double>(Peer ? bytes.size() : stream.GetSize());
 }
 
 void BM_WritePlain_Peer(benchmark::State& s) { WriteBench(s, "WritePlain", true, false); }
@@ -136,45 +169,55 @@ void BM_WriteLabelled_Series(benchmark::State& s) { WriteBench(s, "WriteLabelled
 
 // ---- Read -----------------------------------------------------------------------------------
 
+struct TPeerRead {
+    std::vector<double> Xs;
+    std::vector<double> Ys;
+    std::vector<std::int32_t> Colors;
+    std::vector<std::string> Labels;
+};
+
+TPeerRead PeerRead(const std::string& Bytes)
+{
+    TPeerRead read;
+    const char* at = Bytes.data();
+    const auto flags = Get<std::uint8_t>(at);
+    const auto count = static_cast<std::size_t>(Get<std::int32_t>(at));
+    read.Xs.reserve(count);
+    read.Ys.reserve(count);
+    if (flags & TeeDataHasColors)
+        read.Colors.reserve(count);
+    if (flags & TeeDataHasLabels)
+        read.Labels.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        read.Xs.push_back(static_cast<double>(i));
+        read.Ys.push_back(Get<double>(at));
+        if (flags & TeeDataHasColors)
+            read.Colors.push_back(Get<std::int32_t>(at));
+        if (flags & TeeDataHasLabels) {
+            const auto length = Get<std::uint8_t>(at);
+            read.Labels.emplace_back(at, length);
+            at += length;
+        }
+    }
+    return read;
+}
+
 void ReadBench(benchmark::State& state, const char* Pair, bool Peer, bool WithLabels)
 {
     TMemoryStream block;
     (WithLabels ? Labelled() : Plain()).WriteData(&block);
+    const std::string bytes(static_cast<const char*>(block.GetMemory()),
+                            static_cast<std::size_t>(block.GetSize()));
     TChartSeries target(nullptr);
     Timed(state, Pair, Peer, [&] {
-        block.SetPosition(0);
-        if (!Peer) {
-            target.ReadData(&block);
-            benchmark::DoNotOptimize(target.Count());
+        if (Peer) {
+            const TPeerRead read = PeerRead(bytes);
+            benchmark::DoNotOptimize(read.Ys.data());
             return;
         }
-        const Byte flags = Get<Byte>(block);
-        const Integer count = Get<Integer>(block);
-        std::vector<double> xs;
-        std::vector<double> ys;
-        std::vector<TColor> colors;
-        std::vector<std::string> labels;
-        // The peer may trust the count; the series reads point by point.
-        xs.reserve(static_cast<std::size_t>(count));
-        ys.reserve(static_cast<std::size_t>(count));
-        if (flags & TeeDataHasColors)
-            colors.reserve(static_cast<std::size_t>(count));
-        if (flags & TeeDataHasLabels)
-            labels.reserve(static_cast<std::size_t>(count));
-        for (Integer i = 0; i < count; ++i) {
-            xs.push_back(i);
-            ys.push_back(Get<double>(block));
-            if (flags & TeeDataHasColors)
-                colors.push_back(static_cast<TColor>(Get<Integer>(block)));
-            if (flags & TeeDataHasLabels) {
-                std::string label(Get<Byte>(block), '\0');
-                if (!label.empty())
-                    block.ReadBuffer(label.data(), static_cast<Integer>(label.size()));
-                labels.push_back(std::move(label));
-            }
-        }
-        benchmark::DoNotOptimize(ys.data());
-        benchmark::DoNotOptimize(labels.data());
+        block.SetPosition(0);
+        target.ReadData(&block);
+        benchmark::DoNotOptimize(target.Count());
     });
 }
 

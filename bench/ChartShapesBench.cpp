@@ -1,15 +1,23 @@
-// Framed shapes and HTML text against the same canvas calls made directly,
-// side by side in one run; each subject reports "vs_peer", its time over the
-// peer's measured just before it.
+// Framed shapes and HTML text against peers, side by side in one run; each
+// subject reports "vs_peer", its time over the peer's measured just before it.
 //
 //   Shapes    1,000 boxes with a shadow, a gradient and transparency 50 drawn
 //             by DrawRectRotated on a 1280 x 800 panel   vs  the blend, the
 //             shadow (twice, as under a see-through box), the gradient and
-//             the frame called on the same canvas
+//             the frame called on the same canvas (our canvas on both sides:
+//             the shape's own cost, not a peer)
 //   Html      HtmlTextOut of 1,000 legend-sized texts, each with a bold word
-//             and a size change   vs  the font changes, measures and one
-//             TextOut per piece made directly
+//             and a size change, on the panel's 24-bit bitmap   vs  a
+//             QTextDocument given the same HTML and drawn by a QPainter on a
+//             24-bit QImage of the same size, as Qt documents rich text
+//   Pieces    the same HtmlTextOut   vs  a QPainter drawing the five pieces
+//             of each text with three prepared fonts and their metrics: the
+//             peer does less (the texts are split before the clock, nothing
+//             is parsed)
 //   Extent    HtmlTextExtent of the same texts, reported alone
+//
+// The clock of the HTML pairs covers the 1,000 texts only, on both sides;
+// the panel's own drawing around them is not timed.
 //
 // Run a Release build:
 //   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTATION_BENCH=ON
@@ -24,7 +32,15 @@
 
 #include "bench/PeerTiming.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QTextDocument>
+
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -137,46 +153,104 @@ void PrepareFont(TCanvas3D* Canvas)
     Canvas->SetTextAlign(0);
 }
 
+QFont PeerFont(int PointSize, bool Bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(PointSize);
+    font.setBold(Bold);
+    return font;
+}
+
 void BM_Html_Peer(benchmark::State& state)
+{
+    QImage image(PanelWidth, PanelHeight, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    std::vector<QString> texts;
+    for (const String& text : HtmlTexts())
+        texts.push_back(QString::fromStdString(text));
+    QTextDocument document;
+    document.setDefaultFont(PeerFont(8, false));
+    document.setDocumentMargin(0);
+    QPainter painter(&image);
+    Timed(state, "Html", true, [&] {
+        for (Integer i = 0; i < Count; ++i) {
+            document.setHtml(texts[std::size_t(i)]);
+            painter.save();
+            painter.translate((i * 7) % 600, (i * 13) % (PanelHeight - 20));
+            document.drawContents(&painter);
+            painter.restore();
+        }
+    });
+}
+
+// HtmlTextOut of the texts, timed from the first to the last.
+void HtmlTextOutBench(benchmark::State& state, const char* Pair)
 {
     TWorkPanel panel(nullptr);
     TCanvas3D* canvas = panel.GetCanvas3D();
     const std::vector<String> texts = HtmlTexts();
+    double seconds = 0;
     panel.Work = [&] {
         PrepareFont(canvas);
-        TFont* font = canvas->GetFont();
-        for (Integer i = 0; i < Count; ++i) {
-            const Integer y = (i * 13) % (PanelHeight - 20);
-            Integer x = (i * 7) % 600;
-            const auto piece = [&](const String& Text) {
-                canvas->TextOut(x, y, Text);
-                x += canvas->TextWidth(Text);
-            };
-            piece("Probe " + IntToStr(i % 60 + 1) + ": ");
-            font->SetStyle(TFontStyles{fsBold});
-            piece("OK");
-            font->SetStyle(TFontStyles());
-            piece(" ");
-            font->SetSize(font->GetSize() + 3);
-            piece(IntToStr(i) + ".25");
-            font->SetSize(font->GetSize() - 3);
-            piece(" mm");
-        }
+        const auto start = TClock::now();
+        for (Integer i = 0; i < Count; ++i)
+            HtmlTextOut(canvas, (i * 7) % 600, (i * 13) % (PanelHeight - 20), texts[i]);
+        seconds += std::chrono::duration<double>(TClock::now() - start).count();
     };
-    Timed(state, "Html", true, [&] { panel.DrawOnce(); });
+    for (auto _ : state)
+        panel.DrawOnce();
+    Report(state, Pair, false, seconds);
 }
 
 void BM_Html_HtmlTextOut(benchmark::State& state)
 {
-    TWorkPanel panel(nullptr);
-    TCanvas3D* canvas = panel.GetCanvas3D();
-    const std::vector<String> texts = HtmlTexts();
-    panel.Work = [&] {
-        PrepareFont(canvas);
-        for (Integer i = 0; i < Count; ++i)
-            HtmlTextOut(canvas, (i * 7) % 600, (i * 13) % (PanelHeight - 20), texts[i]);
+    HtmlTextOutBench(state, "Html");
+}
+
+void BM_Pieces_Peer(benchmark::State& state)
+{
+    QImage image(PanelWidth, PanelHeight, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    const QFont normal = PeerFont(8, false);
+    const QFont bold = PeerFont(8, true);
+    const QFont big = PeerFont(11, false);
+    const QFontMetrics normalMetrics(normal, &image);
+    const QFontMetrics boldMetrics(bold, &image);
+    const QFontMetrics bigMetrics(big, &image);
+    struct TPieces {
+        QString Head, Number;
     };
-    Timed(state, "Html", false, [&] { panel.DrawOnce(); });
+    std::vector<TPieces> pieces;
+    for (Integer i = 0; i < Count; ++i)
+        pieces.push_back({QStringLiteral("Probe %1: ").arg(i % 60 + 1), QStringLiteral("%1.25").arg(i)});
+    const QString ok = QStringLiteral("OK");
+    const QString blank = QStringLiteral(" ");
+    const QString unit = QStringLiteral(" mm");
+    QPainter painter(&image);
+    Timed(state, "Pieces", true, [&] {
+        for (Integer i = 0; i < Count; ++i) {
+            const int top = (i * 13) % (PanelHeight - 20);
+            int x = (i * 7) % 600;
+            const int baseline = top + bigMetrics.ascent();
+            const auto piece = [&](const QFont& Font, const QFontMetrics& Metrics,
+                                   const QString& Text) {
+                painter.setFont(Font);
+                painter.drawText(x, baseline, Text);
+                x += Metrics.horizontalAdvance(Text);
+            };
+            const TPieces& p = pieces[std::size_t(i)];
+            piece(normal, normalMetrics, p.Head);
+            piece(bold, boldMetrics, ok);
+            piece(normal, normalMetrics, blank);
+            piece(big, bigMetrics, p.Number);
+            piece(normal, normalMetrics, unit);
+        }
+    });
+}
+
+void BM_Pieces_HtmlTextOut(benchmark::State& state)
+{
+    HtmlTextOutBench(state, "Pieces");
 }
 
 void BM_Html_HtmlTextExtent(benchmark::State& state)
@@ -200,6 +274,8 @@ BENCHMARK(BM_Shapes_Peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shapes_DrawRectRotated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Html_Peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Html_HtmlTextOut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pieces_Peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pieces_HtmlTextOut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Html_HtmlTextExtent)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

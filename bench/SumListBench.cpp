@@ -1,12 +1,19 @@
-// The sum list's full scan against the same work written by hand, on the
-// station's record table of 1,000,000 rows (bench/StationTableFile.h):
+// The sum list's full scan on the station's record table of 1,000,000 rows
+// (bench/StationTableFile.h) against its peer and against the same scan
+// written by hand over our dataset:
 //
+//   sqlite    the peer: raw SQLite stepping "SELECT SN FROM DataTab ORDER BY
+//             rowid" (prepared before the clock), summing, averaging and
+//             counting in a plain loop
 //   loop      DisableControls, First, a sum, an average and a count of SN
-//             record by record, First, EnableControls
+//             record by record, First, EnableControls: our dataset on both
+//             sides, so "vs_loop" tells the sum list's own share, not a peer
 //   sumlist   RecalcAll of a goSum, a goAvg and a goCount item
 //
-// Both run on the same open table in the same program; "vs_loop" is the sum
-// list's time over the loop's. Run a Release build:
+// "vs_sqlite" is the sum list's time over the peer's, "vs_loop" over the hand
+// loop's. The peer reads one column; the dataset loads every column of each
+// row it passes, which is where most of the difference lies. Run a Release
+// build:
 //   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTATION_BENCH=ON
 //   cmake --build build-bench --target bench_sumlist && build-bench/bench/bench_sumlist
 
@@ -88,6 +95,45 @@ void BM_Recalc_HandLoop(benchmark::State& state)
     LoopSeconds() = total / static_cast<double>(state.iterations());
 }
 
+// The same figures read straight from the file with raw SQLite: one
+// statement prepared before the clock, stepped through in rowid order.
+double& SqliteSeconds()
+{
+    static double seconds = 0;
+    return seconds;
+}
+
+void BM_Recalc_Sqlite(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    Check(sqlite3_open_v2(TBenchFiles::Get().Master().c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+          db, "open");
+    sqlite3_stmt* select = nullptr;
+    Check(sqlite3_prepare_v2(db, "SELECT SN FROM DataTab ORDER BY rowid", -1, &select, nullptr),
+          db, "prepare");
+    double total = 0;
+    TLoopResult result;
+    for (auto _ : state) {
+        const auto start = TSumClock::now();
+        result = TLoopResult();
+        long values = 0;
+        sqlite3_reset(select);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            if (sqlite3_column_type(select, 0) != SQLITE_NULL) {
+                result.Sum += sqlite3_column_double(select, 0);
+                ++values;
+            }
+            ++result.Count;
+        }
+        result.Average = values ? result.Sum / static_cast<double>(values) : 0;
+        benchmark::DoNotOptimize(result);
+        total += std::chrono::duration<double>(TSumClock::now() - start).count();
+    }
+    SqliteSeconds() = total / static_cast<double>(state.iterations());
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+}
+
 void BM_Recalc_SumList(benchmark::State& state)
 {
     TStationTable& station = OpenTable();
@@ -115,10 +161,14 @@ void BM_Recalc_SumList(benchmark::State& state)
         state.SkipWithError("the sum list and the loop disagree");
     if (LoopSeconds() > 0)
         state.counters["vs_loop"] = total / static_cast<double>(state.iterations()) / LoopSeconds();
+    if (SqliteSeconds() > 0)
+        state.counters["vs_sqlite"] =
+            total / static_cast<double>(state.iterations()) / SqliteSeconds();
     delete sums;
 }
 
 } // namespace
 
 BENCHMARK(BM_Recalc_HandLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Recalc_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Recalc_SumList)->Unit(benchmark::kMillisecond)->Iterations(3);
