@@ -10,7 +10,7 @@
 
 #include "platform/rtl/System.h"
 
-#include <type_traits>
+#include <concepts>
 
 // Nearest integer, halves to even: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, -2.5 -> -2.
 // The answer never depends on the FPU's rounding mode. A double rounds as
@@ -30,28 +30,20 @@ Integer Floor(Double value);
 Integer Ceil(Extended value);
 Integer Ceil(Double value);
 
-// Integers and floats reach the Extended or Double forms as they always did.
-template <class T>
-    requires std::is_integral_v<T>
-Int64 Round(T value)
+// Integers reach the Extended forms as they always did (floats the Double ones).
+inline Int64 Round(std::integral auto value)
 {
     return Round(static_cast<Extended>(value));
 }
-template <class T>
-    requires std::is_integral_v<T>
-Int64 Trunc(T value)
+inline Int64 Trunc(std::integral auto value)
 {
     return Trunc(static_cast<Extended>(value));
 }
-template <class T>
-    requires std::is_integral_v<T>
-Integer Floor(T value)
+inline Integer Floor(std::integral auto value)
 {
     return Floor(static_cast<Extended>(value));
 }
-template <class T>
-    requires std::is_integral_v<T>
-Integer Ceil(T value)
+inline Integer Ceil(std::integral auto value)
 {
     return Ceil(static_cast<Extended>(value));
 }
