@@ -220,9 +220,17 @@ void TChartSeries::ReadDataRecords(TStream* Stream, Byte Flags, Integer Points)
             FValuesList.Get(v)->Reserve(Points);
     for (Integer first = 0; first < Points; first += RecordRun) {
         const Integer n = Min(RecordRun, Points - first);
-        Stream->ReadBuffer(bytes.data(), n * size);
+        if (size == 8) {
+            // Plain values are already laid out as the run holds them.
+            Stream->ReadBuffer(run(horizontal ? 0 : 1), n * size);
+            double* indexes = run(horizontal ? 1 : 0);
+            for (Integer i = 0; i < n; ++i)
+                indexes[i] = first + i;
+        } else {
+            Stream->ReadBuffer(bytes.data(), n * size);
+        }
         const Byte* at = bytes.data();
-        for (Integer i = 0; i < n; ++i) {
+        for (Integer i = 0; i < n && size != 8; ++i) {
             double x = (Flags & TeeDataHasX) ? TakeData<double>(at) : first + i;
             double y = TakeData<double>(at);
             if (horizontal)

@@ -210,6 +210,7 @@ TEST_F(DataStream, RunsOfPointsEndAsPointByPoint)
          [](Integer i) { return i < 1500 ? Integer(clDefault) : (i * 37) & 0xFFFFFF; }, 0},
         {"a null and a third list", TeeDataHasColors, 1100, false, true, nullptr,
          [](Integer i) { return i == 3 ? Integer(clNone) : Integer(clDefault); }, 0},
+        {"horizontal", 0, 1500, true, false, nullptr, noColor, 0},
         {"horizontal with X", TeeDataHasX, 2100, true, false,
          [](Integer i) { return 0.5 * i; }, noColor, 0},
         {"ends inside the second run", TeeDataHasX | TeeDataHasColors, 2500, false, false,
