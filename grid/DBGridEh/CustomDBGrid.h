@@ -455,6 +455,20 @@ private:
     // bar goes by a provisional count until the first paint is done.
     bool FScrollCountDeferred = false;
     bool FInDataChangedRecalc = false;
+    // What the data rows showed after the last paint, so a data change
+    // repaints only the rows whose record, state or text changed and moves
+    // the rest with their pixels (ShownRows.cpp).
+    struct TShownRows {
+        bool Valid = false;   // false: unknown, a data change repaints every row
+        bool Pending = false; // a data change waits for the next paint to compare
+        Integer RowCount = 0; // the grid's rows when taken
+        std::vector<TBookmark> Bookmarks; // per buffer row
+        std::vector<String> Keys;         // per buffer row: current mark, texts
+    };
+    TShownRows FShownRows;
+    bool CanRepaintChangedRowsOnly();
+    void TakeShownRows(TShownRows& Rows);
+    void RepaintChangedRows(const TShownRows& Now);
     Integer FIndicatorRow = -1;
     TColumnsEhList FVisibleColumns;
     std::unique_ptr<THeadTreeNode> FHeadTree;

@@ -36,8 +36,23 @@ void TCustomDBGridEh::WMPaint(TWMPaint& Message)
         return;
     if (NeedBufferedPaint() && !DBGridEhDebugDraw)
         FBufferedPaint = true;
-    if (!FBufferedPaint || Message.DC) {
+    if (Message.DC) {
         inherited::WMPaint(Message);
+        return;
+    }
+    // What changed since the last paint joins the update region first; what
+    // the rows show once painted is what the next change is compared with.
+    TShownRows shown;
+    TakeShownRows(shown);
+    RepaintChangedRows(shown);
+    if (!FBufferedPaint) {
+        try {
+            inherited::WMPaint(Message);
+        } catch (...) {
+            FShownRows.Valid = false;
+            throw;
+        }
+        FShownRows = std::move(shown);
         return;
     }
     const TRect client = GetClientRect();
@@ -70,9 +85,11 @@ void TCustomDBGridEh::WMPaint(TWMPaint& Message)
     } catch (...) {
         Message.DC = nullptr;
         cleanup();
+        FShownRows.Valid = false;
         throw;
     }
     cleanup();
+    FShownRows = std::move(shown);
 }
 
 // ---- Tree area ----------------------------------------------------------------------------------

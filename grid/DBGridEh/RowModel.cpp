@@ -42,12 +42,23 @@ void TCustomDBGridEh::DataChanged()
         DeferLayout();
     UpdateActive();
     InvalidateEditor();
+    if (FShownRows.Valid && CanRepaintChangedRowsOnly()) {
+        // The rows are compared with what they showed when the paint comes;
+        // the current row is repainted anyway, which also brings that paint.
+        FShownRows.Pending = true;
+        InvalidateRowCellsEh(TCustomGridEh::GetRow());
+        InvalidateFooter();
+        return;
+    }
+    FShownRows.Valid = false;
     ValidateRect(GetHandle(), nullptr);
     Invalidate();
 }
 
 void TCustomDBGridEh::Scroll(Integer Distance)
 {
+    // The pixels move here by this grid's own reckoning.
+    FShownRows.Valid = false;
     if (ViewScroll()) {
         MTScroll(Distance);
         return;
@@ -131,10 +142,18 @@ void TCustomDBGridEh::UpdateRowCount()
     used += (FTitleOffset - GetTitleRows()) * pitch + FFooterRowCount * pitch;
     if (FFooterRowCount > 0)
         used += line;
-    Integer title = GetRowHeights(0);
-    SetDefaultRowHeight(GetDefaultRowHeight());
-    if (FOptions.Contains(dgTitles))
-        SetRowHeights(0, title);
+    // Every row back at the default height, the title keeping its own;
+    // rows already there are left alone (setting them repaints the grid).
+    bool even = true;
+    for (Integer row = FOptions.Contains(dgTitles) ? 1 : 0;
+         even && row < TCustomGridEh::GetRowCount(); ++row)
+        even = GetRowHeights(row) == GetDefaultRowHeight();
+    if (!even) {
+        Integer title = GetRowHeights(0);
+        SetDefaultRowHeight(GetDefaultRowHeight());
+        if (FOptions.Contains(dgTitles))
+            SetRowHeights(0, title);
+    }
     if (ViewScroll()) {
         MTUpdateRowCount();
         return;
@@ -444,6 +463,7 @@ Integer TCustomDBGridEh::DataRowToRecNo(Integer Row)
 
 void TCustomDBGridEh::TopLeftChanged()
 {
+    FShownRows.Valid = false;
     bool atFirst = TCustomGridEh::GetLeftCol() == GetFixedCols();
     if (FLeftColAtFirst != atFirst) {
         for (Integer row = 0; row < FTitleOffset; ++row)
