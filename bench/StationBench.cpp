@@ -2,12 +2,17 @@
 // (bench/PeerTiming.h: the peer runs first, the station reports vs_peer):
 //
 //   acquire   100 x TFormMain::AcquireRecord on the 1,000,000-row DataTab,
-//             DBGridEh1 bound and shown (messages pumped after each, timed
-//             in the "Repainted" run only)
+//             DBGridEh1 bound and shown (messages pumped after each, outside
+//             the clock)
 //             vs  plain SQLite: last row's SN, two prepared INSERTs, autocommit
+//   acquire_painted  the same with the grid's repaint inside the clock
+//             vs  the same inserts, then what a plain QTableView over the
+//             table repaints: told of the two rows appended, its current
+//             index on the last one, events processed until settled
 //   export    ExportToExcel of N rows x 62 columns (N = 10,000 and 100,000)
-//             vs  the same workbook written directly with libxlsxwriter
-//             (same cells, widths, heights, formats), rows read with SQLite
+//             vs  the same workbook written directly with libxlsxwriter in its
+//             constant-memory mode, as the station's writer runs it (same
+//             cells, widths, heights, formats), rows read with SQLite
 //
 // The export runs also report the peak resident memory they added (peak_MB)
 // and its ratio to the peer's (mem_vs_peer). Run a Release build:
@@ -21,10 +26,16 @@
 #include "platform/controls/Application.h"
 #include "platform/rtl/Files.h"
 
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+
 #include <xlsxwriter.h>
 
 #include <fstream>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -118,8 +129,102 @@ struct TStation {
 
 // ---- Acquire ---------------------------------------------------------------------
 
-void BM_Acquire_Raw(benchmark::State& state)
+// The grid the station shows the table in: its client size, column widths,
+// row height and font, for the peer's view to show as much.
+struct TGridLook {
+    int Width = 0, Height = 0, RowHeight = 0;
+    std::vector<int> ColumnWidths;
+    String FontName;
+    int FontSize = 0;
+};
+
+TGridLook StationGridLook()
 {
+    TStation station(ProgramFolder(RowCount));
+    TDBGridEh* grid = station.Form->DBGridEh1;
+    TGridLook look;
+    look.Width = grid->GetClientWidth();
+    look.Height = grid->GetClientHeight();
+    look.RowHeight = grid->GetDefaultRowHeight();
+    TDBGridColumnsEh* columns = grid->GetColumns();
+    for (Integer i = 0; i < columns->GetCount(); ++i)
+        look.ColumnWidths.push_back(columns->GetColumn(i)->GetVisible()
+                                        ? columns->GetColumn(i)->GetWidth()
+                                        : 0);
+    look.FontName = grid->GetFont()->GetName();
+    look.FontSize = grid->GetFont()->GetSize();
+    return look;
+}
+
+// The peer's table model: DataTab's rows by position, each read by its rowid
+// when the view first asks for it (the file's rowids run 1 .. N), as Qt's
+// documentation has a custom model over a big store fetch on demand.
+class TPeerTableModel : public QAbstractTableModel {
+public:
+    TPeerTableModel(sqlite3* Db, int Rows) : FRows(Rows)
+    {
+        Check(sqlite3_prepare_v2(Db, "SELECT * FROM DataTab WHERE rowid = ?", -1, &FSelect,
+                                 nullptr),
+              Db, "prepare");
+        FColumns = sqlite3_column_count(FSelect);
+        for (int c = 0; c < FColumns; ++c)
+            FNames << QString::fromUtf8(sqlite3_column_name(FSelect, c));
+    }
+    ~TPeerTableModel() override { sqlite3_finalize(FSelect); }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : FRows; }
+    int columnCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : FColumns;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return Row(index.row()).value(index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
+            return FNames.value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    // Rows appended to the table behind the model's back.
+    void Appended(int Count)
+    {
+        beginInsertRows({}, FRows, FRows + Count - 1);
+        FRows += Count;
+        endInsertRows();
+    }
+
+private:
+    const QStringList& Row(int Index) const
+    {
+        if (auto found = FCache.find(Index); found != FCache.end())
+            return found->second;
+        if (FCache.size() > 512)
+            FCache.clear();
+        QStringList& row = FCache[Index];
+        sqlite3_bind_int64(FSelect, 1, Index + 1);
+        if (sqlite3_step(FSelect) == SQLITE_ROW)
+            for (int c = 0; c < FColumns; ++c) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FSelect, c));
+                row << (text ? QString::fromUtf8(text) : QString());
+            }
+        sqlite3_reset(FSelect);
+        return row;
+    }
+    sqlite3_stmt* FSelect = nullptr;
+    int FRows = 0, FColumns = 0;
+    QStringList FNames;
+    mutable std::unordered_map<int, QStringList> FCache;
+};
+
+// The plain peer: the last row's SN and two prepared INSERTs per acquisition,
+// autocommit; when `painted`, a QTableView over the same table shown at its
+// end, told of each pair of rows and repainted inside the clock.
+void AcquireRaw(benchmark::State& state, bool painted)
+{
+    const TGridLook look = painted ? StationGridLook() : TGridLook{};
     const std::string file = TBenchFiles::Get().WorkCopy();
     sqlite3* db = nullptr;
     Check(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE,
@@ -143,18 +248,56 @@ void BM_Acquire_Raw(benchmark::State& state)
         Check(sqlite3_step(insert), db, "insert");
         sqlite3_reset(insert);
     };
-    PeerTiming::Timed(state, "acquire", true, [&] {
+    std::unique_ptr<TPeerTableModel> model;
+    std::unique_ptr<QTableView> view;
+    if (painted) {
+        model = std::make_unique<TPeerTableModel>(db, RowCount);
+        view = std::make_unique<QTableView>();
+        view->setModel(model.get());
+        view->setFont(QFont(QString::fromStdString(look.FontName), look.FontSize));
+        view->setAlternatingRowColors(true);
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view->verticalHeader()->setDefaultSectionSize(look.RowHeight);
+        for (std::size_t c = 0; c < look.ColumnWidths.size(); ++c) {
+            if (look.ColumnWidths[c] == 0)
+                view->setColumnHidden(int(c), true);
+            else
+                view->setColumnWidth(int(c), look.ColumnWidths[c]);
+        }
+        view->resize(look.Width, look.Height);
+        view->show();
+        view->setCurrentIndex(model->index(model->rowCount({}) - 1, 0));
+        QApplication::processEvents();
+    }
+    PeerTiming::Timed(state, painted ? "acquire_painted" : "acquire", true, [&] {
         for (int i = 0; i < AcquireCount; ++i) {
             Check(sqlite3_step(last), db, "last");
             const int sn = sqlite3_column_int(last, 0) + 1;
             sqlite3_reset(last);
             row(sn, "2024-3-5  14:02:11", "0.500");
             row(sn + 1, "Result", "OK");
+            if (painted) {
+                model->Appended(2);
+                view->setCurrentIndex(model->index(model->rowCount({}) - 1, 0));
+                QApplication::processEvents();
+            }
         }
     });
+    view.reset();
+    model.reset();
     sqlite3_finalize(last);
     sqlite3_finalize(insert);
     sqlite3_close(db);
+}
+
+void BM_Acquire_Raw(benchmark::State& state)
+{
+    AcquireRaw(state, false);
+}
+
+void BM_Acquire_RawRepainted(benchmark::State& state)
+{
+    AcquireRaw(state, true);
 }
 
 // AcquireRecord alone (the grid takes its data events inside it); the
@@ -178,7 +321,7 @@ void AcquireOnTheStation(benchmark::State& state, bool painted)
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    PeerTiming::Report(state, "acquire", false, total);
+    PeerTiming::Report(state, painted ? "acquire_painted" : "acquire", false, total);
     state.counters["rows"] = station.Form->ADOTable1->GetRecordCount();
 }
 
@@ -233,7 +376,11 @@ void BM_Export_Raw(benchmark::State& state)
         const long start = StartPeak();
         sqlite3* raw = nullptr;
         Check(sqlite3_open_v2(db.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), raw, "open");
-        lxw_workbook* book = workbook_new(target.c_str());
+        // The writer's own advice for big sheets written row by row: rows go
+        // to a temporary file as they come, so memory stays flat.
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook* book = workbook_new_opt(target.c_str(), &options);
         lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
         const auto fontFormat = [&] {
             lxw_format* format = workbook_add_format(book);
@@ -300,6 +447,7 @@ void BM_Export_Station(benchmark::State& state)
 
 BENCHMARK(BM_Acquire_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Acquire_Station)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_Acquire_RawRepainted)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Acquire_StationRepainted)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_Export_Raw)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Export_Station)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
