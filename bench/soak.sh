@@ -5,8 +5,8 @@
 # period it records the station's CPU (% of one core over the period, from
 # /proc/<pid>/stat), its RSS, and devsim's CPU beside it; at the end it
 # prints the table and checks
-#   - the last minute's RSS within 1 MiB of minute 10's (of minute 1's for
-#     runs under 20 minutes),
+#   - the last minute's RSS no more than 1 MiB above minute 10's (minute
+#     1's for runs under 20 minutes): memory given back is no leak,
 #   - the station's CPU of every minute after the first under 2 %.
 # With --acquire, timed acquisition (every 5 x 0.1 s) and the curve (every
 # 2 x 50 ms) run as well, the curve page shown: the table and the curve grow
@@ -177,8 +177,8 @@ if [ "$acquire" = 1 ]; then
 fi
 status=0
 growth=$(( rss[minutes] - rss[ref] ))
-if [ "${growth#-}" -le 1024 ]; then
-    echo "RSS: minute $minutes is ${growth} KiB from minute $ref: within 1 MiB"
+if [ "$growth" -le 1024 ]; then
+    echo "RSS: minute $minutes is ${growth} KiB from minute $ref: at most 1 MiB more"
 else
     echo "RSS: minute $minutes is ${growth} KiB from minute $ref: FAIL (over 1 MiB)"
     status=1
