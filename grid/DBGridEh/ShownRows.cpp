@@ -42,24 +42,31 @@ void TCustomDBGridEh::TakeShownRows(TShownRows& Rows)
     Rows.RowCount = TCustomGridEh::GetRowCount();
     Rows.Bookmarks.reserve(static_cast<std::size_t>(count));
     Rows.Keys.reserve(static_cast<std::size_t>(count));
-    for (Integer row = 0; row < count; ++row) {
-        TInstantReadEh read(this, row);
-        String key;
-        if (row == FInstantReadRow) { // the current record, read while another is active
-            key += '>';
-            key += static_cast<char>('0' + static_cast<Integer>(dataSet->GetState()));
+    // A row that cannot be read here is the paint's to show: the whole grid
+    // repaints after the next change.
+    try {
+        for (Integer row = 0; row < count; ++row) {
+            TInstantReadEh read(this, row);
+            String key;
+            if (row == FInstantReadRow) { // the current record: its mark and state
+                key += '>';
+                key += static_cast<char>('0' + static_cast<Integer>(dataSet->GetState()));
+            }
+            if (striped)
+                key += FSumList->GetRecNo() % 2 == 1 ? 'o' : 'e';
+            for (Integer i = 0; i < FColumns->GetCount(); ++i) {
+                TColumnEh* column = FColumns->GetColumn(i);
+                if (!column->GetVisible())
+                    continue;
+                key += '\x1f';
+                key += column->DisplayText();
+            }
+            Rows.Bookmarks.push_back(dataSet->GetBookmark());
+            Rows.Keys.push_back(std::move(key));
         }
-        if (striped)
-            key += FSumList->GetRecNo() % 2 == 1 ? 'o' : 'e';
-        for (Integer i = 0; i < FColumns->GetCount(); ++i) {
-            TColumnEh* column = FColumns->GetColumn(i);
-            if (!column->GetVisible())
-                continue;
-            key += '\x1f';
-            key += column->DisplayText();
-        }
-        Rows.Bookmarks.push_back(dataSet->GetBookmark());
-        Rows.Keys.push_back(std::move(key));
+    } catch (...) {
+        Rows = TShownRows{};
+        return;
     }
     Rows.Valid = true;
 }

@@ -5,7 +5,6 @@
 #include "tests/grid/dbgrid/DBGridTestSupport.h"
 
 #include "platform/graphics/Bitmap.h"
-#include "platform/controls/WinUser.h"
 
 #include <cstring>
 #include <functional>
