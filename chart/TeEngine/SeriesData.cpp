@@ -42,8 +42,7 @@ TChartSeries::~TChartSeries()
     }
     RemoveAllLinkedSeries();
     for (Integer i = 0; i < FDataSources.Count(); ++i)
-        if (!dynamic_cast<TChartSeries*>(FDataSources.Get(i)))
-            FDataSources.Get(i)->RemoveFreeNotification(this);
+        FDataSources.Get(i)->RemoveFreeNotification(this);
     FDataSources.InheritedClear();
     // The series that follow this one lose it as a source and reload.
     const std::vector<TChartSeries*> linked(FLinkedSeries.begin(), FLinkedSeries.end());

@@ -58,11 +58,13 @@ Integer TChartSeries::InternalAddDataSource(TComponent* Value)
         return -1;
     FDataSources.InheritedAdd(Value);
     FPointsFromCode = false;
+    // Told of the end of every source, series too: off the chart this series
+    // is not in its sources' linked lists, and they could not tell it.
+    Value->FreeNotification(this);
     if (auto* series = dynamic_cast<TChartSeries*>(Value)) {
         series->AddLinkedSeries(this);
         return FDataSources.Count() - 1;
     }
-    Value->FreeNotification(this);
     if (auto* source = dynamic_cast<TTeeSeriesSource*>(Value); source && source->GetSeries() != this) {
         const bool active = source->GetActive();
         source->Close();
@@ -84,8 +86,7 @@ void TChartSeries::InternalRemoveDataSource(TComponent* Value)
 {
     if (GetComponentState().Contains(csDestroying))
         return;
-    if (!dynamic_cast<TChartSeries*>(Value))
-        Value->RemoveFreeNotification(this);
+    Value->RemoveFreeNotification(this);
     if (FParentChart && GetDataSource())
         FParentChart->RemovedDataSource(this, Value);
     if (Value == GetDataSource())
@@ -197,6 +198,9 @@ void TChartSeries::Notification(TComponent* AComponent, TOperation Operation)
         return;
     if (AComponent == FFunction)
         FFunction = nullptr;
+    else if (GetComponentState().Contains(csDestroying))
+        // No reload now, but no pointer to the freed source either.
+        FDataSources.InheritedRemove(AComponent);
     else if (AComponent == GetDataSource())
         InternalRemoveDataSource(AComponent);
     else

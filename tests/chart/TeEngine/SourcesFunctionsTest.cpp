@@ -7,6 +7,8 @@
 
 #include "chart/Teeconst.h"
 
+#include <algorithm>
+
 namespace {
 
 class Sources : public TEngineFixture {
@@ -99,6 +101,93 @@ TEST_F(Sources, RemovedAndFreedSourcesLetGo)
     B = nullptr;
     EXPECT_EQ(A->GetDataSources().Count(), 0);
     EXPECT_EQ(A->Count(), 0);
+}
+
+namespace {
+
+// Series 0, 1, 2... made in the order Created, each with one point, linked
+// (feeder, source) through its data-source list; those of OffChart leave the
+// chart (and so their sources' lists), those of FreedByHand go one by one in
+// that order, the form frees the rest in its own order.
+struct TFreeOrderCase {
+    const char* Name;
+    std::vector<Integer> Created;
+    std::vector<std::pair<Integer, Integer>> Links;
+    std::vector<Integer> FreedByHand;
+    std::vector<Integer> OffChart = {};
+};
+
+// Every link of a living series is to a living series and is known at both ends.
+void ExpectLinksConsistent(const std::vector<TChartSeries*>& Alive, const char* After)
+{
+    const auto alive = [&](TComponent* c) {
+        return std::find(Alive.begin(), Alive.end(), c) != Alive.end();
+    };
+    for (TChartSeries* series : Alive) {
+        for (Integer i = 0; i < series->GetDataSources().Count(); ++i) {
+            TComponent* source = series->GetDataSources().Get(i);
+            ASSERT_TRUE(alive(source)) << series->GetName() << " reads a freed source " << After;
+            // Off the chart a series is no longer fed: its sources let it go.
+            if (series->GetParentChart()) {
+                EXPECT_GE(static_cast<TChartSeries*>(source)->GetLinkedSeries().IndexOf(series), 0)
+                    << series->GetName() << " is not linked from its source " << After;
+            }
+        }
+        for (TChartSeries* linked : series->GetLinkedSeries()) {
+            ASSERT_TRUE(alive(linked)) << series->GetName() << " feeds a freed series " << After;
+            EXPECT_GE(linked->GetDataSources().IndexOf(series), 0)
+                << series->GetName() << " feeds " << linked->GetName() << " that lost it " << After;
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(Sources, FreeingLinkedSeriesInAnyOrderLeavesNoDanglingLink)
+{
+    const TFreeOrderCase cases[] = {
+        {"source made after its feeder", {0, 1}, {{0, 1}}, {}},
+        {"source made before its feeder", {1, 0}, {{0, 1}}, {}},
+        {"source freed by hand", {0, 1}, {{0, 1}}, {1}},
+        {"feeder freed by hand", {0, 1}, {{0, 1}}, {0}},
+        {"chain made downstream first", {0, 1, 2}, {{0, 1}, {1, 2}}, {}},
+        {"chain made upstream first", {2, 1, 0}, {{0, 1}, {1, 2}}, {}},
+        {"chain loses its middle", {0, 1, 2}, {{0, 1}, {1, 2}}, {1}},
+        {"two sources made after", {0, 1, 2}, {{0, 1}, {0, 2}}, {}},
+        {"second of two sources freed", {0, 1, 2}, {{0, 1}, {0, 2}}, {2}},
+        {"one source of two feeders", {0, 1, 2}, {{0, 2}, {1, 2}}, {}},
+        {"one source of two feeders freed", {0, 1, 2}, {{0, 2}, {1, 2}}, {2, 0}},
+        {"feeder off the chart, source freed", {0, 1}, {{0, 1}}, {1}, {0}},
+        {"feeder off the chart, form frees", {1, 0}, {{0, 1}}, {}, {0}},
+    };
+    // The chart on the form goes first, as a child control: its series leave
+    // it, and their sources' lists, before the form frees them.
+    for (const TFreeOrderCase& c : cases)
+        for (const bool chartOnForm : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (chartOnForm ? ", chart on the form" : ""));
+            delete Form;
+            TEngineFixture::SetUp();
+            if (chartOnForm)
+                Panel->SetParent(Form);
+            std::vector<TChartSeries*> series(c.Created.size());
+            for (const Integer index : c.Created) {
+                series[index] = AddSeries<TTestPointSeries>({{0, 10.0 * (index + 1)}});
+                series[index]->SetName("S" + std::to_string(index));
+            }
+            for (const auto& [feeder, source] : c.Links)
+                series[feeder]->GetDataSources().Add(series[source]);
+            for (const Integer index : c.OffChart)
+                series[index]->SetParentChart(nullptr);
+            std::vector<TChartSeries*> alive = series;
+            for (const Integer index : c.FreedByHand) {
+                delete series[index];
+                alive.erase(std::find(alive.begin(), alive.end(), series[index]));
+                ExpectLinksConsistent(alive, "after freeing by hand");
+            }
+            delete Form; // under the address sanitizer: no series reads a freed one
+            Form = nullptr;
+        }
+    A = B = nullptr;
 }
 
 TEST_F(Sources, AssignCopiesPointsOrSources)
