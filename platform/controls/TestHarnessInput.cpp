@@ -76,7 +76,7 @@ THarnessTarget LocateTarget(TControl* Control, TPoint Pos)
     TControl* control = Control;
     TPoint p = Pos;
     while (!dynamic_cast<TWinControl*>(control)) {
-        p = TPoint(p.X + control->GetLeft(), p.Y + control->GetTop());
+        p = TPoint{p.X + control->GetLeft(), p.Y + control->GetTop()};
         control = control->GetParent();
         if (!control)
             throw ETestHarnessError(String("control ") + Control->GetName() + " has no window");
@@ -312,7 +312,7 @@ void TTestHarness::Drag(TControl* Control, TPoint From, TPoint To, TMouseButton 
     MouseDown(Control, From, Button, Shift);
     const Integer steps = std::max<Integer>(Steps, 1);
     for (Integer i = 1; i <= steps; ++i) {
-        const TPoint p(From.X + (To.X - From.X) * i / steps, From.Y + (To.Y - From.Y) * i / steps);
+        const TPoint p{From.X + (To.X - From.X) * i / steps, From.Y + (To.Y - From.Y) * i / steps};
         MouseMove(Control, p, Shift);
     }
     MouseUp(Control, To, Button, Shift);
@@ -413,7 +413,7 @@ std::unique_ptr<TBitmap> TTestHarness::Capture(TControl* Control)
     if (auto* win = dynamic_cast<TWinControl*>(Control)) {
         image = CaptureWindowImage(win->GetHandle());
     } else {
-        const THarnessTarget target = LocateTarget(Control, TPoint(0, 0));
+        const THarnessTarget target = LocateTarget(Control, TPoint{0, 0});
         const QImage parent = CaptureWindowImage(target.Window);
         const QPoint origin = ClientToWidgetPoint(target.Window, target.Client);
         image = parent.copy(origin.x(), origin.y(), Control->GetWidth(), Control->GetHeight());
