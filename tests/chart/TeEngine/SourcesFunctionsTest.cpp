@@ -107,28 +107,32 @@ namespace {
 
 // Series 0, 1, 2... made in the order Created, each with one point, linked
 // (feeder, source) through its data-source list; those of OffChart leave the
-// chart (and so their sources' lists), those of FreedByHand go one by one in
-// that order, the form frees the rest in its own order.
+// chart (and so their sources' lists), and come back when BackOnChart; those
+// of FreedByHand go one by one in that order, the form frees the rest in its
+// own order.
 struct TFreeOrderCase {
     const char* Name;
     std::vector<Integer> Created;
     std::vector<std::pair<Integer, Integer>> Links;
     std::vector<Integer> FreedByHand;
     std::vector<Integer> OffChart = {};
+    bool BackOnChart = false;
 };
 
 // Every link of a living series is to a living series and is known at both ends.
-void ExpectLinksConsistent(const std::vector<TChartSeries*>& Alive, const char* After)
+void ExpectLinksConsistent(const std::vector<TChartSeries*>& Alive,
+                           const std::vector<TChartSeries*>& LeftChart, const char* After)
 {
-    const auto alive = [&](TComponent* c) {
-        return std::find(Alive.begin(), Alive.end(), c) != Alive.end();
+    const auto in = [](const std::vector<TChartSeries*>& list, TComponent* c) {
+        return std::find(list.begin(), list.end(), c) != list.end();
     };
+    const auto alive = [&](TComponent* c) { return in(Alive, c); };
     for (TChartSeries* series : Alive) {
         for (Integer i = 0; i < series->GetDataSources().Count(); ++i) {
             TComponent* source = series->GetDataSources().Get(i);
             ASSERT_TRUE(alive(source)) << series->GetName() << " reads a freed source " << After;
-            // Off the chart a series is no longer fed: its sources let it go.
-            if (series->GetParentChart()) {
+            // A series that left the chart is no longer fed: its sources let it go.
+            if (!in(LeftChart, series)) {
                 EXPECT_GE(static_cast<TChartSeries*>(source)->GetLinkedSeries().IndexOf(series), 0)
                     << series->GetName() << " is not linked from its source " << After;
             }
@@ -159,6 +163,7 @@ TEST_F(Sources, FreeingLinkedSeriesInAnyOrderLeavesNoDanglingLink)
         {"one source of two feeders freed", {0, 1, 2}, {{0, 2}, {1, 2}}, {2, 0}},
         {"feeder off the chart, source freed", {0, 1}, {{0, 1}}, {1}, {0}},
         {"feeder off the chart, form frees", {1, 0}, {{0, 1}}, {}, {0}},
+        {"feeder back on the chart, source freed", {0, 1}, {{0, 1}}, {1}, {0}, true},
     };
     // The chart on the form goes first, as a child control: its series leave
     // it, and their sources' lists, before the form frees them.
@@ -176,13 +181,18 @@ TEST_F(Sources, FreeingLinkedSeriesInAnyOrderLeavesNoDanglingLink)
             }
             for (const auto& [feeder, source] : c.Links)
                 series[feeder]->GetDataSources().Add(series[source]);
-            for (const Integer index : c.OffChart)
+            std::vector<TChartSeries*> leftChart;
+            for (const Integer index : c.OffChart) {
                 series[index]->SetParentChart(nullptr);
+                if (c.BackOnChart)
+                    series[index]->SetParentChart(Panel);
+                leftChart.push_back(series[index]);
+            }
             std::vector<TChartSeries*> alive = series;
             for (const Integer index : c.FreedByHand) {
                 delete series[index];
                 alive.erase(std::find(alive.begin(), alive.end(), series[index]));
-                ExpectLinksConsistent(alive, "after freeing by hand");
+                ExpectLinksConsistent(alive, leftChart, "after freeing by hand");
             }
             delete Form; // under the address sanitizer: no series reads a freed one
             Form = nullptr;
