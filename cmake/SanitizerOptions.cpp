@@ -8,3 +8,10 @@ extern "C" const char* __asan_default_options()
 {
     return "intercept_tls_get_addr=0";
 }
+
+// On a real display Qt's platform plugin opens a D-Bus connection whose
+// buffer the D-Bus library keeps until the process ends; that is not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
