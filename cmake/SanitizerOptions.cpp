@@ -9,9 +9,11 @@ extern "C" const char* __asan_default_options()
     return "intercept_tls_get_addr=0";
 }
 
-// On a real display Qt's platform plugin opens a D-Bus connection whose
-// buffer the D-Bus library keeps until the process ends; that is not ours.
+// Caches that system libraries keep until the process ends are not ours: the
+// D-Bus connection buffer of Qt's platform plugin on a real display, and
+// fontconfig's, which a test child leaving through exit() still holds.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\n"
+           "leak:libfontconfig.so\n";
 }
