@@ -7,3 +7,5 @@
 #include "grid/DBGridEh/DBGridTypes.h"
 #include "grid/DBGridEh/GridDataLink.h"
 #include "grid/DBGridEh/GridParts.h"
+#include "grid/DBGridEh/InplaceEditKind.h"
+#include "grid/DBGridEh/LayoutStorage.h"

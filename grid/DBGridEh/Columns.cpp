@@ -493,15 +493,6 @@ Integer TColumnEh::GetWidth()
     return IsAssigned(cvWidth) ? FWidth : DefaultWidth();
 }
 
-Integer TColumnEh::AllowableWidth(Integer W) const
-{
-    if (FMaxWidth > 0 && W > FMaxWidth)
-        W = FMaxWidth;
-    if (W < FMinWidth)
-        W = FMinWidth;
-    return W;
-}
-
 void TColumnEh::SetWidth(Integer Value)
 {
     bool keep = FStored;
@@ -529,34 +520,6 @@ void TColumnEh::SetWidth(Integer Value)
         FWidth = AllowableWidth(Value);
         FAssignedValues.Include(cvWidth);
     }
-    Changed(false);
-}
-
-void TColumnEh::SetMinWidth(Integer Value)
-{
-    if (Value == FMinWidth)
-        return;
-    FMinWidth = Value;
-    if (IsAssigned(cvWidth))
-        FWidth = AllowableWidth(FWidth);
-    Changed(false);
-}
-
-void TColumnEh::SetMaxWidth(Integer Value)
-{
-    if (Value == FMaxWidth)
-        return;
-    FMaxWidth = Value;
-    if (IsAssigned(cvWidth))
-        FWidth = AllowableWidth(FWidth);
-    Changed(false);
-}
-
-void TColumnEh::SetAutoFitColWidth(bool Value)
-{
-    if (Value == FAutoFitColWidth)
-        return;
-    FAutoFitColWidth = Value;
     Changed(false);
 }
 

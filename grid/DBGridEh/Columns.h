@@ -53,7 +53,7 @@ public:
     virtual void SpecRowChanged(TObject*) { Changed(false); }
     virtual bool UseRightToLeftAlignment() const;
     virtual void GetColCellParams(bool EditMode, TColCellParamsEh* ColCellParams);
-    virtual void OptimizeWidth() {}
+    virtual void OptimizeWidth();
     virtual void RestoreDefaults();
 
     // ---- Grid and field ----------------------------------------------------------------------
@@ -130,7 +130,7 @@ public:
     void SetMinWidth(Integer Value);
     Integer GetMaxWidth() const { return FMaxWidth; }
     void SetMaxWidth(Integer Value);
-    // The width limits applied to W (MinWidth wins over MaxWidth).
+    // The width limits applied to W (ColumnWidths.cpp).
     Integer AllowableWidth(Integer W) const;
     bool GetAutoFitColWidth() const { return FAutoFitColWidth; }
     bool GetAutoFitFixed() const { return FAutoFitFixed; }

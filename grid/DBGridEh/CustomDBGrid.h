@@ -11,6 +11,7 @@
 #include "grid/DBGridEh/Columns.h"
 #include "grid/DBGridEh/GridDataLink.h"
 #include "grid/DBGridEh/HeadTree.h"
+#include "grid/DBGridEh/LayoutStorage.h"
 #include "grid/DBGridEh/Style.h"
 
 #include <memory>
@@ -255,6 +256,41 @@ public:
     String PresentEditText(TColumnEh* Column, TField* Field);
     void UpdateData();
 
+    // ---- Column widths and the view around walks (ColumnWidths.cpp) -----------------------
+    // Sets each listed column to the width its title, records and footers
+    // need; without an active link nothing changes.
+    void OptimizeColsWidth(TColumnsEhList& ColumnsList);
+    // Keep and bring back the current record and its screen row around a
+    // walk of the whole dataset.
+    void SaveBookmark();
+    void RestoreBookmark();
+
+    // ---- Layout storage (LayoutStorage.cpp) --------------------------------------------------
+    // Storage is a TRegIniFile or a TCustomIniFile; its errors propagate.
+    void SaveColumnsLayoutProducer(TObject* Storage, const String& Section, bool DeleteSection);
+    void RestoreColumnsLayoutProducer(TObject* Storage, const String& Section,
+                                      TColumnEhRestoreParams RestoreParams);
+    void SaveGridLayoutProducer(TObject* Storage, const String& Section, bool DeleteSection);
+    void RestoreGridLayoutProducer(TObject* Storage, const String& Section,
+                                   TDBGridEhRestoreParams RestoreParams);
+    void SaveColumnsLayout(TRegIniFile* RegIni);
+    void SaveColumnsLayout(TCustomIniFile* IniFile, const String& Section);
+    void RestoreColumnsLayout(TRegIniFile* RegIni, TColumnEhRestoreParams RestoreParams);
+    void RestoreColumnsLayout(TCustomIniFile* IniFile, const String& Section,
+                              TColumnEhRestoreParams RestoreParams);
+    void SaveColumnsLayoutIni(const String& IniFileName, const String& Section,
+                              bool DeleteSection);
+    void RestoreColumnsLayoutIni(const String& IniFileName, const String& Section,
+                                 TColumnEhRestoreParams RestoreParams);
+    void SaveGridLayout(TRegIniFile* RegIni);
+    void SaveGridLayout(TCustomIniFile* IniFile, const String& Section);
+    void RestoreGridLayout(TRegIniFile* RegIni, TDBGridEhRestoreParams RestoreParams);
+    void RestoreGridLayout(TCustomIniFile* IniFile, const String& Section,
+                           TDBGridEhRestoreParams RestoreParams);
+    void SaveGridLayoutIni(const String& IniFileName, const String& Section, bool DeleteSection);
+    void RestoreGridLayoutIni(const String& IniFileName, const String& Section,
+                              TDBGridEhRestoreParams RestoreParams);
+
     // ---- Row model (RowModel.cpp) -----------------------------------------------------------
     Integer DataRowCount() const;
     Integer VisibleDataRowCount();
@@ -390,6 +426,11 @@ private:
     friend class TColumnEh;
     friend class TDBGridColumnsEh;
     void AutoFitColumns();
+    Integer OptimalTitleWidth(TColumnEh* Column);
+    Integer OptimalDataWidth(TColumnEh* Column);
+    Integer OptimalFooterWidth(TColumnEh* Column);
+    TBookmark FSavedBookmark;
+    Integer FSavedOffset = 0;
     void MeasureRows();
     void CountHiddenFixed(Integer& Hidden);
     void SetDataRowCount(Integer Rows);

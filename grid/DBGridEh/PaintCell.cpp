@@ -7,6 +7,7 @@
 // footers; events and default drawing; text, buttons and images; lookups;
 // column helpers.
 
+#include "grid/DBGridEh/InplaceEditKind.h"
 #include "grid/DBGridEh/Painter.h"
 
 #include "grid/DBGridEh/Resources.h"
@@ -405,8 +406,23 @@ void TDBGridPainter::EditButtons(TCustomDBGridEh* G, TColumnEh* Column, TCellPai
     const Integer flat = G->GetFlat() ? 1 : 0;
     const Integer bh = G->GetEditButtonHeight();
     TRect b(C.Rect.Right, C.Rect.Top, C.Rect.Right, C.Rect.Top + bh);
-    // The in-place edit style gives no main button here.
     const Integer first = b.Left;
+    const TInplaceEditKindEh kind = ColumnEditKind(Column);
+    if (kind != iekSimple) {
+        const Integer w = G->GetEditButtonWidth() + flat;
+        b.Right = b.Left + w;
+        TRect drawn = b;
+        if (C.Down3D)
+            OffsetRect(&drawn, 1, -1);
+        const TEditButtonStyleEh style = kind == iekEllipsis ? ebsEllipsisEh
+                                         : kind == iekUpDown ? ebsUpDownEh
+                                                             : ebsDropDownEh;
+        G->PaintInplaceButton(Column, canvas, style, drawn, SavedRect, 0, false, G->GetFlat(),
+                              G->FDataLink->GetActive(), canvas->GetBrush()->GetColor(), nullptr);
+        if (flat && C.Down3D)
+            canvas->FillRect(TRect(drawn.Left - 1, drawn.Top, drawn.Left, C.Rect.Bottom));
+        b.Left += w;
+    }
     TEditButtonsEh* buttons = Column->GetEditButtons();
     for (Integer i = 0; i < buttons->GetCount(); ++i) {
         TEditButtonEh* button = buttons->GetEditButton(i);
@@ -799,23 +815,3 @@ void TColumnEh::FillColCellParams(TColCellParamsEh* P)
     P->ReadOnly = GetReadOnly();
 }
 
-// The in-place editor's own button is not drawn in cells yet (its edit
-// style belongs to the editor), so only the extra buttons count.
-Integer TColumnEh::EditButtonsWidth()
-{
-    TCustomDBGridEh* grid = GetGrid();
-    const bool flat = grid && grid->GetFlat();
-    Integer w = 0;
-    for (Integer i = 0; i < FEditButtons->GetCount(); ++i) {
-        TEditButtonEh* button = FEditButtons->GetEditButton(i);
-        if (!button->GetVisible())
-            continue;
-        if (button->GetWidth() != 0)
-            w += button->GetWidth();
-        else
-            w += flat ? static_cast<Integer>(FlatButtonWidth) : GetSystemMetrics(SM_CXVSCROLL);
-        if (flat)
-            w += 1;
-    }
-    return w;
-}

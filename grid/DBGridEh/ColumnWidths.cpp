@@ -1,0 +1,299 @@
+// Column width limits, the editor kind and the buttons' width of a column,
+// width optimisation, and the view kept around walks of the whole dataset.
+
+#include "grid/DBGridEh/CustomDBGrid.h"
+#include "grid/DBGridEh/InplaceEditKind.h"
+#include "grid/DBGridEh/TextOutput.h"
+
+#include <algorithm>
+
+// ---- Limits -----------------------------------------------------------------------------------
+
+// The maximum applies when W passes it; the minimum when W (not the
+// clipped width) stays below it.
+Integer TColumnEh::AllowableWidth(Integer W) const
+{
+    Integer m = FMaxWidth > 0 && FMaxWidth < W ? FMaxWidth : W;
+    return FMinWidth > 0 && W < FMinWidth ? FMinWidth : m;
+}
+
+void TColumnEh::SetMinWidth(Integer Value)
+{
+    FMinWidth = Value;
+    if (Value > 0 && GetWidth() < Value)
+        SetWidth(Value);
+}
+
+void TColumnEh::SetMaxWidth(Integer Value)
+{
+    FMaxWidth = Value;
+    if (Value > 0 && GetWidth() > Value)
+        SetWidth(Value);
+}
+
+void TColumnEh::SetAutoFitColWidth(bool Value)
+{
+    if (Value == FAutoFitColWidth)
+        return;
+    FAutoFitColWidth = Value;
+    TCustomDBGridEh* grid = GetGrid();
+    if (grid && grid->GetAutoFitColWidths() && !grid->IsLoading() && !grid->IsDesigning())
+        SetWidth(FBaseWidth);
+    Changed(false);
+}
+
+void TColumnEh::OptimizeWidth()
+{
+    TCustomDBGridEh* grid = GetGrid();
+    if (!grid)
+        return;
+    TColumnsEhList list;
+    list.Add(this);
+    grid->OptimizeColsWidth(list);
+}
+
+// ---- Editor kind and buttons ------------------------------------------------------------------
+
+TInplaceEditKindEh ColumnEditKind(TColumnEh* Column)
+{
+    switch (Column->GetButtonStyle()) {
+    case cbsEllipsis:
+        return iekEllipsis;
+    case cbsNone:
+        return iekSimple;
+    case cbsUpDown:
+        return iekUpDown;
+    case cbsDropDown:
+        return iekDropDownButton;
+    default:
+        break;
+    }
+    TField* field = Column->GetField();
+    if (!field)
+        return iekSimple;
+    TCustomDBGridEh* grid = Column->GetGrid();
+    if (field->GetFieldKind() == fkLookup) {
+        std::vector<TField*> keys;
+        if (TDataSet* ds = field->GetDataSet())
+            ds->GetFieldList(keys, field->GetKeyFields());
+        const bool designing = grid && grid->IsDesigning();
+        const bool keysWritable = !keys.empty() && (designing || FieldsCanModify(keys));
+        const bool columnReadOnly = Column->IsAssigned(cvReadOnly) && Column->GetReadOnly();
+        const bool gridWritable = grid && !grid->GetReadOnly() &&
+                                  grid->GetDataLink()->GetActive() &&
+                                  !grid->GetDataLink()->GetReadOnly();
+        return keysWritable && !columnReadOnly && gridWritable ? iekLookupList : iekSimple;
+    }
+    if (Column->GetPickList()->GetCount() > 0 && !Column->GetReadOnly())
+        return iekPickList;
+    const TFieldType type = field->GetDataType();
+    if ((type == ftDate || type == ftDateTime || type == ftTimeStamp) && !Column->GetReadOnly())
+        return iekDateCalendar;
+    return iekSimple;
+}
+
+// The main button (when the editor kind has one) and every visible extra
+// button; a flat grid puts a one-pixel separator after each.
+Integer TColumnEh::EditButtonsWidth()
+{
+    TCustomDBGridEh* grid = GetGrid();
+    const bool flat = grid && grid->GetFlat();
+    const Integer standard =
+        flat ? static_cast<Integer>(FlatButtonWidth) : GetSystemMetrics(SM_CXVSCROLL);
+    Integer w = 0;
+    if (ColumnEditKind(this) != iekSimple)
+        w = flat ? standard + 1 : standard;
+    for (Integer i = 0; i < FEditButtons->GetCount(); ++i) {
+        TEditButtonEh* button = FEditButtons->GetEditButton(i);
+        if (!button->GetVisible())
+            continue;
+        w += button->GetWidth() != 0 ? button->GetWidth() : standard;
+        if (flat)
+            w += 1;
+    }
+    return w;
+}
+
+// ---- Width optimisation -----------------------------------------------------------------------
+
+Integer TCustomDBGridEh::OptimalTitleWidth(TColumnEh* Column)
+{
+    TColumnTitleEh* title = Column->GetTitle();
+    Integer margin = 4;
+    const Integer marking = title->GetSortMarkingWidth();
+    if (marking > 2)
+        margin += marking - 2;
+    if (FTitleImages && title->GetImageIndex() != -1)
+        return FTitleImages->GetWidth() + margin;
+    TRect rect = CellRect(DataToRawColumn(Column->GetIndex()), 0);
+    rect.Right -= margin;
+    String caption = title->GetCaption();
+    if (FUseMultiTitle) {
+        for (const TLeafCol& leaf : FLeafColumns)
+            if (leaf.Column == Column && leaf.Node) {
+                caption = leaf.Node->Caption;
+                rect.Top = rect.Bottom - leaf.Node->NodeHeight + 1;
+                break;
+            }
+    }
+    bool wrap = FUseMultiTitle || FTitleHeight != 0 || FTitleLines != 0;
+    TCanvas* canvas = GetCanvas();
+    canvas->GetFont()->Assign(title->GetFont());
+    const bool vertical = title->GetOrientation() == tohVertical;
+    if (vertical) {
+        wrap = false;
+        SwapRectExtent(rect);
+    }
+    Integer width = 0, height = 0;
+    TextExceedsCell(DrawTextBiDiModeFlagsReadingOnly(), canvas, wrap ? 2 : 0, 0, caption, rect,
+                    wrap, width, height);
+    return (vertical ? height : width) + margin;
+}
+
+Integer TCustomDBGridEh::OptimalDataWidth(TColumnEh* Column)
+{
+    Integer extra = 4;
+    if (Column->GetAlwaysShowEditButton())
+        extra += Column->EditButtonsWidth();
+    if (FVisibleColumns.GetCount() > 0 && FVisibleColumns[0] == Column)
+        extra += GetCellTreeElmentsAreaWidth();
+    TCustomImageList* images = Column->GetImageList();
+    if (Column->GetShowImageAndText() && images)
+        extra += images->GetWidth() + 4;
+    switch (Column->GetColumnType()) {
+    case ctKeyImageList:
+        return (images ? images->GetWidth() : 0) + extra;
+    case ctCheckboxes:
+        return DefaultCheckBoxWidth + extra;
+    default:
+        break;
+    }
+    const String text = Column->DisplayText();
+    const bool wrap = Column->GetWordWrap() && FAllowWordWrap;
+    TCanvas* canvas = GetCanvas();
+    canvas->GetFont()->Assign(Column->GetFont());
+    TColCellParamsEh* p = FColCellParams.get();
+    Column->FillColCellParams(p);
+    p->Background = canvas->GetBrush()->GetColor();
+    p->Font->Assign(canvas->GetFont());
+    p->State = TGridDrawState{};
+    p->Alignment = Column->GetAlignment();
+    p->Text = text;
+    p->Col = Column->GetIndex() + FIndicatorOffset;
+    p->Row = 0;
+    GetCellParams(Column, p->Font.get(), p->Background, p->State);
+    Column->GetColCellParams(false, p);
+    Integer width = 0, height = 0;
+    TextExceedsCell(0, canvas, 0, 0, p->Text, TRect(0, 0, 0, GetDefaultRowHeight()), wrap, width,
+                    height);
+    return width + extra;
+}
+
+Integer TCustomDBGridEh::OptimalFooterWidth(TColumnEh* Column)
+{
+    Integer result = 0;
+    TCanvas* canvas = GetCanvas();
+    for (Integer r = 0; r < FFooterRowCount; ++r) {
+        TColumnFooterEh* footer = Column->UsedFooter(r);
+        canvas->GetFont()->Assign(footer->GetFont());
+        FColCellParams->Background = footer->GetColor();
+        FColCellParams->Alignment = footer->GetAlignment();
+        String text = GetFooterValue(r, Column);
+        GetFooterParams(Column->GetIndex(), r, Column, canvas->GetFont(),
+                        FColCellParams->Background, FColCellParams->Alignment, TGridDrawState{},
+                        text);
+        Integer width = 0, height = 0;
+        TextExceedsCell(0, canvas, 0, 0, text, TRect(0, 0, 0, GetDefaultRowHeight()),
+                        footer->GetWordWrap() && FAllowWordWrap, width, height);
+        result = std::max(result, width + 5);
+    }
+    return result;
+}
+
+// Titles, every record and every footer row are measured as they are drawn;
+// each column takes its widest measure. Without an active link no width
+// changes.
+void TCustomDBGridEh::OptimizeColsWidth(TColumnsEhList& ColumnsList)
+{
+    const Integer count = ColumnsList.GetCount();
+    TBorrowedDC borrowed(this);
+    std::vector<Integer> widths(static_cast<std::size_t>(count));
+    for (Integer i = 0; i < count; ++i)
+        widths[i] = OptimalTitleWidth(ColumnsList[i]);
+    if (!FDataLink->GetActive())
+        return;
+    TDataSet* ds = FDataLink->GetDataSet();
+    ds->DisableControls();
+    try {
+        SaveBookmark();
+        try {
+            ds->First();
+            Integer recNo = ds->GetRecNo();
+            const Integer records = ds->GetRecordCount();
+            while (!ds->GetEof()) {
+                for (Integer i = 0; i < count; ++i)
+                    widths[i] = std::max(widths[i], OptimalDataWidth(ColumnsList[i]));
+                ds->Next();
+                if (ds->IsSequenced() && recNo >= records)
+                    break;
+                recNo = ds->GetRecNo();
+            }
+        } catch (...) {
+            RestoreBookmark();
+            throw;
+        }
+        RestoreBookmark();
+    } catch (...) {
+        ds->EnableControls();
+        throw;
+    }
+    ds->EnableControls();
+
+    const bool bracket = !FAutoFitColWidths;
+    if (bracket)
+        BeginLayout();
+    try {
+        for (Integer i = 0; i < count; ++i) {
+            widths[i] = std::max(widths[i], OptimalFooterWidth(ColumnsList[i]));
+            ColumnsList[i]->SetWidth(widths[i]);
+        }
+    } catch (...) {
+        if (bracket)
+            EndLayout();
+        throw;
+    }
+    if (bracket)
+        EndLayout();
+}
+
+// ---- The view around a walk -------------------------------------------------------------------
+
+// Remembers the record in the middle of the visible window and how far the
+// current record is from it, so a walk of the dataset can bring both back.
+void TCustomDBGridEh::SaveBookmark()
+{
+    TDataSet* ds = FDataLink->GetDataSet();
+    if (!ds)
+        return;
+    if (FMemTable) {
+        FSavedBookmark = ds->GetBookmark();
+        return;
+    }
+    const Integer buffers = FDataLink->GetBufferCount();
+    FSavedOffset = FDataLink->GetActiveRecord() + (buffers + 1) % 2 - buffers / 2;
+    ds->MoveBy(-FSavedOffset);
+    FSavedBookmark = ds->GetBookmark();
+    ds->MoveBy(FSavedOffset);
+}
+
+// A saved record the walk deleted is no longer valid: the dataset then
+// stays where the walk left it.
+void TCustomDBGridEh::RestoreBookmark()
+{
+    TDataSet* ds = FDataLink->GetDataSet();
+    if (!ds || !ds->BookmarkValid(FSavedBookmark))
+        return;
+    ds->SetBookmark(FSavedBookmark);
+    if (!FMemTable)
+        ds->MoveBy(FSavedOffset);
+}

@@ -1,0 +1,243 @@
+// Column widths: the limits, the buttons' width, the column's auto-fit
+// switch, width optimisation by content, the main in-place button of an
+// always-shown column, and the view kept around a walk of the dataset.
+
+#include "PaintTestSupport.h"
+
+namespace {
+
+class ColumnWidths : public TPaintFixture {
+protected:
+    TRect Cell(Integer DataCol, Integer DataRow)
+    {
+        return Grid->CellRect(DataCol + Grid->GetIndicatorOffset(),
+                              DataRow + Grid->GetTitleOffset());
+    }
+    Integer TextWidth(TFont* Font, const String& Text)
+    {
+        TBitmap b;
+        b.GetCanvas()->GetFont()->Assign(Font);
+        return b.GetCanvas()->TextWidth(Text);
+    }
+    void Optimize(TColumnEh* C)
+    {
+        C->OptimizeWidth();
+        Harness.ProcessMessages();
+    }
+};
+
+TEST_F(ColumnWidths, EditButtonsCountTheMainButtonAndFlatSeparators)
+{
+    OpenRows({"A"});
+    TColumnEh* column = Column(0);
+    column->GetEditButtons()->Add()->SetWidth(0);
+    column->GetEditButtons()->Add()->SetWidth(20);
+    TEditButtonEh* hidden = column->GetEditButtons()->Add();
+    hidden->SetWidth(50);
+    hidden->SetVisible(false);
+    const Integer F = FlatButtonWidth, S = GetSystemMetrics(SM_CXVSCROLL);
+    struct Case {
+        bool Flat;
+        TColumnButtonStyleEh Style;
+        bool PickList;
+        Integer Width;
+    };
+    for (const Case c : {Case{true, cbsDropDown, false, F + 1 + F + 1 + 20 + 1},
+                         Case{false, cbsDropDown, false, S + S + 20},
+                         Case{true, cbsNone, false, F + 1 + 20 + 1},
+                         Case{false, cbsEllipsis, false, S + S + 20},
+                         Case{false, cbsAuto, false, S + 20},
+                         Case{false, cbsAuto, true, S + S + 20}}) {
+        Grid->SetFlat(c.Flat);
+        column->SetButtonStyle(c.Style);
+        column->GetPickList()->Clear();
+        if (c.PickList)
+            column->GetPickList()->Add("x");
+        EXPECT_EQ(column->EditButtonsWidth(), c.Width)
+            << c.Flat << " " << static_cast<int>(c.Style) << " " << c.PickList;
+    }
+}
+
+TEST_F(ColumnWidths, AllowableWidthClipsByMaximumThenMinimum)
+{
+    TColumnEh* column = Grid->GetColumns()->Add();
+    struct Case {
+        Integer Min, Max, Asked, Allowed;
+    };
+    for (const Case c : {Case{0, 150, 200, 150}, Case{30, 0, 20, 30}, Case{0, 0, 40, 40},
+                         Case{50, 30, 40, 50}, Case{0, 150, 100, 100}}) {
+        column->SetMinWidth(0);
+        column->SetMaxWidth(0);
+        column->SetMinWidth(c.Min);
+        column->SetMaxWidth(c.Max);
+        EXPECT_EQ(column->AllowableWidth(c.Asked), c.Allowed) << c.Min << " " << c.Max;
+    }
+}
+
+TEST_F(ColumnWidths, MinWidthWidensAColumnWithoutItsOwnWidth)
+{
+    Grid->SetDefaultColWidth(60);
+    TColumnEh* column = Grid->GetColumns()->Add();
+    ASSERT_FALSE(column->IsAssigned(cvWidth));
+    ASSERT_EQ(column->GetWidth(), 60);
+    column->SetMinWidth(80);
+    EXPECT_EQ(column->GetWidth(), 80);
+    column->SetMaxWidth(0); // removes no limit there is, changes nothing
+    EXPECT_EQ(column->GetWidth(), 80);
+    column->SetMinWidth(0);
+    column->SetMaxWidth(70);
+    EXPECT_EQ(column->GetWidth(), 70);
+    column->SetMaxWidth(0);
+    EXPECT_EQ(column->GetWidth(), 70);
+}
+
+TEST_F(ColumnWidths, TheColumnsFitSwitchTakesItsBaseWidthUnderGridAutoFit)
+{
+    OpenRows({"A", "B"});
+    for (const char* name : {"NAME", "CODE"})
+        Grid->GetColumns()->Add()->SetFieldName(name);
+    Column(0)->SetWidth(60);
+    Grid->SetAutoFitColWidths(true);
+    Show();
+    TColumnEh* column = Column(0);
+    const Integer base = column->GetBaseWidth();
+    ASSERT_EQ(base, 60);
+    ASSERT_NE(column->GetWidth(), base); // stretched
+    column->SetAutoFitColWidth(false);
+    Harness.ProcessMessages();
+    EXPECT_EQ(column->GetWidth(), base);
+}
+
+TEST_F(ColumnWidths, OptimizeWithAnInactiveLinkChangesNothing)
+{
+    OpenRows({"a rather long name"});
+    Show();
+    Table->Close();
+    const Integer before = Column(0)->GetWidth();
+    Column(0)->GetTitle()->SetCaption("A title much wider than the column is now");
+    Optimize(Column(0));
+    EXPECT_EQ(Column(0)->GetWidth(), before);
+}
+
+TEST_F(ColumnWidths, OptimizeMeasuresTheWidestContent)
+{
+    TCustomImageList images(nullptr, 30, 16);
+    TBitmap bmp;
+    bmp.SetWidth(30);
+    bmp.SetHeight(16);
+    images.Add(&bmp, nullptr);
+    OpenRows({"alpha betagamma", "b"});
+    Grid->SetTitleImages(&images);
+    Grid->SetRowLines(2); // rows of two lines allow wrapping
+    Show();
+    ASSERT_TRUE(Grid->GetAllowWordWrap());
+    TFont* font = Column(0)->GetFont();
+    const Integer longText = TextWidth(font, "alpha betagamma");
+    struct Case {
+        const char* Name;
+        std::function<void(TColumnEh*)> Setup;
+        Integer Width;
+    };
+    const Case cases[] = {
+        {"plain text", [](TColumnEh* c) { c->SetWordWrap(false); }, longText + 4},
+        {"wrapping text", [](TColumnEh* c) { c->SetWordWrap(true); },
+         TextWidth(font, "betagamma") + 4},
+        {"title image", [](TColumnEh* c) { c->GetTitle()->SetImageIndex(0); }, 30 + 4},
+        {"check box", [](TColumnEh* c) { c->SetCheckboxes(true); },
+         Integer(DefaultCheckBoxWidth) + 4},
+        {"buttons always shown",
+         [](TColumnEh* c) {
+             c->SetWordWrap(false);
+             c->SetButtonStyle(cbsEllipsis);
+             c->SetAlwaysShowEditButton(true);
+         },
+         longText + 4 + GetSystemMetrics(SM_CXVSCROLL)},
+        {"footer",
+         [&](TColumnEh* c) {
+             Grid->SetFooterRowCount(1);
+             c->GetFooter()->SetValueType(fvtStaticText);
+             c->GetFooter()->SetValue("alpha betagamma delta");
+         },
+         TextWidth(Grid->GetFooterFont(), "alpha betagamma delta") + 5},
+    };
+    for (const Case& c : cases) {
+        // A fresh column with a short title over NAME, or over N where the
+        // texts must stay narrow.
+        Grid->GetColumns()->Clear();
+        Grid->SetFooterRowCount(0);
+        TColumnEh* column = Grid->GetColumns()->Add();
+        const String name = c.Name;
+        column->SetFieldName(name == "check box" || name == "title image" ? "N" : "NAME");
+        column->GetTitle()->SetCaption("T");
+        column->SetWidth(300);
+        c.Setup(column);
+        Optimize(column);
+        EXPECT_EQ(column->GetWidth(), c.Width) << c.Name;
+    }
+}
+
+TEST_F(ColumnWidths, OptimizeKeepsTheRecordAtItsRow)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i)
+        names.push_back("name " + std::to_string(i));
+    Table->GetFieldDefs()->Add("NAME", ftString, 20);
+    Table->Open();
+    for (const std::string& n : names)
+        Table->AppendRecord({String(n)});
+    Grid->SetDataSource(Source);
+    Show();
+    Table->First();
+    Table->MoveBy(30); // scrolled: the current record at the bottom row
+    Table->MoveBy(-3);
+    Harness.ProcessMessages();
+    const Integer recNo = Table->GetRecNo(), row = Grid->GetRow(), top = Grid->GetTopRow();
+    Optimize(Column(0));
+    EXPECT_EQ(Table->GetRecNo(), recNo);
+    EXPECT_EQ(Grid->GetRow(), row);
+    EXPECT_EQ(Grid->GetTopRow(), top);
+}
+
+TEST_F(ColumnWidths, RestoringAViewWhoseRecordWasDeletedStaysWhereTheWalkEnded)
+{
+    OpenRows({"A", "B", "C"});
+    Show();
+    Grid->SaveBookmark();
+    while (!Table->IsEmpty())
+        Table->Delete();
+    Table->AppendRecord({String("D"), String("d"), 4});
+    EXPECT_NO_THROW(Grid->RestoreBookmark());
+    EXPECT_EQ(Table->FieldByName("NAME")->GetAsString(), "D");
+}
+
+TEST_F(ColumnWidths, TheMainButtonOfAnAlwaysShownColumnIsDrawn)
+{
+    OpenRows({"A", "B"});
+    Column(1)->SetColor(clYellow);
+    Column(1)->SetAlwaysShowEditButton(true);
+    Column(1)->SetWidth(90);
+    Show();
+    for (const bool flat : {false, true})
+        for (const TColumnButtonStyleEh style : {cbsEllipsis, cbsUpDown, cbsDropDown, cbsNone}) {
+            Grid->SetFlat(flat);
+            Column(1)->SetButtonStyle(style);
+            Harness.ProcessMessages();
+            auto shot = Shot();
+            const TRect r = Cell(1, 1); // not the focused row
+            const Integer w = Column(1)->EditButtonsWidth();
+            const TRect strip(r.Right - w, r.Top, r.Right, r.Bottom);
+            const bool button = style != cbsNone;
+            EXPECT_EQ(w > 0, button) << flat << " " << static_cast<int>(style);
+            if (!button)
+                continue;
+            EXPECT_GT(Inked(shot, strip, clYellow), strip.Width() * strip.Height() / 3)
+                << flat << " " << static_cast<int>(style);
+            // The text part keeps the column colour up to the strip.
+            EXPECT_EQ(Px(shot, strip.Left - 2, r.Top + 2), ColorToRGB(clYellow))
+                << flat << " " << static_cast<int>(style);
+            if (!flat && style == cbsDropDown)
+                SavePicture("dbgrid-main-button.png");
+        }
+}
+
+} // namespace
