@@ -270,6 +270,8 @@ void TCustomDBGridEh::OptimizeColsWidth(TColumnsEhList& ColumnsList)
 
 // Remembers the record in the middle of the visible window and how far the
 // current record is from it, so a walk of the dataset can bring both back.
+// A window the records do not fill has its middle among its records: a
+// move past the dataset's end would stop short and not come back.
 void TCustomDBGridEh::SaveBookmark()
 {
     TDataSet* ds = FDataLink->GetDataSet();
@@ -279,8 +281,10 @@ void TCustomDBGridEh::SaveBookmark()
         FSavedBookmark = ds->GetBookmark();
         return;
     }
-    const Integer buffers = FDataLink->GetBufferCount();
-    FSavedOffset = FDataLink->GetActiveRecord() + (buffers + 1) % 2 - buffers / 2;
+    const Integer middle =
+        std::max(0, std::min((FDataLink->GetBufferCount() - 1) / 2,
+                             FDataLink->GetRecordCount() - 1));
+    FSavedOffset = FDataLink->GetActiveRecord() - middle;
     ds->MoveBy(-FSavedOffset);
     FSavedBookmark = ds->GetBookmark();
     ds->MoveBy(FSavedOffset);

@@ -96,7 +96,11 @@ public:
     virtual void UpdateRowCount();
     virtual void UpdateScrollBar();
     virtual bool DefaultMoveDataRows() { return false; }
-    virtual bool LocateText() { return false; }
+    // Through the center, under the hourglass cursor (Locate.cpp).
+    virtual bool LocateText(TCustomDBGridEh* AGrid, const String& FieldName, const String& Text,
+                            TLocateTextOptionsEh Options, TLocateTextDirectionEh Direction,
+                            TLocateTextMatchingEh Matching,
+                            TLocateTextTreeFindRangeEh TreeFindRange);
     virtual String GetFooterValue(Integer Row, TColumnEh* Column);
     virtual bool IsFindDialogShowAsModal() { return true; }
     virtual void DefaultApplyFilter() {}

@@ -115,6 +115,19 @@ class TDBGridEhStyle; // Style.h
 
 class TDBGridEhCenter : public TDBGridEhSharedObject {
     STATION_CLASS(TDBGridEhCenter, TDBGridEhSharedObject)
+
+public:
+    // Text search in a grid's dataset (Locate.cpp); the default is
+    // LocateDatasetTextEh.
+    virtual bool DefaultLocateText(TCustomDBGridEh* AGrid, const String& FieldName,
+                                   const String& Text, TLocateTextOptionsEh Options,
+                                   TLocateTextDirectionEh Direction,
+                                   TLocateTextMatchingEh Matching,
+                                   TLocateTextTreeFindRangeEh TreeFindRange);
+    virtual bool LocateText(TCustomDBGridEh* AGrid, const String& FieldName, const String& Text,
+                            TLocateTextOptionsEh Options, TLocateTextDirectionEh Direction,
+                            TLocateTextMatchingEh Matching,
+                            TLocateTextTreeFindRangeEh TreeFindRange);
 };
 
 // ---- TSTDBGridEhFilter: the filter options (no filter row here) ---------------------------

@@ -198,6 +198,18 @@ TEST_F(ColumnWidths, OptimizeKeepsTheRecordAtItsRow)
     EXPECT_EQ(Grid->GetTopRow(), top);
 }
 
+TEST_F(ColumnWidths, AWalkOverFewerRecordsThanTheWindowHoldsComesBack)
+{
+    OpenRows({"A", "B", "C"});
+    Show();
+    for (const char* name : {"A", "B", "C"}) {
+        Table->Locate("NAME", String(name), {});
+        Optimize(Column(0));
+        EXPECT_EQ(Table->FieldByName("NAME")->GetAsString(), name);
+        EXPECT_FALSE(Table->GetEof());
+    }
+}
+
 TEST_F(ColumnWidths, RestoringAViewWhoseRecordWasDeletedStaysWhereTheWalkEnded)
 {
     OpenRows({"A", "B", "C"});

@@ -1,0 +1,129 @@
+#include "grid/DbUtilsEh.h"
+
+#include "platform/rtl/Strings.h"
+
+namespace {
+
+// Bytes of the first Count characters of S (UTF-8).
+std::size_t PrefixBytes(const String& S, std::size_t Count)
+{
+    std::size_t i = 0;
+    for (std::size_t chars = 0; i < S.size(); ++i) {
+        if ((static_cast<unsigned char>(S[i]) & 0xC0) == 0x80)
+            continue; // a trail byte belongs to the character before
+        if (chars++ == Count)
+            break;
+    }
+    return i;
+}
+
+std::size_t CharCount(const String& S)
+{
+    std::size_t n = 0;
+    for (char c : S)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+bool Matches(String Cell, String Text, TLocateTextOptionsEh Options,
+             TLocateTextMatchingEh Matching)
+{
+    if (Options.Contains(ltoCaseInsensitiveEh)) {
+        Cell = AnsiUpperCase(Cell);
+        Text = AnsiUpperCase(Text);
+    }
+    switch (Matching) {
+    case ltmWholeEh:
+        return Cell == Text;
+    case ltmFromBegingEh:
+        return Cell.compare(0, PrefixBytes(Cell, CharCount(Text)), Text) == 0;
+    default:
+        return AnsiPos(Text, Cell) > 0;
+    }
+}
+
+bool EscapeWaiting(TCustomDBGridEh* Grid)
+{
+    if (!Grid->HandleAllocated())
+        return false;
+    MSG msg{};
+    return PeekMessage(&msg, Grid->GetHandle(), WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) &&
+           msg.wParam == VK_ESCAPE;
+}
+
+} // namespace
+
+// The walk covers every visible column, those scrolled out of view too.
+bool LocateDatasetTextEh(TCustomDBGridEh* AGrid, const String& FieldName, const String& Text,
+                         TLocateTextOptionsEh Options, TLocateTextDirectionEh Direction,
+                         TLocateTextMatchingEh Matching, TLocateTextTreeFindRangeEh)
+{
+    if (!AGrid || !AGrid->GetDataSource())
+        return false;
+    TDataSet* ds = AGrid->GetDataSource()->GetDataSet();
+    if (!ds || !ds->GetActive())
+        return false;
+    TColumnsEhList& visible = AGrid->GetVisibleColumns();
+    const Integer count = visible.GetCount();
+    TColumnEh* start = nullptr;
+    if (!FieldName.empty())
+        start = AGrid->GetFieldColumns(FieldName);
+    else if (AGrid->GetSelectedIndex() >= 0 &&
+             AGrid->GetSelectedIndex() < AGrid->GetColumns()->GetCount())
+        start = AGrid->GetColumns()->GetColumn(AGrid->GetSelectedIndex());
+    Integer pos = visible.IndexOf(start);
+    if (pos < 0 || AGrid->GetVisibleColCount() == 0)
+        return false;
+
+    const bool up = Direction == ltdUpEh;
+    const bool allFields = Options.Contains(ltoAllFieldsEh);
+    auto advance = [&] {
+        if (allFields) {
+            if (up) {
+                if (--pos < 0) {
+                    pos = count - 1;
+                    ds->Prior();
+                }
+            } else if (++pos >= count) {
+                pos = 0;
+                ds->Next();
+            }
+        } else if (up)
+            ds->Prior();
+        else
+            ds->Next();
+    };
+
+    bool found = false;
+    ds->DisableControls();
+    try {
+        AGrid->SaveBookmark();
+        if (Direction == ltdAllEh)
+            ds->First();
+        else
+            advance();
+        while (!(up ? ds->GetBof() : ds->GetEof())) {
+            TColumnEh* column = visible[pos];
+            String cell;
+            if (Options.Contains(ltoMatchFormatEh))
+                cell = column->DisplayText();
+            else if (TField* field = column->GetField())
+                cell = field->GetAsString();
+            if (Matches(cell, Text, Options, Matching)) {
+                found = true;
+                AGrid->SetSelectedIndex(column->GetIndex());
+                break;
+            }
+            if (Options.Contains(ltoStopOnEscape) && EscapeWaiting(AGrid))
+                break;
+            advance();
+        }
+        if (!found)
+            AGrid->RestoreBookmark();
+    } catch (...) {
+        ds->EnableControls();
+        throw;
+    }
+    ds->EnableControls();
+    return found;
+}
