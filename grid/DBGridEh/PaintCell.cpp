@@ -77,10 +77,8 @@ void TCustomDBGridEh::Paint()
         if (FColumns->GetColumn(i)->GetHideDuplicates())
             FMergedLines[static_cast<std::size_t>(i)].assign(static_cast<std::size_t>(rows), false);
     inherited::Paint();
-    if (FScrollCountDeferred && HandleAllocated()) {
-        FScrollCountDeferred = false;
-        PostMessage(GetHandle(), CM_DEFERSCROLLBAR, 0, 0);
-    }
+    if (FScrollCountDeferred && !FScrollCountPosted && HandleAllocated())
+        FScrollCountPosted = PostMessage(GetHandle(), CM_DEFERSCROLLBAR, 0, 0);
 }
 
 void TCustomDBGridEh::DrawCell(Integer ACol, Integer ARow, const TRect& ARect,

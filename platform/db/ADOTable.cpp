@@ -561,8 +561,13 @@ bool TADOTable::GetFieldData(TField* Field, void* Buffer)
     const Integer column = ColumnOf(Field);
     if (!active || column < 0)
         return false;
-    const TSqliteRow& row = RecordOf(active).Row;
-    if (column >= row.ColumnCount() || row.IsNull(column))
+    TSqliteRow& row = RecordOf(active).Row;
+    if (column >= row.ColumnCount())
+        return false;
+    if (row.IsAbsent(column))
+        FTable->FillAbsent(row);
+    FTable->UseColumn(column);
+    if (row.IsNull(column))
         return false;
     if (!Buffer)
         return true;
@@ -643,6 +648,8 @@ void TADOTable::InternalPost()
         return;
     }
     TRecord& record = RecordOf(GetActiveRecordBuffer());
+    if (record.Row.HasAbsent())
+        Table().FillAbsent(record.Row); // the row is cached whole again after the write
     Table().Update(FCursor, record.Row, record.Changed);
     record.Changed.assign(record.Changed.size(), false);
 }
@@ -795,6 +802,11 @@ void TADOTable::SetRecNo(Integer Value)
 bool TADOTable::IsRecordCountReady() const
 {
     return !FTable || (!IsFiltering() && FTable->AllRowIdsRead());
+}
+
+bool TADOTable::CountRecordsStep()
+{
+    return !FTable || IsFiltering() || FTable->ReadRowIdsStep();
 }
 
 Integer TADOTable::GetRecordCount() const

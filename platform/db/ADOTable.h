@@ -79,6 +79,7 @@ public:
     void SetRecNo(Integer Value) override;
     Integer GetRecordCount() const override;
     bool IsRecordCountReady() const override;
+    bool CountRecordsStep() override;
     Integer CompareBookmarks(const TBookmark& Bookmark1, const TBookmark& Bookmark2) const override;
     bool BookmarkValid(const TBookmark& Bookmark) const override;
 

@@ -93,6 +93,10 @@ public:
     // table that lists its rows as they are reached says no until it has
     // reached the end.
     virtual bool IsRecordCountReady() const { return true; }
+    // Does a few milliseconds of the reading RecordCount needs, for a caller
+    // that counts between events so that input is not held up; true once no
+    // more steps are needed (RecordCount may still scan, e.g. a filter).
+    virtual bool CountRecordsStep() { return true; }
     // Reads the buffers again around the cursor (rmCenter: current record in
     // the middle; rmExact: the cursor's record must still exist).
     virtual void Resync(TResyncMode Mode);

@@ -92,6 +92,19 @@ void TSqliteRow::SetCell(Integer column, TSqliteCellKind kind, std::string_view 
     }
 }
 
+bool TSqliteRow::HasAbsent() const
+{
+    return std::memchr(FBytes.data(), skAbsent, static_cast<std::size_t>(FColumns)) != nullptr;
+}
+
+void TSqliteRow::CopyCell(Integer column, const TSqliteRow& from)
+{
+    const TSqliteCellKind kind = from.Kind(column);
+    const Cardinal begin = from.Begin(column);
+    SetCell(column, kind,
+            std::string_view(from.FBytes.data() + from.DataStart() + begin, from.End(column) - begin));
+}
+
 void TSqliteRow::SetNull(Integer column)
 {
     SetCell(column, skNull, {});
@@ -122,7 +135,7 @@ void TSqliteRow::SetBlob(Integer column, std::string_view bytes)
 }
 
 void TSqliteRow::Load(const TSqliteStatement& statement, Integer first, Integer count,
-                      const TSqliteAffinity* affinities)
+                      const TSqliteAffinity* affinities, const std::vector<bool>* read)
 {
     // One pass, appending to the storage the row already has (a cached row
     // or a record buffer is loaded over and over, so this rarely allocates).
@@ -140,12 +153,16 @@ void TSqliteRow::Load(const TSqliteStatement& statement, Integer first, Integer 
         header[c] = static_cast<char>(kind);
         std::memcpy(header + count + static_cast<std::size_t>(c) * 4, &end, 4);
     };
+    Integer column = first - 1;
     for (Integer c = 0; c < count; ++c) {
-        if (c >= available) {
+        if (read && !(*read)[static_cast<std::size_t>(c)]) {
+            setCell(c, skAbsent, nullptr, 0);
+            continue;
+        }
+        if (++column >= first + available) {
             setCell(c, skNull, nullptr, 0);
             continue;
         }
-        const Integer column = first + c;
         if (affinities && affinities[c] == TSqliteAffinity::Text) {
             const std::string_view text = statement.ColumnText(column);
             if (text.data())
@@ -302,6 +319,36 @@ void TSqliteRowIds::Append(Int64 rowId)
     ++FCount;
 }
 
+void TSqliteRowIds::AppendRun(Int64 first, Integer count)
+{
+    // Topping up a dense last chunk keeps it dense; the rest goes into
+    // dense chunks of their own.
+    while (count > 0) {
+        if (!FChunks.empty() && FChunks.back().Ids.empty() &&
+            FChunks.back().Size < static_cast<Integer>(ChunkSize) &&
+            FChunks.back().Back() == first - 1) {
+            TChunk& last = FChunks.back();
+            const Integer taken = std::min(count, static_cast<Integer>(ChunkSize) - last.Size);
+            last.Size += taken;
+            FCount += taken;
+            first += taken;
+            count -= taken;
+            continue;
+        }
+        if (!FChunks.empty() && FChunks.back().Size < static_cast<Integer>(ChunkSize)) {
+            Append(first++); // spells out a chunk that does not run on
+            --count;
+            continue;
+        }
+        const Integer size = std::min(count, static_cast<Integer>(ChunkSize));
+        FChunks.push_back(TChunk{first, size, {}});
+        FStarts.push_back(FCount);
+        FCount += size;
+        first += size;
+        count -= size;
+    }
+}
+
 void TSqliteRowIds::RebuildStarts(std::size_t fromChunk)
 {
     FStarts.resize(FChunks.size());
@@ -441,6 +488,8 @@ TSqliteTable::TSqliteTable(TSqliteDatabase& database, const String& tableName)
 {
     ReadColumns();
     FMissingRow = TSqliteRow(static_cast<Integer>(FColumns.size()));
+    FReadColumns.assign(FColumns.size(), true);
+    FUsedColumns.assign(FColumns.size(), false);
 }
 
 TSqliteTable::~TSqliteTable() = default;
@@ -531,6 +580,8 @@ bool TSqliteTable::StoredAsWritten(const TSqliteRow& values, const std::vector<b
         case skFloat:
             kept = affinity == TSqliteAffinity::Real || affinity == TSqliteAffinity::Blob;
             break;
+        case skAbsent:
+            break;
         }
         if (!kept)
             return false;
@@ -556,6 +607,7 @@ void TSqliteTable::Load()
     FBlocks.clear();
     FRowIds.Clear();
     FLastPosition = -1;
+    FReadColumns.assign(FColumns.size(), true);
     FSnapshotLast = lastRowId;
     FReadAny = false;
     FAllRead = !any;
@@ -563,14 +615,56 @@ void TSqliteTable::Load()
 
 void TSqliteTable::ReadRowIds(Integer count)
 {
-    if (FAllRead)
+    if (count < 0) {
+        while (!FAllRead)
+            ReadRowIdSlice(CountSliceRows);
         return;
+    }
     // Each read takes at least as many as are listed (from 256 up to 65,536),
     // so stepping through the table costs a few statements, not one a row.
-    Int64 limit = -1;
-    if (count >= 0) {
-        const Integer listed = FRowIds.Count();
-        limit = std::max<Int64>(Int64(count) - listed, std::clamp(listed, 256, 65536));
+    const Integer listed = FRowIds.Count();
+    if (!FAllRead)
+        ReadRowIdSlice(std::max<Int64>(Int64(count) - listed, std::clamp(listed, 256, 65536)));
+}
+
+bool TSqliteTable::ReadRowIdsStep()
+{
+    if (!FAllRead)
+        ReadRowIdSlice(CountSliceRows);
+    return FAllRead;
+}
+
+void TSqliteTable::ReadRowIdSlice(Int64 rows)
+{
+    if (FAllRead || rows <= 0)
+        return;
+    Int64 from = FReadThrough + 1;
+    if (!FReadAny) {
+        // The first rowid as it is now: rows are listed as they are when read.
+        TSqliteStatement first(FDatabase, "SELECT min(rowid) FROM " + FQuotedName);
+        if (!first.Step() || first.ColumnType(0) == SQLITE_NULL ||
+            first.ColumnInt64(0) > FSnapshotLast) {
+            FAllRead = true;
+            return;
+        }
+        from = first.ColumnInt64(0);
+    }
+    const Int64 to = FSnapshotLast - from < rows ? FSnapshotLast : from + rows - 1;
+    // A range whose every rowid is there (a table never deleted from is
+    // nothing else) is counted, not read: counting steps through the rows
+    // without handing each one out.
+    TSqliteStatement& count = StatementFor(
+        FRangeCountStatement, "SELECT count(*) FROM " + FQuotedName + " WHERE rowid BETWEEN ?1 AND ?2");
+    count.BindInt64(0, from);
+    count.BindInt64(1, to);
+    const Int64 present = count.Step() ? count.ColumnInt64(0) : 0;
+    count.Reset();
+    if (present == to - from + 1) {
+        FRowIds.AppendRun(from, static_cast<Integer>(present));
+        FReadThrough = to;
+        FReadAny = true;
+        FAllRead = to == FSnapshotLast;
+        return;
     }
     TSqliteStatement& select =
         StatementFor(FRowIdStatement, "SELECT rowid FROM " + FQuotedName +
@@ -578,9 +672,9 @@ void TSqliteTable::ReadRowIds(Integer count)
                                           "ORDER BY rowid LIMIT ?3");
     Int64 read = 0;
     try {
-        select.BindInt64(0, FReadAny ? FReadThrough + 1 : std::numeric_limits<Int64>::min());
+        select.BindInt64(0, from);
         select.BindInt64(1, FSnapshotLast);
-        select.BindInt64(2, limit);
+        select.BindInt64(2, rows);
         while (select.Step()) {
             const Int64 rowId = select.ColumnInt64(0);
             FRowIds.Append(rowId);
@@ -593,7 +687,7 @@ void TSqliteTable::ReadRowIds(Integer count)
         select.Reset(); // what was read stays listed; the next read goes on from there
         throw;
     }
-    if (limit < 0 || read < limit || FReadThrough == FSnapshotLast)
+    if (read < rows || FReadThrough == FSnapshotLast)
         FAllRead = true;
 }
 
@@ -690,9 +784,7 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
     block.First = first;
     block.Rows.resize(static_cast<std::size_t>(last - first + 1));
     const Integer columns = static_cast<Integer>(FColumns.size());
-    TSqliteStatement& select =
-        StatementFor(FRangeStatement, "SELECT rowid, * FROM " + FQuotedName +
-                                          " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
+    TSqliteStatement& select = RangeStatement();
     try {
         Integer position = first;
         Int64 expected = FRowIds.At(position);
@@ -713,7 +805,10 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
         while (position <= last && select.Step()) {
             if (!mapped) {
                 mapped = true;
-                map = SqliteResultColumnMap(select, FColumns);
+                // Named columns are read as named; "*" follows the table.
+                if (std::find(FRangeColumns.begin(), FRangeColumns.end(), false) ==
+                    FRangeColumns.end())
+                    map = SqliteResultColumnMap(select, FColumns);
             }
             const Int64 rowId = select.ColumnInt64(0);
             while (position <= last && expected < rowId)
@@ -721,10 +816,10 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
             if (position > last || expected != rowId)
                 continue; // a row added by another connection: not in this snapshot
             TSqliteRow& row = block.Rows[static_cast<std::size_t>(position - first)];
-            if (map.empty())
-                row.Load(select, 1, columns, FAffinities.data());
-            else
+            if (!map.empty())
                 SqliteLoadMapped(row, select, map);
+            else
+                row.Load(select, 1, columns, FAffinities.data(), &FRangeColumns);
             row.SetRowId(rowId);
             next();
         }
@@ -736,6 +831,47 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
         block.Rows.clear();
         throw;
     }
+}
+
+TSqliteStatement& TSqliteTable::RangeStatement()
+{
+    // A walk that reads a few fields reads only their columns: the next
+    // block takes the columns used since the last one (when any were).
+    if (FAnyUsed && FUsedColumns != FReadColumns) {
+        FReadColumns = FUsedColumns;
+        FUsedColumns.assign(FColumns.size(), false);
+    } else if (FAnyUsed) {
+        FUsedColumns.assign(FColumns.size(), false);
+    }
+    FAnyUsed = false;
+    if (FRangeStatement && FRangeColumns == FReadColumns)
+        return *FRangeStatement;
+    const bool all = std::find(FReadColumns.begin(), FReadColumns.end(), false) == FReadColumns.end();
+    String names;
+    for (std::size_t i = 0; i < FColumns.size() && !all; ++i)
+        if (FReadColumns[i])
+            names += ", " + SqliteQuoteName(FColumns[i].Name);
+    FRangeStatement.reset();
+    FRangeStatement = std::make_unique<TSqliteStatement>(
+        FDatabase, "SELECT rowid" + String(all ? ", *" : names) + " FROM " + FQuotedName +
+                       " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
+    FRangeColumns = FReadColumns;
+    return *FRangeStatement;
+}
+
+void TSqliteTable::FillAbsent(TSqliteRow& row)
+{
+    // Back to every column (the cached blocks lack this one), so a reader of
+    // a new column costs one block, not one a column.
+    FReadColumns.assign(FColumns.size(), true);
+    FUsedColumns.assign(FColumns.size(), false);
+    FAnyUsed = false;
+    FBlocks.clear();
+    const Integer position = IndexOfRowId(row.GetRowId());
+    const TSqliteRow* stored = position >= 0 ? &Row(position) : &FMissingRow;
+    for (Integer c = 0; c < row.ColumnCount() && c < stored->ColumnCount(); ++c)
+        if (row.IsAbsent(c))
+            row.CopyCell(c, *stored);
 }
 
 TSqliteStatement& TSqliteTable::WriteStatement(bool insert, const std::vector<bool>& columns)

@@ -29,8 +29,9 @@
 // A column's type affinity by SQLite's rules: what SQLite turns values into.
 enum class TSqliteAffinity : Byte { Integer, Text, Blob, Real, Numeric };
 
-// The storage class of one value, as SQLite reports it.
-enum TSqliteCellKind : Byte { skNull, skInteger, skFloat, skText, skBlob };
+// The storage class of one value, as SQLite reports it; skAbsent: not read
+// (the row was read without that column).
+enum TSqliteCellKind : Byte { skNull, skInteger, skFloat, skText, skBlob, skAbsent };
 
 // One row of values, packed into a single string so that copying a row into a
 // record buffer costs one allocation: [kind x n][end offset x n][data].
@@ -48,6 +49,8 @@ public:
         return static_cast<TSqliteCellKind>(FBytes[static_cast<std::size_t>(column)]);
     }
     bool IsNull(Integer column) const { return Kind(column) == skNull; }
+    bool IsAbsent(Integer column) const { return Kind(column) == skAbsent; }
+    bool HasAbsent() const;
     // skInteger and skFloat as stored; other kinds answer 0.
     Int64 AsInt64(Integer column) const;
     double AsDouble(Integer column) const;
@@ -59,11 +62,16 @@ public:
     void SetDouble(Integer column, double value);
     void SetText(Integer column, std::string_view text);
     void SetBlob(Integer column, std::string_view bytes);
+    // The value of `column` as `from` holds it.
+    void CopyCell(Integer column, const TSqliteRow& from);
 
     // Columns first .. first + count - 1 of the statement's current row;
     // `affinities` (one per column, optional) lets TEXT columns be read faster.
+    // With `read` (one flag per column) the statement holds only the columns
+    // flagged, in order, and the others are skAbsent.
     void Load(const TSqliteStatement& statement, Integer first, Integer count,
-              const TSqliteAffinity* affinities = nullptr);
+              const TSqliteAffinity* affinities = nullptr,
+              const std::vector<bool>* read = nullptr);
 
     friend bool operator==(const TSqliteRow&, const TSqliteRow&) = default;
     // Heap bytes held (none while the packed row fits the string's own buffer).
@@ -97,6 +105,8 @@ public:
     Integer Insert(Int64 rowId);
     void Erase(Integer position);
     void Append(Int64 rowId); // must be above every rowid held
+    // first .. first + count - 1, all above every rowid held.
+    void AppendRun(Int64 first, Integer count);
     std::size_t MemoryUsed() const;
 
 private:
@@ -182,11 +192,26 @@ public:
     Integer LowerBoundOfRowId(Int64 rowId);
     // Whether every rowid has been read.
     bool AllRowIdsRead() const { return FAllRead; }
+    // Reads the next CountSliceRows rowids (a few milliseconds), so that a
+    // caller can count between events; answers AllRowIdsRead().
+    bool ReadRowIdsStep();
+    static constexpr Integer CountSliceRows = 32768;
 
     // The row at position 0 .. RowCount() - 1. The reference is good until the
     // next call of this table. A row deleted by another connection reads as
-    // Nulls.
+    // Nulls. Rows are read with the columns used since the last read (all at
+    // first): a column left out is skAbsent until FillAbsent.
     const TSqliteRow& Row(Integer position);
+    // A column of a row was asked for: the next rows are read with it.
+    void UseColumn(Integer column)
+    {
+        FUsedColumns[static_cast<std::size_t>(column)] = true;
+        FAnyUsed = true;
+    }
+    // Reads the absent columns of `row` (a copy of a row of this table);
+    // its other columns stay as they are. The rows read next have every
+    // column until the use narrows again.
+    void FillAbsent(TSqliteRow& row);
 
     // Writes the columns of `assigned` (one flag per column) from `values`;
     // the others take their defaults. Answers the new row's position; the row
@@ -216,7 +241,11 @@ private:
     // Reads rowids after those read until at least `count` are listed, or
     // all of them when count is -1.
     void ReadRowIds(Integer count);
+    // Lists up to `rows` rowids after those read.
+    void ReadRowIdSlice(Int64 rows);
     TRowBlock& FetchBlock(Integer position);
+    // The block read, with the columns to read now.
+    TSqliteStatement& RangeStatement();
     void FillBlock(TRowBlock& block, Integer first, Integer last);
     TSqliteStatement& StatementFor(std::unique_ptr<TSqliteStatement>& slot, const String& sql);
     TSqliteStatement& WriteStatement(bool insert, const std::vector<bool>& columns);
@@ -242,7 +271,12 @@ private:
     TSqliteRow FMissingRow;         // what a row deleted elsewhere reads as
     bool FRowsChangeBehind = false; // triggers or generated columns: always read rows back
     std::unique_ptr<TSqliteStatement> FRangeStatement;
+    std::vector<bool> FRangeColumns;  // the columns FRangeStatement reads
+    std::vector<bool> FReadColumns;   // the columns blocks are read with
+    std::vector<bool> FUsedColumns;   // the columns asked for since the last block read
+    bool FAnyUsed = false;
     std::unique_ptr<TSqliteStatement> FRowIdStatement;
+    std::unique_ptr<TSqliteStatement> FRangeCountStatement;
     std::unique_ptr<TSqliteStatement> FRowStatement;
     std::unique_ptr<TSqliteStatement> FDeleteStatement;
     // Prepared INSERTs and UPDATEs by the set of columns they write.

@@ -7,6 +7,7 @@
 
 #include "grid/DBGridEh/TextOutput.h"
 #include "platform/classes/StreamingText.h"
+#include "platform/controls/MessageLoop.h"
 #include "platform/controls/WinUser.h"
 #include "platform/db/ADODB.h"
 
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -260,6 +262,43 @@ TEST_F(StationPicture, TheFirstPaintDoesNotWaitForTheRecordCount)
     EXPECT_EQ(bar.nPage, static_cast<UINT>(page)) << "the bar stays as it was shown";
     EXPECT_EQ(bar.nMax, StationRows + page - 1);
     EXPECT_EQ(bar.nPos, 1);
+}
+
+// Counting the rows no longer holds the window: the grid counts a slice at a
+// time between messages, so a key pressed meanwhile is handled before the
+// count is done.
+TEST_F(StationPicture, KeysAreHandledWhileTheRecordsAreCounted)
+{
+    Table->Close();
+    Grid->GetSumList()->SetActive(false);
+    sqlite3* db = nullptr;
+    sqlite3_open(File.c_str(), &db);
+    sqlite3_exec(db,
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 90000) "
+                 "INSERT INTO DataTab (SN) SELECT 10000 + i FROM n",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    Form->Show();
+    Grid->SetFocus();
+    Harness.ProcessMessages();
+    Table->Open();
+    UpdateWindow(Grid->GetHandle());
+    std::vector<bool> countedAtKey;
+    Grid->OnKeyDown = [&](TObject*, Word&, TShiftState) {
+        countedAtKey.push_back(Table->IsRecordCountReady());
+    };
+
+    DispatchPostedMessages(); // the first slice of the count
+    Harness.Key(VK_DOWN);
+    EXPECT_EQ(countedAtKey, std::vector<bool>{false}) << "the key waited for the count";
+    Table->Next();
+    Harness.ProcessMessages();
+    EXPECT_TRUE(Table->IsRecordCountReady());
+    SCROLLINFO bar{};
+    bar.fMask = SIF_ALL;
+    GetScrollInfo(Grid->GetHandle(), SB_VERT, &bar);
+    EXPECT_EQ(bar.nMax, StationRows + 90000 + static_cast<int>(bar.nPage) - 1);
+    EXPECT_EQ(bar.nPos, 2);
 }
 
 // Run on a window system with STATION_SCREENSHOT naming the PNG, e.g.

@@ -80,6 +80,63 @@ TEST_F(ADOLazyTableTest, RowIdsAreReadOnlyAsFarAsPositionsAreAsked)
     EXPECT_EQ(table.LowerBoundOfRowId(1), 0);
 }
 
+// The count can be taken a slice at a time; a table with gaps in its rowids
+// lists exactly the rows there are, the runs without gaps as runs.
+TEST_F(ADOLazyTableTest, TheCountIsTakenInSlices)
+{
+    const Integer rows = 2 * TSqliteTable::CountSliceRows + 10;
+    ADORawExec(FFile, "WITH RECURSIVE k(i) AS (SELECT " + std::to_string(LazyRows + 1) +
+                          " UNION ALL SELECT i + 1 FROM k WHERE i < " + std::to_string(rows) +
+                          ") INSERT INTO T SELECT i, 'row ' || i FROM k;"
+                          "DELETE FROM T WHERE N IN (2, 40000, 65545)");
+    TSqliteDatabase db(FFile, false, 0);
+    TSqliteTable table(db, "T");
+    table.Load();
+    table.Row(0);
+    EXPECT_FALSE(table.ReadRowIdsStep());
+    EXPECT_TRUE(table.ReadRowIdsStep()) << "a slice at most, then the rest";
+    EXPECT_EQ(table.RowCount(), rows - 3);
+    std::vector<Int64> model;
+    for (Int64 i = 1; i <= rows; ++i)
+        if (i != 2 && i != 40000 && i != 65545)
+            model.push_back(i);
+    ADOExpectRowsMatch(table, model, FFile);
+    EXPECT_LT(table.MemoryUsed(), std::size_t(rows) * sizeof(Int64) / 2)
+        << "runs between the gaps are held as runs";
+}
+
+// A walk that reads one field reads only its column from the next block on;
+// a column asked for later is read then, and an edit keeps what it did not read.
+TEST_F(ADOLazyTableTest, AWalkReadsOnlyTheColumnsItUses)
+{
+    {
+        TSqliteDatabase db(FFile, false, 0);
+        TSqliteTable table(db, "T");
+        table.Load();
+        EXPECT_FALSE(table.Row(0).IsAbsent(1)) << "every column at first";
+        table.UseColumn(0);
+        TSqliteRow far = table.Row(2 * TSqliteTable::BlockRows);
+        EXPECT_EQ(far.AsInt64(0), 2 * TSqliteTable::BlockRows + 1);
+        EXPECT_TRUE(far.IsAbsent(1));
+        table.FillAbsent(far);
+        EXPECT_EQ(far.Bytes(1), "row 257");
+        EXPECT_FALSE(table.Row(3 * TSqliteTable::BlockRows).IsAbsent(1))
+            << "after a column was missed every column is read again";
+    }
+    TADOTable* table = OpenTable();
+    for (int i = 0; i < 1000; ++i, table->Next())
+        ASSERT_EQ(N(table), i + 1);
+    EXPECT_EQ(table->FieldByName("S")->GetAsString(), "row 1001");
+    table->MoveBy(500);
+    table->Edit();
+    table->FieldByName("N")->SetAsInteger(-1501);
+    table->Post();
+    EXPECT_EQ(ADORawColumn(FFile, "SELECT S || N FROM T WHERE rowid = 1501"), "row 1501-1501");
+    table->Next();
+    table->Prior();
+    EXPECT_EQ(table->FieldByName("S")->GetAsString(), "row 1501");
+}
+
 // What another program does to the file after Load shows as the snapshot
 // rules say, wherever the list stands.
 TEST_F(ADOLazyTableTest, ChangesByAnotherConnectionFollowTheSnapshotRules)
