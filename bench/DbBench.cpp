@@ -5,7 +5,8 @@
 //
 //   open      TADOTable.Open       vs  open + the table's last rowid + first row
 //   last      Open + Last          vs  open + rowids of the table + last row
-//   scroll    MoveBy(1) to the end vs  step through SELECT rowid, * copying each value
+//   walk1     First, Next to the end reading SN  vs  SELECT SN stepped to the end
+//   walk      the same reading every field as text  vs  SELECT * copying each value
 //   append    10,000 x Append/Post vs  10,000 prepared INSERTs
 //   delete    100,000 x Delete     vs  100,000 prepared DELETEs by rowid
 //
@@ -225,44 +226,53 @@ void BM_Last_ADOTable(benchmark::State& state)
     OpenTable(state, "last", true);
 }
 
-// ---- Scroll ------------------------------------------------------------------
+// ---- Walks ------------------------------------------------------------------
 
-void BM_Scroll_Raw(benchmark::State& state)
+// Plain SQLite's walk: `sql` stepped to the end, each value copied out as
+// text (as a cursor hands it on) or, for the one-field walk, SN as an integer.
+void RawWalk(benchmark::State& state, const std::string& pair, const char* sql, bool allColumns)
 {
-    const std::string file = TBenchFiles::Get().Master();
-    sqlite3* db = RawOpen(file);
+    sqlite3* db = RawOpen(TBenchFiles::Get().Master());
     std::vector<std::string> values;
     double total = 0;
     for (auto _ : state) {
         const auto start = TClock::now();
         sqlite3_stmt* select = nullptr;
-        Check(sqlite3_prepare_v2(db, "SELECT rowid, * FROM DataTab ORDER BY rowid", -1, &select,
-                                 nullptr),
-              db, "prepare");
+        Check(sqlite3_prepare_v2(db, sql, -1, &select, nullptr), db, "prepare");
         long long sum = 0;
         while (sqlite3_step(select) == SQLITE_ROW) {
-            const int columns = sqlite3_column_count(select);
-            values.resize(static_cast<std::size_t>(columns));
-            for (int c = 0; c < columns; ++c) {
-                const auto* text = sqlite3_column_text(select, c);
-                values[c].assign(text ? reinterpret_cast<const char*>(text) : "",
-                                 static_cast<std::size_t>(sqlite3_column_bytes(select, c)));
+            if (allColumns) {
+                const int columns = sqlite3_column_count(select);
+                values.resize(static_cast<std::size_t>(columns));
+                for (int c = 0; c < columns; ++c) {
+                    const auto* text = sqlite3_column_text(select, c);
+                    values[c].assign(text ? reinterpret_cast<const char*>(text) : "",
+                                     static_cast<std::size_t>(sqlite3_column_bytes(select, c)));
+                }
+                sum += std::atoi(values[0].c_str());
+            } else {
+                sum += sqlite3_column_int(select, 0);
             }
-            sum += sqlite3_column_int(select, 1);
         }
         sqlite3_finalize(select);
         benchmark::DoNotOptimize(sum);
         total += std::chrono::duration<double>(TClock::now() - start).count();
     }
     sqlite3_close(db);
-    RawSeconds()["scroll"] = total / static_cast<double>(state.iterations());
+    RawSeconds()[pair] = total / static_cast<double>(state.iterations());
 }
 
-void BM_Scroll_ADOTable(benchmark::State& state)
+// The table's walk: First, then Next to the end, reading SN (or every field
+// as text) of each record.
+void TableWalk(benchmark::State& state, const std::string& pair, bool allFields)
 {
     TStationTable station(TBenchFiles::Get().Master());
     station.Table->Open();
     TField* sn = station.Table->FieldByName("SN");
+    std::vector<TField*> fields;
+    for (Integer i = 0; i < station.Table->GetFields()->GetCount(); ++i)
+        fields.push_back(station.Table->GetFields()->GetFields(i));
+    std::vector<String> values(fields.size());
     double total = 0;
     for (auto _ : state) {
         const auto start = TClock::now();
@@ -270,18 +280,44 @@ void BM_Scroll_ADOTable(benchmark::State& state)
         long long sum = 0;
         long moves = 0;
         while (!station.Table->GetEof()) {
-            sum += sn->GetAsInteger();
+            if (allFields) {
+                for (std::size_t f = 0; f < fields.size(); ++f)
+                    values[f] = fields[f]->GetAsString();
+                sum += std::atoi(values[0].c_str());
+            } else {
+                sum += sn->GetAsInteger();
+            }
             moves += station.Table->MoveBy(1);
         }
         benchmark::DoNotOptimize(sum);
         total += std::chrono::duration<double>(TClock::now() - start).count();
-        if (moves != RowCount - 1)
-            state.SkipWithError("wrong number of moves");
+        if (moves != RowCount - 1 || sum != static_cast<long long>(RowCount) * (RowCount + 1) / 2)
+            state.SkipWithError("wrong walk");
     }
-    ReportRatio(state, "scroll", total / static_cast<double>(state.iterations()));
+    ReportRatio(state, pair, total / static_cast<double>(state.iterations()));
     state.counters["rows_per_s"] =
         benchmark::Counter(static_cast<double>(RowCount) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
+}
+
+void BM_WalkOneField_Raw(benchmark::State& state)
+{
+    RawWalk(state, "walk1", "SELECT SN FROM DataTab", false);
+}
+
+void BM_WalkOneField_ADOTable(benchmark::State& state)
+{
+    TableWalk(state, "walk1", false);
+}
+
+void BM_WalkAllFields_Raw(benchmark::State& state)
+{
+    RawWalk(state, "walk", "SELECT * FROM DataTab", true);
+}
+
+void BM_WalkAllFields_ADOTable(benchmark::State& state)
+{
+    TableWalk(state, "walk", true);
 }
 
 // ---- Append ------------------------------------------------------------------
@@ -405,8 +441,10 @@ BENCHMARK(BM_Open_RawCountOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Open_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Last_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Last_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Scroll_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Scroll_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WalkOneField_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WalkOneField_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WalkAllFields_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WalkAllFields_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Append_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Append_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Delete_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);

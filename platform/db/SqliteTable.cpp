@@ -135,68 +135,102 @@ void TSqliteRow::SetBlob(Integer column, std::string_view bytes)
 }
 
 void TSqliteRow::Load(const TSqliteStatement& statement, Integer first, Integer count,
-                      const TSqliteAffinity* affinities, const std::vector<bool>* read)
+                      const TSqliteAffinity* affinities, const std::vector<Integer>* read)
 {
+    if (read) {
+        LoadSome(statement, first, count, affinities, *read);
+        return;
+    }
     // One pass, appending to the storage the row already has (a cached row
     // or a record buffer is loaded over and over, so this rarely allocates).
-    // A TEXT-affinity column holds text or Null (SQLite turns numbers into
-    // text there), so it is read with two calls, as any reader would.
     const Integer available = std::max(0, std::min(count, statement.ColumnCount() - first));
     FColumns = count;
     FBytes.assign(DataStart(), '\0');
     Cardinal end = 0;
-    const auto setCell = [&](Integer c, TSqliteCellKind kind, const void* data, std::size_t size) {
-        if (size > 0)
-            FBytes.append(static_cast<const char*>(data), size);
-        end += static_cast<Cardinal>(size);
-        char* header = FBytes.data();
-        header[c] = static_cast<char>(kind);
-        std::memcpy(header + count + static_cast<std::size_t>(c) * 4, &end, 4);
-    };
-    Integer column = first - 1;
     for (Integer c = 0; c < count; ++c) {
-        if (read && !(*read)[static_cast<std::size_t>(c)]) {
-            setCell(c, skAbsent, nullptr, 0);
-            continue;
-        }
-        if (++column >= first + available) {
-            setCell(c, skNull, nullptr, 0);
-            continue;
-        }
-        if (affinities && affinities[c] == TSqliteAffinity::Text) {
-            const std::string_view text = statement.ColumnText(column);
-            if (text.data())
-                setCell(c, skText, text.data(), text.size());
-            else
-                setCell(c, skNull, nullptr, 0);
-            continue;
-        }
+        if (c < available)
+            LoadCell(statement, first + c, c, affinities ? affinities[c] : TSqliteAffinity::Blob);
+        else
+            FBytes[static_cast<std::size_t>(c)] = skNull;
+        end = static_cast<Cardinal>(FBytes.size() - DataStart());
+        std::memcpy(FBytes.data() + count + static_cast<std::size_t>(c) * 4, &end, 4);
+    }
+}
+
+void TSqliteRow::LoadSome(const TSqliteStatement& statement, Integer first, Integer count,
+                          const TSqliteAffinity* affinities, const std::vector<Integer>& read)
+{
+    // The columns not read cost a byte and an end offset each: the header
+    // starts as all absent and the ends are filled a run at a time.
+    FColumns = count;
+    FBytes.assign(DataStart(), '\0');
+    std::memset(FBytes.data(), skAbsent, static_cast<std::size_t>(count));
+    const auto fillEnds = [&](Integer from, Integer to, Cardinal end) {
+        char* ends = FBytes.data() + count;
+        for (Integer c = from; c < to; ++c)
+            std::memcpy(ends + static_cast<std::size_t>(c) * 4, &end, 4);
+    };
+    Integer done = 0;
+    Cardinal end = 0;
+    const Integer available = statement.ColumnCount() - first;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const Integer c = read[i];
+        fillEnds(done, c, end);
+        if (static_cast<Integer>(i) < available)
+            LoadCell(statement, first + static_cast<Integer>(i), c,
+                     affinities ? affinities[c] : TSqliteAffinity::Blob);
+        else
+            FBytes[static_cast<std::size_t>(c)] = skNull;
+        end = static_cast<Cardinal>(FBytes.size() - DataStart());
+        fillEnds(c, c + 1, end);
+        done = c + 1;
+    }
+    fillEnds(done, count, end);
+}
+
+// Appends the value of statement column `column` as cell `c` and sets its
+// kind; the caller writes its end. A TEXT-affinity column holds text or Null
+// (SQLite turns numbers into text there), so it is read with two calls, as
+// any reader would.
+void TSqliteRow::LoadCell(const TSqliteStatement& statement, Integer column, Integer c,
+                          TSqliteAffinity affinity)
+{
+    TSqliteCellKind kind = skNull;
+    const auto append = [&](TSqliteCellKind k, const void* data, std::size_t size) {
+        kind = k;
+        FBytes.append(static_cast<const char*>(data), size);
+    };
+    if (affinity == TSqliteAffinity::Text) {
+        const std::string_view text = statement.ColumnText(column);
+        if (text.data())
+            append(skText, text.data(), text.size());
+    } else {
         switch (statement.ColumnType(column)) {
         case SQLITE_INTEGER: {
             const Int64 value = statement.ColumnInt64(column);
-            setCell(c, skInteger, &value, 8);
+            append(skInteger, &value, 8);
             break;
         }
         case SQLITE_FLOAT: {
             const double value = statement.ColumnDouble(column);
-            setCell(c, skFloat, &value, 8);
+            append(skFloat, &value, 8);
             break;
         }
         case SQLITE_TEXT: {
             const std::string_view text = statement.ColumnText(column);
-            setCell(c, skText, text.data(), text.size());
+            append(skText, text.data(), text.size());
             break;
         }
         case SQLITE_BLOB: {
             const std::string_view bytes = statement.ColumnBlob(column);
-            setCell(c, skBlob, bytes.data(), bytes.size());
+            append(skBlob, bytes.data(), bytes.size());
             break;
         }
         default:
-            setCell(c, skNull, nullptr, 0);
             break;
         }
     }
+    FBytes[static_cast<std::size_t>(c)] = static_cast<char>(kind);
 }
 
 // ---- 2. Row id list ---------------------------------------------------------
@@ -806,8 +840,7 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
             if (!mapped) {
                 mapped = true;
                 // Named columns are read as named; "*" follows the table.
-                if (std::find(FRangeColumns.begin(), FRangeColumns.end(), false) ==
-                    FRangeColumns.end())
+                if (FRangeAll)
                     map = SqliteResultColumnMap(select, FColumns);
             }
             const Int64 rowId = select.ColumnInt64(0);
@@ -819,7 +852,7 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
             if (!map.empty())
                 SqliteLoadMapped(row, select, map);
             else
-                row.Load(select, 1, columns, FAffinities.data(), &FRangeColumns);
+                row.Load(select, 1, columns, FAffinities.data(), FRangeAll ? nullptr : &FRangeRead);
             row.SetRowId(rowId);
             next();
         }
@@ -856,6 +889,11 @@ TSqliteStatement& TSqliteTable::RangeStatement()
         FDatabase, "SELECT rowid" + String(all ? ", *" : names) + " FROM " + FQuotedName +
                        " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
     FRangeColumns = FReadColumns;
+    FRangeAll = all;
+    FRangeRead.clear();
+    for (std::size_t i = 0; i < FColumns.size(); ++i)
+        if (FReadColumns[i])
+            FRangeRead.push_back(static_cast<Integer>(i));
     return *FRangeStatement;
 }
 

@@ -67,11 +67,11 @@ public:
 
     // Columns first .. first + count - 1 of the statement's current row;
     // `affinities` (one per column, optional) lets TEXT columns be read faster.
-    // With `read` (one flag per column) the statement holds only the columns
-    // flagged, in order, and the others are skAbsent.
+    // With `read` (ascending columns) the statement holds only those columns,
+    // in order, and the others are skAbsent.
     void Load(const TSqliteStatement& statement, Integer first, Integer count,
               const TSqliteAffinity* affinities = nullptr,
-              const std::vector<bool>* read = nullptr);
+              const std::vector<Integer>* read = nullptr);
 
     friend bool operator==(const TSqliteRow&, const TSqliteRow&) = default;
     // Heap bytes held (none while the packed row fits the string's own buffer).
@@ -82,6 +82,10 @@ private:
     Cardinal End(Integer column) const;
     Cardinal Begin(Integer column) const { return column == 0 ? 0 : End(column - 1); }
     void SetCell(Integer column, TSqliteCellKind kind, std::string_view data);
+    void LoadSome(const TSqliteStatement& statement, Integer first, Integer count,
+                  const TSqliteAffinity* affinities, const std::vector<Integer>& read);
+    void LoadCell(const TSqliteStatement& statement, Integer column, Integer c,
+                  TSqliteAffinity affinity);
 
     Int64 FRowId = 0;
     Integer FColumns = 0;
@@ -272,6 +276,8 @@ private:
     bool FRowsChangeBehind = false; // triggers or generated columns: always read rows back
     std::unique_ptr<TSqliteStatement> FRangeStatement;
     std::vector<bool> FRangeColumns;  // the columns FRangeStatement reads
+    std::vector<Integer> FRangeRead;  // the same as a list
+    bool FRangeAll = true;            // ... which is every column
     std::vector<bool> FReadColumns;   // the columns blocks are read with
     std::vector<bool> FUsedColumns;   // the columns asked for since the last block read
     bool FAnyUsed = false;
