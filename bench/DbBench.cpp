@@ -4,6 +4,7 @@
 // (SN, Time, C1 .. C64) of 1,000,000 rows.
 //
 //   open      TADOTable.Open       vs  open + the table's last rowid + first row
+//             (side by side: the two alternate within each iteration)
 //   last      Open + Last          vs  open + rowids of the table + last row
 //   walk1     First, Next to the end reading SN  vs  SELECT SN stepped to the end
 //   walk      the same reading every field as text  vs  SELECT * copying each value
@@ -150,9 +151,37 @@ void RawOpenRun(benchmark::State& state, const std::string& pair, bool last)
     RawSeconds()[pair] = total / static_cast<double>(state.iterations());
 }
 
-void BM_Open_Raw(benchmark::State& state)
+// Open side by side: each iteration opens with plain SQLite (the last rowid
+// and the first row, copied out) and then the table (Open: the connection,
+// the columns, the fields and the first record), so both see the same load.
+void BM_Open_SideBySide(benchmark::State& state)
 {
-    RawOpenRun(state, "open", false);
+    const std::string file = TBenchFiles::Get().Master();
+    double raw = 0, own = 0;
+    bool checked = false;
+    for (auto _ : state) {
+        auto start = TClock::now();
+        sqlite3* db = RawOpen(file);
+        benchmark::DoNotOptimize(RawLastRowId(db));
+        std::vector<std::string> row;
+        RawEdgeRow(db, row);
+        raw += std::chrono::duration<double>(TClock::now() - start).count();
+        sqlite3_close(db); // as the table's close, outside the clock
+
+        TStationTable station(file);
+        start = TClock::now();
+        station.Table->Open();
+        own += std::chrono::duration<double>(TClock::now() - start).count();
+        if (station.Table->FieldByName("SN")->GetAsString() != row[1])
+            state.SkipWithError("wrong first row");
+        if (!checked && station.Table->GetRecordCount() != RowCount)
+            state.SkipWithError("wrong row count");
+        checked = true;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["raw_ms"] = 1000.0 * raw / n;
+    state.counters["own_ms"] = 1000.0 * own / n;
+    state.counters["vs_raw"] = own / raw;
 }
 
 // Only counting the rows (what a forward-only reader needs), for context.
@@ -173,8 +202,8 @@ void BM_Open_RawCountOnly(benchmark::State& state)
     }
 }
 
-// Open, or Open + Last, of the station's table: time, the memory it holds
-// and the resident growth.
+// Open + Last of the station's table: time, the memory it holds and the
+// resident growth.
 void OpenTable(benchmark::State& state, const std::string& pair, bool last)
 {
     const std::string file = TBenchFiles::Get().Master();
@@ -207,11 +236,6 @@ void OpenTable(benchmark::State& state, const std::string& pair, bool last)
     state.counters["file_MB"] = static_cast<double>(TBenchFiles::Get().MasterSize()) / 1e6;
     state.counters["held_vs_file"] =
         static_cast<double>(memory) / static_cast<double>(TBenchFiles::Get().MasterSize());
-}
-
-void BM_Open_ADOTable(benchmark::State& state)
-{
-    OpenTable(state, "open", false);
 }
 
 // ---- Last: every rowid read --------------------------------------------------
@@ -436,9 +460,8 @@ void BM_Delete_ADOTable(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Open_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Open_SideBySide)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_Open_RawCountOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Open_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Last_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Last_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WalkOneField_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -641,6 +641,7 @@ void TSqliteTable::Load()
     FBlocks.clear();
     FRowIds.Clear();
     FLastPosition = -1;
+    FFilledFirst = FFilledEnd = -1;
     FReadColumns.assign(FColumns.size(), true);
     FSnapshotLast = lastRowId;
     FReadAny = false;
@@ -792,12 +793,18 @@ TSqliteTable::TRowBlock& TSqliteTable::FetchBlock(Integer position)
             block.LastUse = FUseCounter;
             return block;
         }
-    // Read ahead in the direction of travel: backwards after a step back.
+    // Read ahead in the direction of travel: backwards after a step back. A
+    // jump reads a few rows; each block that carries on from the last one
+    // read reads twice as many, up to BlockRows.
     const bool backwards = FLastPosition >= 0 && position < FLastPosition;
-    const Integer first = backwards ? std::max(0, position - BlockRows + 1) : position;
+    const bool onward = backwards ? position + 1 == FFilledFirst : position == FFilledEnd;
+    FReadAhead = onward ? std::min(2 * FReadAhead, BlockRows) : FirstBlockRows;
+    const Integer first = backwards ? std::max(0, position - FReadAhead + 1) : position;
     Integer last = position;
     if (!backwards)
-        last = HasRow(position + BlockRows - 1) ? position + BlockRows - 1 : FRowIds.Count() - 1;
+        last = HasRow(position + FReadAhead - 1) ? position + FReadAhead - 1 : FRowIds.Count() - 1;
+    FFilledFirst = first;
+    FFilledEnd = last + 1;
     TRowBlock* slot = nullptr;
     if (static_cast<Integer>(FBlocks.size()) < CacheBlocks) {
         slot = &FBlocks.emplace_back();

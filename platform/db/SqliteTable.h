@@ -228,8 +228,10 @@ public:
     // by another connection) just leaves the list.
     void Delete(Integer position);
 
-    // Blocks kept and rows per block.
+    // Blocks kept and rows per block: a jump reads FirstBlockRows, reading
+    // on reads up to BlockRows.
     static constexpr Integer CacheBlocks = 8;
+    static constexpr Integer FirstBlockRows = 16;
     static constexpr Integer BlockRows = 128;
     // Bytes held for rowids and cached rows.
     std::size_t MemoryUsed() const;
@@ -272,6 +274,9 @@ private:
     std::vector<TRowBlock> FBlocks;
     UInt64 FUseCounter = 0;
     Integer FLastPosition = -1;     // the last position read, to tell the direction
+    Integer FFilledFirst = -1;      // the last block read: its first position
+    Integer FFilledEnd = -1;        // ... and the one after its last
+    Integer FReadAhead = FirstBlockRows; // rows the last block read asked for
     TSqliteRow FMissingRow;         // what a row deleted elsewhere reads as
     bool FRowsChangeBehind = false; // triggers or generated columns: always read rows back
     std::unique_ptr<TSqliteStatement> FRangeStatement;
