@@ -5,7 +5,9 @@
 //
 //   open      Open + first paint                vs  select + first paint
 //             (settled_ms: until the window has handled what the paint left,
-//             for the grid the row count that sizes its scroll bar)
+//             for the grid the row count that sizes its scroll bar; the peer
+//             counts no rows, so ours is set against its time plus plain
+//             SQLite's count(*): settled_vs_peer_and_count)
 //   scroll    1,000 one-row steps, each painted  vs  the same with the current index
 //   memory    resident growth of open + first paint, each side in a fresh
 //             child process of the run (reported as peer_mb, own_mb, vs_peer)
@@ -26,6 +28,8 @@
 #include <QSqlDatabase>
 #include <QSqlTableModel>
 #include <QTableView>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -79,7 +83,9 @@ struct TOurSide {
         Station.Table->Open();
         UpdateWindow(Grid->GetHandle());
     }
+    // Runs the messages the paint left: the count, a slice per message.
     void Settle() { Harness.ProcessMessages(); }
+    bool Settled() const { return Station.Table->IsRecordCountReady(); }
     // The current record to the last visible row, so each step scrolls.
     void ToLastVisibleRow()
     {
@@ -128,6 +134,7 @@ struct TPeerSide {
         View->viewport()->repaint();
     }
     void Settle() { QCoreApplication::processEvents(); }
+    bool Settled() const { return true; }
     void ToLastVisibleRow()
     {
         const int rows = View->viewport()->height() / View->verticalHeader()->defaultSectionSize();
@@ -149,6 +156,12 @@ struct TPeerSide {
 
 // ---- Open and first paint -----------------------------------------------------------------
 
+// "vs_peer" compares the first paints; "settled_vs_peer" the times until
+// each window is settled (events processed, repaints done, and for the grid
+// the row count its scroll bar shows) against the peer's plus plain
+// SQLite's count(*) of the same file: QSqlTableModel never counts the rows
+// (it fetches 256 and more as the view scrolls), so its figure alone is
+// less work than ours.
 template <class TSide> void OpenFirstPaint(benchmark::State& state, bool Peer)
 {
     const std::string file = TBenchFiles::Get().Master();
@@ -161,10 +174,18 @@ template <class TSide> void OpenFirstPaint(benchmark::State& state, bool Peer)
         side.Settle();
         total += std::chrono::duration<double>(painted - start).count();
         settled += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+        if (!side.Settled())
+            state.SkipWithError("not settled");
     }
-    // What the window needs after its first paint (our scroll bar's count).
-    state.counters["settled_ms"] = 1000.0 * settled / static_cast<double>(state.iterations());
+    const double seconds = settled / static_cast<double>(state.iterations());
+    state.counters["settled_ms"] = 1000.0 * seconds;
     PeerTiming::Report(state, "open", Peer, total);
+    auto& peerSeconds = PeerTiming::PeerSeconds();
+    if (Peer)
+        peerSeconds["settled"] = seconds;
+    else if (peerSeconds.count("settled") && peerSeconds.count("count"))
+        state.counters["settled_vs_peer_and_count"] =
+            seconds / (peerSeconds["settled"] + peerSeconds["count"]);
 }
 
 void BM_PeerOpenFirstPaint(benchmark::State& state)
@@ -172,6 +193,29 @@ void BM_PeerOpenFirstPaint(benchmark::State& state)
     OpenFirstPaint<TPeerSide>(state, true);
 }
 BENCHMARK(BM_PeerOpenFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Plain SQLite's count(*) of the table on a fresh connection, as a reader
+// that wants the number of rows takes it.
+void BM_RawCount(benchmark::State& state)
+{
+    const std::string file = TBenchFiles::Get().Master();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = PeerTiming::TClock::now();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM DataTab", -1, &count, nullptr);
+        if (sqlite3_step(count) != SQLITE_ROW || sqlite3_column_int64(count, 0) != RowCount)
+            state.SkipWithError("wrong count");
+        sqlite3_finalize(count);
+        total += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+        sqlite3_close(db);
+    }
+    PeerTiming::PeerSeconds()["count"] = total / static_cast<double>(state.iterations());
+    state.counters["count_ms"] = 1000.0 * PeerTiming::PeerSeconds()["count"];
+}
+BENCHMARK(BM_RawCount)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_GridOpenFirstPaint(benchmark::State& state)
 {

@@ -536,8 +536,7 @@ void TSqliteTable::ReadColumns()
     // columns are the ones rows are read with, generated columns included.
     std::unique_ptr<TSqliteStatement> probe;
     try {
-        probe = std::make_unique<TSqliteStatement>(FDatabase, "SELECT rowid, * FROM " +
-                                                                  FQuotedName + " LIMIT 0");
+        probe = std::make_unique<TSqliteStatement>(FDatabase, RangeSql("*"));
     } catch (const ESqliteError& e) {
         throw ESqliteError(Format(SSqliteTableCannotOpen, {FTableName, FDatabase.GetFileName(),
                                                     e.GetMessage()}),
@@ -571,13 +570,26 @@ void TSqliteTable::ReadColumns()
     for (TSqliteColumn& column : FColumns)
         column.RowIdAlias = keyColumns == 1 && column.PrimaryKey &&
                             UpperCase(Trim(column.DeclaredType)) == "INTEGER";
-    // Triggers and generated columns change rows behind the statements.
-    TSqliteStatement triggers(FDatabase, "SELECT count(*) FROM sqlite_master "
-                                         "WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE");
-    triggers.BindText(0, FTableName);
-    FRowsChangeBehind = triggers.Step() && triggers.ColumnInt64(0) > 0;
-    for (const TSqliteColumn& column : FColumns)
-        FRowsChangeBehind = FRowsChangeBehind || column.Generated;
+    // The probe reads the rows, with every column, until fewer are used.
+    FRangeStatement = std::move(probe);
+    FRangeColumns.assign(FColumns.size(), true);
+}
+
+bool TSqliteTable::RowsChangeBehind()
+{
+    // Triggers and generated columns change rows behind the statements;
+    // asked at the first write, which a table that is only read never does.
+    if (!FRowsChangeBehind) {
+        TSqliteStatement triggers(FDatabase,
+                                  "SELECT count(*) FROM sqlite_master "
+                                  "WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE");
+        triggers.BindText(0, FTableName);
+        bool changed = triggers.Step() && triggers.ColumnInt64(0) > 0;
+        for (const TSqliteColumn& column : FColumns)
+            changed = changed || column.Generated;
+        FRowsChangeBehind = changed;
+    }
+    return *FRowsChangeBehind;
 }
 
 // Whether the file now holds exactly `values`, so that reading the row back
@@ -586,7 +598,8 @@ void TSqliteTable::ReadColumns()
 bool TSqliteTable::StoredAsWritten(const TSqliteRow& values, const std::vector<bool>& written,
                                    bool insert) const
 {
-    if (FRowsChangeBehind || values.ColumnCount() != static_cast<Integer>(FColumns.size()))
+    if (values.ColumnCount() != static_cast<Integer>(FColumns.size()) ||
+        const_cast<TSqliteTable*>(this)->RowsChangeBehind())
         return false;
     for (std::size_t i = 0; i < FColumns.size(); ++i) {
         const TSqliteColumn& column = FColumns[i];
@@ -655,11 +668,11 @@ void TSqliteTable::ReadRowIds(Integer count)
             ReadRowIdSlice(CountSliceRows);
         return;
     }
-    // Each read takes at least as many as are listed (from 256 up to 65,536),
+    // Each read takes at least as many as are listed (from 64 up to 65,536),
     // so stepping through the table costs a few statements, not one a row.
     const Integer listed = FRowIds.Count();
     if (!FAllRead)
-        ReadRowIdSlice(std::max<Int64>(Int64(count) - listed, std::clamp(listed, 256, 65536)));
+        ReadRowIdSlice(std::max<Int64>(Int64(count) - listed, std::clamp(listed, 64, 65536)));
 }
 
 bool TSqliteTable::ReadRowIdsStep()
@@ -673,33 +686,26 @@ void TSqliteTable::ReadRowIdSlice(Int64 rows)
 {
     if (FAllRead || rows <= 0)
         return;
-    Int64 from = FReadThrough + 1;
-    if (!FReadAny) {
-        // The first rowid as it is now: rows are listed as they are when read.
-        TSqliteStatement first(FDatabase, "SELECT min(rowid) FROM " + FQuotedName);
-        if (!first.Step() || first.ColumnType(0) == SQLITE_NULL ||
-            first.ColumnInt64(0) > FSnapshotLast) {
-            FAllRead = true;
+    // The first read finds where the rows start (rows are listed as they
+    // are when read); after it, a range whose every rowid is there (a table
+    // never deleted from is nothing else) is counted, not read: counting
+    // steps through the rows without handing each one out.
+    const Int64 from = FReadAny ? FReadThrough + 1 : std::numeric_limits<Int64>::min();
+    if (FReadAny) {
+        const Int64 to = FSnapshotLast - from < rows ? FSnapshotLast : from + rows - 1;
+        TSqliteStatement& count =
+            StatementFor(FRangeCountStatement,
+                         "SELECT count(*) FROM " + FQuotedName + " WHERE rowid BETWEEN ?1 AND ?2");
+        count.BindInt64(0, from);
+        count.BindInt64(1, to);
+        const Int64 present = count.Step() ? count.ColumnInt64(0) : 0;
+        count.Reset();
+        if (present == to - from + 1) {
+            FRowIds.AppendRun(from, static_cast<Integer>(present));
+            FReadThrough = to;
+            FAllRead = to == FSnapshotLast;
             return;
         }
-        from = first.ColumnInt64(0);
-    }
-    const Int64 to = FSnapshotLast - from < rows ? FSnapshotLast : from + rows - 1;
-    // A range whose every rowid is there (a table never deleted from is
-    // nothing else) is counted, not read: counting steps through the rows
-    // without handing each one out.
-    TSqliteStatement& count = StatementFor(
-        FRangeCountStatement, "SELECT count(*) FROM " + FQuotedName + " WHERE rowid BETWEEN ?1 AND ?2");
-    count.BindInt64(0, from);
-    count.BindInt64(1, to);
-    const Int64 present = count.Step() ? count.ColumnInt64(0) : 0;
-    count.Reset();
-    if (present == to - from + 1) {
-        FRowIds.AppendRun(from, static_cast<Integer>(present));
-        FReadThrough = to;
-        FReadAny = true;
-        FAllRead = to == FSnapshotLast;
-        return;
     }
     TSqliteStatement& select =
         StatementFor(FRowIdStatement, "SELECT rowid FROM " + FQuotedName +
@@ -873,6 +879,12 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
     }
 }
 
+String TSqliteTable::RangeSql(const String& columns) const
+{
+    return "SELECT rowid, " + columns + " FROM " + FQuotedName +
+           " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid";
+}
+
 TSqliteStatement& TSqliteTable::RangeStatement()
 {
     // A walk that reads a few fields reads only their columns: the next
@@ -892,9 +904,7 @@ TSqliteStatement& TSqliteTable::RangeStatement()
         if (FReadColumns[i])
             names += ", " + SqliteQuoteName(FColumns[i].Name);
     FRangeStatement.reset();
-    FRangeStatement = std::make_unique<TSqliteStatement>(
-        FDatabase, "SELECT rowid" + String(all ? ", *" : names) + " FROM " + FQuotedName +
-                       " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
+    FRangeStatement = std::make_unique<TSqliteStatement>(FDatabase, RangeSql(all ? "*" : names.substr(2)));
     FRangeColumns = FReadColumns;
     FRangeAll = all;
     FRangeRead.clear();

@@ -23,6 +23,7 @@
 #include "platform/rtl/System.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -231,7 +232,7 @@ public:
     // Blocks kept and rows per block: a jump reads FirstBlockRows, reading
     // on reads up to BlockRows.
     static constexpr Integer CacheBlocks = 8;
-    static constexpr Integer FirstBlockRows = 16;
+    static constexpr Integer FirstBlockRows = 4;
     static constexpr Integer BlockRows = 128;
     // Bytes held for rowids and cached rows.
     std::size_t MemoryUsed() const;
@@ -252,6 +253,8 @@ private:
     TRowBlock& FetchBlock(Integer position);
     // The block read, with the columns to read now.
     TSqliteStatement& RangeStatement();
+    String RangeSql(const String& columns) const;
+    bool RowsChangeBehind();
     void FillBlock(TRowBlock& block, Integer first, Integer last);
     TSqliteStatement& StatementFor(std::unique_ptr<TSqliteStatement>& slot, const String& sql);
     TSqliteStatement& WriteStatement(bool insert, const std::vector<bool>& columns);
@@ -278,7 +281,7 @@ private:
     Integer FFilledEnd = -1;        // ... and the one after its last
     Integer FReadAhead = FirstBlockRows; // rows the last block read asked for
     TSqliteRow FMissingRow;         // what a row deleted elsewhere reads as
-    bool FRowsChangeBehind = false; // triggers or generated columns: always read rows back
+    std::optional<bool> FRowsChangeBehind; // triggers or generated columns: always read rows back
     std::unique_ptr<TSqliteStatement> FRangeStatement;
     std::vector<bool> FRangeColumns;  // the columns FRangeStatement reads
     std::vector<Integer> FRangeRead;  // the same as a list
