@@ -10,6 +10,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <cstring>
 #include <limits>
 
@@ -526,7 +531,10 @@ TSqliteTable::TSqliteTable(TSqliteDatabase& database, const String& tableName)
     FUsedColumns.assign(FColumns.size(), false);
 }
 
-TSqliteTable::~TSqliteTable() = default;
+TSqliteTable::~TSqliteTable()
+{
+    CancelCountAside();
+}
 
 void TSqliteTable::ReadColumns()
 {
@@ -646,6 +654,7 @@ Integer TSqliteTable::ColumnIndex(const String& name) const
 
 void TSqliteTable::Load()
 {
+    CancelCountAside(); // it counted the old snapshot
     // The row set ends at the largest rowid now: finding it is one descent
     // of the table's tree, however many rows there are.
     TSqliteStatement last(FDatabase, "SELECT max(rowid) FROM " + FQuotedName);
@@ -664,6 +673,8 @@ void TSqliteTable::Load()
 void TSqliteTable::ReadRowIds(Integer count)
 {
     if (count < 0) {
+        if (FCountAside)
+            TakeCountAside(-1);
         while (!FAllRead)
             ReadRowIdSlice(CountSliceRows);
         return;
@@ -675,8 +686,162 @@ void TSqliteTable::ReadRowIds(Integer count)
         ReadRowIdSlice(std::max<Int64>(Int64(count) - listed, std::clamp(listed, 64, 65536)));
 }
 
+// ---- The count aside ----
+//
+// count(*) reads only the leaf pages' cell counts: stepping through the rows
+// costs a fifth more. So the count runs as count(*) on a connection of its
+// own, in a read transaction of its own, while this thread goes on; the
+// rowids not read yet are then listed as they were in that transaction
+// (rows are listed as they are when read): every rowid between the table's
+// smallest and largest when the count says none is missing, else the rowids
+// read there. Only on a WAL database, where that reader holds up no writer,
+// and outside a transaction, whose changes that reader would not see.
+
+struct TSqliteTable::TCountAside {
+    std::mutex Lock;
+    std::condition_variable Finished;
+    std::thread Thread;
+    sqlite3* Db = nullptr;  // while counting, for an interrupt
+    bool Cancelled = false;
+    bool Done = false;
+    bool Ok = false;        // the figures below hold
+    Int64 First = 0, Last = 0, Count = 0;
+    std::vector<Int64> RowIds; // when some are missing: those up to the snapshot's end
+};
+
+namespace {
+
+void CountAside(const std::shared_ptr<TSqliteTable::TCountAside>& job, const String& file,
+                bool readOnly, const String& quotedName, Int64 snapshotLast)
+{
+    sqlite3* db = nullptr;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX;
+    bool ok = sqlite3_open_v2(file.c_str(), &db, flags, nullptr) == SQLITE_OK;
+    {
+        std::lock_guard<std::mutex> guard(job->Lock);
+        if (job->Cancelled)
+            ok = false;
+        else
+            job->Db = db;
+    }
+    Int64 first = 0, last = 0, count = -1;
+    std::vector<Int64> rowIds;
+    const auto query = [&](const String& sql, const auto& row) {
+        sqlite3_stmt* statement = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK;
+        int code = SQLITE_DONE;
+        while (ok && (code = sqlite3_step(statement)) == SQLITE_ROW)
+            row(statement);
+        ok = ok && code == SQLITE_DONE;
+        sqlite3_finalize(statement);
+    };
+    if (ok) {
+        sqlite3_busy_timeout(db, 1000);
+        ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        query("SELECT (SELECT min(rowid) FROM " + quotedName + "), (SELECT max(rowid) FROM " +
+                  quotedName + "), (SELECT count(*) FROM " + quotedName + ")",
+              [&](sqlite3_stmt* statement) {
+                  first = sqlite3_column_int64(statement, 0);
+                  last = sqlite3_column_int64(statement, 1);
+                  count = sqlite3_column_int64(statement, 2);
+              });
+        if (ok && count > 0 && count != last - first + 1)
+            query("SELECT rowid FROM " + quotedName + " WHERE rowid <= " +
+                      std::to_string(snapshotLast) + " ORDER BY rowid",
+                  [&](sqlite3_stmt* statement) {
+                      rowIds.push_back(sqlite3_column_int64(statement, 0));
+                  });
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    {
+        std::lock_guard<std::mutex> guard(job->Lock);
+        job->Db = nullptr;
+        job->Ok = ok && count >= 0;
+        job->First = first;
+        job->Last = last;
+        job->Count = count;
+        job->RowIds = std::move(rowIds);
+        job->Done = true;
+    }
+    job->Finished.notify_all();
+    sqlite3_close(db);
+}
+
+} // namespace
+
+bool TSqliteTable::StartCountAside()
+{
+    if (FDatabase.InTransaction() || FDatabase.GetFileName().empty())
+        return false;
+    TSqliteStatement mode(FDatabase, "PRAGMA journal_mode");
+    if (!mode.Step() || !SameText(String(mode.ColumnText(0)), "wal"))
+        return false;
+    auto job = std::make_shared<TCountAside>();
+    try {
+        job->Thread = std::thread(CountAside, job, FDatabase.GetFileName(),
+                                  FDatabase.GetReadOnly(), FQuotedName, FSnapshotLast);
+    } catch (const std::system_error&) {
+        return false; // no thread to be had: count here
+    }
+    FCountAside = std::move(job);
+    return true;
+}
+
+bool TSqliteTable::TakeCountAside(Integer waitMs)
+{
+    const std::shared_ptr<TCountAside> job = FCountAside;
+    {
+        std::unique_lock<std::mutex> guard(job->Lock);
+        const auto done = [&] { return job->Done; };
+        if (waitMs < 0)
+            job->Finished.wait(guard, done);
+        else if (!job->Finished.wait_for(guard, std::chrono::milliseconds(waitMs), done))
+            return false;
+    }
+    job->Thread.join();
+    FCountAside.reset();
+    if (!job->Ok || FAllRead)
+        return true; // read here instead
+    const Int64 from = FReadAny ? FReadThrough + 1 : std::numeric_limits<Int64>::min();
+    if (job->Count > 0 && job->RowIds.empty()) {
+        const Int64 first = std::max(from, job->First);
+        const Int64 last = std::min(FSnapshotLast, job->Last);
+        if (first <= last)
+            FRowIds.AppendRun(first, static_cast<Integer>(last - first + 1));
+    } else {
+        for (const Int64 rowId : job->RowIds)
+            if (rowId >= from && rowId <= FSnapshotLast)
+                FRowIds.Append(rowId);
+    }
+    FReadThrough = FSnapshotLast;
+    FReadAny = true;
+    FAllRead = true;
+    return true;
+}
+
+void TSqliteTable::CancelCountAside()
+{
+    if (!FCountAside)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(FCountAside->Lock);
+        FCountAside->Cancelled = true;
+        if (FCountAside->Db)
+            sqlite3_interrupt(FCountAside->Db);
+    }
+    FCountAside->Thread.join();
+    FCountAside.reset();
+}
+
 bool TSqliteTable::ReadRowIdsStep()
 {
+    if (FAllRead)
+        return true;
+    if (!FCountAside && StartCountAside())
+        return false; // the first step only starts it: events go on meanwhile
+    if (FCountAside && !TakeCountAside(10))
+        return false;
     if (!FAllRead)
         ReadRowIdSlice(CountSliceRows);
     return FAllRead;
@@ -684,6 +849,8 @@ bool TSqliteTable::ReadRowIdsStep()
 
 void TSqliteTable::ReadRowIdSlice(Int64 rows)
 {
+    // A count aside is not waited for: what it lists when its step takes it
+    // joins after what is read here.
     if (FAllRead || rows <= 0)
         return;
     // The first read finds where the rows start (rows are listed as they

@@ -197,8 +197,12 @@ public:
     Integer LowerBoundOfRowId(Int64 rowId);
     // Whether every rowid has been read.
     bool AllRowIdsRead() const { return FAllRead; }
-    // Reads the next CountSliceRows rowids (a few milliseconds), so that a
-    // caller can count between events; answers AllRowIdsRead().
+    // A step of reading every rowid, for a caller that counts between
+    // events; answers AllRowIdsRead(). On a WAL database, outside a
+    // transaction, the first step starts the count on a connection of its
+    // own in another thread (SQLite's count(*), and the rowids only where
+    // some are missing) and the next ones wait for it a few milliseconds
+    // each; otherwise each step reads CountSliceRows rowids.
     bool ReadRowIdsStep();
     static constexpr Integer CountSliceRows = 32768;
 
@@ -229,6 +233,9 @@ public:
     // by another connection) just leaves the list.
     void Delete(Integer position);
 
+    // The state of a count taken on another thread (SqliteTable.cpp).
+    struct TCountAside;
+
     // Blocks kept and rows per block: a jump reads FirstBlockRows, reading
     // on reads up to BlockRows.
     static constexpr Integer CacheBlocks = 8;
@@ -250,6 +257,11 @@ private:
     void ReadRowIds(Integer count);
     // Lists up to `rows` rowids after those read.
     void ReadRowIdSlice(Int64 rows);
+    bool StartCountAside();
+    // Lists what the count aside found, once it is done (waiting up to
+    // `waitMs`, -1: until it is); false while it runs.
+    bool TakeCountAside(Integer waitMs);
+    void CancelCountAside();
     TRowBlock& FetchBlock(Integer position);
     // The block read, with the columns to read now.
     TSqliteStatement& RangeStatement();
@@ -291,6 +303,7 @@ private:
     bool FAnyUsed = false;
     std::unique_ptr<TSqliteStatement> FRowIdStatement;
     std::unique_ptr<TSqliteStatement> FRangeCountStatement;
+    std::shared_ptr<TCountAside> FCountAside; // running or done, not taken yet
     std::unique_ptr<TSqliteStatement> FRowStatement;
     std::unique_ptr<TSqliteStatement> FDeleteStatement;
     // Prepared INSERTs and UPDATEs by the set of columns they write.

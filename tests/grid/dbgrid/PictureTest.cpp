@@ -7,7 +7,6 @@
 
 #include "grid/DBGridEh/TextOutput.h"
 #include "platform/classes/StreamingText.h"
-#include "platform/controls/MessageLoop.h"
 #include "platform/controls/WinUser.h"
 #include "platform/db/ADODB.h"
 
@@ -264,7 +263,7 @@ TEST_F(StationPicture, TheFirstPaintDoesNotWaitForTheRecordCount)
     EXPECT_EQ(bar.nPos, 1);
 }
 
-// Counting the rows no longer holds the window: the grid counts a slice at a
+// Counting the rows no longer holds the window: the grid counts a step at a
 // time between messages, so a key pressed meanwhile is handled before the
 // count is done.
 TEST_F(StationPicture, KeysAreHandledWhileTheRecordsAreCounted)
@@ -288,7 +287,7 @@ TEST_F(StationPicture, KeysAreHandledWhileTheRecordsAreCounted)
         countedAtKey.push_back(Table->IsRecordCountReady());
     };
 
-    DispatchPostedMessages(); // the first slice of the count
+    // The paint left the count's first step in the queue; the key comes after it.
     Harness.Key(VK_DOWN);
     EXPECT_EQ(countedAtKey, std::vector<bool>{false}) << "the key waited for the count";
     Table->Next();

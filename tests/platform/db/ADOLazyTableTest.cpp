@@ -80,29 +80,42 @@ TEST_F(ADOLazyTableTest, RowIdsAreReadOnlyAsFarAsPositionsAreAsked)
     EXPECT_EQ(table.LowerBoundOfRowId(1), 0);
 }
 
-// The count can be taken a slice at a time; a table with gaps in its rowids
-// lists exactly the rows there are, the runs without gaps as runs.
-TEST_F(ADOLazyTableTest, TheCountIsTakenInSlices)
+// The count is taken in steps that leave the caller free between them: on
+// a connection of its own (the first step only starts it) or, inside a
+// transaction, a slice of rowids per step. Either way a table with gaps in
+// its rowids lists exactly the rows there are, the runs between the gaps
+// held as runs.
+TEST_F(ADOLazyTableTest, TheCountIsTakenInSteps)
 {
     const Integer rows = 2 * TSqliteTable::CountSliceRows + 10;
     ADORawExec(FFile, "WITH RECURSIVE k(i) AS (SELECT " + std::to_string(LazyRows + 1) +
                           " UNION ALL SELECT i + 1 FROM k WHERE i < " + std::to_string(rows) +
                           ") INSERT INTO T SELECT i, 'row ' || i FROM k;"
                           "DELETE FROM T WHERE N IN (2, 40000, 65545)");
-    TSqliteDatabase db(FFile, false, 0);
-    TSqliteTable table(db, "T");
-    table.Load();
-    table.Row(0);
-    EXPECT_FALSE(table.ReadRowIdsStep());
-    EXPECT_TRUE(table.ReadRowIdsStep()) << "a slice at most, then the rest";
-    EXPECT_EQ(table.RowCount(), rows - 3);
     std::vector<Int64> model;
     for (Int64 i = 1; i <= rows; ++i)
         if (i != 2 && i != 40000 && i != 65545)
             model.push_back(i);
-    ADOExpectRowsMatch(table, model, FFile);
-    EXPECT_LT(table.MemoryUsed(), std::size_t(rows) * sizeof(Int64) / 2)
-        << "runs between the gaps are held as runs";
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "aside");
+        TSqliteDatabase db(FFile, false, 0);
+        TSqliteTable table(db, "T");
+        if (inTransaction)
+            db.Exec("BEGIN");
+        table.Load();
+        table.Row(0);
+        EXPECT_FALSE(table.ReadRowIdsStep());
+        Integer steps = 1;
+        while (!table.ReadRowIdsStep())
+            ++steps;
+        if (inTransaction) {
+            EXPECT_EQ(steps, 1) << "a slice, then the rest";
+        }
+        ADOExpectRowsMatch(table, model, FFile);
+        EXPECT_LT(table.MemoryUsed(), std::size_t(rows) * sizeof(Int64) / 2);
+        if (inTransaction)
+            db.Exec("COMMIT");
+    }
 }
 
 // A walk that reads one field reads only its column from the next block on;
