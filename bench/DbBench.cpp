@@ -4,7 +4,8 @@
 // (SN, Time, C1 .. C64) of 1,000,000 rows.
 //
 //   open      TADOTable.Open       vs  open + the table's last rowid + first row
-//             (side by side: the two alternate within each iteration)
+//             (side by side: the two alternate within each iteration; the
+//             median of the iterations' ratios)
 //   last      Open + Last          vs  open + rowids of the table + last row
 //   walk1     First, Next to the end reading SN  vs  SELECT SN stepped to the end
 //   walk      the same reading every field as text  vs  SELECT * copying each value
@@ -157,9 +158,10 @@ void RawOpenRun(benchmark::State& state, const std::string& pair, bool last)
 void BM_Open_SideBySide(benchmark::State& state)
 {
     const std::string file = TBenchFiles::Get().Master();
-    double raw = 0, own = 0;
+    std::vector<double> raws, owns, ratios;
     bool checked = false;
     for (auto _ : state) {
+        double raw = 0, own = 0;
         auto start = TClock::now();
         sqlite3* db = RawOpen(file);
         benchmark::DoNotOptimize(RawLastRowId(db));
@@ -177,11 +179,18 @@ void BM_Open_SideBySide(benchmark::State& state)
         if (!checked && station.Table->GetRecordCount() != RowCount)
             state.SkipWithError("wrong row count");
         checked = true;
+        raws.push_back(raw);
+        owns.push_back(own);
+        ratios.push_back(own / raw);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["raw_ms"] = 1000.0 * raw / n;
-    state.counters["own_ms"] = 1000.0 * own / n;
-    state.counters["vs_raw"] = own / raw;
+    // Medians: a loaded machine's stall lands on one side of one iteration.
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["raw_ms"] = 1000.0 * median(raws);
+    state.counters["own_ms"] = 1000.0 * median(owns);
+    state.counters["vs_raw"] = median(ratios);
 }
 
 // Only counting the rows (what a forward-only reader needs), for context.

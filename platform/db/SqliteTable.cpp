@@ -564,7 +564,15 @@ void TSqliteTable::ReadColumns()
     TSqliteStatement info(FDatabase, "PRAGMA table_xinfo(" + FQuotedName + ")");
     Integer keyColumns = 0;
     while (info.Step()) {
-        const Integer index = ColumnIndex(String(info.ColumnText(1)));
+        // Listed in column order: the column at cid is the one named, unless
+        // hidden columns shift them.
+        const String name(info.ColumnText(1));
+        const Int64 cid = info.ColumnInt64(0);
+        const Integer index =
+            cid >= 0 && cid < static_cast<Int64>(FColumns.size()) &&
+                    FColumns[static_cast<std::size_t>(cid)].Name == name
+                ? static_cast<Integer>(cid)
+                : ColumnIndex(name);
         if (index < 0)
             continue;
         TSqliteColumn& column = FColumns[static_cast<std::size_t>(index)];
