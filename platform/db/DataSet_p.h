@@ -3,8 +3,19 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/FilterExpr.h"
+#include "platform/rtl/Strings.h"
 
 #include <vector>
+
+// SameText for field names, with the last bytes compared first: a table of
+// many fields looks each new name up among all the others at open, and
+// names like C1 .. C64 mostly differ at the end. (Equal ASCII letters of
+// either case, and equal bytes, agree with bit 5 set.)
+inline bool SameFieldName(const String& a, const String& b)
+{
+    return a.size() == b.size() &&
+           (a.empty() || (a.back() | 0x20) == (b.back() | 0x20)) && SameText(a, b);
+}
 
 // The names of a ";"-separated field list, blanks around each trimmed,
 // empty names dropped.

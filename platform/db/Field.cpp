@@ -632,7 +632,7 @@ Integer TFields::IndexOf(const TField* Field) const
 TField* TFields::FindField(const String& FieldName) const
 {
     for (TField* field : FList)
-        if (SameText(field->GetFieldName(), FieldName))
+        if (SameFieldName(field->GetFieldName(), FieldName))
             return field;
     return nullptr;
 }

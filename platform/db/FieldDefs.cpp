@@ -1,6 +1,7 @@
 #include "platform/db/FieldDefs.h"
 
 #include "platform/db/DBConsts.h"
+#include "platform/db/DataSet_p.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/FieldKinds.h"
 #include "platform/rtl/Strings.h"
@@ -169,7 +170,7 @@ TFieldDef* TFieldDefs::FindDef(const String& Name) const
 Integer TFieldDefs::IndexOf(const String& Name) const
 {
     for (Integer i = 0; i < GetCount(); ++i)
-        if (SameText(GetItems(i)->GetName(), Name))
+        if (SameFieldName(GetItems(i)->GetName(), Name))
             return i;
     return -1;
 }

@@ -8,7 +8,10 @@
 // consecutive rowids). Rows are fetched on demand in
 // blocks of consecutive rows by a rowid range scan and kept in a small cache
 // of recently used blocks, so scrolling reads the file sequentially and
-// memory stays flat however long the table is. Every Insert, Update and
+// memory stays flat however long the table is. A block is read with only
+// the columns used since the last one (all at first), so a walk that reads
+// one field reads one column. The count can be taken in steps, on another
+// thread where it can (ReadRowIdsStep). Every Insert, Update and
 // Delete is one SQL statement in autocommit, one transaction each (or part of
 // the connection's explicit transaction when one is open), and keeps the
 // cache in step.
