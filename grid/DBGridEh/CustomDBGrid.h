@@ -500,7 +500,6 @@ private:
     // bar goes by a provisional count until the dataset has counted them, a
     // slice per CM_DEFERSCROLLBAR from the first paint on.
     bool FScrollCountDeferred = false;
-    bool FScrollCountPosted = false; // a CM_DEFERSCROLLBAR is in the queue
     bool FInDataChangedRecalc = false;
     // What the data rows showed after the last paint, so a data change
     // repaints only the rows whose record, state or text changed and moves

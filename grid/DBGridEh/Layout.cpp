@@ -91,13 +91,12 @@ void TCustomDBGridEh::DeferLayout()
 
 void TCustomDBGridEh::CMDeferScrollBar(TMessage&)
 {
-    // One slice of the count per message: input queued meanwhile goes first.
-    FScrollCountPosted = false;
+    // One step of the count per message: input queued meanwhile goes first.
     if (!FScrollCountDeferred)
         return;
     TDataSet* dataSet = FDataLink->GetActive() ? FDataLink->GetDataSet() : nullptr;
     if (dataSet && !dataSet->CountRecordsStep()) {
-        FScrollCountPosted = PostMessage(GetHandle(), CM_DEFERSCROLLBAR, 0, 0);
+        PostMessage(GetHandle(), CM_DEFERSCROLLBAR, 0, 0);
         return;
     }
     FScrollCountDeferred = false;

@@ -77,8 +77,10 @@ void TCustomDBGridEh::Paint()
         if (FColumns->GetColumn(i)->GetHideDuplicates())
             FMergedLines[static_cast<std::size_t>(i)].assign(static_cast<std::size_t>(rows), false);
     inherited::Paint();
-    if (FScrollCountDeferred && !FScrollCountPosted && HandleAllocated())
-        FScrollCountPosted = PostMessage(GetHandle(), CM_DEFERSCROLLBAR, 0, 0);
+    TMsg queued{};
+    if (FScrollCountDeferred && HandleAllocated() &&
+        !PeekMessage(&queued, GetHandle(), CM_DEFERSCROLLBAR, CM_DEFERSCROLLBAR, PM_NOREMOVE))
+        PostMessage(GetHandle(), CM_DEFERSCROLLBAR, 0, 0);
 }
 
 void TCustomDBGridEh::DrawCell(Integer ACol, Integer ARow, const TRect& ARect,
