@@ -1047,6 +1047,16 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
         select.Reset();
         while (position <= last)
             addMissing();
+    } catch (const ESqliteError&) {
+        select.Reset();
+        block.Rows.clear();
+        if (FRangeAll)
+            throw;
+        // A column named in the statement may be gone (another connection
+        // dropped it): read every column, as "*" finds them now.
+        FReadColumns.assign(FColumns.size(), true);
+        FAnyUsed = false;
+        FillBlock(block, first, last);
     } catch (...) {
         select.Reset();
         block.Rows.clear();
@@ -1077,7 +1087,9 @@ TSqliteStatement& TSqliteTable::RangeStatement()
     String names;
     for (std::size_t i = 0; i < FColumns.size() && !all; ++i)
         if (FReadColumns[i])
-            names += ", " + SqliteQuoteName(FColumns[i].Name);
+            // Qualified: a name another connection dropped is then an
+            // error, not a string in double quotes.
+            names += ", " + FQuotedName + "." + SqliteQuoteName(FColumns[i].Name);
     FRangeStatement.reset();
     FRangeStatement = std::make_unique<TSqliteStatement>(FDatabase, RangeSql(all ? "*" : names.substr(2)));
     FRangeColumns = FReadColumns;

@@ -148,6 +148,15 @@ TEST_F(ADOLazyTableTest, AWalkReadsOnlyTheColumnsItUses)
     table->Next();
     table->Prior();
     EXPECT_EQ(table->FieldByName("S")->GetAsString(), "row 1501");
+
+    // The one column a walk reads, dropped by another program: the next
+    // block reads every column as they are now, the gone one as Null.
+    for (int i = 0; i < 300; ++i, table->Next())
+        N(table);
+    ADORawExec(FFile, "ALTER TABLE T DROP COLUMN N");
+    table->MoveBy(1000);
+    EXPECT_TRUE(table->FieldByName("N")->GetIsNull());
+    EXPECT_EQ(table->FieldByName("S")->GetAsString(), "row 2801");
 }
 
 // What another program does to the file after Load shows as the snapshot
