@@ -179,7 +179,7 @@ TMonitor* TScreen::MonitorFromRect(const TRect& Rect, TMonitorDefaultTo MonitorD
     }
     if (best)
         return best;
-    return MonitorFromPoint(TPoint((Rect.Left + Rect.Right) / 2, (Rect.Top + Rect.Bottom) / 2),
+    return MonitorFromPoint(TPoint{(Rect.Left + Rect.Right) / 2, (Rect.Top + Rect.Bottom) / 2},
                             MonitorDefault);
 }
 

@@ -87,7 +87,7 @@ void TProbeView::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, In
 void TProbeView::MouseMove(TShiftState Shift, Integer X, Integer Y)
 {
     if (Shift.Contains(ssLeft))
-        Moves.push_back(TPoint(X, Y));
+        Moves.push_back(TPoint{X, Y});
     TCustomControl::MouseMove(Shift, X, Y);
 }
 

@@ -176,7 +176,7 @@ TEST_F(HarnessTest, GraphicControlInputAndPicture)
     mark->SetBounds(100, 100, 30, 20);
     mark->SetParent(Dialog);
     Harness.Click(mark, {3, 4});
-    EXPECT_EQ(mark->LastDown, TPoint(3, 4));
+    EXPECT_EQ(mark->LastDown, (TPoint{3, 4}));
     const auto picture = Harness.Capture(mark);
     EXPECT_EQ(picture->GetWidth(), 30);
     EXPECT_EQ(picture->GetHeight(), 20);

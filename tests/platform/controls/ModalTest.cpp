@@ -71,7 +71,7 @@ TEST_F(ModalTest, CustomControlInDialogWhileHostTimerTicks)
         Harness.MouseUp(probe, {400, -30});
         EXPECT_EQ(GetCapture(), nullptr);
         ASSERT_FALSE(probe->Moves.empty());
-        EXPECT_EQ(probe->Moves.back(), TPoint(400, -30));
+        EXPECT_EQ(probe->Moves.back(), (TPoint{400, -30}));
 
         // What the probe painted: the bar up to its position.
         const auto picture = Harness.Capture(probe);

@@ -175,10 +175,10 @@ TEST(ControlGalleryTest, EveryControlLoadsFromTheDescriptionAndPaints)
     // pixels somewhere (the lime ellipse, the image's blue disc).
     auto picture = harness.Capture(form);
     ASSERT_EQ(picture->GetWidth(), form->GetClientWidth());
-    const TPoint shape = form->Shape1->ClientToScreen(TPoint(45, 30));
+    const TPoint shape = form->Shape1->ClientToScreen(TPoint{45, 30});
     const TPoint shapeOnForm = form->ScreenToClient(shape);
     EXPECT_EQ(picture->GetCanvas()->GetPixel(shapeOnForm.X, shapeOnForm.Y), clLime);
-    const TPoint image = form->ScreenToClient(form->Image1->ClientToScreen(TPoint(32, 32)));
+    const TPoint image = form->ScreenToClient(form->Image1->ClientToScreen(TPoint{32, 32}));
     EXPECT_EQ(picture->GetCanvas()->GetPixel(image.X, image.Y), clBlue);
     picture->SaveToFile("gallery.png");
 
