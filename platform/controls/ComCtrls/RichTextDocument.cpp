@@ -7,9 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-QTextCharFormat CharFormat(const TRichTextFormat& format)
+QTextCharFormat RichTextCharFormat(const TRichTextFormat& format)
 {
     QTextCharFormat result;
     if (!format.Face.empty())
@@ -26,7 +24,7 @@ QTextCharFormat CharFormat(const TRichTextFormat& format)
     return result;
 }
 
-TRichTextFormat RichFormat(const QTextCharFormat& format)
+TRichTextFormat RichTextFormatOf(const QTextCharFormat& format)
 {
     TRichTextFormat result;
     const QStringList families = format.fontFamilies().toStringList();
@@ -45,7 +43,7 @@ TRichTextFormat RichFormat(const QTextCharFormat& format)
     return result;
 }
 
-Qt::Alignment BlockAlignment(TAlignment alignment)
+Qt::Alignment RichTextBlockAlignment(TAlignment alignment)
 {
     switch (alignment) {
     case taCenter:
@@ -57,7 +55,7 @@ Qt::Alignment BlockAlignment(TAlignment alignment)
     }
 }
 
-TAlignment RichAlignment(Qt::Alignment alignment)
+TAlignment RichTextAlignmentOf(Qt::Alignment alignment)
 {
     if (alignment & Qt::AlignHCenter)
         return taCenter;
@@ -65,8 +63,6 @@ TAlignment RichAlignment(Qt::Alignment alignment)
         return taRightJustify;
     return taLeftJustify;
 }
-
-} // namespace
 
 void SetRichTextDocument(QTextDocument& Document, const TRichTextDocument& Text)
 {
@@ -76,13 +72,13 @@ void SetRichTextDocument(QTextDocument& Document, const TRichTextDocument& Text)
     for (std::size_t i = 0; i < Text.Paragraphs.size(); ++i) {
         const TRichTextParagraph& paragraph = Text.Paragraphs[i];
         QTextBlockFormat block;
-        block.setAlignment(BlockAlignment(paragraph.Alignment));
+        block.setAlignment(RichTextBlockAlignment(paragraph.Alignment));
         if (i == 0)
             cursor.setBlockFormat(block);
         else
             cursor.insertBlock(block);
         for (const TRichTextRun& run : paragraph.Runs)
-            cursor.insertText(QString::fromStdString(run.Text), CharFormat(run.Format));
+            cursor.insertText(QString::fromStdString(run.Text), RichTextCharFormat(run.Format));
     }
     cursor.endEditBlock();
 }
@@ -93,11 +89,11 @@ TRichTextDocument GetRichTextDocument(const QTextDocument& Document)
     result.Paragraphs.clear();
     for (QTextBlock block = Document.begin(); block.isValid(); block = block.next()) {
         TRichTextParagraph paragraph;
-        paragraph.Alignment = RichAlignment(block.blockFormat().alignment());
+        paragraph.Alignment = RichTextAlignmentOf(block.blockFormat().alignment());
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextFragment piece = fragment.fragment();
             if (piece.isValid())
-                paragraph.Append(piece.text().toStdString(), RichFormat(piece.charFormat()));
+                paragraph.Append(piece.text().toStdString(), RichTextFormatOf(piece.charFormat()));
         }
         result.Paragraphs.push_back(std::move(paragraph));
     }

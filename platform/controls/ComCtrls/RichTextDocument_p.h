@@ -6,7 +6,15 @@
 
 #include "platform/controls/ComCtrls/RichText.h"
 
+#include <QTextFormat>
+
 class QTextDocument;
+
+// One character format as the document keeps it, and back.
+QTextCharFormat RichTextCharFormat(const TRichTextFormat& Format);
+TRichTextFormat RichTextFormatOf(const QTextCharFormat& Format);
+Qt::Alignment RichTextBlockAlignment(TAlignment Alignment);
+TAlignment RichTextAlignmentOf(Qt::Alignment Alignment);
 
 // Replaces the document's content by Text.
 void SetRichTextDocument(QTextDocument& Document, const TRichTextDocument& Text);
