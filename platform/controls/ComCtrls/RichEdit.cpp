@@ -123,7 +123,9 @@ void TRichEditWindow::ApplyDefaultFont()
 void TRichEditWindow::Changed()
 {
     ++S.Revision;
-    if (E.HandleAllocated()) {
+    // While redrawing is off (an update of many lines) the view waits for
+    // the end, which lays the text out once.
+    if (E.HandleAllocated() && S.Redraw && S.UpdateDepth == 0) {
         EnsureLayout();
         ScrollCaret();
         UpdateCaret();
@@ -137,10 +139,8 @@ void TRichEditWindow::NotifyChange()
 {
     if (!(S.EventMask & ENM_CHANGE) || E.FCreating)
         return;
-    if (S.UpdateDepth > 0) {
-        S.ChangedInUpdate = true;
-        return;
-    }
+    if (S.UpdateDepth > 0)
+        return; // told once at the end
     HWND self = E.HandleAllocated() ? E.GetHandle() : nullptr;
     if (HWND parent = self ? GetParent(self) : nullptr)
         SendMessage(parent, WM_COMMAND, MAKEWPARAM(0, EN_CHANGE), reinterpret_cast<LPARAM>(self));
@@ -608,9 +608,13 @@ protected:
         state.UpdateDepth = std::max<Integer>(0, state.UpdateDepth - 1);
         if (state.UpdateDepth > 0)
             return;
-        state.ChangedInUpdate = false;
-        if (showing) {
+        if (showing)
             FEdit.Perform(WM_SETREDRAW, 1, 0);
+        if (FEdit.HandleAllocated()) {
+            TRichEditWindow window{FEdit, state};
+            window.EnsureLayout();
+            window.ScrollCaret();
+            window.UpdateCaret();
             FEdit.Refresh();
         }
         TRichEditWindow{FEdit, state}.NotifyChange();

@@ -35,7 +35,6 @@ struct TCustomRichEdit::TRichState {
     bool Redraw = true;         // WM_SETREDRAW
     bool Modified = false;
     Integer UpdateDepth = 0;    // Lines.BeginUpdate: one change notice at the end
-    bool ChangedInUpdate = false;
     Integer NotifiedAnchor = 0, NotifiedCaret = 0; // the selection EN_SELCHANGE last told
     // The view: what is scrolled out at the top, the caret, the mouse.
     Integer ScrollY = 0;        // pixels

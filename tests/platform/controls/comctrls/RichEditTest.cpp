@@ -1,7 +1,11 @@
 // The rich edit control: formats through the control and back through rich
 // text, lines, selection, search and replace, notifications, streams and
 // their failures, the form description, rendering ranges onto the printer's
-// PDF, and the control shown, typed into and pictured.
+// PDF, and the control shown, typed into and pictured. On a window system
+// with STATION_SCREENSHOT set, the control is shown in a real window and
+// the screen saved there:
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb STATION_SCREENSHOT=shot.png
+//       ./test_comctrls --gtest_filter=TRichEditScreenshotTest.*
 
 #include "ComCtrlsTestSupport.h"
 
@@ -14,12 +18,19 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -451,6 +462,12 @@ TEST_F(TRichEditTest, ShownItTypesSelectsCopiesAndPaints)
     EXPECT_EQ(edit->GetLines()->GetStrings(2), "ntred 24 point serif");
     EXPECT_GT(Changes, 0);
 
+    // A window made anew keeps the formats.
+    const TRichTextDocument before = edit->GetDocument();
+    edit->SetScrollBars(ssVertical);
+    Harness.ProcessMessages();
+    EXPECT_TRUE(edit->GetDocument() == before);
+
     Select(*edit, 0, 0);
     auto picture = Harness.Capture(edit);
     Harness.SaveCapture(Host.get(), "richedit.png");
@@ -464,6 +481,35 @@ TEST_F(TRichEditTest, ShownItTypesSelectsCopiesAndPaints)
         }
     EXPECT_GT(red, 10);
     EXPECT_GT(blue, 10);
+}
+
+TEST(TRichEditScreenshotTest, InRealWindow)
+{
+    const char* target = std::getenv("STATION_SCREENSHOT");
+    if (!target || QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    const auto settle = [] {
+        for (int i = 0; i < 25; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    TTestHarness harness;
+    auto host = std::make_unique<TComHost>();
+    auto* edit = new TRichEdit(host.get());
+    edit->SetBoundsRect(TRect(10, 10, 390, 290));
+    edit->SetParent(host.get());
+    FillFormattedText(*edit);
+    host->SetVisible(true);
+    settle();
+    harness.Click(edit, {6, 6});
+    harness.Type("探");
+    Select(*edit, 30, 7);
+    settle();
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    host.reset();
+    harness.ProcessMessages();
 }
 
 } // namespace
