@@ -11,8 +11,7 @@
 #include "platform/controls/ComCtrls/RichEdit_p.h"
 
 #include "platform/classes/ClassRegistry.h"
-#include "platform/classes/Reader.h"
-#include "platform/classes/Writer.h"
+#include "platform/classes/Filer.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/ComCtrls/MonthCalendar.h" // NMHDR
 #include "platform/graphics/FontSubstitution_p.h"
@@ -674,26 +673,8 @@ void TRichEditLines::Assign(TPersistent* Source)
 // Plain text, one string a line, as a memo's lines.
 void TRichEditLines::DefineProperties(TFiler* Filer)
 {
-    TStrings* strings = GetStrings();
-    bool hasData = strings->GetCount() > 0;
-    if (auto* ancestor = dynamic_cast<TRichEditLines*>(Filer->GetAncestor()))
-        hasData = !strings->Equals(ancestor->GetStrings());
-    Filer->DefineProperty(
-        "Strings",
-        [strings](TReader* Reader) {
-            String text;
-            Reader->ReadListBegin();
-            bool first = true;
-            while (!Reader->EndOfList()) {
-                if (!first)
-                    text += "\r\n";
-                text += Reader->ReadString();
-                first = false;
-            }
-            Reader->ReadListEnd();
-            strings->SetTextStr(text);
-        },
-        [strings](TWriter* Writer) { Writer->WriteStrings(strings); }, hasData);
+    auto* ancestor = dynamic_cast<TRichEditLines*>(Filer->GetAncestor());
+    DefineLinesStrings(Filer, GetStrings(), ancestor ? ancestor->GetStrings() : nullptr);
 }
 
 // ---- TCustomRichEdit -------------------------------------------------------------------------

@@ -200,6 +200,11 @@ private:
     TCustomMemo* FMemo; // the memo that owns this object
 };
 
+// Streams Strings as the Strings property of a lines persistent: plain
+// text, one string a line, written when it differs from Ancestor's (without
+// one, when it holds a line). The memo's and the rich edit's lines share it.
+void DefineLinesStrings(TFiler* Filer, TStrings* Strings, TStrings* Ancestor);
+
 // The multi-line edit. Lines is a live view on the window's text: Lines[i]
 // is the i-th hard line (a wrapped line stays one), Count leaves out the
 // empty line after a final break, and every change goes to the window.

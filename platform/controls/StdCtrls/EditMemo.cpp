@@ -152,15 +152,12 @@ void TMemoLines::Assign(TPersistent* Source)
     inherited::Assign(Source);
 }
 
-void TMemoLines::DefineProperties(TFiler* Filer)
+void DefineLinesStrings(TFiler* Filer, TStrings* Strings, TStrings* Ancestor)
 {
-    TStrings* strings = GetStrings();
-    bool hasData = strings->GetCount() > 0;
-    if (auto* ancestor = dynamic_cast<TMemoLines*>(Filer->GetAncestor()))
-        hasData = !strings->Equals(ancestor->GetStrings());
+    const bool hasData = Ancestor ? !Strings->Equals(Ancestor) : Strings->GetCount() > 0;
     Filer->DefineProperty(
         "Strings",
-        [strings](TReader* Reader) {
+        [Strings](TReader* Reader) {
             String text;
             Reader->ReadListBegin();
             bool first = true;
@@ -171,10 +168,15 @@ void TMemoLines::DefineProperties(TFiler* Filer)
                 first = false;
             }
             Reader->ReadListEnd();
-            strings->SetTextStr(text);
+            Strings->SetTextStr(text);
         },
-        [strings](TWriter* Writer) { Writer->WriteStrings(strings); },
-        hasData);
+        [Strings](TWriter* Writer) { Writer->WriteStrings(Strings); }, hasData);
+}
+
+void TMemoLines::DefineProperties(TFiler* Filer)
+{
+    auto* ancestor = dynamic_cast<TMemoLines*>(Filer->GetAncestor());
+    DefineLinesStrings(Filer, GetStrings(), ancestor ? ancestor->GetStrings() : nullptr);
 }
 
 // ---- TCustomMemo ---------------------------------------------------------------------------
