@@ -66,7 +66,7 @@ std::string RichTextInput()
     document.Paragraphs.clear();
     for (const TLine& line : Input()) {
         TRichTextParagraph paragraph;
-        paragraph.Alignment = line.Alignment == 1 ? taCenter
+        paragraph.Alignment = line.Alignment == 1   ? taCenter
                               : line.Alignment == 2 ? taRightJustify
                                                     : taLeftJustify;
         for (const TRun& run : line.Runs) {

@@ -226,7 +226,8 @@ bool TRichEditWindow::Handle(TMessage& M)
         auto* buffer = reinterpret_cast<char*>(M.LParam);
         M.Result = 0;
         if (buffer && M.WParam > 0)
-            M.Result = LRESULT(CopyUtf8(WholeText(S.Document).toStdString(), buffer, M.WParam, true));
+            M.Result =
+                LRESULT(CopyUtf8(WholeText(S.Document).toStdString(), buffer, M.WParam, true));
         return true;
     }
     case WM_GETTEXTLENGTH:
@@ -239,7 +240,8 @@ bool TRichEditWindow::Handle(TMessage& M)
             *reinterpret_cast<DWORD*>(M.WParam) = start;
         if (M.LParam)
             *reinterpret_cast<DWORD*>(M.LParam) = end;
-        M.Result = MAKELONG(Word(std::min<DWORD>(start, 0xFFFF)), Word(std::min<DWORD>(end, 0xFFFF)));
+        M.Result =
+            MAKELONG(Word(std::min<DWORD>(start, 0xFFFF)), Word(std::min<DWORD>(end, 0xFFFF)));
         return true;
     }
     case EM_EXGETSEL:
@@ -275,8 +277,9 @@ bool TRichEditWindow::Handle(TMessage& M)
         if (!range || !range->lpstrText)
             return true;
         const Integer from = std::clamp<Integer>(range->chrg.cpMin, 0, S.Length());
-        const Integer to = range->chrg.cpMax < 0 ? S.Length()
-                                                 : std::clamp<Integer>(range->chrg.cpMax, from, S.Length());
+        const Integer to = range->chrg.cpMax < 0
+                               ? S.Length()
+                               : std::clamp<Integer>(range->chrg.cpMax, from, S.Length());
         const String text = RangeText(S.Document, from, to).toStdString();
         std::memcpy(range->lpstrText, text.c_str(), text.size() + 1);
         M.Result = LRESULT(text.size());
@@ -290,9 +293,9 @@ bool TRichEditWindow::Handle(TMessage& M)
         const Integer start = find->chrg.cpMin;
         const Integer length = find->chrg.cpMax < 0 ? -1 : find->chrg.cpMax - find->chrg.cpMin;
         const String text = find->lpstrText;
-        const Integer found = FindRichText(S.Document, text, start, length,
-                                           (M.WParam & FR_MATCHCASE) != 0,
-                                           (M.WParam & FR_WHOLEWORD) != 0);
+        const Integer found =
+            FindRichText(S.Document, text, start, length, (M.WParam & FR_MATCHCASE) != 0,
+                         (M.WParam & FR_WHOLEWORD) != 0);
         if (found >= 0) {
             find->chrgText.cpMin = found;
             find->chrgText.cpMax = found + Integer(QString::fromStdString(text).size());
@@ -310,7 +313,8 @@ bool TRichEditWindow::Handle(TMessage& M)
         auto* stream = reinterpret_cast<EDITSTREAM*>(M.LParam);
         M.Result = 0;
         if (stream)
-            M.Result = M.Msg == EM_STREAMIN ? StreamIn(M.WParam, *stream) : StreamOut(M.WParam, *stream);
+            M.Result =
+                M.Msg == EM_STREAMIN ? StreamIn(M.WParam, *stream) : StreamOut(M.WParam, *stream);
         return true;
     }
     case EM_GETEVENTMASK:
@@ -358,9 +362,9 @@ bool TRichEditWindow::Handle(TMessage& M)
     case WM_CUT:
         if (!S.Cursor.hasSelection())
             return true;
-        Clipboard()->SetAsText(
-            RangeText(S.Document, Integer(S.Cursor.selectionStart()), Integer(S.Cursor.selectionEnd()))
-                .toStdString());
+        Clipboard()->SetAsText(RangeText(S.Document, Integer(S.Cursor.selectionStart()),
+                                         Integer(S.Cursor.selectionEnd()))
+                                   .toStdString());
         if (M.Msg == WM_CUT && Editable())
             ReplaceSelection("");
         return true;
@@ -404,7 +408,8 @@ bool TRichEditWindow::HandleLineMessage(TMessage& M)
     }
     case EM_LINELENGTH: {
         const Integer pos = wparam == -1 ? Integer(S.Cursor.selectionStart()) : wparam;
-        M.Result = pos < 0 || pos > S.Length() ? 0 : LRESULT(S.Document.findBlock(pos).length() - 1);
+        M.Result =
+            pos < 0 || pos > S.Length() ? 0 : LRESULT(S.Document.findBlock(pos).length() - 1);
         return true;
     }
     case EM_LINEFROMCHAR:
@@ -588,8 +593,14 @@ public:
 
     String GetTextStr() const override { return FEdit.GetText(); }
 
-    void LoadFromStream(TStream* Stream) override { FEdit.LoadFromStream(Stream, FEdit.FPlainText); }
-    void SaveToStream(TStream* Stream) const override { FEdit.SaveToStream(Stream, FEdit.FPlainText); }
+    void LoadFromStream(TStream* Stream) override
+    {
+        FEdit.LoadFromStream(Stream, FEdit.FPlainText);
+    }
+    void SaveToStream(TStream* Stream) const override
+    {
+        FEdit.SaveToStream(Stream, FEdit.FPlainText);
+    }
 
 protected:
     // Drawing stops while a shown control is updated; at the end it is
@@ -992,8 +1003,8 @@ void TCustomRichEdit::Undo()
     Perform(WM_UNDO, 0, 0);
 }
 
-Integer TCustomRichEdit::FindText(const String& Text, Integer Start, Integer Length,
-                                  bool MatchCase, bool WholeWord)
+Integer TCustomRichEdit::FindText(const String& Text, Integer Start, Integer Length, bool MatchCase,
+                                  bool WholeWord)
 {
     FINDTEXTEX find;
     find.chrg.cpMin = Start;
@@ -1007,7 +1018,8 @@ Integer TCustomRichEdit::FindText(const String& Text, Integer Start, Integer Len
     return Integer(Perform(EM_FINDTEXTEX, options, reinterpret_cast<LPARAM>(&find)));
 }
 
-// ---- Formats -------------------------------------------------------------------------------------
+// ---- Formats
+// -------------------------------------------------------------------------------------
 
 TRichTextDocument TCustomRichEdit::GetDocument() const
 {
@@ -1070,8 +1082,8 @@ void TCustomRichEdit::SetSelFormat(const TRichTextFormat& Format, TRichFormatPar
     const int to = cursor.selectionEnd();
     QTextCursor edit(&FRich->Document);
     edit.beginEditBlock();
-    for (QTextBlock block = FRich->Document.findBlock(from); block.isValid() && block.position() < to;
-         block = block.next()) {
+    for (QTextBlock block = FRich->Document.findBlock(from);
+         block.isValid() && block.position() < to; block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int start = std::max(from, fragment.position());
@@ -1103,7 +1115,8 @@ void TCustomRichEdit::SetParagraphAlignment(TAlignment Value)
     TRichEditWindow{*this, *FRich}.Changed();
 }
 
-// ---- Streams -------------------------------------------------------------------------------------
+// ---- Streams
+// -------------------------------------------------------------------------------------
 
 namespace {
 

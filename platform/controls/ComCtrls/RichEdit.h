@@ -61,9 +61,9 @@ struct CHARRANGE {
 };
 
 struct FINDTEXTEX {
-    CHARRANGE chrg;                // where to look; cpMax -1: to the end
+    CHARRANGE chrg;                  // where to look; cpMax -1: to the end
     const char* lpstrText = nullptr; // UTF-8
-    CHARRANGE chrgText;            // the match found
+    CHARRANGE chrgText;              // the match found
 };
 
 struct TEXTRANGE {
@@ -86,8 +86,7 @@ struct FORMATRANGE {
 // EM_STREAMIN asks the callback for bytes, EM_STREAMOUT hands it bytes; the
 // callback answers 0 to go on and sets *Done to the bytes it moved (0 at
 // the end of the input).
-using EDITSTREAMCALLBACK = DWORD (*)(ULONG_PTR Cookie, Byte* Buffer, LongInt Count,
-                                     LongInt* Done);
+using EDITSTREAMCALLBACK = DWORD (*)(ULONG_PTR Cookie, Byte* Buffer, LongInt Count, LongInt* Done);
 struct EDITSTREAM {
     ULONG_PTR dwCookie = 0;
     DWORD dwError = 0; // nonzero after a failure

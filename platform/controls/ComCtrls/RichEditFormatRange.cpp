@@ -37,9 +37,9 @@ std::unique_ptr<QImage> ResolutionDevice(int DpiX, int DpiY)
 }
 
 struct TPlacedLines {
-    qreal Top = 0;      // layout pixels, of the first line
-    qreal Bottom = 0;   // of the last line placed
-    Integer Next = 0;   // first character not placed
+    qreal Top = 0;    // layout pixels, of the first line
+    qreal Bottom = 0; // of the last line placed
+    Integer Next = 0; // first character not placed
 };
 
 } // namespace
@@ -76,7 +76,8 @@ LRESULT TRichEditWindow::FormatRange(bool Render, FORMATRANGE* Range)
     QAbstractTextDocumentLayout* layout = document.documentLayout();
 
     const Integer length = Integer(document.characterCount() - 1);
-    const Integer end = Range->chrg.cpMax < 0 ? length : std::min<Integer>(Range->chrg.cpMax, length);
+    const Integer end =
+        Range->chrg.cpMax < 0 ? length : std::min<Integer>(Range->chrg.cpMax, length);
     const Integer start = std::clamp<Integer>(Range->chrg.cpMin, 0, end);
     const bool wholePage = box.Top <= Range->rcPage.Top && box.Bottom >= Range->rcPage.Bottom;
 
@@ -128,8 +129,8 @@ LRESULT TRichEditWindow::FormatRange(bool Render, FORMATRANGE* Range)
         const int drawDpiY = std::max(1, GetDeviceCaps(dc, LOGPIXELSY));
         const qreal scaleX = qreal(drawDpiX) / dpiX;
         const qreal scaleY = qreal(drawDpiY) / dpiY;
-        const QPointF origin = dc->ToDevice(box.Left * drawDpiX / TwipsPerInch,
-                                            box.Top * drawDpiY / TwipsPerInch);
+        const QPointF origin =
+            dc->ToDevice(box.Left * drawDpiX / TwipsPerInch, box.Top * drawDpiY / TwipsPerInch);
         const QRectF area(origin, QSizeF(width * scaleX, filled * scaleY));
         TDCPainter painter(dc, area.toAlignedRect());
         if (painter.IsActive()) {

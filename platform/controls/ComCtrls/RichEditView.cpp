@@ -147,7 +147,9 @@ void TRichEditWindow::DropCaret()
 void TRichEditWindow::Paint(HDC DC)
 {
     const TRect client = E.GetClientRect();
-    FillDeviceRect(DC, DC->LogicalToDevice().mapRect(QRect(client.Left, client.Top, client.Width(), client.Height())),
+    FillDeviceRect(DC,
+                   DC->LogicalToDevice().mapRect(
+                       QRect(client.Left, client.Top, client.Width(), client.Height())),
                    ColorToRGB(E.GetColor()));
     EnsureLayout();
     const TRect r = TextRect();
@@ -211,8 +213,9 @@ void TRichEditWindow::KeyDown(Word Key)
             MoveTo(edge, false);
             return;
         }
-        moved.movePosition(Key == VK_LEFT ? (control ? QTextCursor::PreviousWord : QTextCursor::Left)
-                                          : (control ? QTextCursor::NextWord : QTextCursor::Right),
+        moved.movePosition(Key == VK_LEFT
+                               ? (control ? QTextCursor::PreviousWord : QTextCursor::Left)
+                               : (control ? QTextCursor::NextWord : QTextCursor::Right),
                            mode);
         break;
     case VK_UP:
@@ -224,14 +227,16 @@ void TRichEditWindow::KeyDown(Word Key)
         Integer height = 0;
         const TPoint caret = CaretPoint(Integer(S.Cursor.position()), &height);
         const Integer page = std::max<Integer>(1, TextRect().Height() - height);
-        const Integer target = PosFromPoint({caret.X, caret.Y + height / 2 + (Key == VK_PRIOR ? -page : page)});
+        const Integer target =
+            PosFromPoint({caret.X, caret.Y + height / 2 + (Key == VK_PRIOR ? -page : page)});
         MoveTo(target, shift);
         return;
     }
     case VK_HOME:
     case VK_END:
-        moved.movePosition(Key == VK_HOME ? (control ? QTextCursor::Start : QTextCursor::StartOfLine)
-                                          : (control ? QTextCursor::End : QTextCursor::EndOfLine),
+        moved.movePosition(Key == VK_HOME
+                               ? (control ? QTextCursor::Start : QTextCursor::StartOfLine)
+                               : (control ? QTextCursor::End : QTextCursor::EndOfLine),
                            mode);
         break;
     case VK_DELETE:
@@ -351,7 +356,8 @@ void TRichEditWindow::MouseMove(TMessage& M)
 void TRichEditWindow::MouseWheel(SmallInt Delta)
 {
     const Integer line = Integer(std::ceil(QFontMetricsF(S.Document.defaultFont()).height()));
-    const Integer most = std::max<Integer>(0, Integer(std::ceil(S.Document.size().height())) - TextRect().Height());
+    const Integer most =
+        std::max<Integer>(0, Integer(std::ceil(S.Document.size().height())) - TextRect().Height());
     const Integer scroll = std::clamp<Integer>(S.ScrollY - Delta * 3 * line / WHEEL_DELTA, 0, most);
     if (scroll == S.ScrollY)
         return;
@@ -405,18 +411,34 @@ bool TRichEditWindow::HandleViewMessage(TMessage& M)
     case WM_VSCROLL: {
         const Integer line = Integer(std::ceil(QFontMetricsF(S.Document.defaultFont()).height()));
         const Integer page = std::max<Integer>(1, TextRect().Height());
-        const Integer most = std::max<Integer>(0, Integer(std::ceil(S.Document.size().height())) - page);
+        const Integer most =
+            std::max<Integer>(0, Integer(std::ceil(S.Document.size().height())) - page);
         Integer scroll = S.ScrollY;
         switch (LOWORD(M.WParam)) {
-        case SB_LINEUP: scroll -= line; break;
-        case SB_LINEDOWN: scroll += line; break;
-        case SB_PAGEUP: scroll -= page; break;
-        case SB_PAGEDOWN: scroll += page; break;
+        case SB_LINEUP:
+            scroll -= line;
+            break;
+        case SB_LINEDOWN:
+            scroll += line;
+            break;
+        case SB_PAGEUP:
+            scroll -= page;
+            break;
+        case SB_PAGEDOWN:
+            scroll += page;
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: scroll = Integer(HIWORD(M.WParam)); break;
-        case SB_TOP: scroll = 0; break;
-        case SB_BOTTOM: scroll = most; break;
-        default: break;
+        case SB_THUMBPOSITION:
+            scroll = Integer(HIWORD(M.WParam));
+            break;
+        case SB_TOP:
+            scroll = 0;
+            break;
+        case SB_BOTTOM:
+            scroll = most;
+            break;
+        default:
+            break;
         }
         S.ScrollY = std::clamp<Integer>(scroll, 0, most);
         SetScrollPos(E.GetHandle(), SB_VERT, S.ScrollY, TRUE);

@@ -23,25 +23,25 @@ struct TRichFormatCache {
     std::unique_ptr<QTextDocument> Document; // a copy laid out for the target
     std::unique_ptr<QImage> Device;          // a 1x1 image at the target's resolution
     int TargetDpiX = 0, TargetDpiY = 0;
-    qreal Width = 0;       // target pixels
-    int Revision = -1;     // of the control's document when it was made
+    qreal Width = 0;   // target pixels
+    int Revision = -1; // of the control's document when it was made
 };
 
 struct TCustomRichEdit::TRichState {
     QTextDocument Document;
     QTextCursor Cursor{&Document};
     DWORD EventMask = ENM_CHANGE | ENM_SELCHANGE;
-    int Revision = 0;           // grows with every change of the text or its formats
-    bool Redraw = true;         // WM_SETREDRAW
+    int Revision = 0;   // grows with every change of the text or its formats
+    bool Redraw = true; // WM_SETREDRAW
     bool Modified = false;
-    Integer UpdateDepth = 0;    // Lines.BeginUpdate: one change notice at the end
+    Integer UpdateDepth = 0; // Lines.BeginUpdate: one change notice at the end
     Integer NotifiedAnchor = 0, NotifiedCaret = 0; // the selection EN_SELCHANGE last told
     // The view: what is scrolled out at the top, the caret, the mouse.
-    Integer ScrollY = 0;        // pixels
+    Integer ScrollY = 0; // pixels
     bool HasCaret = false;
-    Integer CaretHeight = 0;    // pixels, of the caret made
+    Integer CaretHeight = 0; // pixels, of the caret made
     bool MouseSelecting = false;
-    String PendingBytes;        // the first bytes of a UTF-8 character arriving in WM_CHARs
+    String PendingBytes; // the first bytes of a UTF-8 character arriving in WM_CHARs
     TRichFormatCache FormatCache;
 
     Integer Length() const { return Integer(Document.characterCount() - 1); }

@@ -119,8 +119,8 @@ TEST_F(TRichEditTest, FormattedTextRoundTripsThroughRichTextIntoANewControl)
     EXPECT_EQ(copy->GetText(), edit->GetText());
     EXPECT_TRUE(copy->GetDocument() == made);
     Select(*copy, 31, 0);
-    EXPECT_EQ(copy->GetSelFormat(), Fmt("DejaVu Serif", 48, TColor(RGB(200, 0, 0)), true, true,
-                                        true, true));
+    EXPECT_EQ(copy->GetSelFormat(),
+              Fmt("DejaVu Serif", 48, TColor(RGB(200, 0, 0)), true, true, true, true));
 }
 
 // Lines are paragraphs; positions count UTF-16 units, a break as one.
@@ -135,8 +135,8 @@ TEST_F(TRichEditTest, LinesSelectionFindAndReplaceTable)
     } cases[] = {
         {"InsertBeforeALine", "a\r\nb", [](TRichEdit& e) { e.GetLines()->Insert(0, "z"); },
          "z\r\na\r\nb", 2},
-        {"InsertAtTheLineAfterTheLast", "a\r\nb", [](TRichEdit& e) { e.GetLines()->Insert(2, "c"); },
-         "a\r\nb\r\nc", 5},
+        {"InsertAtTheLineAfterTheLast", "a\r\nb",
+         [](TRichEdit& e) { e.GetLines()->Insert(2, "c"); }, "a\r\nb\r\nc", 5},
         {"InsertAtALineThatDoesNotExist", "a\r\nb",
          [](TRichEdit& e) { e.GetLines()->Insert(7, "c"); }, "a\r\nb", -1},
         {"InsertAfterAnEmptyLastLine", "a\r\n", [](TRichEdit& e) { e.GetLines()->Insert(1, "c"); },
@@ -209,10 +209,10 @@ TEST_F(TRichEditTest, LineMessagesAndFindCountUtf16Units)
         bool MatchCase, WholeWord;
         Integer Found;
     } finds[] = {
-        {"probe", 0, -1, false, false, 3},  {"probe", 0, -1, true, false, 12},
-        {"probe", 4, -1, false, false, 12}, {"probe", 13, -1, false, false, 25},
+        {"probe", 0, -1, false, false, 3},   {"probe", 0, -1, true, false, 12},
+        {"probe", 4, -1, false, false, 12},  {"probe", 13, -1, false, false, 25},
         {"probe", 13, 17, false, false, 25}, {"probe", 13, 16, false, false, -1},
-        {"通道", 1, -1, false, false, -1},  {"end", 0, -1, false, true, 21},
+        {"通道", 1, -1, false, false, -1},   {"end", 0, -1, false, true, 21},
     };
     for (const auto& f : finds) {
         SCOPED_TRACE(testing::Message() << f.Text << " from " << f.Start);
@@ -277,7 +277,8 @@ TEST_F(TRichEditTest, StreamsTable)
         const char* Text;   // after loading
         const char* Output; // saved again (plain)
     } cases[] = {
-        {"RichText", "{\\rtf1\\ansi {\\b Bold}\\par\\qc x\\u-28646?}", false, "Bold\r\nx通", nullptr},
+        {"RichText", "{\\rtf1\\ansi {\\b Bold}\\par\\qc x\\u-28646?}", false, "Bold\r\nx通",
+         nullptr},
         {"NotRichTextReadsAsPlain", "a\rb\nc\r\nd", false, "a\r\nb\r\nc\r\nd", "a\r\nb\r\nc\r\nd"},
         {"PlainTextKeepsRichTextCodes", "{\\rtf1 x}", true, "{\\rtf1 x}", "{\\rtf1 x}"},
         {"DamagedRichTextKeepsWhatWasRead", "{\\rtf1 kept {\\b bold", false, "kept bold", nullptr},
@@ -365,7 +366,8 @@ TEST_F(TRichEditTest, FormatRangeBreaksPagesWhereMeasuredAndPrintsEveryLine)
         range.rc = TRect(720, 720, 720 + 4 * 1440, 720 + height);
         range.rcPage = TRect(0, 0, 12240, 15840);
         range.chrg = {from, to};
-        const auto next = Integer(edit->Perform(EM_FORMATRANGE, render, reinterpret_cast<LPARAM>(&range)));
+        const auto next =
+            Integer(edit->Perform(EM_FORMATRANGE, render, reinterpret_cast<LPARAM>(&range)));
         if (filled)
             *filled = range.rc;
         return next;
@@ -420,7 +422,8 @@ TEST_F(TRichEditTest, MeasuringDrawsNothing)
     range.rc = TRect(0, 0, 1440 * 4, 1440 * 2);
     range.rcPage = range.rc;
     range.chrg = {0, -1};
-    EXPECT_EQ(edit->Perform(EM_FORMATRANGE, 0, reinterpret_cast<LPARAM>(&range)), edit->GetTextLength());
+    EXPECT_EQ(edit->Perform(EM_FORMATRANGE, 0, reinterpret_cast<LPARAM>(&range)),
+              edit->GetTextLength());
     EXPECT_GT(range.rc.Bottom, 0);
     QImage blank(400, 200, QImage::Format_RGB32);
     blank.fill(Qt::white);
