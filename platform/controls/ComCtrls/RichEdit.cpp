@@ -43,11 +43,6 @@ namespace {
     return true;
 }();
 
-QString FromUtf8(const char* Text)
-{
-    return Text ? QString::fromUtf8(Text) : QString();
-}
-
 // CR LF, a lone CR and a lone LF each become one paragraph break ('\n' for
 // QTextCursor::insertText).
 QString NormalizeBreaks(QString Text)
