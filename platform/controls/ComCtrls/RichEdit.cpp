@@ -413,6 +413,24 @@ bool TRichEditWindow::HandleLineMessage(TMessage& M)
     case EM_EXLINEFROMCHAR:
         M.Result = lineOf(Integer(LongInt(M.LParam)));
         return true;
+    case EM_POSFROMCHAR: {
+        // The caret's top left at the character, client coordinates.
+        if (wparam < 0 || wparam > S.Length() || !E.HandleAllocated()) {
+            M.Result = -1;
+            return true;
+        }
+        const TPoint p = CaretPoint(wparam);
+        M.Result = MAKELONG(Word(SmallInt(p.X)), Word(SmallInt(p.Y)));
+        return true;
+    }
+    case EM_CHARFROMPOS: {
+        // Low word: the character; high word: its line.
+        const Integer pos = E.HandleAllocated()
+                                ? PosFromPoint({GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)})
+                                : 0;
+        M.Result = MAKELONG(Word(pos), Word(lineOf(pos)));
+        return true;
+    }
     case EM_GETLINE: {
         // The buffer's first word holds its size in bytes; the line comes
         // without a terminating zero.

@@ -5,10 +5,11 @@
 // the private state, so no Qt type shows here. Its DefaultHandler is the
 // rich edit's window procedure: the EM_ messages below and the edit ones it
 // shares with the memo (EM_GETSEL, EM_SETSEL, EM_REPLACESEL, EM_GETLINECOUNT,
-// EM_LINEINDEX, EM_LINELENGTH, EM_LINEFROMCHAR, EM_GETLINE, EM_GETMODIFY,
-// EM_SETMODIFY, EM_SETREADONLY, EM_CANUNDO, EM_UNDO), WM_GETTEXT,
-// WM_SETTEXT, WM_SETREDRAW, painting, typing, the caret, mouse and keys,
-// WM_CUT/COPY/PASTE/CLEAR/UNDO (the clipboard holds plain text).
+// EM_LINEINDEX, EM_LINELENGTH, EM_LINEFROMCHAR, EM_GETLINE, EM_POSFROMCHAR,
+// EM_CHARFROMPOS, EM_GETMODIFY, EM_SETMODIFY, EM_SETREADONLY, EM_CANUNDO,
+// EM_UNDO), WM_GETTEXT, WM_SETTEXT, WM_SETREDRAW, painting, typing, the
+// caret, mouse and keys, WM_CUT/COPY/PASTE/CLEAR/UNDO (the clipboard holds
+// plain text).
 //
 // Positions count UTF-16 units and a paragraph break as one unit. A line is
 // a paragraph: wrapping on the screen does not change the line numbers, so

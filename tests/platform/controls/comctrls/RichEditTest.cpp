@@ -465,6 +465,17 @@ TEST_F(TRichEditTest, ShownItTypesSelectsCopiesAndPaints)
     EXPECT_EQ(edit->GetLines()->GetStrings(2), "ntred 24 point serif");
     EXPECT_GT(Changes, 0);
 
+    // Clicks by the positions the control answers: a word, a drag.
+    const auto at = [&](Integer pos) {
+        const auto r = edit->Perform(EM_POSFROMCHAR, WPARAM(pos), 0);
+        return TPoint(GET_X_LPARAM(r) + 1, GET_Y_LPARAM(r) + 4);
+    };
+    EXPECT_EQ(LOWORD(edit->Perform(EM_CHARFROMPOS, 0, MAKELPARAM(at(3).X, at(3).Y))), 3);
+    Harness.DoubleClick(edit, at(8));
+    EXPECT_EQ(edit->GetSelText(), "italic");
+    Harness.Drag(edit, at(1), at(5));
+    EXPECT_EQ(edit->GetSelText(), "Bold");
+
     // A window made anew keeps the formats.
     const TRichTextDocument before = edit->GetDocument();
     edit->SetScrollBars(ssVertical);
