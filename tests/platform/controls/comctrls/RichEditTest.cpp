@@ -410,7 +410,7 @@ TEST_F(TRichEditTest, FormatRangeBreaksPagesWhereMeasuredAndPrintsEveryLine)
     }
 }
 
-TEST_F(TRichEditTest, MeasuringDrawsNothing)
+TEST_F(TRichEditTest, MeasuringDrawsNothingAndAWholePageTakesALine)
 {
     std::unique_ptr<TRichEdit> edit(new TRichEdit(nullptr));
     edit->SetText("Measured only\r\nand never drawn");
@@ -431,6 +431,16 @@ TEST_F(TRichEditTest, MeasuringDrawsNothing)
     range.rc = TRect(0, 0, 1440 * 4, 1440 * 2);
     edit->Perform(EM_FORMATRANGE, 1, reinterpret_cast<LPARAM>(&range));
     EXPECT_NE(image, blank);
+
+    // A box lower than a line takes none, unless it is the whole page.
+    range.rc = TRect(0, 0, 1440 * 4, 20);
+    range.rcPage = TRect(0, 0, 1440 * 4, 1440 * 2);
+    EXPECT_EQ(edit->Perform(EM_FORMATRANGE, 0, reinterpret_cast<LPARAM>(&range)), 0);
+    EXPECT_EQ(range.rc.Bottom, 0);
+    range.rc = TRect(0, 0, 1440 * 4, 20);
+    range.rcPage = range.rc;
+    EXPECT_EQ(edit->Perform(EM_FORMATRANGE, 0, reinterpret_cast<LPARAM>(&range)), 14);
+    EXPECT_GT(range.rc.Bottom, 20);
     DeleteDC(dc);
 }
 
