@@ -628,7 +628,7 @@ void TeeSetConstants()
     TeeMsg_SubFoot = "SubFooter";
     TeeMsg_FunctionSubset = "Subset";
     TeeMsg_Hexagon = "Hexagon";
-    TeeMsg_AntiAlias = "AntiAlias";
+    TeeMsg_AntiAlias = "Antialias";
     TeeMsg_Percent = "Percent";
     TeeMsg_Smooth = "Smooth";
     TeeMsg_Blur = "Blur";
@@ -638,7 +638,7 @@ void TeeSetConstants()
     TeeMsg_Top = "Top";
     TeeMsg_Crop = "Crop";
     TeeMsg_Invert = "Invert";
-    TeeMsg_GrayScale = "Gray Scale";
+    TeeMsg_GrayScale = "Gray scale";
     TeeMsg_Mosaic = "Mosaic";
     TeeMsg_Flip = "Flip";
     TeeMsg_Reverse = "Reverse";

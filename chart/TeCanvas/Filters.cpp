@@ -270,9 +270,13 @@ String TBlurFilter::Description() const
 
 namespace {
 
+// The blur comes first whichever unit asks first.
 std::vector<TFilterClass>& FiltersKnownClasses()
 {
-    static std::vector<TFilterClass> classes;
+    static std::vector<TFilterClass> classes = [] {
+        RegisterClass(TBlurFilter::StaticClass());
+        return std::vector<TFilterClass>{TBlurFilter::StaticClass()};
+    }();
     return classes;
 }
 
@@ -302,6 +306,12 @@ void TeeRegisterFilterClass(TFilterClass FilterClass)
         return;
     classes.push_back(FilterClass);
     RegisterClass(TPersistentClass(FilterClass.Get()));
+}
+
+void TeeUnRegisterFilterClass(TFilterClass FilterClass)
+{
+    auto& classes = FiltersKnownClasses();
+    classes.erase(std::remove(classes.begin(), classes.end(), FilterClass), classes.end());
 }
 
 const std::vector<TFilterClass>& TeeFilterClasses()

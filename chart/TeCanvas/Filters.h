@@ -17,19 +17,27 @@
 #include <memory>
 
 class TBitmap;
+class TScrollBar;
 
-// What a filter editor offers a filter to describe its settings with.
+// What a filter editor offers a filter to describe its settings with; every
+// field edits the published property of its name.
 class IFormCreator : public IInterface {
 public:
     STATION_INTERFACE_ID("{6C1D4E0B-2F8A-4C3E-9B57-0A8E5D2F1C93}")
-    // A check box bound to a Boolean property.
-    virtual void AddCheckField(const String& PropertyName, const String& Caption) = 0;
+    // A check box bound to a Boolean property; OnChange, when assigned, runs
+    // after the box changed the property.
+    virtual void AddCheckField(const String& PropertyName, const String& Caption,
+                               TNotifyEvent OnChange) = 0;
     // A colour picker bound to a colour property.
     virtual void AddColorField(const String& PropertyName, const String& Caption) = 0;
+    // A list of the names of an enumerated property.
+    virtual void AddEnumField(const String& PropertyName) = 0;
     // A numeric field bound to an integer property, within limits.
-    virtual void AddIntegerField(const String& PropertyName, Integer Minimum, Integer Maximum) = 0;
-    // A scroll bar bound to an integer property.
-    virtual void AddScrollField(const String& PropertyName, Integer Minimum, Integer Maximum) = 0;
+    virtual void AddIntegerField(const String& PropertyName, const String& Caption,
+                                 Integer Minimum, Integer Maximum) = 0;
+    // A scroll bar bound to an integer property; the editor owns it.
+    virtual TScrollBar* AddScrollField(const String& PropertyName, Integer Minimum,
+                                       Integer Maximum) = 0;
 
 protected:
     ~IFormCreator() = default;
@@ -178,5 +186,8 @@ private:
 // Adds a filter kind to the list of known kinds and to the class registry
 // (once), so that a stored filter list finds it by name.
 void TeeRegisterFilterClass(TFilterClass FilterClass);
-// The known kinds, in the order they were registered.
+// The kind leaves the list of known kinds; the class registry keeps it.
+void TeeUnRegisterFilterClass(TFilterClass FilterClass);
+// The known kinds, in the order they were registered; the blur is always
+// first, known from the list's making on.
 const std::vector<TFilterClass>& TeeFilterClasses();
