@@ -9,4 +9,5 @@
 #include "chart/TeeProcs/Panel.h"
 #include "chart/TeeProcs/Routines.h"
 #include "chart/TeeProcs/Shape.h"
+#include "chart/TeeProcs/TextToXML.h"
 #include "chart/TeeProcs/Zoom.h"
