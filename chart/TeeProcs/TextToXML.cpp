@@ -214,6 +214,8 @@ private:
 
     void ObjectHeader(TText L)
     {
+        // A child after a dotted property goes beside its parts, not in them.
+        ClosePath(0);
         const std::size_t colon = L.find(':');
         TText className = XmlTrim(L.substr(6));
         TText objectName;

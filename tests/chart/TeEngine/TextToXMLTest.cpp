@@ -83,6 +83,12 @@ TEST(TextToXMLTest, ShapesOfTheDocument)
          "<TX Name=\"A\">\n  <FilterItems>\n    <item>\n"
          "      <ItemClass value=\"'TColorFilter'\"/>\n      <Red value=\"10\"/>\n    </item>\n"
          "  </FilterItems>\n</TX>\n"},
+        {"an object after a dotted property closes its parts first",
+         "object A: TX\n  Legend.Visible = False\n  object B: TY\n    Marks.Visible = True\n"
+         "  end\nend\n",
+         "<TX Name=\"A\">\n  <Legend>\n    <Visible value=\"False\"/>\n  </Legend>\n"
+         "  <TY Name=\"B\">\n    <Marks>\n      <Visible value=\"True\"/>\n    </Marks>\n"
+         "  </TY>\n</TX>\n"},
         {"nested objects and blank lines", "object A: TX\n\n  object B: TY\n  end\n\nend\n",
          "<TX Name=\"A\">\n  <TY Name=\"B\"/>\n</TX>\n"},
         {"markup in values is escaped",
