@@ -24,6 +24,10 @@
 #include <cstring>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // ---- Helpers ------------------------------------------------------------------------------
 
 namespace {
@@ -428,6 +432,52 @@ void RotateQuarter(const TRGBLines& From, Integer Width, Integer Height, TRGBLin
     }
 }
 
+// Nearest integer, halves to even: the processor's conversion in its
+// default rounding mode, which this program never changes.
+inline Integer RotateRound(double Value)
+{
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(Value));
+#else
+    return static_cast<Integer>(Round(Value));
+#endif
+}
+
+// The source coordinate at offset O from the target centre; one function for
+// the bounds and the pixels, so both round the same sum.
+inline double RotateSum(Integer O, double K, double Base)
+{
+    return O * K + Base;
+}
+
+// The target columns 0..Count - 1 whose F(t) = K (t - Half) + Base rounds
+// into 0..Limit - 1: an interval, as rounding a linear function is monotone.
+// Solved in floating point with a margin, then trimmed with the very sum the
+// pixel loop rounds, so no index it makes lies outside.
+void RotateColumns(double K, double Base, Integer Half, Integer Limit, Integer Count,
+                   Integer& First, Integer& Last)
+{
+    const auto inside = [&](Integer t) {
+        const Integer v = RotateRound(RotateSum(t - Half, K, Base));
+        return v >= 0 && v < Limit;
+    };
+    double low = 0;
+    double high = Count - 1;
+    if (K != 0) {
+        const double offset = Base - K * Half;
+        const double a = (-0.5 - offset) / K;
+        const double b = (Limit - 0.5 - offset) / K;
+        low = std::max(low, std::floor(std::min(a, b)) - 2);
+        high = std::min(high, std::ceil(std::max(a, b)) + 2);
+    }
+    First = low > high ? 0 : static_cast<Integer>(low);
+    Last = low > high ? -1 : static_cast<Integer>(high);
+    while (First <= Last && !inside(First))
+        ++First;
+    while (Last >= First && !inside(Last))
+        --Last;
+}
+
 // Each target pixel takes the source pixel under it, turned about both
 // centres; products of an integer and a float are exact in double, so the
 // sums can be built per row and the rounding is the per-pixel formula's.
@@ -442,13 +492,15 @@ void RotateFree(const TRGBLines& From, Integer Width, Integer Height, TRGBLines&
         const Integer oy = ty - halfHeight;
         const double baseX = -oy * s + Width / 2;
         const double baseY = oy * c + Height / 2;
+        Integer firstX, lastX, firstY, lastY;
+        RotateColumns(c, baseX, halfWidth, Width, NewWidth, firstX, lastX);
+        RotateColumns(s, baseY, halfWidth, Height, NewWidth, firstY, lastY);
+        const Integer first = std::max(firstX, firstY);
+        const Integer last = std::min(lastX, lastY);
         TRGB* target = To[ty];
-        for (Integer tx = 0; tx < NewWidth; ++tx) {
+        for (Integer tx = first; tx <= last; ++tx) {
             const Integer ox = tx - halfWidth;
-            const Int64 sx = Round(ox * c + baseX);
-            const Int64 sy = Round(ox * s + baseY);
-            if (sx >= 0 && sx < Width && sy >= 0 && sy < Height)
-                target[tx] = From[sy][sx];
+            target[tx] = From[RotateRound(RotateSum(ox, s, baseY))][RotateRound(RotateSum(ox, c, baseX))];
         }
     }
 }
@@ -496,9 +548,7 @@ void TRotateFilter::Apply(TBitmap* Bitmap, const TRect& R)
         return;
 
     const auto turned = FiltersNewBitmap(newWidth, newHeight);
-    if (FBackColor == clNone)
-        turned->SetTransparent(true);
-    else if (FBackColor != clWhite) {
+    if (FBackColor != clNone && FBackColor != clWhite) {
         TCanvas* canvas = turned->GetCanvas();
         canvas->GetBrush()->SetColor(FBackColor);
         canvas->GetBrush()->SetStyle(bsSolid);
@@ -511,7 +561,10 @@ void TRotateFilter::Apply(TBitmap* Bitmap, const TRect& R)
     else
         RotateFree(FRowPointers, width, height, to, newWidth, newHeight, c, s);
     FRowPointers.clear();
-    Bitmap->Assign(turned.get());
+    // The new picture moves in; nothing is copied.
+    Bitmap->SetHandle(turned->ReleaseHandle());
+    if (FBackColor == clNone)
+        Bitmap->SetTransparent(true);
 }
 
 void TRotateFilter::CreateEditor(IFormCreator* Creator, TNotifyEvent AChanged)

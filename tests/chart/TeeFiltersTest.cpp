@@ -8,6 +8,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Reader.h"
 #include "platform/classes/Writer.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Streams.h"
 #include "platform/controls/StdCtrls/ScrollBar.h"
 
@@ -229,6 +230,38 @@ TEST(TeeFiltersTest, RotateByThirtyGrowsAroundTheCentreOnItsBackColor)
     EXPECT_EQ(bitmap->GetHeight(), 93);
     EXPECT_EQ(TeeFiltersPixel(bitmap.get(), 56, 46), (TRGB{0, 0, 200}));
     EXPECT_EQ(TeeFiltersPixel(bitmap.get(), 0, 0), (TRGB{255, 0, 0}));
+}
+
+// Every target pixel of a free rotation is the one the per-pixel formula
+// picks, also at the rows' ends where the bounds are solved, not tested.
+TEST(TeeFiltersTest, FreeRotationPicksThePixelsOfTheFormula)
+{
+    const double angles[] = {30, 45, 123.4, 200, 359.9, 0.001, 90.0001, -33};
+    for (const double angle : angles)
+        for (const bool autoSize : {true, false}) {
+            const Integer width = 37, height = 23;
+            auto bitmap = TeeFiltersCoordinates(width, height);
+            TRotateFilter rotate(nullptr);
+            rotate.SetAngle(angle);
+            rotate.SetAutoSize(autoSize);
+            rotate.Apply(bitmap.get());
+            const Integer newWidth = bitmap->GetWidth();
+            const Integer newHeight = bitmap->GetHeight();
+            const double a = (360 - angle) * 3.14159265358979323846 / 180;
+            const double c = static_cast<float>(std::cos(a));
+            const double s = static_cast<float>(std::sin(a));
+            for (Integer ty = 0; ty < newHeight; ++ty)
+                for (Integer tx = 0; tx < newWidth; ++tx) {
+                    const Integer ox = tx - newWidth / 2;
+                    const Integer oy = ty - newHeight / 2;
+                    const Int64 sx = Round(ox * c - oy * s + width / 2);
+                    const Int64 sy = Round(ox * s + oy * c + height / 2);
+                    const bool inside = sx >= 0 && sx < width && sy >= 0 && sy < height;
+                    const TRGB expected = inside ? TRGB{7, Byte(sy), Byte(sx)} : TRGB{255, 255, 255};
+                    ASSERT_EQ(TeeFiltersPixel(bitmap.get(), tx, ty), expected)
+                        << angle << " " << autoSize << " at " << tx << "," << ty;
+                }
+        }
 }
 
 // Reducing by steps of 360 never ended for 1e300, nor for infinity.
