@@ -397,8 +397,10 @@ void TCustomTeeGradient::DrawRotated(TTeeCanvas* Canvas, const TRect& R)
 
     Canvas->ClipRectangle(R);
     const TGradientsUnClip unclip(Canvas, true);
-    Canvas->Draw(R.Left - (bitmapWidth - width) / 2, R.Top - (bitmapHeight - height) / 2,
-                 bitmap.get());
+    // Centred by the size the rotation gave it: a rotation that grows the
+    // bitmap keeps the picture in its middle.
+    Canvas->Draw(R.Left - (bitmap->GetWidth() - width) / 2,
+                 R.Top - (bitmap->GetHeight() - height) / 2, bitmap.get());
     // The outline only; the caller's brush style comes back.
     TBrush* brush = Canvas->GetBrush();
     const TBrushStyle oldStyle = brush->GetStyle();

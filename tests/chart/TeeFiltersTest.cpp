@@ -455,6 +455,27 @@ TEST(TeeFiltersTest, GradientRotationTurnsByTheGradientsAngle)
     EXPECT_EQ(TeeFiltersPixel(bitmap.get(), 1, 0), (TRGB{7, 0, 0}));
 }
 
+// The rotation grows the gradient's bitmap; drawn where the unturned one
+// would have been, it left the rectangle's upper corners unpainted.
+TEST(TeeFiltersTest, RotatedGradientCoversItsRectangle)
+{
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(300, 200);
+    TTeeCanvas3D canvas;
+    canvas.SetUseBuffer(false);
+    canvas.SetCanvas(bitmap.GetCanvas());
+    TTeeGradient gradient;
+    gradient.SetStartColor(clRed);
+    gradient.SetEndColor(clBlue);
+    gradient.SetVisible(true);
+    gradient.SetAngle(30);
+    gradient.Draw(&canvas, TRect{50, 50, 250, 150}, 0);
+    for (const TPoint p : {TPoint{52, 52}, TPoint{247, 52}, TPoint{52, 147}, TPoint{247, 147}})
+        EXPECT_NE(TeeFiltersPixel(&bitmap, p.X, p.Y), (TRGB{255, 255, 255})) << p.X << "," << p.Y;
+    EXPECT_EQ(TeeFiltersPixel(&bitmap, 20, 20), (TRGB{255, 255, 255}));
+}
+
 TEST(TeeFiltersTest, StoredColourAndRotateFiltersComeBackByName)
 {
     TTeePicture picture;
