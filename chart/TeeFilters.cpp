@@ -172,7 +172,8 @@ void TCropFilter::Apply(TBitmap* Bitmap, const TRect& R)
         return;
     // Only what lies inside the bitmap is copied.
     TRect part;
-    const TRect wanted{FLeft, FTop, static_cast<Integer>(std::min<Int64>(Int64(FLeft) + FWidth - 1, MaxInt)),
+    const TRect wanted{FLeft, FTop,
+                       static_cast<Integer>(std::min<Int64>(Int64(FLeft) + FWidth - 1, MaxInt)),
                        static_cast<Integer>(std::min<Int64>(Int64(FTop) + FHeight - 1, MaxInt))};
     if (!FiltersInside(FRowPointers, Bitmap->GetWidth(), wanted, part))
         return;
@@ -373,8 +374,8 @@ void TZoomFilter::Apply(TBitmap* Bitmap, const TRect& R)
     crop.SetWidth(std::max(1, w - 2 * dx));
     crop.SetHeight(std::max(1, h - 2 * dy));
     crop.SetSmooth(FSmooth);
-    const bool whole = r.Left == 0 && r.Top == 0 && w == Bitmap->GetWidth() &&
-                       h == Bitmap->GetHeight();
+    const bool whole =
+        r.Left == 0 && r.Top == 0 && w == Bitmap->GetWidth() && h == Bitmap->GetHeight();
     if (whole) {
         crop.Apply(Bitmap, r);
         return;
@@ -500,7 +501,8 @@ void RotateFree(const TRGBLines& From, Integer Width, Integer Height, TRGBLines&
         TRGB* target = To[ty];
         for (Integer tx = first; tx <= last; ++tx) {
             const Integer ox = tx - halfWidth;
-            target[tx] = From[RotateRound(RotateSum(ox, s, baseY))][RotateRound(RotateSum(ox, c, baseX))];
+            target[tx] =
+                From[RotateRound(RotateSum(ox, s, baseY))][RotateRound(RotateSum(ox, c, baseX))];
         }
     }
 }
@@ -693,7 +695,8 @@ void TAmountFilter::CreateEditor(IFormCreator* Creator, TNotifyEvent AChanged)
     Integer minimum, maximum;
     ScrollRange(minimum, maximum);
     FScrollBar = Creator->AddScrollField("Amount", minimum, maximum);
-    Creator->AddCheckField("Percent", TeeMsg_Percent, TNotifyEvent(this, &TAmountFilter::ResetScroll));
+    Creator->AddCheckField("Percent", TeeMsg_Percent,
+                           TNotifyEvent(this, &TAmountFilter::ResetScroll));
 }
 
 void TAmountFilter::ScrollRange(Integer& Minimum, Integer& Maximum) const
@@ -751,8 +754,7 @@ String TContrastFilter::Description() const
     return TeeMsg_Contrast;
 }
 
-TGammaCorrectionFilter::TGammaCorrectionFilter(TCollection* Collection)
-    : TAmountFilter(Collection)
+TGammaCorrectionFilter::TGammaCorrectionFilter(TCollection* Collection) : TAmountFilter(Collection)
 {
     FAmount = 70;
     FOnlyPositive = true;
@@ -966,10 +968,12 @@ void TBevelFilter::Apply(TBitmap* Bitmap, const TRect& R)
         return;
     const Integer b = FBright;
     const auto lighten = [b](TRGB& p) {
-        p = TRGB{FiltersChannel(p.Blue + b), FiltersChannel(p.Green + b), FiltersChannel(p.Red + b)};
+        p = TRGB{FiltersChannel(p.Blue + b), FiltersChannel(p.Green + b),
+                 FiltersChannel(p.Red + b)};
     };
     const auto darken = [b](TRGB& p) {
-        p = TRGB{FiltersChannel(p.Blue - b), FiltersChannel(p.Green - b), FiltersChannel(p.Red - b)};
+        p = TRGB{FiltersChannel(p.Blue - b), FiltersChannel(p.Green - b),
+                 FiltersChannel(p.Red - b)};
     };
     const Integer rowRings = (r.Bottom - r.Top) / 2;
     const Integer columnRings = (r.Right - r.Left) / 2;
@@ -1185,7 +1189,8 @@ void TImageFiltered::DefineProperties(TFiler* Filer)
 {
     inherited::DefineProperties(Filer);
     Filer->DefineProperty(
-        "FilterItems", [this](TReader* reader) { TTeePicture::ReadFilters(reader, FFilters.get()); },
+        "FilterItems",
+        [this](TReader* reader) { TTeePicture::ReadFilters(reader, FFilters.get()); },
         [this](TWriter* writer) { TTeePicture::WriteFilters(writer, FFilters.get()); },
         FFilters->GetCount() > 0);
 }
@@ -1198,16 +1203,16 @@ namespace {
 const std::vector<TFilterClass>& FiltersOfTheUnit()
 {
     static const std::vector<TFilterClass> classes = {
-        TInvertFilter::StaticClass(),      TGrayScaleFilter::StaticClass(),
-        TMosaicFilter::StaticClass(),      TFlipFilter::StaticClass(),
-        TReverseFilter::StaticClass(),     TBrightnessFilter::StaticClass(),
-        TContrastFilter::StaticClass(),    TColorFilter::StaticClass(),
-        THueLumSatFilter::StaticClass(),   TBlurFilter::StaticClass(),
-        TSharpenFilter::StaticClass(),     TGammaCorrectionFilter::StaticClass(),
-        TEmbossFilter::StaticClass(),      TSoftenFilter::StaticClass(),
-        TCropFilter::StaticClass(),        TResizeFilter::StaticClass(),
-        TRotateFilter::StaticClass(),      TMirrorFilter::StaticClass(),
-        TTileFilter::StaticClass(),        TBevelFilter::StaticClass(),
+        TInvertFilter::StaticClass(),    TGrayScaleFilter::StaticClass(),
+        TMosaicFilter::StaticClass(),    TFlipFilter::StaticClass(),
+        TReverseFilter::StaticClass(),   TBrightnessFilter::StaticClass(),
+        TContrastFilter::StaticClass(),  TColorFilter::StaticClass(),
+        THueLumSatFilter::StaticClass(), TBlurFilter::StaticClass(),
+        TSharpenFilter::StaticClass(),   TGammaCorrectionFilter::StaticClass(),
+        TEmbossFilter::StaticClass(),    TSoftenFilter::StaticClass(),
+        TCropFilter::StaticClass(),      TResizeFilter::StaticClass(),
+        TRotateFilter::StaticClass(),    TMirrorFilter::StaticClass(),
+        TTileFilter::StaticClass(),      TBevelFilter::StaticClass(),
         TZoomFilter::StaticClass()};
     return classes;
 }

@@ -297,8 +297,8 @@ public:
     void SetBackColor(TColor Value) { FBackColor = Value; }
 
 private:
-    double FAngle = 0;         // degrees; above 360 reduced to 0..360 by Apply
-    bool FAutoSize = true;     // the bitmap grows to hold the turned picture
+    double FAngle = 0;           // degrees; above 360 reduced to 0..360 by Apply
+    bool FAutoSize = true;       // the bitmap grows to hold the turned picture
     TColor FBackColor = clWhite; // around the picture; clNone: transparent
 };
 

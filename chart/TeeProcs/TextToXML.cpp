@@ -1,5 +1,6 @@
 #include "chart/TeeProcs/TextToXML.h"
 
+#include "platform/classes/StreamingText.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Locale.h"
@@ -39,40 +40,6 @@ bool XmlIsObjectHeader(TText L)
     return L.size() > 6 && XmlSameText(L.substr(0, 6), "OBJECT") && (L[6] == ' ' || L[6] == '\t');
 }
 
-// The code point at S[I], I moved past it; U+FFFD and one byte for a
-// malformed sequence.
-char32_t XmlNextCodePoint(TText S, std::size_t& I)
-{
-    const unsigned char lead = static_cast<unsigned char>(S[I]);
-    int length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0)
-        length = 2, value = lead & 0x1F, minimum = 0x80;
-    else if ((lead & 0xF0) == 0xE0)
-        length = 3, value = lead & 0x0F, minimum = 0x800;
-    else if ((lead & 0xF8) == 0xF0)
-        length = 4, value = lead & 0x07, minimum = 0x10000;
-    if (length == 0 || I + length > S.size()) {
-        ++I;
-        return 0xFFFD;
-    }
-    for (int k = 1; k < length; ++k) {
-        const unsigned char next = static_cast<unsigned char>(S[I + k]);
-        if ((next & 0xC0) != 0x80) {
-            ++I;
-            return 0xFFFD;
-        }
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++I;
-        return 0xFFFD;
-    }
-    I += length;
-    return value;
-}
-
 void XmlAppendReference(String& Out, char32_t Code)
 {
     static constexpr char Hex[] = "0123456789ABCDEF";
@@ -109,17 +76,38 @@ void XmlAppendEscaped(String& Out, TText S)
             break;
         const unsigned char c = static_cast<unsigned char>(S[i]);
         if (c >= 0x80) {
-            XmlAppendReference(Out, XmlNextCodePoint(S, i));
+            std::size_t end = i;
+            while (end < S.size() && static_cast<unsigned char>(S[end]) >= 0x80)
+                ++end;
+            const String run(S.substr(i, end - i));
+            for (std::size_t k = 0; k < run.size();) {
+                char32_t code = 0;
+                XmlAppendReference(Out,
+                                   NextUtf8CodePoint(run, k, code) ? code : ReplacementCodePoint);
+            }
+            i = end;
             continue;
         }
         ++i;
         switch (c) {
-        case '&': Out += "&amp;"; break;
-        case '<': Out += "&lt;"; break;
-        case '>': Out += "&gt;"; break;
-        case '"': Out += "&quot;"; break;
-        case '\t': Out += "&#9;"; break;
-        default: XmlAppendReference(Out, 0xFFFD); break;
+        case '&':
+            Out += "&amp;";
+            break;
+        case '<':
+            Out += "&lt;";
+            break;
+        case '>':
+            Out += "&gt;";
+            break;
+        case '"':
+            Out += "&quot;";
+            break;
+        case '\t':
+            Out += "&#9;";
+            break;
+        default:
+            XmlAppendReference(Out, 0xFFFD);
+            break;
         }
     }
 }
@@ -336,7 +324,7 @@ private:
     std::vector<TText> FLines;
     std::size_t FIndex = 0; // the line being converted
     String FOut;
-    Integer FIndent = 0; // blanks before each line
+    Integer FIndent = 0;         // blanks before each line
     std::vector<TText> FObjects; // class names of the open objects
     std::vector<TText> FPath;    // the open parts of dotted names, lists, collections
 };

@@ -19,7 +19,8 @@
 
 namespace {
 
-std::unique_ptr<TBitmap> TeeFiltersBitmap(Integer Width, Integer Height, TRGB Fill)
+// A 24-bit bitmap whose pixel (x, y) is Fill(x, y).
+template <class F> std::unique_ptr<TBitmap> TeeFiltersMake(Integer Width, Integer Height, F Fill)
 {
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->SetPixelFormat(pf24bit);
@@ -28,20 +29,21 @@ std::unique_ptr<TBitmap> TeeFiltersBitmap(Integer Width, Integer Height, TRGB Fi
     TeeCalcLines(lines, bitmap.get());
     for (Integer y = 0; y < Height; ++y)
         for (Integer x = 0; x < Width; ++x)
-            lines[y][x] = Fill;
+            lines[y][x] = Fill(x, y);
     return bitmap;
+}
+
+std::unique_ptr<TBitmap> TeeFiltersBitmap(Integer Width, Integer Height, TRGB Fill)
+{
+    return TeeFiltersMake(Width, Height, [Fill](Integer, Integer) { return Fill; });
 }
 
 // Each pixel's red is its x, green its y, blue 7: where a pixel came from.
 std::unique_ptr<TBitmap> TeeFiltersCoordinates(Integer Width, Integer Height)
 {
-    auto bitmap = TeeFiltersBitmap(Width, Height, TRGB{});
-    TRGBLines lines;
-    TeeCalcLines(lines, bitmap.get());
-    for (Integer y = 0; y < Height; ++y)
-        for (Integer x = 0; x < Width; ++x)
-            lines[y][x] = TRGB{7, static_cast<Byte>(y), static_cast<Byte>(x)};
-    return bitmap;
+    return TeeFiltersMake(Width, Height, [](Integer x, Integer y) {
+        return TRGB{7, static_cast<Byte>(y), static_cast<Byte>(x)};
+    });
 }
 
 TRGB TeeFiltersPixel(TBitmap* Bitmap, Integer X, Integer Y)
@@ -110,42 +112,62 @@ TEST(TeeFiltersTest, PixelFiltersGiveTheirNumbers)
         TRGB Before;
         TRGB After;
     } const cases[] = {
-        {"colour offsets 0 change nothing", TColorFilter::StaticClass(), {}, {10, 200, 30},
+        {"colour offsets 0 change nothing",
+         TColorFilter::StaticClass(),
+         {},
+         {10, 200, 30},
          {10, 200, 30}},
-        {"Red 100 on red 200 limits at 255", TColorFilter::StaticClass(),
-         [](TTeeFilter* f) { static_cast<TColorFilter*>(f)->SetRed(100); }, {10, 20, 200},
+        {"Red 100 on red 200 limits at 255",
+         TColorFilter::StaticClass(),
+         [](TTeeFilter* f) { static_cast<TColorFilter*>(f)->SetRed(100); },
+         {10, 20, 200},
          {10, 20, 255}},
         {"gray gmSimple of pure red", TGrayScaleFilter::StaticClass(), {}, Red, {85, 85, 85}},
-        {"gray gmEye of pure red: 76.5 to even", TGrayScaleFilter::StaticClass(),
-         [](TTeeFilter* f) { static_cast<TGrayScaleFilter*>(f)->SetMethod(gmEye); }, Red,
+        {"gray gmEye of pure red: 76.5 to even",
+         TGrayScaleFilter::StaticClass(),
+         [](TTeeFilter* f) { static_cast<TGrayScaleFilter*>(f)->SetMethod(gmEye); },
+         Red,
          {76, 76, 76}},
-        {"gray gmEye2 of pure red", TGrayScaleFilter::StaticClass(),
-         [](TTeeFilter* f) { static_cast<TGrayScaleFilter*>(f)->SetMethod(gmEye2); }, Red,
+        {"gray gmEye2 of pure red",
+         TGrayScaleFilter::StaticClass(),
+         [](TTeeFilter* f) { static_cast<TGrayScaleFilter*>(f)->SetMethod(gmEye2); },
+         Red,
          {87, 87, 87}},
         {"invert", TInvertFilter::StaticClass(), {}, {0, 100, 255}, {255, 155, 0}},
-        {"brightness 10 percent adds 26", TBrightnessFilter::StaticClass(),
-         [](TTeeFilter* f) { static_cast<TAmountFilter*>(f)->SetAmount(10); }, {100, 0, 250},
+        {"brightness 10 percent adds 26",
+         TBrightnessFilter::StaticClass(),
+         [](TTeeFilter* f) { static_cast<TAmountFilter*>(f)->SetAmount(10); },
+         {100, 0, 250},
          {126, 26, 255}},
-        {"brightness 10 steps adds 10", TBrightnessFilter::StaticClass(),
+        {"brightness 10 steps adds 10",
+         TBrightnessFilter::StaticClass(),
          [](TTeeFilter* f) {
              static_cast<TAmountFilter*>(f)->SetAmount(10);
              static_cast<TAmountFilter*>(f)->SetPercent(false);
          },
-         {100, 0, 250}, {110, 10, 255}},
-        {"contrast 50 percent", TContrastFilter::StaticClass(),
-         [](TTeeFilter* f) { static_cast<TAmountFilter*>(f)->SetAmount(50); }, {200, 128, 0},
+         {100, 0, 250},
+         {110, 10, 255}},
+        {"contrast 50 percent",
+         TContrastFilter::StaticClass(),
+         [](TTeeFilter* f) { static_cast<TAmountFilter*>(f)->SetAmount(50); },
+         {200, 128, 0},
          {228, 128, 0}},
-        {"gamma 100 keeps", TGammaCorrectionFilter::StaticClass(),
-         [](TTeeFilter* f) { static_cast<TAmountFilter*>(f)->SetAmount(100); }, {1, 128, 254},
+        {"gamma 100 keeps",
+         TGammaCorrectionFilter::StaticClass(),
+         [](TTeeFilter* f) { static_cast<TAmountFilter*>(f)->SetAmount(100); },
+         {1, 128, 254},
          {1, 128, 254}},
         {"hue, lum, sat 0 keep", THueLumSatFilter::StaticClass(), {}, {1, 2, 3}, {1, 2, 3}},
-        {"luminance raised lightens", THueLumSatFilter::StaticClass(),
+        {"luminance raised lightens",
+         THueLumSatFilter::StaticClass(),
          [](TTeeFilter* f) { static_cast<THueLumSatFilter*>(f)->SetLuminance(120); },
-         {0, 255, 0}, {255, 255, 255}},
+         {0, 255, 0},
+         {255, 255, 255}},
     };
     for (const auto& c : cases) {
         auto bitmap = TeeFiltersBitmap(3, 2, c.Before);
-        const std::unique_ptr<TTeeFilter> filter(c.Class.Create(static_cast<TCollection*>(nullptr)));
+        const std::unique_ptr<TTeeFilter> filter(
+            c.Class.Create(static_cast<TCollection*>(nullptr)));
         if (c.Setup)
             c.Setup(filter.get());
         filter->Apply(bitmap.get());
@@ -191,7 +213,7 @@ TEST(TeeFiltersTest, RotateSizesAndPlacesPixels)
         bool AutoSize;
         Integer Width, Height; // of the result
         double AngleAfter;
-        TPoint Corner;         // where the source's top-left pixel lands
+        TPoint Corner; // where the source's top-left pixel lands
     } const cases[] = {
         {"90: a quarter turn clockwise", 90, true, 2, 4, 90, {1, 0}},
         {"450 acts and stays as 90", 450, true, 2, 4, 90, {1, 0}},
@@ -257,7 +279,8 @@ TEST(TeeFiltersTest, FreeRotationPicksThePixelsOfTheFormula)
                     const Int64 sx = Round(ox * c - oy * s + width / 2);
                     const Int64 sy = Round(ox * s + oy * c + height / 2);
                     const bool inside = sx >= 0 && sx < width && sy >= 0 && sy < height;
-                    const TRGB expected = inside ? TRGB{7, Byte(sy), Byte(sx)} : TRGB{255, 255, 255};
+                    const TRGB expected =
+                        inside ? TRGB{7, Byte(sy), Byte(sx)} : TRGB{255, 255, 255};
                     ASSERT_EQ(TeeFiltersPixel(bitmap.get(), tx, ty), expected)
                         << angle << " " << autoSize << " at " << tx << "," << ty;
                 }
@@ -379,8 +402,10 @@ TEST(TeeFiltersTest, EditorsAskForTheirFields)
         {TGrayScaleFilter::StaticClass(), {"enum Method"}},
         {TBrightnessFilter::StaticClass(),
          {"scroll Amount -100..100", "check Percent \"Percent\" handler"}},
-        {TMosaicFilter::StaticClass(), {"scroll Amount 0..100", "check Percent \"Percent\" handler"}},
-        {TColorFilter::StaticClass(), {"scroll Red -255..255", "scroll Green -255..255", "scroll Blue -255..255"}},
+        {TMosaicFilter::StaticClass(),
+         {"scroll Amount 0..100", "check Percent \"Percent\" handler"}},
+        {TColorFilter::StaticClass(),
+         {"scroll Red -255..255", "scroll Green -255..255", "scroll Blue -255..255"}},
         {THueLumSatFilter::StaticClass(),
          {"scroll Hue -255..255", "scroll Luminance -255..255", "scroll Saturation -255..255"}},
         {TRotateFilter::StaticClass(),
@@ -393,7 +418,8 @@ TEST(TeeFiltersTest, EditorsAskForTheirFields)
     };
     for (const auto& c : cases) {
         TRecordingCreator creator;
-        const std::unique_ptr<TTeeFilter> filter(c.Class.Create(static_cast<TCollection*>(nullptr)));
+        const std::unique_ptr<TTeeFilter> filter(
+            c.Class.Create(static_cast<TCollection*>(nullptr)));
         filter->CreateEditor(&creator, {});
         EXPECT_EQ(creator.Calls, c.Calls) << filter->ClassName();
     }
@@ -408,7 +434,8 @@ TEST(TeeFiltersTest, PercentCheckBoxResetsTheAmountScrollRange)
                        {TGammaCorrectionFilter::StaticClass(), 0}};
     for (const auto& c : cases) {
         TRecordingCreator creator;
-        const std::unique_ptr<TTeeFilter> filter(c.Class.Create(static_cast<TCollection*>(nullptr)));
+        const std::unique_ptr<TTeeFilter> filter(
+            c.Class.Create(static_cast<TCollection*>(nullptr)));
         auto* amount = static_cast<TAmountFilter*>(filter.get());
         amount->CreateEditor(&creator, {});
         ASSERT_TRUE(creator.LastCheckChange);
@@ -421,13 +448,13 @@ TEST(TeeFiltersTest, PercentCheckBoxResetsTheAmountScrollRange)
 
 TEST(TeeFiltersTest, StartupRegistersEveryClassAfterTheBlurAndTheRotation)
 {
-    const char* const names[] = {
-        "TBlurFilter",   "TInvertFilter",    "TGrayScaleFilter", "TMosaicFilter",
-        "TFlipFilter",   "TReverseFilter",   "TBrightnessFilter", "TContrastFilter",
-        "TColorFilter",  "THueLumSatFilter", "TSharpenFilter",   "TGammaCorrectionFilter",
-        "TEmbossFilter", "TSoftenFilter",    "TCropFilter",      "TResizeFilter",
-        "TRotateFilter", "TMirrorFilter",    "TTileFilter",      "TBevelFilter",
-        "TZoomFilter"};
+    const char* const names[] = {"TBlurFilter",       "TInvertFilter",   "TGrayScaleFilter",
+                                 "TMosaicFilter",     "TFlipFilter",     "TReverseFilter",
+                                 "TBrightnessFilter", "TContrastFilter", "TColorFilter",
+                                 "THueLumSatFilter",  "TSharpenFilter",  "TGammaCorrectionFilter",
+                                 "TEmbossFilter",     "TSoftenFilter",   "TCropFilter",
+                                 "TResizeFilter",     "TRotateFilter",   "TMirrorFilter",
+                                 "TTileFilter",       "TBevelFilter",    "TZoomFilter"};
     const auto check = [&names](const char* When) {
         ASSERT_EQ(TeeFilterClasses().size(), std::size(names)) << When;
         for (std::size_t i = 0; i < std::size(names); ++i) {
@@ -479,9 +506,11 @@ TEST(TeeFiltersTest, RotatedGradientCoversItsRectangle)
 TEST(TeeFiltersTest, StoredColourAndRotateFiltersComeBackByName)
 {
     TTeePicture picture;
-    auto* colour = static_cast<TColorFilter*>(picture.GetFilters()->Add(TColorFilter::StaticClass()));
+    auto* colour =
+        static_cast<TColorFilter*>(picture.GetFilters()->Add(TColorFilter::StaticClass()));
     colour->SetRed(-40);
-    auto* rotate = static_cast<TRotateFilter*>(picture.GetFilters()->Add(TRotateFilter::StaticClass()));
+    auto* rotate =
+        static_cast<TRotateFilter*>(picture.GetFilters()->Add(TRotateFilter::StaticClass()));
     rotate->SetAngle(30.5);
     rotate->SetBackColor(clNone);
     TStringStream stream;

@@ -91,10 +91,10 @@ TEST(TextToXMLTest, ShapesOfTheDocument)
          "  </TY>\n</TX>\n"},
         {"nested objects and blank lines", "object A: TX\n\n  object B: TY\n  end\n\nend\n",
          "<TX Name=\"A\">\n  <TY Name=\"B\"/>\n</TX>\n"},
-        {"markup in values is escaped",
-         "object A: TX\n  Caption = '&Visible <a> \"b\"'\nend\n",
+        {"markup in values is escaped", "object A: TX\n  Caption = '&Visible <a> \"b\"'\nend\n",
          "<TX Name=\"A\">\n  <Caption value=\"'&amp;Visible &lt;a&gt; &quot;b&quot;'\"/>\n</TX>\n"},
-        {"Chinese text as character references", "object A: TX\n  Caption = '\xE6\xB5\x8B\xE8\xAF\x95'\nend\n",
+        {"Chinese text as character references",
+         "object A: TX\n  Caption = '\xE6\xB5\x8B\xE8\xAF\x95'\nend\n",
          "<TX Name=\"A\">\n  <Caption value=\"'&#x6D4B;&#x8BD5;'\"/>\n</TX>\n"},
         {"ObjectName is a property", "object A: TX\n  ObjectName = 1\nend\n",
          "<TX Name=\"A\">\n  <ObjectName value=\"1\"/>\n</TX>\n"},
@@ -143,8 +143,7 @@ TEST(TextToXMLTest, MalformedTextRaisesAndLeavesTheStream)
         {"a list without its closing line", "object A: TX\n  S.Strings = (\n    'a'\n",
          "List index out of bounds (3)"},
         {"a header on the last line", "object A: TX", "List index out of bounds (1)"},
-        {"an object without its end", "object A: TX\n  Left = 1\n",
-         "List index out of bounds (2)"},
+        {"an object without its end", "object A: TX\n  Left = 1\n", "List index out of bounds (2)"},
     };
     for (const auto& c : cases) {
         TStringStream stream(c.Text);
