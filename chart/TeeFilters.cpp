@@ -41,9 +41,10 @@ bool FiltersInside(const TRGBLines& Lines, Integer Width, const TRect& R, TRect&
     return Inside.Left <= Inside.Right && Inside.Top <= Inside.Bottom;
 }
 
-Byte FiltersChannel(Integer Value)
+// In 64 bits, so that offsets from a form description cannot overflow.
+Byte FiltersChannel(Int64 Value)
 {
-    return static_cast<Byte>(std::clamp(Value, 0, 255));
+    return static_cast<Byte>(std::clamp<Int64>(Value, 0, 255));
 }
 
 Integer FiltersRound(double Value)
@@ -722,7 +723,7 @@ void TBrightnessFilter::Apply(TBitmap* Bitmap, const TRect& R)
         return;
     // The percent is Amount x 0.01 kept in single precision: 10 % adds 26, not 25.
     const float fraction = static_cast<float>(FAmount * 0.01);
-    const Integer d = FPercent ? FiltersRound(double(fraction) * 255) : FAmount;
+    const Int64 d = FPercent ? Round(double(fraction) * 255) : FAmount;
     Byte table[256];
     for (Integer v = 0; v < 256; ++v)
         table[v] = FiltersChannel(v + d);
@@ -744,7 +745,7 @@ void TContrastFilter::Apply(TBitmap* Bitmap, const TRect& R)
     Byte table[256];
     for (Integer v = 0; v < 256; ++v) {
         const Int64 scale = FPercent ? Round(double(v) * fraction) : FAmount;
-        table[v] = FiltersChannel(static_cast<Integer>(v + scale * (v - 128) / 256));
+        table[v] = FiltersChannel(v + scale * (v - 128) / 256);
     }
     FiltersEachChannel(FRowPointers, r, table);
 }
@@ -810,11 +811,11 @@ void TColorFilter::Apply(TBitmap* Bitmap, const TRect& R)
         return;
     FiltersEachPixel(FRowPointers, r, [this](TRGB& p) {
         if (FRed != 0)
-            p.Red = FiltersChannel(p.Red + FRed);
+            p.Red = FiltersChannel(Int64(p.Red) + FRed);
         if (FGreen != 0)
-            p.Green = FiltersChannel(p.Green + FGreen);
+            p.Green = FiltersChannel(Int64(p.Green) + FGreen);
         if (FBlue != 0)
-            p.Blue = FiltersChannel(p.Blue + FBlue);
+            p.Blue = FiltersChannel(Int64(p.Blue) + FBlue);
     });
 }
 
@@ -856,7 +857,7 @@ void THueLumSatFilter::Apply(TBitmap* Bitmap, const TRect& R)
         !FiltersInside(FRowPointers, Bitmap->GetWidth(), R, r))
         return;
     const auto shifted = [](Word Value, Integer Offset) {
-        return Offset == 0 ? Value : static_cast<Word>(std::clamp(Value + Offset, 0, 255));
+        return Offset == 0 ? Value : static_cast<Word>(FiltersChannel(Int64(Value) + Offset));
     };
     FiltersEachPixel(FRowPointers, r, [&](TRGB& p) {
         Word h, l, s;
@@ -968,12 +969,12 @@ void TBevelFilter::Apply(TBitmap* Bitmap, const TRect& R)
         return;
     const Integer b = FBright;
     const auto lighten = [b](TRGB& p) {
-        p = TRGB{FiltersChannel(p.Blue + b), FiltersChannel(p.Green + b),
-                 FiltersChannel(p.Red + b)};
+        p = TRGB{FiltersChannel(Int64(p.Blue) + b), FiltersChannel(Int64(p.Green) + b),
+                 FiltersChannel(Int64(p.Red) + b)};
     };
     const auto darken = [b](TRGB& p) {
-        p = TRGB{FiltersChannel(p.Blue - b), FiltersChannel(p.Green - b),
-                 FiltersChannel(p.Red - b)};
+        p = TRGB{FiltersChannel(Int64(p.Blue) - b), FiltersChannel(Int64(p.Green) - b),
+                 FiltersChannel(Int64(p.Red) - b)};
     };
     const Integer rowRings = (r.Bottom - r.Top) / 2;
     const Integer columnRings = (r.Right - r.Left) / 2;

@@ -176,6 +176,45 @@ TEST(TeeFiltersTest, PixelFiltersGiveTheirNumbers)
     }
 }
 
+// Offsets near the integer limits, as a form description may hold, wrapped
+// over into the opposite end of the channel.
+TEST(TeeFiltersTest, HugeOffsetsLimitAtTheirOwnEnd)
+{
+    constexpr Integer most = std::numeric_limits<Integer>::max();
+    struct {
+        const char* Name;
+        TFilterClass Class;
+        std::function<void(TTeeFilter*)> Setup;
+        TRGB After;
+    } const cases[] = {
+        {"colour", TColorFilter::StaticClass(),
+         [](TTeeFilter* f) {
+             static_cast<TColorFilter*>(f)->SetRed(most);
+             static_cast<TColorFilter*>(f)->SetBlue(-most - 1);
+         },
+         {0, 100, 255}},
+        {"luminance", THueLumSatFilter::StaticClass(),
+         [](TTeeFilter* f) { static_cast<THueLumSatFilter*>(f)->SetLuminance(most); },
+         {255, 255, 255}},
+        {"bevel", TBevelFilter::StaticClass(),
+         [](TTeeFilter* f) { static_cast<TBevelFilter*>(f)->SetBright(most); }, {255, 255, 255}},
+        {"brightness in steps", TBrightnessFilter::StaticClass(),
+         [](TTeeFilter* f) {
+             static_cast<TAmountFilter*>(f)->SetAmount(most);
+             static_cast<TAmountFilter*>(f)->SetPercent(false);
+         },
+         {255, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        auto bitmap = TeeFiltersBitmap(3, 3, TRGB{100, 100, 200});
+        const std::unique_ptr<TTeeFilter> filter(
+            c.Class.Create(static_cast<TCollection*>(nullptr)));
+        c.Setup(filter.get());
+        filter->Apply(bitmap.get());
+        EXPECT_EQ(TeeFiltersPixel(bitmap.get(), 0, 0), c.After) << c.Name;
+    }
+}
+
 TEST(TeeFiltersTest, FlipAndReverseExchangeAroundTheMiddle)
 {
     for (const Integer rows : {2, 3}) {
