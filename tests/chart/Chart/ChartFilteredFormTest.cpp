@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -115,4 +116,18 @@ TEST_F(FilteredForm, FormTextAsXMLIsReadByAnXMLReader)
     const String file = ChartCaptureName("chart-filtered-form.xml");
     std::ofstream(file, std::ios::binary) << xml;
     EXPECT_EQ(std::system(("xmllint --noout '" + file + "'").c_str()), 0) << xml;
+
+    // "&" and Chinese written by hand come back from the reader as they were.
+    TStringStream text("object A: TX\n  Caption = '&\xE6\xB5\x8B\xE8\xAF\x95'\nend\n");
+    ConvertTextToXML(&text, true);
+    const String small = ChartCaptureName("chart-filtered-caption.xml");
+    const String value = ChartCaptureName("chart-filtered-caption.txt");
+    std::ofstream(small, std::ios::binary) << text.GetDataString();
+    ASSERT_EQ(std::system(
+                  ("xmllint --xpath 'string(/TX/Caption/@value)' '" + small + "' > '" + value + "'")
+                      .c_str()),
+              0);
+    std::ifstream read(value, std::ios::binary);
+    const String caption((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(caption.substr(0, caption.find_last_not_of('\n') + 1), "'&\xE6\xB5\x8B\xE8\xAF\x95'");
 }
