@@ -1,12 +1,14 @@
 #pragma once
-// The standard series unit in one include: bar and fast line series. The
-// unit registers its classes at start-up so that form descriptions can
-// name them.
+// The standard series unit in one include: bar, horizontal bar, fast line,
+// line, point and area series. The unit registers its classes at start-up
+// so that form descriptions can name them.
 
 #include "chart/Series/Bar.h"
 #include "chart/Series/FastLine.h"
+#include "chart/Series/HorizBar.h"
+#include "chart/Series/Line.h"
 
-// Registers TBarSeries and TFastLineSeries with the class registry; once.
+// Registers the unit's series classes with the class registry; once.
 void SeriesStartup();
 
 namespace SeriesUnit {

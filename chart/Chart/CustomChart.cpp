@@ -15,6 +15,7 @@
 #include "platform/classes/Reader.h"
 #include "platform/classes/Writer.h"
 #include "platform/graphics/Colors.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/StringList.h"
 
 void (*TeeNewChartHook)(TCustomChart* Chart) = nullptr;
@@ -26,6 +27,9 @@ void ChartStartup()
 {
     static const bool registered = [] {
         RegisterClass<TChart>();
+        ChartPalettesStartup();
+        ChartRegistryStartup();
+        Randomize();
         return true;
     }();
     (void)registered;
@@ -196,8 +200,8 @@ void TCustomChart::SetColorPaletteIndex(Integer Value)
 {
     if (FColorPaletteIndex == Value)
         return;
-    FColorPaletteIndex = Value;
-    Invalidate();
+    // Stores the index through StorePaletteIndex, never through here.
+    TColorPalettes::ApplyPalette(this, Value);
 }
 
 bool TCustomChart::IsFreeSeriesColor(TColor Color, bool CheckBackground, TChartSeries* Series)

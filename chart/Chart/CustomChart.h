@@ -90,9 +90,10 @@ public:
     TColor GetBackColor() override;
     void SetBackColor(TColor Value);
     Integer GetColorPaletteIndex() const { return FColorPaletteIndex; }
-    // Stores a new index and repaints; applying the palette's colours
-    // belongs to the palette routines.
+    // A new index applies that palette (ColorPalettes), which stores it.
     void SetColorPaletteIndex(Integer Value);
+    // Only the index, for the palette routines.
+    void StorePaletteIndex(Integer Value) { FColorPaletteIndex = Value; }
     bool IsFreeSeriesColor(TColor Color, bool CheckBackground, TChartSeries* Series) override;
 
     // ---- Series ------------------------------------------------------------------------------

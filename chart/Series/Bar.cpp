@@ -4,6 +4,8 @@
 
 #include "chart/Series/Bar.h"
 
+#include "chart/Series/Stack.h"
+
 #include "chart/TeCanvas/Pens.h"
 #include "chart/TeCanvas/Shadows.h"
 #include "chart/TeEngine/AxisPanel.h"
@@ -322,23 +324,10 @@ double TCustomBarSeries::PointOrigin(Integer ValueIndex, bool SumAll)
     }
     if (FMultiBar != TMultiBar::mbStacked && FMultiBar != TMultiBar::mbStacked100)
         return FYOrigin;
-    if (!FParentChart)
-        return 0;
-    const double own = GetMandatoryList()->GetValue(ValueIndex);
-    double result = 0;
-    for (Integer i = 0; i < FParentChart->SeriesCount(); ++i) {
-        TChartSeries* series = FParentChart->GetSeries(i);
-        if (!SumAll && series == this)
-            break;
-        if (!series->GetActive() || !SameClass(series) || ValueIndex >= series->Count())
-            continue;
-        if (static_cast<TCustomBarSeries*>(series)->FStackGroup != FStackGroup)
-            continue;
-        const double taken = series->GetOriginValue(ValueIndex);
-        if ((own >= 0 && taken > 0) || (own < 0 && taken < 0))
-            result += taken;
-    }
-    return result;
+    return StackOrigin(this, ValueIndex, SumAll, [this](TChartSeries* Series) {
+        return SameClass(Series) &&
+               static_cast<TCustomBarSeries*>(Series)->FStackGroup == FStackGroup;
+    });
 }
 
 Integer TCustomBarSeries::InternalGetOriginPos(Integer ValueIndex, Integer DefaultOrigin)

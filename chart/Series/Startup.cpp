@@ -7,7 +7,10 @@
 void SeriesStartup()
 {
     static const bool registered = [] {
-        RegisterClasses({TBarSeries::StaticClass(), TFastLineSeries::StaticClass()});
+        RegisterClasses({TBarSeries::StaticClass(), TFastLineSeries::StaticClass(),
+                         TLineSeries::StaticClass(), THorizLineSeries::StaticClass(),
+                         TPointSeries::StaticClass(), TAreaSeries::StaticClass(),
+                         THorizAreaSeries::StaticClass(), THorizBarSeries::StaticClass()});
         return true;
     }();
     (void)registered;

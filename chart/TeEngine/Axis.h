@@ -73,6 +73,13 @@ public:
     // ---- Geometry and conversion (AxisGeometry.cpp) ----------------------------------------------
     void InternalCalcPositions();
     void RecalcSizeCenter();
+    // Moves the axis' pixel range by Delta (a series' shadow pass draws on it).
+    void ShiftPixels(Integer Delta)
+    {
+        FStartPixel += Delta;
+        FEndPixel += Delta;
+        RecalcSizeCenter();
+    }
     Integer CalcZPos();
     Integer DepthAxisPos();
     Integer DepthAxisAlign();

@@ -1,0 +1,625 @@
+// Line, point and area series: the drawing passes, one value's segment,
+// ribbon and area piece, pointers, the legend symbol, marks and hit tests.
+
+#include "chart/Series/Line.h"
+
+#include "chart/TeCanvas/Canvas3D.h"
+#include "chart/TeCanvas/Gradients.h"
+#include "chart/TeCanvas/Pens.h"
+#include "chart/TeCanvas/Shadows.h"
+#include "chart/TeCanvas/View3D.h"
+#include "chart/TeEngine/AxisPanel.h"
+#include "chart/TeEngine/Marks.h"
+#include "chart/TeeProcs/Routines.h"
+#include "platform/rtl/Math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The series colour and pointers of one extra pass, put back on leaving
+// (also when the pass raises); the field is set without a repaint.
+class TPassGuard {
+public:
+    TPassGuard(TColor& SeriesColor, bool& WithPointers)
+        : FSeriesColor(SeriesColor), FWithPointers(WithPointers), FOldColor(SeriesColor),
+          FOldPointers(WithPointers)
+    {
+    }
+    ~TPassGuard()
+    {
+        FSeriesColor = FOldColor;
+        FWithPointers = FOldPointers;
+    }
+    TPassGuard(const TPassGuard&) = delete;
+    TPassGuard& operator=(const TPassGuard&) = delete;
+
+private:
+    TColor& FSeriesColor;
+    bool& FWithPointers;
+    const TColor FOldColor;
+    const bool FOldPointers;
+};
+
+// Both axes moved by the shadow's offset while the shadow pass draws.
+class TAxesShift {
+public:
+    TAxesShift(TChartAxis* Horiz, TChartAxis* Vert, Integer DX, Integer DY)
+        : FHoriz(Horiz), FVert(Vert), FDX(DX), FDY(DY)
+    {
+        FHoriz->ShiftPixels(FDX);
+        FVert->ShiftPixels(FDY);
+    }
+    ~TAxesShift()
+    {
+        FHoriz->ShiftPixels(-FDX);
+        FVert->ShiftPixels(-FDY);
+    }
+    TAxesShift(const TAxesShift&) = delete;
+    TAxesShift& operator=(const TAxesShift&) = delete;
+
+private:
+    TChartAxis* FHoriz;
+    TChartAxis* FVert;
+    const Integer FDX;
+    const Integer FDY;
+};
+
+} // namespace
+
+// ---- Passes ---------------------------------------------------------------------------------------
+
+void TCustomSeries::DrawAllValues()
+{
+    if (FShadow->GetVisible() && FShadow->GetSize() != 0)
+        DrawShadowPass();
+    if (FOutLine->GetVisible())
+        DrawOutlinePass();
+    DrawValuesPass();
+}
+
+void TCustomSeries::DrawShadowPass()
+{
+    TPassGuard guard(FSeriesColor, FWithPointers);
+    FSeriesColor = FShadow->GetColor();
+    FWithPointers = false;
+    TAxesShift shift(GetHorizAxisObject(), GetVertAxisObject(), FShadow->GetHorizSize(),
+                     FShadow->GetVertSize());
+    DrawValuesPass();
+}
+
+void TCustomSeries::DrawOutlinePass()
+{
+    TChartPen* pen = GetLinePen();
+    TChartPen saved;
+    saved.Assign(pen);
+    // The pen's own change handler stays quiet: the pass is part of one paint.
+    const TNotifyEvent changed = pen->OnChange;
+    pen->OnChange = TNotifyEvent();
+    const auto restore = [&] {
+        pen->Assign(&saved);
+        pen->OnChange = changed;
+    };
+    TPassGuard guard(FSeriesColor, FWithPointers);
+    try {
+        pen->Assign(FOutLine.get());
+        pen->SetWidth(2 * saved.GetWidth() + FOutLine->GetWidth() + 1);
+        FSeriesColor = FOutLine->GetColor();
+        DrawValuesPass();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+// ---- One value --------------------------------------------------------------------------------
+
+bool TCustomSeries::IsLastInOrder(Integer ValueIndex)
+{
+    return ValueIndex == (DrawValuesForward() ? FLastVisible : FFirstVisible);
+}
+
+bool TCustomSeries::BreaksAt(Integer ValueIndex)
+{
+    if (FTreatNulls == tnIgnore)
+        return false;
+    return (ValueIndex + 1 < Count() && IsNull(ValueIndex + 1)) ||
+           (ValueIndex > 0 && IsNull(ValueIndex - 1));
+}
+
+void TCustomSeries::DrawValue(Integer ValueIndex)
+{
+    TCanvas3D* canvas = FParentChart->GetCanvas3D();
+    const TColor c = IsNull(ValueIndex) ? clNone : GetValueColor(ValueIndex);
+    TPoint p{CalcXPos(ValueIndex), CalcYPos(ValueIndex)};
+    const bool first = ValueIndex == FirstDisplayedIndex();
+    if (c == clNone && FTreatNulls == tnSkip && !first)
+        p = TPoint{FPrevX, FPrevY};
+    if (canvas->GetPen()->GetColor() != clBlack)
+        canvas->GetPen()->SetColor(clBlack);
+    canvas->GetBrush()->SetColor(c);
+    if (!first && FPrevColor == clNone && FTreatNulls == tnDontPaint) {
+        FPrevX = p.X;
+        FPrevY = p.Y;
+    }
+    FBasePos = GetOriginPos(ValueIndex);
+    const bool last = IsLastInOrder(ValueIndex);
+    if (first) {
+        if (FDark3D) {
+            const Integer w = FParentChart->GetSeriesWidth3D();
+            FSlopeLimit = w != 0 ? std::abs(double(FParentChart->GetSeriesHeight3D()) / w) : 1;
+        }
+        FPrevX = p.X;
+        FPrevY = p.Y;
+        FPrevBasePos = FBasePos;
+        FPrevColor = c;
+        if (ValueIndex == FFirstVisible && ValueIndex > 0)
+            DrawEnteringSegment(ValueIndex);
+        if (last && FWithPointers && FPointer->GetVisible() && c != clNone)
+            DrawPointer(p.X, p.Y, c, ValueIndex);
+    } else
+        DrawPoint(ValueIndex, p, c, FWithPointers, last);
+    FPrevX = p.X;
+    FPrevY = p.Y;
+    FPrevBasePos = FBasePos;
+    FPrevColor = c;
+}
+
+// The segment from the point before the visible range to the first visible
+// one: from the chart's edge at the line's height there (areas keep their
+// real previous point).
+void TCustomSeries::DrawEnteringSegment(Integer ValueIndex)
+{
+    const Integer previous = ValueIndex - 1;
+    if (IsNull(previous))
+        return;
+    const TPoint p{FPrevX, FPrevY};
+    const TColor c = FPrevColor;
+    const TPoint before{CalcXPos(previous), CalcYPos(previous)};
+    if (FDrawArea || !IsVertical()) {
+        FPrevX = before.X;
+        FPrevY = before.Y;
+        FPrevBasePos = GetOriginPos(previous);
+    } else {
+        TChartAxis* horiz = GetHorizAxisObject();
+        const TRect& r = FParentChart->GetChartRect();
+        FPrevX = horiz->GetInverted() ? r.Right : r.Left;
+        FPrevY = before.Y;
+        const double x0 = GetXValues()->GetValue(previous);
+        const double x1 = GetXValues()->GetValue(ValueIndex);
+        TChartAxis* vert = GetVertAxisObject();
+        double y0 = GetYValues()->GetValue(previous);
+        double y1 = GetYValues()->GetValue(ValueIndex);
+        const bool log = vert->GetLogarithmic();
+        // Two points on one X, or a value a logarithmic axis cannot take:
+        // the previous height.
+        if (!FStairs && x0 != x1 && !(log && (y0 <= 0 || y1 <= 0)) && FStacked == cssNone) {
+            const double t = (horiz->CalcPosPoint(FPrevX) - x0) / (x1 - x0);
+            if (log) {
+                y0 = std::log(y0);
+                y1 = std::log(y1);
+            }
+            double y = y0 + t * (y1 - y0);
+            if (log)
+                y = std::exp(y);
+            FPrevY = CalcYPosValue(y);
+        }
+        FPrevBasePos = FBasePos;
+    }
+    const Integer basePos = FBasePos;
+    DrawPoint(ValueIndex, p, c, false, false);
+    FBasePos = basePos;
+}
+
+void TCustomSeries::DrawPoint(Integer ValueIndex, const TPoint& P, TColor C, bool Pointers,
+                              bool Last)
+{
+    const TPoint previous{FPrevX, FPrevY};
+    if (P != previous && (FTreatNulls == tnIgnore || C != clNone)) {
+        const bool is3D = FParentChart->GetView3D();
+        if (is3D && (FDrawArea || FDrawLine))
+            DrawRibbon(P, C, Last);
+        if (FDrawArea)
+            DrawAreaPiece(ValueIndex, P, C, Last);
+        else if (!is3D && FDrawLine)
+            DrawLineSegment(ValueIndex, P, C, Last);
+    }
+    if (!Pointers || !FPointer->GetVisible())
+        return;
+    if (FPrevColor != clNone)
+        DrawPointer(FPrevX, FPrevY, FPrevColor, ValueIndex - 1);
+    else if (FTreatNulls != tnDontPaint && C != clNone)
+        DrawPointer(FPrevX, FPrevY, C, ValueIndex - 1);
+    if (Last && C != clNone)
+        DrawPointer(P.X, P.Y, C, ValueIndex);
+}
+
+void TCustomSeries::LinePrepareCanvas(TColor Color)
+{
+    TCanvas3D* canvas = FParentChart->GetCanvas3D();
+    canvas->GetBrush()->SetStyle(bsClear);
+    canvas->AssignVisiblePenColor(GetLinePen(),
+                                  FParentChart->GetMonochrome() ? clWhite : Color);
+}
+
+void TCustomSeries::DrawLineSegment(Integer, const TPoint& P, TColor C, bool)
+{
+    TCanvas3D* canvas = FParentChart->GetCanvas3D();
+    LinePrepareCanvas(FColorEachPoint && FColorEachLine ? C : GetSeriesColor());
+    if (FStairs) {
+        canvas->MoveTo(FPrevX, FPrevY);
+        if (FInvertedStairs)
+            canvas->LineTo(FPrevX, P.Y);
+        else
+            canvas->LineTo(P.X, FPrevY);
+        canvas->LineTo(P.X, P.Y);
+    } else
+        canvas->Line(FPrevX, FPrevY, P.X, P.Y);
+}
+
+void TCustomSeries::DrawRibbon(const TPoint& P, TColor C, bool Last)
+{
+    TCanvas3D* canvas = FParentChart->GetCanvas3D();
+    const TColor ribbon =
+        FColorEachLine || FDrawArea ? GetAreaBrushColor(C) : GetSeriesColor();
+    const TColor color = FParentChart->GetMonochrome() ? clWhite : ribbon;
+    const auto brushIn = [&](TColor Color) {
+        FParentChart->SetBrushCanvas(Color, GetBrush(), FParentChart->GetColor());
+    };
+    canvas->AssignVisiblePen(GetLinePen());
+    const TPoint previous{FPrevX, FPrevY};
+    if (FStairs) {
+        const TColor dark = FDark3D ? ApplyDark(color, DarkColorQuantity) : color;
+        if (FInvertedStairs) {
+            brushIn(dark);
+            canvas->RectangleZ(FPrevX, FPrevY, P.Y, FStartZ, FEndZ);
+            brushIn(color);
+            canvas->RectangleY(FPrevX, P.Y, P.X, FStartZ, FEndZ);
+        } else {
+            brushIn(color);
+            canvas->RectangleY(FPrevX, FPrevY, P.X, FStartZ, FEndZ);
+            brushIn(dark);
+            canvas->RectangleZ(P.X, FPrevY, P.Y, FStartZ, FEndZ);
+        }
+        return;
+    }
+    TColor face = color;
+    if (FDark3D && !canvas->GetSupportsFullRotation() && P.X != FPrevX &&
+        std::abs(double(P.Y - FPrevY) / (P.X - FPrevX)) > FSlopeLimit)
+        face = ApplyDark(face, DarkColorQuantity);
+    brushIn(face);
+    if (FLineHeight > 0 && !FDrawArea) {
+        const TPoint up{P.X, P.Y - FLineHeight};
+        const TPoint previousUp{FPrevX, FPrevY - FLineHeight};
+        canvas->PlaneWithZ(previous, P, up, previousUp, FStartZ);
+        canvas->Plane3D(up, previousUp, FEndZ, FStartZ);
+        if (Last)
+            canvas->RectangleZ(P.X, up.Y, P.Y, FStartZ, FEndZ);
+        return;
+    }
+    if (FGradient->GetVisible()) {
+        const TFourPoints corners{canvas->Calculate3DPosition(P, FStartZ),
+                                  canvas->Calculate3DPosition(P, FEndZ),
+                                  canvas->Calculate3DPosition(previous, FEndZ),
+                                  canvas->Calculate3DPosition(previous, FStartZ)};
+        FGradient->SetStartColor(face);
+        FGradient->Draw(canvas, corners);
+        canvas->GetBrush()->SetStyle(bsClear);
+        canvas->Polygon(corners.data(), 3);
+        return;
+    }
+    canvas->Plane3D(P, previous, FEndZ, FStartZ);
+}
+
+void TCustomSeries::DrawGradientArea(const std::vector<TPoint>& Polygon)
+{
+    TCanvas3D* canvas = FParentChart->GetCanvas3D();
+    canvas->ClipPolygon(Polygon.data(), static_cast<Integer>(Polygon.size()) - 1,
+                        static_cast<Integer>(Polygon.size()), false);
+    const Integer top = CalcPosValue(IsVertical() ? MaxYValue() : MaxXValue());
+    TRect r = IsVertical() ? TRect{FPrevX, top, Polygon[1].X, FBasePos}
+                           : TRect{FBasePos, FPrevY, top, Polygon[1].Y};
+    OrientRectangle(r);
+    for (const TPoint& q : Polygon) {
+        r.Left = std::min(r.Left, q.X);
+        r.Right = std::max(r.Right, q.X + 1);
+        r.Top = std::min(r.Top, q.Y);
+        r.Bottom = std::max(r.Bottom, q.Y + 1);
+    }
+    FGradient->SetStartColor(canvas->GetBrush()->GetColor());
+    FGradient->Draw(canvas, r);
+    canvas->UnClipRectangle();
+}
+
+void TCustomSeries::DrawAreaPiece(Integer ValueIndex, const TPoint& P, TColor C, bool Last)
+{
+    TCanvas3D* canvas = FParentChart->GetCanvas3D();
+    const bool is3D = FParentChart->GetView3D();
+    TColor brushColor = GetAreaBrushColor(C);
+    if (brushColor == clDefault)
+        brushColor = GetSeriesColor();
+    FParentChart->SetBrushCanvas(brushColor, FAreaBrush.get(), FParentChart->GetColor());
+    if (FAreaLinesPen->GetVisible() && FAreaLinesPen->GetColor() != clDefault)
+        canvas->AssignVisiblePen(FAreaLinesPen.get());
+    else
+        canvas->AssignVisiblePenColor(FAreaLinesPen.get(), C);
+    if (is3D && (Last || BreaksAt(ValueIndex))) {
+        const TColor brush = canvas->GetBrush()->GetColor();
+        if (FDark3D)
+            canvas->GetBrush()->SetColor(ApplyDark(brush, DarkColorQuantity));
+        canvas->RectangleZ(P.X, P.Y, FBasePos, FStartZ, FEndZ);
+        canvas->GetBrush()->SetColor(brush);
+    }
+    const auto blended = [&](const TRect& Bounds, const auto& Draw) {
+        TTeeBlend* blend = nullptr;
+        if (GetTransparency() > 0) {
+            TRect r = is3D ? canvas->CalcRect3D(Bounds, FStartZ) : Bounds;
+            OrientRectangle(r);
+            blend = canvas->BeginBlending(TRect{r.Left, r.Top, r.Right + 1, r.Bottom + 1},
+                                          GetTransparency());
+        }
+        try {
+            Draw();
+        } catch (...) {
+            if (blend)
+                canvas->EndBlending(blend);
+            throw;
+        }
+        if (blend)
+            canvas->EndBlending(blend);
+    };
+    if (FStairs) {
+        const Integer stepY = FInvertedStairs ? P.Y : FPrevY;
+        TRect r{FPrevX, stepY, P.X, FBasePos};
+        OrientRectangle(r);
+        blended(r, [&] {
+            if (is3D)
+                canvas->RectangleWithZ(r, FStartZ);
+            else if (FGradient->GetVisible()) {
+                FGradient->SetStartColor(canvas->GetBrush()->GetColor());
+                FGradient->Draw(canvas, r);
+            } else
+                canvas->Rectangle(r);
+        });
+        if (GetLinePen()->GetVisible()) {
+            canvas->AssignVisiblePen(GetLinePen());
+            canvas->LineWithZ(FPrevX, FPrevY, FInvertedStairs ? FPrevX : P.X,
+                              FInvertedStairs ? P.Y : FPrevY, FStartZ);
+            canvas->LineWithZ(FInvertedStairs ? FPrevX : P.X, FInvertedStairs ? P.Y : FPrevY,
+                              P.X, P.Y, FStartZ);
+        }
+        return;
+    }
+    const bool vertical = IsVertical();
+    const std::vector<TPoint> polygon =
+        vertical ? std::vector<TPoint>{{FPrevX, FPrevY}, P, {P.X, FBasePos}, {FPrevX, FPrevBasePos}}
+                 : std::vector<TPoint>{{FPrevX, FPrevY}, P, {FBasePos, P.Y}, {FPrevBasePos, FPrevY}};
+    TRect bounds = PolygonBounds(polygon.data(), 3);
+    blended(bounds, [&] {
+        if (is3D) {
+            const Integer rotation = FParentChart->GetView3DOptions()->GetRotation();
+            const Integer z = rotation < 91 || rotation > 269 ? FStartZ : FEndZ;
+            if (FGradient->GetVisible()) {
+                FGradient->SetStartColor(canvas->GetBrush()->GetColor());
+                const TFourPoints corners{canvas->Calculate3DPosition(polygon[0], z),
+                                          canvas->Calculate3DPosition(polygon[1], z),
+                                          canvas->Calculate3DPosition(polygon[2], z),
+                                          canvas->Calculate3DPosition(polygon[3], z)};
+                FGradient->Draw(canvas, corners);
+            } else
+                canvas->PlaneWithZ(polygon[0], polygon[1], polygon[2], polygon[3], z);
+        } else if (FGradient->GetVisible()) {
+            DrawGradientArea(polygon);
+            canvas->LineWithZ(polygon[0], polygon[1], 0);
+            canvas->LineWithZ(polygon[1], polygon[2], 0);
+        } else
+            canvas->Polygon(polygon.data(), 3);
+    });
+    if (GetLinePen()->GetVisible()) {
+        canvas->AssignVisiblePen(GetLinePen());
+        canvas->LineWithZ(polygon[0], polygon[1], FStartZ);
+    }
+}
+
+// ---- Pointers and legend ------------------------------------------------------------------------
+
+void TCustomSeries::DrawPointer(Integer X, Integer Y, TColor Color, Integer ValueIndex)
+{
+    TCanvas3D* canvas = FParentChart->GetCanvas3D();
+    PreparePointer(ValueIndex);
+    FPointer->PrepareCanvas(canvas, Color);
+    TSeriesPointerStyle style = FPointer->GetStyle();
+    if (OnGetPointerStyle) {
+        style = OnGetPointerStyle(this, ValueIndex);
+        FPointer->PrepareCanvas(canvas, Color);
+    }
+    FPointer->Draw(X, Y, Color, style);
+}
+
+namespace {
+
+// The pointer at the rectangle's centre, no larger than the rectangle lets it.
+void PointerInLegend(TSeriesPointer* Pointer, TCanvas3D* Canvas, TCustomAxisPanel* Chart,
+                     TColor Color, const TRect& Rect, TSeriesPointerStyle Style)
+{
+    Pointer->PrepareCanvas(Canvas, Color);
+    bool drawPen = Pointer->GetPen()->GetVisible();
+    if (TChartPen* legendPen = Chart->GetLegendPen()) {
+        Canvas->AssignVisiblePen(legendPen);
+        drawPen = legendPen->GetVisible();
+    }
+    const Integer w = Rect.Right - Rect.Left;
+    const Integer h = Rect.Bottom - Rect.Top;
+    const Integer horiz = drawPen ? std::min(Pointer->GetHorizSize(), w / 3)
+                                  : std::min(Pointer->GetHorizSize(), w / 2 + 1);
+    const Integer vert = drawPen ? std::min(Pointer->GetVertSize(), h / 3)
+                                 : std::min(Pointer->GetVertSize(), h / 2 + 1);
+    Pointer->DrawPointer(Canvas, false, (Rect.Left + Rect.Right) / 2,
+                         (Rect.Top + Rect.Bottom) / 2, horiz, vert, Color, Style);
+}
+
+} // namespace
+
+void TCustomSeries::DrawLegendShape(Integer ValueIndex, const TRect& Rect)
+{
+    TCanvas3D* canvas = FParentChart->GetCanvas3D();
+    const TColor color = ValueIndex == -1 ? GetSeriesColor() : LegendItemColor(ValueIndex);
+    const Integer middle = (Rect.Top + Rect.Bottom) / 2;
+    if (FPointer->GetVisible()) {
+        if (FDrawLine) {
+            LinePrepareCanvas(color);
+            canvas->DoHorizLine(Rect.Left, Rect.Right, middle);
+        }
+        TSeriesPointerStyle style = FPointer->GetStyle();
+        TColor pointerColor = color;
+        if (OnGetPointerStyle) {
+            style = OnGetPointerStyle(this, ValueIndex);
+            if (FPointer->GetColor() != clDefault)
+                pointerColor = FPointer->GetColor();
+        }
+        PointerInLegend(FPointer.get(), canvas, FParentChart, pointerColor, Rect, style);
+        return;
+    }
+    if (FDrawLine && !FDrawArea) {
+        if (!FParentChart->GetLegendPen())
+            LinePrepareCanvas(color);
+        if (FParentChart->GetView3D()) {
+            canvas->GetBrush()->SetColor(color);
+            canvas->GetBrush()->SetStyle(GetBrush()->GetStyle());
+            canvas->Rectangle(Rect.Left, middle - 1, Rect.Right, middle + 2);
+        } else
+            canvas->DoHorizLine(Rect.Left, Rect.Right, middle);
+        return;
+    }
+    TCustomLineSeries::DrawLegendShape(ValueIndex, Rect);
+}
+
+void TAreaSeries::DrawLegendShape(Integer ValueIndex, const TRect& Rect)
+{
+    if (FGradient->GetVisible() && !FPointer->GetVisible()) {
+        FGradient->SetStartColor(ValueIndex == -1 ? GetSeriesColor()
+                                                  : LegendItemColor(ValueIndex));
+        FGradient->Draw(FParentChart->GetCanvas3D(), Rect);
+        return;
+    }
+    if (TPicture* image = FAreaBrush->GetImageField(); image && image->GetGraphic())
+        FParentChart->GetCanvas3D()->GetBrush()->SetBitmap(image->GetBitmap());
+    TCustomSeries::DrawLegendShape(ValueIndex, Rect);
+}
+
+void TAreaSeries::PrepareLegendCanvas(Integer ValueIndex, TColor& BackColor,
+                                      TBrushStyle& BrushStyle)
+{
+    TCanvas3D* canvas = FParentChart->GetCanvas3D();
+    if (FAreaColor != clDefault && !FColorEachPoint)
+        canvas->GetBrush()->SetColor(FAreaColor);
+    canvas->AssignVisiblePen(FAreaLinesPen.get());
+    BrushStyle = FAreaBrush->GetStyle();
+    (void)ValueIndex;
+    (void)BackColor;
+}
+
+// ---- Marks --------------------------------------------------------------------------------------
+
+void TCustomSeries::DrawMark(Integer ValueIndex, const String& Text,
+                             TSeriesMarkPosition& Position)
+{
+    GetMarks()->SetZPosition(FStartZ);
+    if (IsVertical())
+        GetMarks()->GetCallout()->ApplyArrowLength(Position);
+    TCustomLineSeries::DrawMark(ValueIndex, Text, Position);
+}
+
+namespace {
+
+// Moves a horizontal series' mark sideways, away from the origin.
+void MoveMarkSideways(TSeriesMarkPosition& Position, const TMarksCallout* Callout, bool Left)
+{
+    const Integer d = Callout->GetLength() + Callout->GetDistance();
+    const Integer dx = Left ? -(d + Position.Width) : d + Position.Width / 2;
+    Position.TopLeft.X += dx;
+    Position.TopLeft.Y = Position.ArrowEnd.Y - Position.Height / 2;
+    Position.ArrowEnd.X += Left ? -d : d;
+    Position.ArrowStart.X += Left ? -Callout->GetDistance() : Callout->GetDistance();
+}
+
+} // namespace
+
+void THorizLineSeries::DrawMark(Integer ValueIndex, const String& Text,
+                                TSeriesMarkPosition& Position)
+{
+    const bool left = Position.ArrowStart.X < GetOriginPos(ValueIndex);
+    MoveMarkSideways(Position, GetMarks()->GetCallout(), left);
+    TCustomSeries::DrawMark(ValueIndex, Text, Position);
+}
+
+void THorizAreaSeries::DrawMark(Integer ValueIndex, const String& Text,
+                                TSeriesMarkPosition& Position)
+{
+    MoveMarkSideways(Position, GetMarks()->GetCallout(), false);
+    TCustomSeries::DrawMark(ValueIndex, Text, Position);
+}
+
+// ---- Hit tests ----------------------------------------------------------------------------------
+
+bool TCustomSeries::ClickedPointer(Integer, Integer X, Integer Y, Integer PX, Integer PY)
+{
+    return FPointer->GetStyle() != psNothing && std::abs(PX - X) < FPointer->GetHorizSize() &&
+           std::abs(PY - Y) < FPointer->GetVertSize();
+}
+
+bool TCustomSeries::SegmentClicked(Integer ValueIndex, const TPoint& P)
+{
+    const TPoint a{CalcXPos(ValueIndex - 1), CalcYPos(ValueIndex - 1)};
+    const TPoint b{CalcXPos(ValueIndex), CalcYPos(ValueIndex)};
+    if (FParentChart->GetView3D()) {
+        const Integer w = FParentChart->GetSeriesWidth3D();
+        const Integer h = FParentChart->GetSeriesHeight3D();
+        const TPoint ribbon[4] = {a, b, {b.X + w, b.Y - h}, {a.X + w, a.Y - h}};
+        if (PointInPolygon(P, ribbon, 3))
+            return true;
+    } else if (FStairs) {
+        const TPoint corner = FInvertedStairs ? TPoint{a.X, b.Y} : TPoint{b.X, a.Y};
+        if (PointInLine(P, a, corner) || PointInLine(P, corner, b))
+            return true;
+    } else if (PointInLine(P, a, b))
+        return true;
+    if (!FDrawArea)
+        return false;
+    const Integer oa = GetOriginPos(ValueIndex - 1);
+    const Integer ob = GetOriginPos(ValueIndex);
+    const TPoint area[4] = {a, b, IsVertical() ? TPoint{b.X, ob} : TPoint{ob, b.Y},
+                            IsVertical() ? TPoint{a.X, oa} : TPoint{oa, a.Y}};
+    return PointInPolygon(P, area, 3);
+}
+
+Integer TCustomSeries::Clicked(Integer X, Integer Y)
+{
+    if (FParentChart)
+        FParentChart->GetCanvas3D()->Calculate2DPosition(X, Y, FStartZ);
+    const Integer base = TCustomLineSeries::Clicked(X, Y);
+    if (base != -1)
+        return base;
+    if (FFirstVisible < 0 || FLastVisible < 0)
+        return -1;
+    const Integer from = FClickableLine ? std::max(0, FFirstVisible - 1) : FFirstVisible;
+    const Integer to = std::min(FLastVisible, Count() - 1);
+    const TPoint p{X, Y};
+    for (Integer i = from; i <= to; ++i) {
+        const Integer px = CalcXPos(i);
+        const Integer py = CalcYPos(i);
+        if (FPointer->GetVisible() && ClickedPointer(i, px, py, X, Y)) {
+            if (OnClickPointer)
+                OnClickPointer(this, i, X, Y);
+            return i;
+        }
+        if (px == X && py == Y)
+            return i;
+        if (FClickableLine && i > from && SegmentClicked(i, p))
+            return i - 1;
+    }
+    return -1;
+}

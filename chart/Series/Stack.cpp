@@ -1,0 +1,26 @@
+// The stacking rule shared by the bar, line and area series.
+
+#include "chart/Series/Stack.h"
+
+#include "chart/TeEngine/AxisPanel.h"
+
+double StackOrigin(TChartSeries* Series, Integer ValueIndex, bool SumAll,
+                   const std::function<bool(TChartSeries*)>& Joins)
+{
+    TCustomAxisPanel* chart = Series->GetParentChart();
+    if (!chart)
+        return 0;
+    const double own = Series->GetMandatoryList()->GetValue(ValueIndex);
+    double result = 0;
+    for (Integer i = 0; i < chart->SeriesCount(); ++i) {
+        TChartSeries* other = chart->GetSeries(i);
+        if (!SumAll && other == Series)
+            break;
+        if (!other->GetActive() || ValueIndex >= other->Count() || !Joins(other))
+            continue;
+        const double taken = other->GetOriginValue(ValueIndex);
+        if ((own >= 0 && taken > 0) || (own < 0 && taken < 0))
+            result += taken;
+    }
+    return result;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The one stacking rule of the bar, line and area series: positive values
+// stack on the positive values before them, negative on the negative ones.
+
+#include "chart/TeEngine/Series.h"
+
+#include <functional>
+
+// The sum of the origin values at ValueIndex of the active series of
+// Series' chart that hold the point and that Joins accepts, up to Series
+// itself (every one with SumAll). A value is added when Series' own value
+// there is >= 0 and it is > 0, or when both are < 0. 0 without a chart.
+double StackOrigin(TChartSeries* Series, Integer ValueIndex, bool SumAll,
+                   const std::function<bool(TChartSeries*)>& Joins);
