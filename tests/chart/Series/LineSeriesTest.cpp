@@ -1,0 +1,244 @@
+// Line, point and area series: stacking, the segment entering the visible
+// range, the point series' own switches, the outline pass, stairs and
+// nulls drawn, clicks on pointers.
+
+#include "SeriesTestSupport.h"
+
+#include "chart/TeCanvas/Shadows.h"
+
+#include <string>
+
+namespace {
+
+class LineSeriesTest : public TSeriesFixture {
+protected:
+    // Records only the series' own calls from now on.
+    void RecordSeriesOnly(TChartSeries* Series)
+    {
+        TRecordingSeriesCanvas* recorder = Panel->Recorder();
+        Series->BeforeDrawValues = [recorder](TObject*) {
+            recorder->Calls.clear();
+            recorder->Recording = true;
+        };
+        Series->AfterDrawValues = [recorder](TObject*) { recorder->Recording = false; };
+    }
+    // Pixel text of (X of point I, Y of point J).
+    static std::string At(TChartSeries* Series, Integer I, Integer J)
+    {
+        return std::to_string(Series->CalcXPos(I)) + "," + std::to_string(Series->CalcYPos(J));
+    }
+};
+
+TEST_F(LineSeriesTest, StackedAreasStandOnTheirOwnSign)
+{
+    FixAxes(1, -6, 6);
+    auto* a = AddSeries<TAreaSeries>({2, -1});
+    auto* b = AddSeries<TAreaSeries>({3, -4});
+    b->SetMultiArea(maStacked);
+    EXPECT_EQ(a->GetMultiArea(), maStacked) << "every area of the chart stacks";
+    Panel->Picture();
+    EXPECT_EQ(b->GetOriginPos(0), b->CalcYPosValue(2));
+    EXPECT_EQ(b->CalcYPos(0), b->CalcYPosValue(5));
+    EXPECT_EQ(b->GetOriginPos(1), b->CalcYPosValue(-1));
+    EXPECT_EQ(b->CalcYPos(1), b->CalcYPosValue(-5));
+    EXPECT_EQ(b->MaxYValue(), 5);
+    EXPECT_EQ(b->MinYValue(), -5);
+}
+
+TEST_F(LineSeriesTest, StackToHundredWithoutTotalSitsAtTheAxisEnd)
+{
+    FixAxes(1, 0, 100);
+    auto* a = AddSeries<TLineSeries>({0, 30});
+    auto* b = AddSeries<TLineSeries>({0, 10});
+    b->SetStacked(cssStack100);
+    Panel->Picture();
+    const Integer end = Panel->GetLeftAxis()->GetEndPixel();
+    EXPECT_EQ(a->CalcYPos(0), end);
+    EXPECT_EQ(b->CalcYPos(0), end);
+    EXPECT_EQ(b->CalcYPos(1), b->CalcYPosValue(100));
+    EXPECT_EQ(a->CalcYPos(1), a->CalcYPosValue(75));
+}
+
+// The left edge lies between points 4 and 5: the line comes in at its own
+// height there, not at point 4's.
+TEST_F(LineSeriesTest, ScrolledLineEntersAtTheLinesHeightOnTheEdge)
+{
+    Panel->SetAxisVisible(false);
+    auto* line = AddSeries<TLineSeries>({0, 10, 20, 30, 40, 50, 60, 70, 80, 90});
+    Panel->GetBottomAxis()->SetMinMax(4.5, 9);
+    Panel->GetLeftAxis()->SetMinMax(0, 100);
+    RecordSeriesOnly(line);
+    Panel->Picture();
+    EXPECT_EQ(line->GetFirstVisible(), 5);
+    const std::vector<std::string> moves = Panel->Recorder()->Of('M');
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.front(), std::to_string(Panel->GetChartRect().Left) + "," +
+                                 std::to_string(line->CalcYPosValue(45)));
+}
+
+TEST_F(LineSeriesTest, PointSeriesKeepsItsSwitchesAfterCopyingALine)
+{
+    auto* line = AddSeries<TLineSeries>({1, 2});
+    auto* point = AddSeries<TPointSeries>({});
+    line->SetDrawArea(true);
+    point->Assign(line);
+    EXPECT_FALSE(point->GetDrawLine());
+    EXPECT_FALSE(point->GetDrawArea());
+    EXPECT_FALSE(point->GetClickableLine());
+    EXPECT_EQ(point->Count(), 2);
+    auto* copy = AddSeries<TLineSeries>({});
+    copy->Assign(line);
+    EXPECT_TRUE(copy->GetDrawLine());
+    EXPECT_FALSE(copy->GetDrawArea()) << "a line draws no area";
+}
+
+TEST_F(LineSeriesTest, OutlinePassDrawsUnderTheLineWithTheWidenedPen)
+{
+    Panel->SetAxisVisible(false);
+    FixAxes(2, 0, 10);
+    auto* line = AddSeries<TLineSeries>({5, 5, 5});
+    line->SetSeriesColor(clBlue);
+    line->GetLinePen()->SetWidth(2);
+    line->GetOutLine()->SetVisible(true);
+    line->GetOutLine()->SetWidth(1);
+    line->GetOutLine()->SetColor(clRed);
+    auto picture = Panel->Picture();
+    const Integer x = (line->CalcXPos(0) + line->CalcXPos(2)) / 2;
+    const TRect column{x, 0, x + 1, Panel->GetHeight()};
+    EXPECT_EQ(CountColor(picture.get(), column, clRed) + CountColor(picture.get(), column, clBlue),
+              6);
+    EXPECT_EQ(CountColor(picture.get(), column, clBlue), 2);
+    EXPECT_EQ(line->GetLinePen()->GetWidth(), 2) << "the pen is put back";
+    EXPECT_EQ(line->GetSeriesColor(), clBlue);
+}
+
+TEST_F(LineSeriesTest, ShadowPassDrawsOffsetInTheShadowColour)
+{
+    Panel->SetAxisVisible(false);
+    FixAxes(2, 0, 10);
+    auto* line = AddSeries<TLineSeries>({5, 5, 5});
+    line->SetSeriesColor(clBlue);
+    line->GetShadow()->SetColor(clLime);
+    line->GetShadow()->SetHorizSize(0);
+    line->GetShadow()->SetVertSize(4);
+    line->GetShadow()->SetVisible(true);
+    auto picture = Panel->Picture();
+    const Integer x = (line->CalcXPos(0) + line->CalcXPos(2)) / 2;
+    const Integer y = line->CalcYPos(1);
+    EXPECT_EQ(picture->GetCanvas()->GetPixel(x, y), clBlue);
+    EXPECT_EQ(picture->GetCanvas()->GetPixel(x, y + 4), clLime);
+    EXPECT_EQ(line->GetHorizAxisObject()->GetStartPixel(), Panel->GetChartRect().Left)
+        << "the axes are put back";
+}
+
+// Values 1, 5, 3, 4, 8 (the second null where asked): the path the line takes.
+TEST_F(LineSeriesTest, StairsAndNullsDrawTheirPaths)
+{
+    struct Case {
+        const char* Name;
+        bool Stairs;
+        bool Inverted;
+        bool Null;
+        TTreatNullsStyle Nulls;
+        // Pairs of (X of point, Y of point), 'M' or 'L' first.
+        std::vector<std::tuple<char, int, int>> Path;
+    };
+    const Case cases[] = {
+        {"straight", false, false, false, tnDontPaint,
+         {{'M', 0, 0}, {'L', 1, 1}, {'M', 1, 1}, {'L', 2, 2}, {'M', 2, 2}, {'L', 3, 3}}},
+        {"stairs", true, false, false, tnDontPaint,
+         {{'M', 0, 0}, {'L', 1, 0}, {'L', 1, 1}, {'M', 1, 1}, {'L', 2, 1}, {'L', 2, 2},
+          {'M', 2, 2}, {'L', 3, 2}, {'L', 3, 3}}},
+        {"inverted stairs", true, true, false, tnDontPaint,
+         {{'M', 0, 0}, {'L', 0, 1}, {'L', 1, 1}, {'M', 1, 1}, {'L', 1, 2}, {'L', 2, 2},
+          {'M', 2, 2}, {'L', 2, 3}, {'L', 3, 3}}},
+        {"gap at a null", false, false, true, tnDontPaint, {{'M', 2, 2}, {'L', 3, 3}}},
+        {"over a null", false, false, true, tnSkip,
+         {{'M', 0, 0}, {'L', 2, 2}, {'M', 2, 2}, {'L', 3, 3}}},
+        {"through a null", false, false, true, tnIgnore,
+         {{'M', 0, 0}, {'L', 1, 1}, {'M', 1, 1}, {'L', 2, 2}, {'M', 2, 2}, {'L', 3, 3}}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Panel->SetAxisVisible(false);
+        FixAxes(3, 0, 10);
+        auto* line = AddSeries<TLineSeries>({1});
+        if (c.Null)
+            line->AddNullXY(1, 5);
+        else
+            line->AddXY(1, 5);
+        line->AddXY(2, 3);
+        line->AddXY(3, 4);
+        line->SetStairs(c.Stairs);
+        line->SetInvertedStairs(c.Inverted);
+        line->SetTreatNulls(c.Nulls);
+        RecordSeriesOnly(line);
+        Panel->Picture();
+        std::string expected;
+        for (const auto& [kind, i, j] : c.Path)
+            expected += (expected.empty() ? "" : " ") + std::string(1, kind) + " " + At(line, i, j);
+        EXPECT_EQ(Panel->Recorder()->Path(), expected) << c.Name;
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(LineSeriesTest, ClickOnAPointerRaisesOnClickPointer)
+{
+    FixAxes(4, 0, 10);
+    auto* line = AddSeries<TLineSeries>({1, 5, 3, 4, 8});
+    line->GetPointer()->SetVisible(true);
+    Integer clicked = -1;
+    line->OnClickPointer = [&](TCustomSeries*, Integer ValueIndex, Integer, Integer) {
+        clicked = ValueIndex;
+    };
+    EXPECT_TRUE(line->RaiseClicked());
+    Panel->Picture();
+    EXPECT_EQ(line->Clicked(line->CalcXPos(2) + 2, line->CalcYPos(2) - 2), 2);
+    EXPECT_EQ(clicked, 2);
+    clicked = -1;
+    const Integer midX = (line->CalcXPos(0) + line->CalcXPos(1)) / 2;
+    const Integer midY = (line->CalcYPos(0) + line->CalcYPos(1)) / 2;
+    EXPECT_EQ(line->Clicked(midX, midY), 0) << "on the line: the point before";
+    EXPECT_EQ(clicked, -1);
+}
+
+// A point series draws a pointer at every point, the first and a repeated
+// last one included, and no line.
+TEST_F(LineSeriesTest, PointSeriesDrawsEveryPointer)
+{
+    Panel->SetAxisVisible(false);
+    FixAxes(4, 0, 10);
+    // Off the edges, which the series' clip leaves out.
+    Panel->GetBottomAxis()->SetMinMax(-1, 5);
+    auto* points = AddSeries<TPointSeries>({2, 8, 5, 5});
+    points->AddXY(3, 5);
+    points->SetSeriesColor(clRed);
+    points->GetPointer()->SetStyle(psRectangle);
+    points->GetPointer()->GetPen()->SetVisible(false);
+    auto picture = Panel->Picture();
+    for (Integer i = 0; i < points->Count(); ++i)
+        EXPECT_EQ(picture->GetCanvas()->GetPixel(points->CalcXPos(i), points->CalcYPos(i)), clRed)
+            << i;
+    const Integer between = (points->CalcXPos(0) + points->CalcXPos(1)) / 2;
+    EXPECT_EQ(CountColor(picture.get(), TRect{between, 0, between + 1, Panel->GetHeight()}, clRed),
+              0);
+}
+
+TEST_F(LineSeriesTest, AreaFillsDownToTheAxis)
+{
+    Panel->SetAxisVisible(false);
+    FixAxes(2, 0, 10);
+    auto* area = AddSeries<TAreaSeries>({5, 5, 5});
+    area->SetSeriesColor(clGreen);
+    area->GetAreaLinesPen()->SetVisible(false);
+    auto picture = Panel->Picture();
+    const Integer x = (area->CalcXPos(0) + area->CalcXPos(1)) / 2;
+    const Integer top = area->CalcYPos(0);
+    const Integer bottom = area->GetOriginPos(0);
+    EXPECT_EQ(bottom, Panel->GetLeftAxis()->GetEndPixel());
+    EXPECT_GE(CountColor(picture.get(), TRect{x, top + 2, x + 1, bottom}, clGreen),
+              bottom - top - 3);
+}
+
+} // namespace
