@@ -330,7 +330,7 @@ TLineSeries::TLineSeries(TComponent* AOwner) : TCustomSeries(AOwner)
 {
     FDrawLine = true;
     SetUseSingleResult(false);
-    FPointer->SetVisible(false);
+    FPointer->SetDefaultVisible(false);
 }
 
 void TLineSeries::Publish(TPublisher<TLineSeries>& p)
@@ -409,13 +409,13 @@ Integer THorizLineSeries::CalcMarkLength()
 
 TPointSeries::TPointSeries(TComponent* AOwner) : TCustomSeries(AOwner)
 {
+    FPointer->SetDefaultVisible(true);
     PointsOnly();
     GetMarks()->GetCallout()->SetDefaultLength(0);
 }
 
 void TPointSeries::PointsOnly()
 {
-    FPointer->SetVisible(true);
     FDrawArea = false;
     FDrawLine = false;
     FClickableLine = false;
@@ -436,9 +436,10 @@ void TPointSeries::Publish(TPublisher<TPointSeries>& p)
 void TPointSeries::Assign(TPersistent* Source)
 {
     TCustomSeries::Assign(Source);
-    const bool pointerVisible = FPointer->GetVisible();
     PointsOnly();
-    FPointer->SetVisible(pointerVisible);
+    // A line's hidden pointer would leave nothing to see.
+    if (!dynamic_cast<TPointSeries*>(Source))
+        FPointer->SetVisible(true);
 }
 
 TTeeTransparency TPointSeries::GetTransparency() const
@@ -511,7 +512,7 @@ TAreaSeries::TAreaSeries(TComponent* AOwner) : TCustomSeries(AOwner)
     FDrawArea = true;
     FDrawLine = true;
     SetUseSingleResult(false);
-    FPointer->SetVisible(false);
+    FPointer->SetDefaultVisible(false);
 }
 
 void TAreaSeries::Publish(TPublisher<TAreaSeries>& p)

@@ -67,6 +67,16 @@ private:
     const Integer FDY;
 };
 
+// A copy of Gradient starting at Start: drawing leaves the series' own
+// gradient as it is.
+std::unique_ptr<TTeeGradient> GradientFrom(const TTeeGradient* Gradient, TColor Start)
+{
+    auto result = std::make_unique<TTeeGradient>();
+    result->Assign(const_cast<TTeeGradient*>(Gradient));
+    result->SetStartColor(Start);
+    return result;
+}
+
 } // namespace
 
 // ---- Passes ---------------------------------------------------------------------------------------
@@ -305,8 +315,7 @@ void TCustomSeries::DrawRibbon(const TPoint& P, TColor C, bool Last)
                                   canvas->Calculate3DPosition(P, FEndZ),
                                   canvas->Calculate3DPosition(previous, FEndZ),
                                   canvas->Calculate3DPosition(previous, FStartZ)};
-        FGradient->SetStartColor(face);
-        FGradient->Draw(canvas, corners);
+        GradientFrom(FGradient.get(), face)->Draw(canvas, corners);
         canvas->GetBrush()->SetStyle(bsClear);
         canvas->Polygon(corners.data(), 3);
         return;
@@ -329,8 +338,7 @@ void TCustomSeries::DrawGradientArea(const std::vector<TPoint>& Polygon)
         r.Top = std::min(r.Top, q.Y);
         r.Bottom = std::max(r.Bottom, q.Y + 1);
     }
-    FGradient->SetStartColor(canvas->GetBrush()->GetColor());
-    FGradient->Draw(canvas, r);
+    GradientFrom(FGradient.get(), canvas->GetBrush()->GetColor())->Draw(canvas, r);
     canvas->UnClipRectangle();
 }
 
@@ -378,10 +386,9 @@ void TCustomSeries::DrawAreaPiece(Integer ValueIndex, const TPoint& P, TColor C,
         blended(r, [&] {
             if (is3D)
                 canvas->RectangleWithZ(r, FStartZ);
-            else if (FGradient->GetVisible()) {
-                FGradient->SetStartColor(canvas->GetBrush()->GetColor());
-                FGradient->Draw(canvas, r);
-            } else
+            else if (FGradient->GetVisible())
+                GradientFrom(FGradient.get(), canvas->GetBrush()->GetColor())->Draw(canvas, r);
+            else
                 canvas->Rectangle(r);
         });
         if (GetLinePen()->GetVisible()) {
@@ -403,12 +410,12 @@ void TCustomSeries::DrawAreaPiece(Integer ValueIndex, const TPoint& P, TColor C,
             const Integer rotation = FParentChart->GetView3DOptions()->GetRotation();
             const Integer z = rotation < 91 || rotation > 269 ? FStartZ : FEndZ;
             if (FGradient->GetVisible()) {
-                FGradient->SetStartColor(canvas->GetBrush()->GetColor());
                 const TFourPoints corners{canvas->Calculate3DPosition(polygon[0], z),
                                           canvas->Calculate3DPosition(polygon[1], z),
                                           canvas->Calculate3DPosition(polygon[2], z),
                                           canvas->Calculate3DPosition(polygon[3], z)};
-                FGradient->Draw(canvas, corners);
+                GradientFrom(FGradient.get(), canvas->GetBrush()->GetColor())
+                    ->Draw(canvas, corners);
             } else
                 canvas->PlaneWithZ(polygon[0], polygon[1], polygon[2], polygon[3], z);
         } else if (FGradient->GetVisible()) {
@@ -500,9 +507,9 @@ void TCustomSeries::DrawLegendShape(Integer ValueIndex, const TRect& Rect)
 void TAreaSeries::DrawLegendShape(Integer ValueIndex, const TRect& Rect)
 {
     if (FGradient->GetVisible() && !FPointer->GetVisible()) {
-        FGradient->SetStartColor(ValueIndex == -1 ? GetSeriesColor()
-                                                  : LegendItemColor(ValueIndex));
-        FGradient->Draw(FParentChart->GetCanvas3D(), Rect);
+        GradientFrom(FGradient.get(),
+                     ValueIndex == -1 ? GetSeriesColor() : LegendItemColor(ValueIndex))
+            ->Draw(FParentChart->GetCanvas3D(), Rect);
         return;
     }
     if (TPicture* image = FAreaBrush->GetImageField(); image && image->GetGraphic())

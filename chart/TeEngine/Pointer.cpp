@@ -102,7 +102,7 @@ void TSeriesPointer::Publish(TPublisher<TSeriesPointer>& p)
     STATION_PROPERTY(p, Style).Default(psRectangle);
     STATION_PROPERTY(p, Transparency).Default(0);
     STATION_PROPERTY(p, VertSize).Default(4);
-    STATION_PROPERTY(p, Visible).Default(true);
+    STATION_PROPERTY(p, Visible).Stored(&TSeriesPointer::IsVisibleStored);
 }
 
 void TSeriesPointer::Assign(TPersistent* Source)

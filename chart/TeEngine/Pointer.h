@@ -72,6 +72,9 @@ public:
     void ChangeHorizSize(Integer Value) { FHorizSize = Value; }
     void ChangeVertSize(Integer Value) { FVertSize = Value; }
     void Change3D(bool Value) { FDraw3D = Value; }
+    // The visibility a series kind starts with, and the one not streamed.
+    void SetDefaultVisible(bool Value) { FVisible = FDefaultVisible = Value; }
+    bool IsVisibleStored() const { return FVisible != FDefaultVisible; }
 
     // The series' depths; 0 without a series.
     Integer GetStartZ() const;
@@ -107,6 +110,7 @@ protected:
     TTeeTransparency FTransparency = 0; // percent
     bool FAllowChangeSize = true;
     bool FFixedGradient = false;
+    bool FDefaultVisible = true;
 
 private:
     void DrawShadow(TCanvas3D* Canvas, TSeriesPointerStyle Style, const TRect& Box, Integer X,
