@@ -130,13 +130,23 @@ public:
 
     Integer GetPrevX() const { return FPrevX; }
     Integer GetPrevY() const { return FPrevY; }
+    // Whether the last pass went through the one-Polyline path.
+    bool GetDrewAsPolyline() const { return FDrewAsPolyline; }
+    // Off: every drawing takes the point-by-point path (for comparing).
+    static bool PolylinePath;
 
     TSeriesClickPointerEvent OnClickPointer;
     TOnGetPointerStyle OnGetPointerStyle;
 
 protected:
-    // The base's drawing of the visible points (no passes).
-    void DrawValuesPass() { TCustomLineSeries::DrawAllValues(); }
+    // The drawing of the visible points (no passes): one Polyline where
+    // that gives the same pixels, else the base's point by point.
+    void DrawValuesPass();
+    bool CanDrawAsPolyline();
+    void DrawAsPolyline();
+    // Where the line into the first visible point starts: the chart's edge
+    // at the line's height there.
+    TPoint EnteringStart(Integer ValueIndex);
     void DrawShadowPass();
     void DrawOutlinePass();
     // The segment from (PrevX, PrevY) to P in colour C; Pointers: with them.
@@ -176,6 +186,7 @@ protected:
     TColor FPrevColor = clNone;
     double FSlopeLimit = 1; // |3D height / 3D width|
     bool FWithPointers = true;
+    bool FDrewAsPolyline = false;
 };
 
 class TLineSeries : public TCustomSeries {

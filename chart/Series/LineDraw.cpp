@@ -188,40 +188,44 @@ void TCustomSeries::DrawEnteringSegment(Integer ValueIndex)
         return;
     const TPoint p{FPrevX, FPrevY};
     const TColor c = FPrevColor;
-    const TPoint before{CalcXPos(previous), CalcYPos(previous)};
     if (FDrawArea || !IsVertical()) {
-        FPrevX = before.X;
-        FPrevY = before.Y;
+        FPrevX = CalcXPos(previous);
+        FPrevY = CalcYPos(previous);
         FPrevBasePos = GetOriginPos(previous);
     } else {
-        TChartAxis* horiz = GetHorizAxisObject();
-        const TRect& r = FParentChart->GetChartRect();
-        FPrevX = horiz->GetInverted() ? r.Right : r.Left;
-        FPrevY = before.Y;
-        const double x0 = GetXValues()->GetValue(previous);
-        const double x1 = GetXValues()->GetValue(ValueIndex);
-        TChartAxis* vert = GetVertAxisObject();
-        double y0 = GetYValues()->GetValue(previous);
-        double y1 = GetYValues()->GetValue(ValueIndex);
-        const bool log = vert->GetLogarithmic();
-        // Two points on one X, or a value a logarithmic axis cannot take:
-        // the previous height.
-        if (!FStairs && x0 != x1 && !(log && (y0 <= 0 || y1 <= 0)) && FStacked == cssNone) {
-            const double t = (horiz->CalcPosPoint(FPrevX) - x0) / (x1 - x0);
-            if (log) {
-                y0 = std::log(y0);
-                y1 = std::log(y1);
-            }
-            double y = y0 + t * (y1 - y0);
-            if (log)
-                y = std::exp(y);
-            FPrevY = CalcYPosValue(y);
-        }
+        const TPoint start = EnteringStart(ValueIndex);
+        FPrevX = start.X;
+        FPrevY = start.Y;
         FPrevBasePos = FBasePos;
     }
     const Integer basePos = FBasePos;
     DrawPoint(ValueIndex, p, c, false, false);
     FBasePos = basePos;
+}
+
+TPoint TCustomSeries::EnteringStart(Integer ValueIndex)
+{
+    const Integer previous = ValueIndex - 1;
+    TChartAxis* horiz = GetHorizAxisObject();
+    const TRect& r = FParentChart->GetChartRect();
+    TPoint result{horiz->GetInverted() ? r.Right : r.Left, CalcYPos(previous)};
+    const double x0 = GetXValues()->GetValue(previous);
+    const double x1 = GetXValues()->GetValue(ValueIndex);
+    double y0 = GetYValues()->GetValue(previous);
+    double y1 = GetYValues()->GetValue(ValueIndex);
+    const bool log = GetVertAxisObject()->GetLogarithmic();
+    // Two points on one X, or a value a logarithmic axis cannot take: the
+    // previous height.
+    if (FStairs || x0 == x1 || (log && (y0 <= 0 || y1 <= 0)) || FStacked != cssNone)
+        return result;
+    const double t = (horiz->CalcPosPoint(result.X) - x0) / (x1 - x0);
+    if (log) {
+        y0 = std::log(y0);
+        y1 = std::log(y1);
+    }
+    const double y = y0 + t * (y1 - y0);
+    result.Y = CalcYPosValue(log ? std::exp(y) : y);
+    return result;
 }
 
 void TCustomSeries::DrawPoint(Integer ValueIndex, const TPoint& P, TColor C, bool Pointers,

@@ -6,6 +6,7 @@
 
 #include "chart/TeCanvas/Shadows.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -68,12 +69,17 @@ TEST_F(LineSeriesTest, ScrolledLineEntersAtTheLinesHeightOnTheEdge)
     Panel->GetBottomAxis()->SetMinMax(4.5, 9);
     Panel->GetLeftAxis()->SetMinMax(0, 100);
     RecordSeriesOnly(line);
-    Panel->Picture();
-    EXPECT_EQ(line->GetFirstVisible(), 5);
-    const std::vector<std::string> moves = Panel->Recorder()->Of('M');
-    ASSERT_FALSE(moves.empty());
-    EXPECT_EQ(moves.front(), std::to_string(Panel->GetChartRect().Left) + "," +
-                                 std::to_string(line->CalcYPosValue(45)));
+    for (const bool polyline : {true, false}) {
+        TCustomSeries::PolylinePath = polyline;
+        Panel->Picture();
+        TCustomSeries::PolylinePath = true;
+        const std::string edge = std::to_string(Panel->GetChartRect().Left) + "," +
+                                 std::to_string(line->CalcYPosValue(45));
+        EXPECT_EQ(line->GetFirstVisible(), 5);
+        const std::vector<std::string> starts = Panel->Recorder()->Of(polyline ? 'P' : 'M');
+        ASSERT_FALSE(starts.empty()) << polyline;
+        EXPECT_EQ(starts.front().substr(0, edge.size()), edge) << polyline;
+    }
 }
 
 TEST_F(LineSeriesTest, PointSeriesKeepsItsSwitchesAfterCopyingALine)
@@ -173,7 +179,9 @@ TEST_F(LineSeriesTest, StairsAndNullsDrawTheirPaths)
         line->SetInvertedStairs(c.Inverted);
         line->SetTreatNulls(c.Nulls);
         RecordSeriesOnly(line);
+        TCustomSeries::PolylinePath = false;
         Panel->Picture();
+        TCustomSeries::PolylinePath = true;
         std::string expected;
         for (const auto& [kind, i, j] : c.Path)
             expected += (expected.empty() ? "" : " ") + std::string(1, kind) + " " + At(line, i, j);
@@ -239,6 +247,37 @@ TEST_F(LineSeriesTest, AreaFillsDownToTheAxis)
     EXPECT_EQ(bottom, Panel->GetLeftAxis()->GetEndPixel());
     EXPECT_GE(CountColor(picture.get(), TRect{x, top + 2, x + 1, bottom}, clGreen),
               bottom - top - 3);
+}
+
+} // namespace
+
+namespace {
+
+// Many points to a pixel column, scrolled or not: the one-Polyline drawing
+// and the point-by-point one give the same picture.
+TEST_F(LineSeriesTest, PolylineDrawingMatchesPointByPoint)
+{
+    Panel->SetAxisVisible(false);
+    auto* line = AddSeries<TLineSeries>({});
+    line->SetSeriesColor(clBlue);
+    for (Integer i = 0; i < 5000; ++i)
+        line->AddXY(i, 50 + 30 * std::sin(i * 0.002) + ((i * 7919) % 37 - 18));
+    for (const double from : {0.0, 1234.5}) {
+        Panel->GetBottomAxis()->SetMinMax(from, 4999);
+        Panel->GetLeftAxis()->SetMinMax(0, 100);
+        auto fast = Panel->Picture();
+        EXPECT_TRUE(line->GetDrewAsPolyline());
+        TCustomSeries::PolylinePath = false;
+        auto slow = Panel->Picture();
+        TCustomSeries::PolylinePath = true;
+        EXPECT_FALSE(line->GetDrewAsPolyline());
+        Integer differ = 0;
+        for (Integer y = 0; y < fast->GetHeight(); ++y)
+            for (Integer x = 0; x < fast->GetWidth(); ++x)
+                differ += fast->GetCanvas()->GetPixel(x, y) != slow->GetCanvas()->GetPixel(x, y);
+        EXPECT_EQ(differ, 0) << from;
+        EXPECT_GT(CountColor(fast.get(), Panel->GetChartRect(), clBlue), 1000) << from;
+    }
 }
 
 } // namespace
