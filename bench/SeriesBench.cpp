@@ -13,6 +13,14 @@
 //                 with an immediate repaint
 //               the chart reports "vs_floor", "vs_qcustomplot" and, at
 //               10,000,000 points, "vs_1M" (its time over its own at 1M)
+//   Line/N      one line series of N (1,000,000) noisy points, the same
+//               axes; after its peer, the same QCustomPlot graph replotted:
+//               the chart reports "vs_peer" (a flat line without pointers
+//               takes the one-Polyline path: "polyline" is 1)
+//   Points/N    one point series of N (100,000) noisy points drawn as
+//               circles of 9 x 9 pixels (pointer half-size 4); after its
+//               peer, a QCustomPlot graph without line and with circle
+//               scatters of size 9, replotted: "vs_peer"
 //   LiveBars    the station's live values chart: 2D, no title or legend, left
 //               axis -150000..150000, 60 bars coloured per point with marks,
 //               50 % wide; reported alone (median of the repetitions)
@@ -209,6 +217,94 @@ void BM_FastLine_Chart(benchmark::State& state)
     state.counters["polyline"] = chart.Line->GetDrewAsPolyline();
 }
 
+// A shown QCustomPlot of Count noisy points on the chart's fixed axes, set
+// up by Configure, replotted with an immediate repaint.
+template <class F> void ReplotPeer(benchmark::State& state, const std::string& Pair, F Configure)
+{
+    const Integer count = static_cast<Integer>(state.range(0));
+    const std::vector<double> values = NoisyValues(count);
+    QVector<double> keys(count);
+    QVector<double> points(count);
+    for (Integer i = 0; i < count; ++i) {
+        keys[i] = i;
+        points[i] = values[i];
+    }
+    QCustomPlot plot;
+    plot.resize(ChartWidth, ChartHeight);
+    plot.setNotAntialiasedElements(QCP::aeAll);
+    QCPGraph* graph = plot.addGraph();
+    graph->setAntialiased(false);
+    graph->setAntialiasedScatters(false);
+    graph->setData(keys, points, true);
+    Configure(graph);
+    plot.xAxis->setRange(0, count - 1);
+    plot.yAxis->setRange(0, 100);
+    plot.show();
+    plot.replot(QCustomPlot::rpImmediateRefresh);
+    Timed(state, Pair, true, [&] { plot.replot(QCustomPlot::rpImmediateRefresh); });
+}
+
+// A chart with a series of Kind over the noisy points on fixed axes, drawn once.
+template <class Kind> struct TSeriesChart : TBenchChart {
+    explicit TSeriesChart(Integer Count)
+    {
+        Chart->GetBottomAxis()->SetMinMax(0, Count - 1);
+        Chart->GetLeftAxis()->SetMinMax(0, 100);
+        Series = new Kind(Form.get());
+        Series->SetParentChart(Chart);
+        const std::vector<double> values = NoisyValues(Count);
+        Series->BeginUpdate();
+        for (Integer i = 0; i < Count; ++i)
+            Series->AddXY(i, values[i]);
+        Series->EndUpdate();
+    }
+    void TimedRepaint(benchmark::State& state, const std::string& Pair)
+    {
+        Show();
+        Timed(state, Pair, false, [&] {
+            Chart->Invalidate();
+            Repaint();
+        });
+    }
+    Kind* Series = nullptr;
+};
+
+std::string SeriesPair(benchmark::State& state, const char* Kind)
+{
+    return std::string(Kind) + "/" + std::to_string(state.range(0));
+}
+
+void BM_Line_QCustomPlot(benchmark::State& state)
+{
+    ReplotPeer(state, SeriesPair(state, "Line"), [](QCPGraph* Graph) {
+        Graph->setAdaptiveSampling(true);
+    });
+}
+
+void BM_Line_Chart(benchmark::State& state)
+{
+    TSeriesChart<TLineSeries> chart(static_cast<Integer>(state.range(0)));
+    chart.TimedRepaint(state, SeriesPair(state, "Line"));
+    state.counters["polyline"] = chart.Series->GetDrewAsPolyline();
+}
+
+void BM_Points_QCustomPlot(benchmark::State& state)
+{
+    ReplotPeer(state, SeriesPair(state, "Points"), [](QCPGraph* Graph) {
+        Graph->setAdaptiveSampling(true);
+        Graph->setLineStyle(QCPGraph::lsNone);
+        Graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, Qt::black, Qt::red, 9));
+    });
+}
+
+void BM_Points_Chart(benchmark::State& state)
+{
+    TSeriesChart<TPointSeries> chart(static_cast<Integer>(state.range(0)));
+    chart.Series->GetPointer()->SetStyle(psCircle);
+    chart.Series->SetSeriesColor(clRed);
+    chart.TimedRepaint(state, SeriesPair(state, "Points"));
+}
+
 void BM_LiveBars_Chart(benchmark::State& state)
 {
     TBenchChart chart;
@@ -239,6 +335,10 @@ BENCHMARK(BM_FastLine_Chart)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastLine_Floor)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastLine_QCustomPlot)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastLine_Chart)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Line_QCustomPlot)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Line_Chart)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Points_QCustomPlot)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Points_Chart)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveBars_Chart)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
