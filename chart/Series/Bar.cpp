@@ -330,6 +330,24 @@ double TCustomBarSeries::PointOrigin(Integer ValueIndex, bool SumAll)
     });
 }
 
+bool TCustomBarSeries::StacksValues() const
+{
+    return FMultiBar == TMultiBar::mbStacked || FMultiBar == TMultiBar::mbStacked100 ||
+           FMultiBar == TMultiBar::mbSelfStack;
+}
+
+Integer TCustomBarSeries::StackedValuePos(Integer ValueIndex)
+{
+    double value = PointOrigin(ValueIndex, false) + GetMandatoryList()->GetValue(ValueIndex);
+    if (FMultiBar == TMultiBar::mbStacked100) {
+        const double total = PointOrigin(ValueIndex, true);
+        if (total == 0)
+            return 0;
+        value = value * 100 / total;
+    }
+    return MandatoryAxis()->CalcPosValue(value);
+}
+
 Integer TCustomBarSeries::InternalGetOriginPos(Integer ValueIndex, Integer DefaultOrigin)
 {
     const double origin = PointOrigin(ValueIndex, false);
@@ -533,17 +551,7 @@ Integer TBarSeries::CalcXPos(Integer ValueIndex)
 
 Integer TBarSeries::CalcYPos(Integer ValueIndex)
 {
-    if (FMultiBar == TMultiBar::mbNone || FMultiBar == TMultiBar::mbSide ||
-        FMultiBar == TMultiBar::mbSideAll)
-        return TChartSeries::CalcYPos(ValueIndex);
-    double value = PointOrigin(ValueIndex, false) + GetMandatoryList()->GetValue(ValueIndex);
-    if (FMultiBar == TMultiBar::mbStacked100) {
-        const double total = PointOrigin(ValueIndex, true);
-        if (total == 0)
-            return 0;
-        value = value * 100 / total;
-    }
-    return GetVertAxisObject()->CalcPosValue(value);
+    return StacksValues() ? StackedValuePos(ValueIndex) : TCustomBarSeries::CalcYPos(ValueIndex);
 }
 
 Integer TBarSeries::GetOriginPos(Integer ValueIndex)

@@ -96,6 +96,15 @@ public:
     Integer ApplyBarOffset(Integer Position) const;
     void InternalApplyBarMargin(Integer& MarginA, Integer& MarginB);
     Integer InternalGetOriginPos(Integer ValueIndex, Integer DefaultOrigin);
+    // Stacked kinds: the value end is on the point's stack.
+    bool StacksValues() const;
+    // The value-axis pixel of the bar's end on its stack (0 for a stack to
+    // 100 % whose total is 0).
+    Integer StackedValuePos(Integer ValueIndex);
+    // Whether P hits a bar BarPixels wide from Across, between the pixels
+    // Value and Origin along the value axis; Vertical: an upright bar.
+    bool BarClicked(const TPoint& P, Integer Across, Integer Value, Integer Origin,
+                    bool Vertical);
     double MaxMandatoryValue(double Value);
     double MinMandatoryValue(double Value);
     Integer CalcMarkLength(Integer ValueIndex);

@@ -484,34 +484,50 @@ Integer TCustomBarSeries::Clicked(Integer X, Integer Y)
 
 bool TBarSeries::InternalClicked(Integer ValueIndex, const TPoint& P)
 {
-    const Integer x = CalcXPos(ValueIndex);
+    return BarClicked(P, CalcXPos(ValueIndex), CalcYPos(ValueIndex), GetOriginPos(ValueIndex),
+                      true);
+}
+
+bool TCustomBarSeries::BarClicked(const TPoint& P, Integer Across, Integer Value, Integer Origin,
+                                  bool Vertical)
+{
+    // Coordinates across the bar (its width) and along it (value to origin).
+    const auto across = [Vertical](const TPoint& Q) { return Vertical ? Q.X : Q.Y; };
+    const auto along = [Vertical](const TPoint& Q) { return Vertical ? Q.Y : Q.X; };
+    const auto at = [Vertical](Integer A, Integer L) {
+        return Vertical ? TPoint{A, L} : TPoint{L, A};
+    };
     const bool is3D = FParentChart && FParentChart->GetView3D();
-    if (!is3D && (P.X < x || P.X > x + FBarPixels))
+    if (!is3D && (across(P) < Across || across(P) > Across + FBarPixels))
         return false;
-    Integer y = CalcYPos(ValueIndex);
-    Integer o = GetOriginPos(ValueIndex);
-    if (y > o)
-        std::swap(y, o);
+    const Integer low = std::min(Value, Origin);
+    const Integer high = std::max(Value, Origin);
     const bool pyramid = FBarStyle == bsPyramid || FBarStyle == bsCone;
     const bool invPyramid = FBarStyle == bsInvPyramid || FBarStyle == bsInvCone;
     if (pyramid || invPyramid) {
-        const Integer base = pyramid ? o : y;
-        const Integer apex = pyramid ? y : o;
+        // An upright pyramid stands on its lower end, a lying one on its left.
+        const Integer base = pyramid == Vertical ? high : low;
+        const Integer apex = pyramid == Vertical ? low : high;
         if (!is3D)
-            return PointInTriangle(P, x, x + FBarPixels, base, apex);
+            return Vertical ? PointInTriangle(P, Across, Across + FBarPixels, base, apex)
+                            : PointInHorizTriangle(P, Across, Across + FBarPixels, base, apex);
         TCanvas3D* canvas = FParentChart->GetCanvas3D();
-        const TPoint p[3] = {canvas->Calculate3DPosition(x, base, FStartZ),
-                             canvas->Calculate3DPosition(x + FBarPixels / 2, apex, FMiddleZ),
-                             canvas->Calculate3DPosition(x + FBarPixels, base, FStartZ)};
+        const TPoint p[3] = {
+            canvas->Calculate3DPosition(at(Across, base), FStartZ),
+            canvas->Calculate3DPosition(at(Across + FBarPixels / 2, apex), FMiddleZ),
+            canvas->Calculate3DPosition(at(Across + FBarPixels, base), FStartZ)};
         return PointInPolygon(P, p, 2);
     }
     TPoint q = P;
     if (is3D) {
         FParentChart->GetCanvas3D()->Calculate2DPosition(q.X, q.Y, FStartZ);
-        if (q.X < x || q.X > x + FBarPixels)
+        if (across(q) < Across || across(q) > Across + FBarPixels)
             return false;
     }
-    if (FBarStyle == bsEllipse)
-        return PointInEllipse(q, x, y, x + FBarPixels, o);
-    return y <= q.Y && q.Y <= o;
+    if (FBarStyle == bsEllipse) {
+        const TPoint a = at(Across, low);
+        const TPoint b = at(Across + FBarPixels, high);
+        return PointInEllipse(q, a.X, a.Y, b.X, b.Y);
+    }
+    return low <= along(q) && along(q) <= high;
 }

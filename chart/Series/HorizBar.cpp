@@ -53,17 +53,7 @@ Integer THorizBarSeries::CalcYPos(Integer ValueIndex)
 
 Integer THorizBarSeries::CalcXPos(Integer ValueIndex)
 {
-    if (FMultiBar == TMultiBar::mbNone || FMultiBar == TMultiBar::mbSide ||
-        FMultiBar == TMultiBar::mbSideAll)
-        return TCustomBarSeries::CalcXPos(ValueIndex);
-    double value = PointOrigin(ValueIndex, false) + GetMandatoryList()->GetValue(ValueIndex);
-    if (FMultiBar == TMultiBar::mbStacked100) {
-        const double total = PointOrigin(ValueIndex, true);
-        if (total == 0)
-            return 0;
-        value = value * 100 / total;
-    }
-    return GetHorizAxisObject()->CalcPosValue(value);
+    return StacksValues() ? StackedValuePos(ValueIndex) : TCustomBarSeries::CalcXPos(ValueIndex);
 }
 
 Integer THorizBarSeries::GetOriginPos(Integer ValueIndex)
@@ -312,34 +302,6 @@ void THorizBarSeries::DrawMark(Integer ValueIndex, const String& Text,
 
 bool THorizBarSeries::InternalClicked(Integer ValueIndex, const TPoint& P)
 {
-    const Integer y = CalcYPos(ValueIndex);
-    const bool is3D = FParentChart && FParentChart->GetView3D();
-    if (!is3D && (P.Y < y || P.Y > y + FBarPixels))
-        return false;
-    Integer x = CalcXPos(ValueIndex);
-    Integer o = GetOriginPos(ValueIndex);
-    if (x > o)
-        std::swap(x, o);
-    const bool pyramid = FBarStyle == bsPyramid || FBarStyle == bsCone;
-    const bool invPyramid = FBarStyle == bsInvPyramid || FBarStyle == bsInvCone;
-    if (pyramid || invPyramid) {
-        const Integer base = pyramid ? x : o;
-        const Integer apex = pyramid ? o : x;
-        if (!is3D)
-            return PointInHorizTriangle(P, y, y + FBarPixels, base, apex);
-        TCanvas3D* canvas = FParentChart->GetCanvas3D();
-        const TPoint p[3] = {canvas->Calculate3DPosition(base, y, FStartZ),
-                             canvas->Calculate3DPosition(apex, y + FBarPixels / 2, FMiddleZ),
-                             canvas->Calculate3DPosition(base, y + FBarPixels, FStartZ)};
-        return PointInPolygon(P, p, 2);
-    }
-    TPoint q = P;
-    if (is3D) {
-        FParentChart->GetCanvas3D()->Calculate2DPosition(q.X, q.Y, FStartZ);
-        if (q.Y < y || q.Y > y + FBarPixels)
-            return false;
-    }
-    if (FBarStyle == bsEllipse)
-        return PointInEllipse(q, x, y, o, y + FBarPixels);
-    return x <= q.X && q.X <= o;
+    return BarClicked(P, CalcYPos(ValueIndex), CalcXPos(ValueIndex), GetOriginPos(ValueIndex),
+                      false);
 }

@@ -103,4 +103,34 @@ TEST_F(HorizBarSeriesTest, BarGrowsFromTheOriginToItsValue)
     EXPECT_EQ(CountColor(picture.get(), TRect{end + 2, y, Panel->GetWidth(), y + 1}, clRed), 0);
 }
 
+// A click inside the bar's shape answers its index: the whole rectangle,
+// the pyramid's broad end at the origin only, its narrow one at the value.
+TEST_F(HorizBarSeriesTest, ClicksHitTheBarsShape)
+{
+    struct Case {
+        const char* Name;
+        TBarStyle Style;
+        bool NearOriginEdge; // a point by the bar's top edge near the origin
+        bool NearValueEdge;  // the same near the value end
+    };
+    for (const Case& c : {Case{"rectangle", bsRectangle, true, true},
+                          Case{"pyramid", bsPyramid, true, false},
+                          Case{"inverted pyramid", bsInvPyramid, false, true}}) {
+        FixAxes(10, -1, 1);
+        auto* bar = AddSeries<THorizBarSeries>({});
+        bar->AddXY(8, 0);
+        bar->SetBarStyle(c.Style);
+        Panel->Picture();
+        const Integer top = bar->CalcYPos(0) + 1;
+        const Integer origin = bar->CalcXPosValue(0);
+        const Integer end = bar->CalcXPosValue(8);
+        const Integer middle = top + bar->GetBarPixels() / 2 - 1;
+        EXPECT_EQ(bar->Clicked(origin + 3, top), c.NearOriginEdge ? 0 : -1) << c.Name;
+        EXPECT_EQ(bar->Clicked(end - 3, top), c.NearValueEdge ? 0 : -1) << c.Name;
+        EXPECT_EQ(bar->Clicked((origin + end) / 2, middle), 0) << c.Name;
+        EXPECT_EQ(bar->Clicked(end + 3, middle), -1) << c.Name;
+        delete bar;
+    }
+}
+
 } // namespace
