@@ -362,7 +362,11 @@ void TCustomSeries::DrawAreaPiece(Integer ValueIndex, const TPoint& P, TColor C,
         const TColor brush = canvas->GetBrush()->GetColor();
         if (FDark3D)
             canvas->GetBrush()->SetColor(ApplyDark(brush, DarkColorQuantity));
-        canvas->RectangleZ(P.X, P.Y, FBasePos, FStartZ, FEndZ);
+        if (IsVertical())
+            canvas->RectangleZ(P.X, P.Y, FBasePos, FStartZ, FEndZ);
+        else
+            canvas->RectangleY(std::min(P.X, FBasePos), P.Y, std::max(P.X, FBasePos), FStartZ,
+                               FEndZ);
         canvas->GetBrush()->SetColor(brush);
     }
     const auto blended = [&](const TRect& Bounds, const auto& Draw) {
@@ -384,8 +388,9 @@ void TCustomSeries::DrawAreaPiece(Integer ValueIndex, const TPoint& P, TColor C,
             canvas->EndBlending(blend);
     };
     if (FStairs) {
-        const Integer stepY = FInvertedStairs ? P.Y : FPrevY;
-        TRect r{FPrevX, stepY, P.X, FBasePos};
+        // The step's level runs from the origin to the value axis' step.
+        TRect r = IsVertical() ? TRect{FPrevX, FInvertedStairs ? P.Y : FPrevY, P.X, FBasePos}
+                               : TRect{FBasePos, FPrevY, FInvertedStairs ? P.X : FPrevX, P.Y};
         OrientRectangle(r);
         blended(r, [&] {
             if (is3D)

@@ -153,6 +153,22 @@ const TChartBuilder Builders[] = {
              for (Integer i = 0; i < 4; ++i)
                  Chart->GetSeries(s)->AddXY(Wave(s, i), i);
      }},
+    {"HorizLineChart", R"(    Title.Text.Strings = (
+      'Lines and areas along the left axis')
+    object HorizArea1: THorizAreaSeries
+      SeriesColor = clSilver
+    end
+    object HorizLine1: THorizLineSeries
+      SeriesColor = clMaroon
+      Pointer.Style = psDiamond
+      Pointer.Visible = True
+    end
+)",
+     [](TChart* Chart) {
+         for (Integer s = 0; s < Chart->SeriesCount(); ++s)
+             for (Integer i = 0; i < 8; ++i)
+                 Chart->GetSeries(s)->AddXY(Wave(s, i), i);
+     }},
 };
 
 // The form text of every builder's chart, in a grid of Columns charts a row.
