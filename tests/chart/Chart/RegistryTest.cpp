@@ -3,8 +3,10 @@
 #include "ChartTestSupport.h"
 
 #include "chart/Series.h"
+#include "chart/TeCanvas/Shadows.h"
 #include "chart/Teeconst.h"
 #include "platform/classes/Streaming.h"
+#include "platform/controls/TestHarness.h"
 #include "platform/rtl/StringList.h"
 
 #include <algorithm>
@@ -181,6 +183,29 @@ TEST_F(RegistryTest, ThemeHandsEveryAxisToItsHook)
     theme.Apply();
     EXPECT_EQ(theme.Axes, Chart->GetAxes()->Count());
     EXPECT_EQ(theme.Description(), "Default");
+}
+
+} // namespace
+
+namespace {
+
+// The shadow and outline passes change the series' colour, pen and axes
+// for a moment inside the paint: a shown chart paints once, not again.
+TEST_F(RegistryTest, LinePassesQueueNoSecondPaint)
+{
+    TTestHarness harness;
+    auto* line = AddSeries<TLineSeries>({3, 7, 2, 9});
+    line->GetOutLine()->SetVisible(true);
+    line->GetShadow()->SetVisible(true);
+    line->GetShadow()->SetSize(3);
+    Form->Show();
+    harness.ProcessMessages();
+    Integer paints = 0;
+    Chart->OnAfterDraw = [&](TObject*) { ++paints; };
+    Chart->Invalidate();
+    harness.ProcessMessages();
+    harness.ProcessMessages();
+    EXPECT_EQ(paints, 1);
 }
 
 } // namespace
