@@ -276,9 +276,8 @@ std::string SeriesPair(benchmark::State& state, const char* Kind)
 
 void BM_Line_QCustomPlot(benchmark::State& state)
 {
-    ReplotPeer(state, SeriesPair(state, "Line"), [](QCPGraph* Graph) {
-        Graph->setAdaptiveSampling(true);
-    });
+    ReplotPeer(state, SeriesPair(state, "Line"),
+               [](QCPGraph* Graph) { Graph->setAdaptiveSampling(true); });
 }
 
 void BM_Line_Chart(benchmark::State& state)

@@ -19,10 +19,10 @@ const TColor ExcelPalette[] = {
     TColor(0x00FFFF), TColor(0xFFFF00), TColor(0x800080), TColor(0x000080), TColor(0x808000),
     TColor(0xFF0000), TColor(0xFFCC00), TColor(0xFFFFCC), TColor(0xCCFFCC), TColor(0x00FFFF),
     TColor(0xFFCC99), TColor(0xCC99FF)};
-const TColor VictorianPalette[] = {
-    TColor(0xA1A55D), TColor(0x3153C4), TColor(0x0996E7), TColor(0x4AE8F6),
-    TColor(0xA7A2B1), TColor(0x84A7C9), TColor(0x51798C), TColor(0xB7CDD8),
-    TColor(0x536508), TColor(0x7BD8F7), TColor(0x846401)};
+const TColor VictorianPalette[] = {TColor(0xA1A55D), TColor(0x3153C4), TColor(0x0996E7),
+                                   TColor(0x4AE8F6), TColor(0xA7A2B1), TColor(0x84A7C9),
+                                   TColor(0x51798C), TColor(0xB7CDD8), TColor(0x536508),
+                                   TColor(0x7BD8F7), TColor(0x846401)};
 const TColor PastelsPalette[] = {
     TColor(0xFFFFCC), TColor(0xCCFFFF), TColor(0xFFCCCC), TColor(0xCCCC00), TColor(0xCCCCCC),
     TColor(0x999900), TColor(0x999999), TColor(0xCCCCFF), TColor(0x66CCFF), TColor(0xFFCCCC),
@@ -64,10 +64,10 @@ const TColor GrayScalePalette[] = {
     TColor(0xF0F0F0), TColor(0xE0E0E0), TColor(0xD0D0D0), TColor(0xC0C0C0), TColor(0xB0B0B0),
     TColor(0xA0A0A0), TColor(0x909090), TColor(0x808080), TColor(0x707070), TColor(0x606060),
     TColor(0x505050), TColor(0x404040), TColor(0x303030), TColor(0x202020), TColor(0x101010)};
-const TColor OperaPalette[] = {
-    TColor(0xA36644), TColor(0x359CF3), TColor(0x144CF1), TColor(0xA8974E),
-    TColor(0x6B402B), TColor(0x637B1D), TColor(0x0E08B3), TColor(0x5DC0F2),
-    TColor(0x9EB75D), TColor(0x707070), TColor(0x8DEAF3), TColor(0xB4B4B4)};
+const TColor OperaPalette[] = {TColor(0xA36644), TColor(0x359CF3), TColor(0x144CF1),
+                               TColor(0xA8974E), TColor(0x6B402B), TColor(0x637B1D),
+                               TColor(0x0E08B3), TColor(0x5DC0F2), TColor(0x9EB75D),
+                               TColor(0x707070), TColor(0x8DEAF3), TColor(0xB4B4B4)};
 const TColor WarmPalette[] = {TColor(0x8DEAF3), TColor(0x5DC0F2), TColor(0x359CF3),
                               TColor(0x1C81F5), TColor(0x156BF3), TColor(0x144CF1),
                               TColor(0x0A18E6), TColor(0x0E08B3)};
@@ -88,23 +88,22 @@ template <std::size_t N> TPaletteRow Row(const String& Name, const TColor (&Colo
 
 const std::vector<TPaletteRow>& Rows()
 {
-    static const std::vector<TPaletteRow> rows{
-        TPaletteRow{&TeeMsg_ThemeStandard, nullptr, 0},
-        Row(TeeMsg_ThemeExcel, ExcelPalette),
-        Row(TeeMsg_ThemeVictorian, VictorianPalette),
-        Row(TeeMsg_ThemePastels, PastelsPalette),
-        Row(TeeMsg_ThemeSolid, SolidPalette),
-        Row(TeeMsg_ThemeClassic, ClassicPalette),
-        Row(TeeMsg_ThemeWeb, WebPalette),
-        Row(TeeMsg_ThemeModern, ModernPalette),
-        Row(TeeMsg_ThemeRainbow, RainbowPalette),
-        Row(TeeMsg_ThemeWinXP, WindowsXPPalette),
-        Row(TeeMsg_ThemeMacOS, MacOSPalette),
-        Row(TeeMsg_ThemeWinVista, WindowsVistaPalette),
-        Row(TeeMsg_ThemeGrayScale, GrayScalePalette),
-        Row(TeeMsg_ThemeOpera, OperaPalette),
-        Row(TeeMsg_ThemeWarm, WarmPalette),
-        Row(TeeMsg_ThemeCool, CoolPalette)};
+    static const std::vector<TPaletteRow> rows{TPaletteRow{&TeeMsg_ThemeStandard, nullptr, 0},
+                                               Row(TeeMsg_ThemeExcel, ExcelPalette),
+                                               Row(TeeMsg_ThemeVictorian, VictorianPalette),
+                                               Row(TeeMsg_ThemePastels, PastelsPalette),
+                                               Row(TeeMsg_ThemeSolid, SolidPalette),
+                                               Row(TeeMsg_ThemeClassic, ClassicPalette),
+                                               Row(TeeMsg_ThemeWeb, WebPalette),
+                                               Row(TeeMsg_ThemeModern, ModernPalette),
+                                               Row(TeeMsg_ThemeRainbow, RainbowPalette),
+                                               Row(TeeMsg_ThemeWinXP, WindowsXPPalette),
+                                               Row(TeeMsg_ThemeMacOS, MacOSPalette),
+                                               Row(TeeMsg_ThemeWinVista, WindowsVistaPalette),
+                                               Row(TeeMsg_ThemeGrayScale, GrayScalePalette),
+                                               Row(TeeMsg_ThemeOpera, OperaPalette),
+                                               Row(TeeMsg_ThemeWarm, WarmPalette),
+                                               Row(TeeMsg_ThemeCool, CoolPalette)};
     return rows;
 }
 
@@ -141,8 +140,7 @@ void TColorPalettes::ApplyPalette(TCustomAxisPanel* Chart, Integer Index)
     Chart->Invalidate();
 }
 
-void TColorPalettes::ApplyPalette(TCustomAxisPanel* Chart, const TColor* Colours,
-                                  Integer HighIndex)
+void TColorPalettes::ApplyPalette(TCustomAxisPanel* Chart, const TColor* Colours, Integer HighIndex)
 {
     if (HighIndex < 0)
         Chart->SetCustomPalette({});

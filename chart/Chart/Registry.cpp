@@ -79,9 +79,9 @@ TTeeSeriesType* TTeeSeriesTypes::Find(TClass SeriesClass) const
     return nullptr;
 }
 
-void RegisterTeeSeriesFunction(TClass SeriesClass, TClass FunctionClass,
-                               const String* Description, const String* GalleryPage,
-                               Integer GallerySeriesCount, Integer SubStyleIndex)
+void RegisterTeeSeriesFunction(TClass SeriesClass, TClass FunctionClass, const String* Description,
+                               const String* GalleryPage, Integer GallerySeriesCount,
+                               Integer SubStyleIndex)
 {
     RegisterWithPlatform(SeriesClass);
     RegisterWithPlatform(FunctionClass);
@@ -112,11 +112,10 @@ void RegisterTeeSeries(TClass SeriesClass, const String* Description)
     RegisterTeeSeries(SeriesClass, Description, &TeeMsg_GalleryStandard, 2);
 }
 
-void RegisterTeeFunction(TClass FunctionClass, const String* Description,
-                         const String* GalleryPage, Integer GallerySeriesCount)
+void RegisterTeeFunction(TClass FunctionClass, const String* Description, const String* GalleryPage,
+                         Integer GallerySeriesCount)
 {
-    RegisterTeeSeriesFunction(nullptr, FunctionClass, Description, GalleryPage,
-                              GallerySeriesCount);
+    RegisterTeeSeriesFunction(nullptr, FunctionClass, Description, GalleryPage, GallerySeriesCount);
 }
 
 void RegisterTeeBasicFunction(TClass FunctionClass, const String* Description)
@@ -138,7 +137,8 @@ void UnRegisterTeeFunctions(std::initializer_list<TClass> FunctionClasses)
 
 String GetGallerySeriesName(TChartSeries* Series)
 {
-    const TTeeSeriesType* type = TeeSeriesTypes ? TeeSeriesTypes->Find(Series->ClassType()) : nullptr;
+    const TTeeSeriesType* type =
+        TeeSeriesTypes ? TeeSeriesTypes->Find(Series->ClassType()) : nullptr;
     if (type && type->DescriptionRef)
         return *type->DescriptionRef;
     return Series->ClassName();
@@ -216,8 +216,7 @@ TChartSeries* CloneChartSeries(TChartSeries* Series, TCustomAxisPanel* AChart)
     return CloneChartSeries(Series, Series->GetOwner(), AChart);
 }
 
-TChartSeries* CloneChartSeries(TChartSeries* Series, TComponent* AOwner,
-                               TCustomAxisPanel* AChart)
+TChartSeries* CloneChartSeries(TChartSeries* Series, TComponent* AOwner, TCustomAxisPanel* AChart)
 {
     TTeeFunction* function = Series->GetFunction();
     TChartSeries* result = CreateNewSeries(AOwner, AChart, Series->ClassType(),

@@ -59,26 +59,28 @@ extern TTeeToolTypes* TeeToolTypes;
 // ---- Series registry ----------------------------------------------------------------------------
 // The classes join the class registry; a record is appended unless
 // SubStyleIndex is 0 and one with both classes exists.
-void RegisterTeeSeriesFunction(TClass SeriesClass, TClass FunctionClass,
-                               const String* Description, const String* GalleryPage,
-                               Integer GallerySeriesCount, Integer SubStyleIndex = 0);
+void RegisterTeeSeriesFunction(TClass SeriesClass, TClass FunctionClass, const String* Description,
+                               const String* GalleryPage, Integer GallerySeriesCount,
+                               Integer SubStyleIndex = 0);
 void RegisterTeeSeries(TClass SeriesClass, const String* Description, const String* GalleryPage,
                        Integer GallerySeriesCount);
 // Gallery page "Standard", two series.
 void RegisterTeeSeries(TClass SeriesClass, const String* Description);
-void RegisterTeeFunction(TClass FunctionClass, const String* Description,
-                         const String* GalleryPage, Integer GallerySeriesCount);
+void RegisterTeeFunction(TClass FunctionClass, const String* Description, const String* GalleryPage,
+                         Integer GallerySeriesCount);
 void RegisterTeeBasicFunction(TClass FunctionClass, const String* Description);
 void UnRegisterTeeSeries(std::initializer_list<TClass> SeriesClasses);
 void UnRegisterTeeFunctions(std::initializer_list<TClass> FunctionClasses);
 // The registered description, else the series' class name.
 String GetGallerySeriesName(TChartSeries* Series);
 
-// ---- Tool registry --------------------------------------------------------------------------------
+// ---- Tool registry
+// --------------------------------------------------------------------------------
 void RegisterTeeTools(std::initializer_list<TClass> ToolClasses);
 void UnRegisterTeeTools(std::initializer_list<TClass> ToolClasses);
 
-// ---- Series routines ------------------------------------------------------------------------------
+// ---- Series routines
+// ------------------------------------------------------------------------------
 String GetNewSeriesName(TComponent* AOwner);
 // Without an owner: the chart's owner, or the chart itself when it has
 // none or already owns one of its series. Named, on the chart, with a
@@ -88,8 +90,7 @@ TChartSeries* CreateNewSeries(TComponent* AOwner, TCustomAxisPanel* AChart, TCla
 TTeeFunction* CreateNewTeeFunction(TChartSeries* Series, TClass FunctionClass);
 TChartSeries* CloneChartSeries(TChartSeries* Series);
 TChartSeries* CloneChartSeries(TChartSeries* Series, TCustomAxisPanel* AChart);
-TChartSeries* CloneChartSeries(TChartSeries* Series, TComponent* AOwner,
-                               TCustomAxisPanel* AChart);
+TChartSeries* CloneChartSeries(TChartSeries* Series, TComponent* AOwner, TCustomAxisPanel* AChart);
 TTeeCustomTool* CloneChartTool(TTeeCustomTool* Tool, TComponent* AOwner);
 // A series of NewClass in Series' place with its data, events, links and
 // name; Series is freed and then refers to the new one.
@@ -103,8 +104,9 @@ void AssignSeries(TChartSeries*& OldSeries, TChartSeries*& NewSeries);
 void PaintSeriesLegend(TChartSeries* Series, TCanvas* ACanvas, const TRect& R,
                        TCustomAxisPanel* AChart = nullptr);
 
-// ---- Theme ----------------------------------------------------------------------------------------
-// A chart theme: Apply hands every axis to ChangeAxis, a hook for themes.
+// ---- Theme
+// ---------------------------------------------------------------------------------------- A chart
+// theme: Apply hands every axis to ChangeAxis, a hook for themes.
 class TChartTheme : public TPersistent {
     STATION_CLASS(TChartTheme, TPersistent)
 

@@ -103,8 +103,7 @@ public:
     Integer StackedValuePos(Integer ValueIndex);
     // Whether P hits a bar BarPixels wide from Across, between the pixels
     // Value and Origin along the value axis; Vertical: an upright bar.
-    bool BarClicked(const TPoint& P, Integer Across, Integer Value, Integer Origin,
-                    bool Vertical);
+    bool BarClicked(const TPoint& P, Integer Across, Integer Value, Integer Origin, bool Vertical);
     double MaxMandatoryValue(double Value);
     double MinMandatoryValue(double Value);
     Integer CalcMarkLength(Integer ValueIndex);

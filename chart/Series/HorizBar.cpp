@@ -130,8 +130,7 @@ void THorizBarSeries::DrawBar(Integer ValueIndex, Integer StartPos, Integer EndP
         } else if (style == bsPyramid || style == bsInvPyramid)
             canvas->Pyramid(false, base, r.Top, apex, r.Bottom, FStartZ, FEndZ, FDark3D);
         else
-            canvas->Cone(false, base, r.Top, apex, r.Bottom, FStartZ, FEndZ, FDark3D,
-                         FConePercent);
+            canvas->Cone(false, base, r.Top, apex, r.Bottom, FStartZ, FEndZ, FDark3D, FConePercent);
         break;
     }
     case bsEllipse:
@@ -152,8 +151,7 @@ void THorizBarSeries::DrawBar(Integer ValueIndex, Integer StartPos, Integer EndP
             const Integer sides = TeeNumCylinderSides;
             TeeNumCylinderSides = 4;
             try {
-                canvas->Cylinder(false, r.Left, r.Top, r.Right, r.Bottom, FStartZ, FEndZ,
-                                 FDark3D);
+                canvas->Cylinder(false, r.Left, r.Top, r.Right, r.Bottom, FStartZ, FEndZ, FDark3D);
             } catch (...) {
                 TeeNumCylinderSides = sides;
                 throw;
@@ -254,15 +252,18 @@ void THorizBarSeries::CalcHorizMargins(Integer& LeftMargin, Integer& RightMargin
 bool THorizBarSeries::DrawSeriesForward(Integer ValueIndex)
 {
     switch (FMultiBar) {
-    case TMultiBar::mbNone: return TCustomBarSeries::DrawSeriesForward(ValueIndex);
+    case TMultiBar::mbNone:
+        return TCustomBarSeries::DrawSeriesForward(ValueIndex);
     case TMultiBar::mbSide:
-    case TMultiBar::mbSideAll: return false;
+    case TMultiBar::mbSideAll:
+        return false;
     case TMultiBar::mbStacked:
     case TMultiBar::mbSelfStack: {
         const bool positive = GetMandatoryList()->GetValue(ValueIndex) >= 0;
         return GetHorizAxisObject()->GetInverted() ? !positive : positive;
     }
-    case TMultiBar::mbStacked100: return !GetHorizAxisObject()->GetInverted();
+    case TMultiBar::mbStacked100:
+        return !GetHorizAxisObject()->GetInverted();
     }
     return true;
 }
@@ -273,7 +274,8 @@ void THorizBarSeries::CalcSelectionPos(Integer ValueIndex, Integer& X, Integer& 
     Y += FBarPixels / 2;
 }
 
-// ---- Marks ----------------------------------------------------------------------------------------
+// ---- Marks
+// ----------------------------------------------------------------------------------------
 
 Integer THorizBarSeries::InternalCalcMarkLength(Integer ValueIndex)
 {
@@ -298,7 +300,8 @@ void THorizBarSeries::DrawMark(Integer ValueIndex, const String& Text,
     TCustomBarSeries::DrawMark(ValueIndex, Text, Position);
 }
 
-// ---- Hit tests ------------------------------------------------------------------------------------
+// ---- Hit tests
+// ------------------------------------------------------------------------------------
 
 bool THorizBarSeries::InternalClicked(Integer ValueIndex, const TPoint& P)
 {

@@ -369,24 +369,41 @@ void TLineSeries::PrepareLegendCanvas(Integer, TColor&, TBrushStyle& BrushStyle)
 
 void TLineSeries::CreateSubGallery(TStrings* Items)
 {
-    for (const String* text : {&TeeMsg_Normal, &TeeMsg_Stairs, &TeeMsg_Points, &TeeMsg_Height,
-                               &TeeMsg_Hollow, &TeeMsg_Colors, &TeeMsg_Marks, &TeeMsg_NoBorder,
-                               &TeeMsg_Outline})
+    for (const String* text :
+         {&TeeMsg_Normal, &TeeMsg_Stairs, &TeeMsg_Points, &TeeMsg_Height, &TeeMsg_Hollow,
+          &TeeMsg_Colors, &TeeMsg_Marks, &TeeMsg_NoBorder, &TeeMsg_Outline})
         Items->Add(*text);
 }
 
 void TLineSeries::SetSubGallery(TCustomSeries* Series, Integer Index)
 {
     switch (Index) {
-    case 1: Series->SetStairs(true); break;
-    case 2: Series->GetPointer()->SetVisible(true); break;
-    case 3: Series->SetLineHeight(5); break;
-    case 4: Series->SetLineBrush(bsClear); break;
-    case 5: Series->SetColorEachPoint(true); break;
-    case 6: Series->GetMarks()->SetVisible(true); break;
-    case 7: Series->GetPen()->SetVisible(false); break;
-    case 8: Series->GetOutLine()->SetVisible(true); break;
-    default: break;
+    case 1:
+        Series->SetStairs(true);
+        break;
+    case 2:
+        Series->GetPointer()->SetVisible(true);
+        break;
+    case 3:
+        Series->SetLineHeight(5);
+        break;
+    case 4:
+        Series->SetLineBrush(bsClear);
+        break;
+    case 5:
+        Series->SetColorEachPoint(true);
+        break;
+    case 6:
+        Series->GetMarks()->SetVisible(true);
+        break;
+    case 7:
+        Series->GetPen()->SetVisible(false);
+        break;
+    case 8:
+        Series->GetOutLine()->SetVisible(true);
+        break;
+    default:
+        break;
     }
 }
 
@@ -469,14 +486,13 @@ void TPointSeries::PrepareForGallery(bool IsEnabled)
 
 void TPointSeries::CreateSubGallery(TStrings* Items)
 {
-    for (const String* text :
-         {&TeeMsg_Normal, &TeeMsg_Colors, &TeeMsg_Marks, &TeeMsg_Hollow, &TeeMsg_NoBorder,
-          &TeeMsg_Gradient})
+    for (const String* text : {&TeeMsg_Normal, &TeeMsg_Colors, &TeeMsg_Marks, &TeeMsg_Hollow,
+                               &TeeMsg_NoBorder, &TeeMsg_Gradient})
         Items->Add(*text);
     if (CanDoExtra())
-        for (const String* text : {&TeeMsg_Point2D, &TeeMsg_Triangle, &TeeMsg_Star,
-                                   &TeeMsg_Circle, &TeeMsg_DownTri, &TeeMsg_Cross,
-                                   &TeeMsg_Diamond, &TeeMsg_Hexagon})
+        for (const String* text :
+             {&TeeMsg_Point2D, &TeeMsg_Triangle, &TeeMsg_Star, &TeeMsg_Circle, &TeeMsg_DownTri,
+              &TeeMsg_Cross, &TeeMsg_Diamond, &TeeMsg_Hexagon})
             Items->Add(*text);
 }
 
@@ -484,24 +500,49 @@ void TPointSeries::SetSubGallery(TCustomSeries* Series, Integer Index)
 {
     TSeriesPointer* pointer = Series->GetPointer();
     switch (Index) {
-    case 1: Series->SetColorEachPoint(true); break;
-    case 2: Series->GetMarks()->SetVisible(true); break;
-    case 3: pointer->GetBrush()->SetStyle(bsClear); break;
-    case 4: pointer->GetPen()->SetVisible(false); break;
-    case 5: pointer->GetGradient()->SetVisible(true); break;
-    case 6: pointer->SetDraw3D(false); break;
-    case 7: pointer->SetStyle(psTriangle); break;
-    case 8: pointer->SetStyle(psStar); break;
+    case 1:
+        Series->SetColorEachPoint(true);
+        break;
+    case 2:
+        Series->GetMarks()->SetVisible(true);
+        break;
+    case 3:
+        pointer->GetBrush()->SetStyle(bsClear);
+        break;
+    case 4:
+        pointer->GetPen()->SetVisible(false);
+        break;
+    case 5:
+        pointer->GetGradient()->SetVisible(true);
+        break;
+    case 6:
+        pointer->SetDraw3D(false);
+        break;
+    case 7:
+        pointer->SetStyle(psTriangle);
+        break;
+    case 8:
+        pointer->SetStyle(psStar);
+        break;
     case 9:
         pointer->SetStyle(psCircle);
         pointer->SetHorizSize(8);
         pointer->SetVertSize(8);
         break;
-    case 10: pointer->SetStyle(psDownTriangle); break;
-    case 11: pointer->SetStyle(psCross); break;
-    case 12: pointer->SetStyle(psDiamond); break;
-    case 13: pointer->SetStyle(psHexagon); break;
-    default: break;
+    case 10:
+        pointer->SetStyle(psDownTriangle);
+        break;
+    case 11:
+        pointer->SetStyle(psCross);
+        break;
+    case 12:
+        pointer->SetStyle(psDiamond);
+        break;
+    case 13:
+        pointer->SetStyle(psHexagon);
+        break;
+    default:
+        break;
     }
 }
 
@@ -530,8 +571,7 @@ void TAreaSeries::Publish(TPublisher<TAreaSeries>& p)
     STATION_PROPERTY(p, Gradient);
     STATION_PROPERTY(p, InvertedStairs).Default(false);
     STATION_PROPERTY(p, LinePen);
-    p.Property("MultiArea", &TAreaSeries::GetMultiArea, &TAreaSeries::SetMultiArea)
-        .Default(maNone);
+    p.Property("MultiArea", &TAreaSeries::GetMultiArea, &TAreaSeries::SetMultiArea).Default(maNone);
     STATION_PROPERTY(p, Pointer);
     STATION_PROPERTY(p, Stairs).Default(false);
     STATION_PROPERTY(p, StackGroup).Default(0);
@@ -561,17 +601,18 @@ void TAreaSeries::Assign(TPersistent* Source)
 TMultiArea TAreaSeries::GetMultiArea() const
 {
     switch (FStacked) {
-    case cssStack: return maStacked;
-    case cssStack100: return maStacked100;
-    default: return maNone;
+    case cssStack:
+        return maStacked;
+    case cssStack100:
+        return maStacked100;
+    default:
+        return maNone;
     }
 }
 
 void TAreaSeries::SetMultiArea(TMultiArea Value)
 {
-    SetStacked(Value == maStacked      ? cssStack
-               : Value == maStacked100 ? cssStack100
-                                       : cssNone);
+    SetStacked(Value == maStacked ? cssStack : Value == maStacked100 ? cssStack100 : cssNone);
 }
 
 bool TAreaSeries::SameClassOrigin(TChartSeries* Series)
@@ -640,7 +681,7 @@ void TAreaSeries::PrepareForGallery(bool IsEnabled)
     TCustomSeries::PrepareForGallery(IsEnabled);
     FGradient->SetVisible(true);
     SetSeriesColor(FParentChart ? FParentChart->GetDefaultColor(clTeeGallery1)
-                                  : GetDefaultColor(clTeeGallery1));
+                                : GetDefaultColor(clTeeGallery1));
     FGradient->SetEndColor(FParentChart ? FParentChart->GetDefaultColor(clTeeGallery2)
                                         : GetDefaultColor(clTeeGallery2));
 }
@@ -657,11 +698,21 @@ void TAreaSeries::SetSubGallery(TCustomSeries* Series, Integer Index)
 {
     auto* area = dynamic_cast<TAreaSeries*>(Series);
     switch (Index) {
-    case 1: Series->SetStairs(true); break;
-    case 2: Series->GetMarks()->SetVisible(true); break;
-    case 3: Series->SetColorEachPoint(true); break;
-    case 4: Series->SetAreaBrush(bsClear); break;
-    case 5: Series->GetAreaLinesPen()->SetVisible(false); break;
+    case 1:
+        Series->SetStairs(true);
+        break;
+    case 2:
+        Series->GetMarks()->SetVisible(true);
+        break;
+    case 3:
+        Series->SetColorEachPoint(true);
+        break;
+    case 4:
+        Series->SetAreaBrush(bsClear);
+        break;
+    case 5:
+        Series->GetAreaLinesPen()->SetVisible(false);
+        break;
     case 6:
         if (area)
             area->SetMultiArea(maStacked);
@@ -670,9 +721,14 @@ void TAreaSeries::SetSubGallery(TCustomSeries* Series, Integer Index)
         if (area)
             area->SetMultiArea(maStacked100);
         break;
-    case 8: Series->GetPointer()->SetVisible(true); break;
-    case 9: Series->GetGradient()->SetVisible(true); break;
-    default: break;
+    case 8:
+        Series->GetPointer()->SetVisible(true);
+        break;
+    case 9:
+        Series->GetGradient()->SetVisible(true);
+        break;
+    default:
+        break;
     }
 }
 

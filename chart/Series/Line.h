@@ -36,8 +36,7 @@ STATION_ENUM(TCustomSeriesStack, cssNone, cssOverlap, cssStack, cssStack100)
 STATION_ENUM(TMultiArea, maNone, maStacked, maStacked100)
 
 class TCustomSeries;
-using TOnGetPointerStyle =
-    TDelegate<TSeriesPointerStyle(TChartSeries* Sender, Integer ValueIndex)>;
+using TOnGetPointerStyle = TDelegate<TSeriesPointerStyle(TChartSeries* Sender, Integer ValueIndex)>;
 using TSeriesClickPointerEvent =
     TDelegate<void(TCustomSeries* Sender, Integer ValueIndex, Integer X, Integer Y)>;
 
@@ -80,8 +79,9 @@ public:
     virtual Integer GetOriginPos(Integer ValueIndex);
     virtual void DrawPointer(Integer X, Integer Y, TColor Color, Integer ValueIndex);
 
-    // ---- Stacking --------------------------------------------------------------------------------
-    // The value the point stands on; SumAll: the whole stack's total.
+    // ---- Stacking
+    // -------------------------------------------------------------------------------- The value
+    // the point stands on; SumAll: the whole stack's total.
     double PointOrigin(Integer ValueIndex, bool SumAll);
     // The pixel of Value put on the point's stack.
     Integer CalcStackedPos(Integer ValueIndex, double Value);
@@ -89,7 +89,8 @@ public:
     double CalcMinMaxValue(bool IsMin);
     TColor GetAreaBrushColor(TColor Color) const;
 
-    // ---- Properties ------------------------------------------------------------------------------
+    // ---- Properties
+    // ------------------------------------------------------------------------------
     TChartBrush* GetAreaChartBrush() const { return FAreaBrush.get(); }
     void SetAreaChartBrush(TChartBrush* Value);
     TBrushStyle GetAreaBrush() const;

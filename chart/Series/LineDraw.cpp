@@ -79,7 +79,8 @@ std::unique_ptr<TTeeGradient> GradientFrom(const TTeeGradient* Gradient, TColor 
 
 } // namespace
 
-// ---- Passes ---------------------------------------------------------------------------------------
+// ---- Passes
+// ---------------------------------------------------------------------------------------
 
 void TCustomSeries::DrawAllValues()
 {
@@ -255,8 +256,7 @@ void TCustomSeries::LinePrepareCanvas(TColor Color)
 {
     TCanvas3D* canvas = FParentChart->GetCanvas3D();
     canvas->GetBrush()->SetStyle(bsClear);
-    canvas->AssignVisiblePenColor(GetLinePen(),
-                                  FParentChart->GetMonochrome() ? clWhite : Color);
+    canvas->AssignVisiblePenColor(GetLinePen(), FParentChart->GetMonochrome() ? clWhite : Color);
 }
 
 void TCustomSeries::DrawLineSegment(Integer, const TPoint& P, TColor C, bool)
@@ -277,8 +277,7 @@ void TCustomSeries::DrawLineSegment(Integer, const TPoint& P, TColor C, bool)
 void TCustomSeries::DrawRibbon(const TPoint& P, TColor C, bool Last)
 {
     TCanvas3D* canvas = FParentChart->GetCanvas3D();
-    const TColor ribbon =
-        FColorEachLine || FDrawArea ? GetAreaBrushColor(C) : GetSeriesColor();
+    const TColor ribbon = FColorEachLine || FDrawArea ? GetAreaBrushColor(C) : GetSeriesColor();
     const TColor color = FParentChart->GetMonochrome() ? clWhite : ribbon;
     const auto brushIn = [&](TColor Color) {
         FParentChart->SetBrushCanvas(Color, GetBrush(), FParentChart->GetColor());
@@ -404,15 +403,16 @@ void TCustomSeries::DrawAreaPiece(Integer ValueIndex, const TPoint& P, TColor C,
             canvas->AssignVisiblePen(GetLinePen());
             canvas->LineWithZ(FPrevX, FPrevY, FInvertedStairs ? FPrevX : P.X,
                               FInvertedStairs ? P.Y : FPrevY, FStartZ);
-            canvas->LineWithZ(FInvertedStairs ? FPrevX : P.X, FInvertedStairs ? P.Y : FPrevY,
-                              P.X, P.Y, FStartZ);
+            canvas->LineWithZ(FInvertedStairs ? FPrevX : P.X, FInvertedStairs ? P.Y : FPrevY, P.X,
+                              P.Y, FStartZ);
         }
         return;
     }
     const bool vertical = IsVertical();
     const std::vector<TPoint> polygon =
-        vertical ? std::vector<TPoint>{{FPrevX, FPrevY}, P, {P.X, FBasePos}, {FPrevX, FPrevBasePos}}
-                 : std::vector<TPoint>{{FPrevX, FPrevY}, P, {FBasePos, P.Y}, {FPrevBasePos, FPrevY}};
+        vertical
+            ? std::vector<TPoint>{{FPrevX, FPrevY}, P, {P.X, FBasePos}, {FPrevX, FPrevBasePos}}
+            : std::vector<TPoint>{{FPrevX, FPrevY}, P, {FBasePos, P.Y}, {FPrevBasePos, FPrevY}};
     TRect bounds = PolygonBounds(polygon.data(), 3);
     blended(bounds, [&] {
         if (is3D) {
@@ -473,8 +473,8 @@ void PointerInLegend(TSeriesPointer* Pointer, TCanvas3D* Canvas, TCustomAxisPane
                                   : std::min(Pointer->GetHorizSize(), w / 2 + 1);
     const Integer vert = drawPen ? std::min(Pointer->GetVertSize(), h / 3)
                                  : std::min(Pointer->GetVertSize(), h / 2 + 1);
-    Pointer->DrawPointer(Canvas, false, (Rect.Left + Rect.Right) / 2,
-                         (Rect.Top + Rect.Bottom) / 2, horiz, vert, Color, Style);
+    Pointer->DrawPointer(Canvas, false, (Rect.Left + Rect.Right) / 2, (Rect.Top + Rect.Bottom) / 2,
+                         horiz, vert, Color, Style);
 }
 
 } // namespace
@@ -540,8 +540,7 @@ void TAreaSeries::PrepareLegendCanvas(Integer ValueIndex, TColor& BackColor,
 
 // ---- Marks --------------------------------------------------------------------------------------
 
-void TCustomSeries::DrawMark(Integer ValueIndex, const String& Text,
-                             TSeriesMarkPosition& Position)
+void TCustomSeries::DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition& Position)
 {
     GetMarks()->SetZPosition(FStartZ);
     if (IsVertical())

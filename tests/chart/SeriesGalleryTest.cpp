@@ -178,8 +178,8 @@ String GalleryFormText()
     const Integer rows = (count + Columns - 1) / Columns;
     String text = "object SeriesGalleryForm: TForm\n  Left = 0\n  Top = 0\n"
                   "  Caption = 'Series gallery'\n  ClientHeight = " +
-                  IntToStr(rows * ChartHeight) + "\n  ClientWidth = " +
-                  IntToStr(Columns * ChartWidth) + "\n";
+                  IntToStr(rows * ChartHeight) +
+                  "\n  ClientWidth = " + IntToStr(Columns * ChartWidth) + "\n";
     for (Integer i = 0; i < count; ++i) {
         text += String("  object ") + Builders[i].Name + ": TChart\n" +
                 "    Left = " + IntToStr(i % Columns * ChartWidth) + "\n" +
@@ -202,8 +202,8 @@ protected:
         ReadComponentFromStream(&stream, form.get());
         RandSeed = 1;
         for (const TChartBuilder& builder : Builders)
-            if (TChart* chart = ChartOf(form.get(), builder); chart && chart->SeriesCount() > 0 &&
-                                                              chart->GetSeries(0)->Count() == 0)
+            if (TChart* chart = ChartOf(form.get(), builder);
+                chart && chart->SeriesCount() > 0 && chart->GetSeries(0)->Count() == 0)
                 builder.Fill(chart);
         return form;
     }
@@ -250,15 +250,14 @@ TEST_F(SeriesGallery, DrawsAndReadsBackTheSamePixels)
     for (const bool view3D : {false, true}) {
         SetView3D(form.get(), view3D);
         auto first = Capture(form.get());
-        Harness.SaveCapture(form.get(),
-                            CaptureName(view3D ? "series-gallery-3d.png" : "series-gallery-2d.png"));
+        Harness.SaveCapture(
+            form.get(), CaptureName(view3D ? "series-gallery-3d.png" : "series-gallery-2d.png"));
         const String text = ComponentToText(form.get());
         auto other = Read(text);
         other->Show();
         auto second = Capture(other.get());
-        EXPECT_EQ(PixelsThatDiffer(first.get(), second.get()), 0)
-            << (view3D ? "3D" : "2D") << "\n"
-            << text;
+        EXPECT_EQ(PixelsThatDiffer(first.get(), second.get()), 0) << (view3D ? "3D" : "2D") << "\n"
+                                                                  << text;
     }
 }
 

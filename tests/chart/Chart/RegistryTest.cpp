@@ -17,10 +17,10 @@ class RegistryTest : public ChartFixture {};
 
 TEST_F(RegistryTest, ApplyPaletteSetsColoursAndIndex)
 {
-    const std::vector<TColor> victorian{
-        TColor(0xA1A55D), TColor(0x3153C4), TColor(0x0996E7), TColor(0x4AE8F6),
-        TColor(0xA7A2B1), TColor(0x84A7C9), TColor(0x51798C), TColor(0xB7CDD8),
-        TColor(0x536508), TColor(0x7BD8F7), TColor(0x846401)};
+    const std::vector<TColor> victorian{TColor(0xA1A55D), TColor(0x3153C4), TColor(0x0996E7),
+                                        TColor(0x4AE8F6), TColor(0xA7A2B1), TColor(0x84A7C9),
+                                        TColor(0x51798C), TColor(0xB7CDD8), TColor(0x536508),
+                                        TColor(0x7BD8F7), TColor(0x846401)};
     struct Case {
         Integer Index;
         std::vector<TColor> Palette;

@@ -31,10 +31,10 @@ TEST_F(HorizBarSeriesTest, MarkRoomFollowsTheBarsDirection)
         bool RoomLeft;
         bool RoomRight;
     };
-    for (const Case& c : {Case{"positive", 5, false, false, true},
-                          Case{"negative", -5, false, true, false},
-                          Case{"negative, inverted", -5, true, false, true},
-                          Case{"positive, inverted", 5, true, true, false}}) {
+    for (const Case& c :
+         {Case{"positive", 5, false, false, true}, Case{"negative", -5, false, true, false},
+          Case{"negative, inverted", -5, true, false, true},
+          Case{"positive, inverted", 5, true, true, false}}) {
         auto* bar = AddSeries<THorizBarSeries>({c.Value});
         bar->GetMarks()->SetVisible(true);
         Panel->GetBottomAxis()->SetInverted(c.Inverted);
@@ -113,9 +113,9 @@ TEST_F(HorizBarSeriesTest, ClicksHitTheBarsShape)
         bool NearOriginEdge; // a point by the bar's top edge near the origin
         bool NearValueEdge;  // the same near the value end
     };
-    for (const Case& c : {Case{"rectangle", bsRectangle, true, true},
-                          Case{"pyramid", bsPyramid, true, false},
-                          Case{"inverted pyramid", bsInvPyramid, false, true}}) {
+    for (const Case& c :
+         {Case{"rectangle", bsRectangle, true, true}, Case{"pyramid", bsPyramid, true, false},
+          Case{"inverted pyramid", bsInvPyramid, false, true}}) {
         FixAxes(10, -1, 1);
         auto* bar = AddSeries<THorizBarSeries>({});
         bar->AddXY(8, 0);
