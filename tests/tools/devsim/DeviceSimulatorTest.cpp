@@ -321,7 +321,8 @@ TEST(DeviceSimulatorLinkTest, ExistingFileIsNotReplacedByTheLink)
 // a split reply's pieces are the gap apart and the log holds the moment each
 // request came. (Read before the wait, the rest fell due up to 100 ms early:
 // whole replies, pauses of 0 to 59 ms, log times off by as much.) Lower
-// bounds only: a loaded machine can only make things later.
+// bounds from the moment a request was sent: a loaded machine can only make
+// things later.
 TEST_F(DeviceSimulatorTest, ServedOnTheRealClockSplitPiecesComeTheGapApart)
 {
     using namespace std::chrono;
@@ -365,7 +366,10 @@ TEST_F(DeviceSimulatorTest, ServedOnTheRealClockSplitPiecesComeTheGapApart)
     for (std::size_t i = 0; i < replies.size(); ++i) {
         ASSERT_EQ(replies[i].size(), 2u) << "reply " << i << " came whole";
         EXPECT_EQ(replies[i][0].Bytes.size(), ParameterReply.size() / 2) << i;
-        EXPECT_GE(replies[i][1].At - replies[i][0].At, GapMs - 5) << i;
+        // The second piece leaves the gap after the first, which leaves no
+        // earlier than the request came; the first may be read late, so the
+        // gap between the two reads can be shorter.
+        EXPECT_GE(replies[i][1].At, sentAt[i] + GapMs - 1) << i;
         EXPECT_LT(replies[i][1].At - replies[i][0].At, GapMs + 500) << i;
     }
     const std::vector<TSimLogEntry>& log = FSim->GetLog();
