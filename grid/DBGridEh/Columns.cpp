@@ -62,6 +62,7 @@ TColumnEh::TColumnEh(TCollection* Collection) : TCollectionItem(BeginColumnLayou
         FEditButtons.reset(CreateEditButtons());
         FEditButtons->OnChanged = TNotifyEvent(this, &TColumnEh::SpecRowChanged);
         FDropDownSpecRow = std::make_unique<TSpecRowEh>(nullptr);
+        FDropDownBox = std::make_unique<TColumnDropDownBoxEh>(this);
         FDropDownSpecRow->OnChanged = TNotifyEvent(this, &TColumnEh::SpecRowChanged);
         FMRUList = std::make_unique<TMRUListEh>(nullptr);
         FImageChangeLink = std::make_unique<TChangeLink>();
@@ -81,6 +82,7 @@ TColumnEh::~TColumnEh()
         grid->FSortMarkedColumns.Remove(this);
     SetImageList(nullptr);
     FDropDownSpecRow.reset();
+    FDropDownBox.reset();
     FTitle.reset();
     FFooter.reset();
     FFooters.reset();
@@ -723,6 +725,7 @@ void TColumnEh::Assign(TPersistent* Source)
         OnEditButtonClick = src->OnEditButtonClick;
         OnEditButtonDown = src->OnEditButtonDown;
         FEditButtons->Assign(src->GetEditButtons());
+        FDropDownBox->Assign(src->GetDropDownBox());
         FMRUList->Assign(src->GetMRUList());
         SetDisplayFormat(src->GetDisplayFormat());
         FEditMask = src->FEditMask;
@@ -985,6 +988,7 @@ void TColumnEh::DefineProperties(TFiler* Filer)
 
 void TColumnEh::Publish(TPublisher<TColumnEh>& p)
 {
+    p.Interface<ILookupGridOwner>();
     using C = TColumnEh;
     auto flagSet = [](TColumnEhValue Flag) {
         return [Flag](const TColumnEh& c) { return c.IsAssigned(Flag); };
@@ -1006,6 +1010,7 @@ void TColumnEh::Publish(TPublisher<TColumnEh>& p)
     STATION_PROPERTY(p, DblClickNextVal)
         .Stored(ColumnDiffers(cvDblClickNextVal, &C::FDblClickNextVal, &C::GetDblClickNextVal));
     STATION_PROPERTY(p, DisplayFormat).Stored(true);
+    STATION_PROPERTY(p, DropDownBox);
     STATION_PROPERTY(p, DropDownRows).Default(7);
     STATION_PROPERTY(p, DropDownShowTitles)
         .Stored(ColumnDiffers(cvDropDownShowTitles, &C::FDropDownShowTitles,

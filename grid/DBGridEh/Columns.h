@@ -9,6 +9,7 @@
 // csCustomized.
 
 #include "grid/DBGridEh/ColumnParts.h"
+#include "grid/DBGridEh/DropDownBox.h"
 
 #include <memory>
 
@@ -19,13 +20,34 @@ STATION_ENUM(TColumnEhType, ctCommon, ctPickList, ctLookupField, ctKeyPickList, 
 // field with a format shows nothing.
 String FormatFieldValue(TField* Field, const String& Format);
 
-class TColumnEh : public TCollectionItem {
+class TColumnEh : public TCollectionItem, public ILookupGridOwner {
     STATION_CLASS(TColumnEh, TCollectionItem)
 
 public:
     explicit TColumnEh(TCollection* Collection);
     ~TColumnEh() override;
     static void Publish(TPublisher<TColumnEh>& p);
+
+    HRESULT QueryInterface(const TGUID& IID, void** Obj) override;
+    Integer _AddRef() override { return -1; }
+    Integer _Release() override { return -1; }
+
+    // ---- Lookup list (ILookupGridOwner) -----------------------------------------------------
+    // The grid hears when Source goes and clears the box's reference.
+    void SetDropDownBoxListSource(TDataSource* Source) override;
+    // The popup data grid of the list; none until that grid exists.
+    TCustomDBGridEh* GetLookupGrid() override { return GetDataList(); }
+    TDBLookupGridEhOptions GetOptions() override;
+    void SetOptions(TDBLookupGridEhOptions Value) override;
+    TCustomDBGridEh* GetDataList() { return nullptr; }
+    // The box's list source's dataset when it has one, else the field's
+    // lookup dataset.
+    TDataSet* UsedLookupDataSet();
+    TDataSet* FullListDataSet();
+    // Opens the editor's drop-down when the editor is shown on this column.
+    void DropDown();
+    TColumnDropDownBoxEh* GetDropDownBox() const { return FDropDownBox.get(); }
+    void SetDropDownBox(TColumnDropDownBoxEh* Value) { FDropDownBox->Assign(Value); }
 
     void Assign(TPersistent* Source) override;
     void DefineProperties(TFiler* Filer) override;
@@ -213,6 +235,7 @@ private:
     Integer FDropDownRows = 7;
     bool FDropDownShowTitles = false, FDropDownSizing = false;
     std::unique_ptr<TSpecRowEh> FDropDownSpecRow;
+    std::unique_ptr<TColumnDropDownBoxEh> FDropDownBox;
     std::unique_ptr<TEditButtonsEh> FEditButtons;
     String FEditMask;
     TField* FField = nullptr;

@@ -578,7 +578,11 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
             column->FPopupMenu = nullptr;
         if (same(column->GetImageList()))
             column->SetImageList(nullptr);
+        if (column->FDropDownBox && same(column->FDropDownBox->GetListSource()))
+            column->FDropDownBox->SetListSource(nullptr);
     }
+    if (FIndicatorTitle && same(FIndicatorTitle->GetDropdownMenu()))
+        FIndicatorTitle->SetDropdownMenu(nullptr);
     if (same(FTitleImages)) {
         FTitleImages = nullptr;
         LayoutChanged();

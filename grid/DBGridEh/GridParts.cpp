@@ -1,6 +1,7 @@
 #include "grid/DBGridEh/GridParts.h"
 
 #include "grid/DBGridEh/CustomDBGrid.h"
+#include "platform/controls/Menus.h"
 #include "platform/graphics/Windows.h"
 
 #include <algorithm>
@@ -164,6 +165,25 @@ void TDBGridEhSharedObject::AddChangeNotification(TCustomDBGridEh* Grid)
 void TDBGridEhSharedObject::RemoveChangeNotification(TCustomDBGridEh* Grid)
 {
     FGrids.erase(std::remove(FGrids.begin(), FGrids.end(), Grid), FGrids.end());
+}
+
+// ---- TDBGridEhIndicatorTitle -------------------------------------------------------------------
+
+void TDBGridEhIndicatorTitle::Publish(TPublisher<TDBGridEhIndicatorTitle>& p)
+{
+    STATION_PROPERTY(p, DropdownMenu);
+    STATION_PROPERTY(p, ShowDropDownSign).Default(false);
+    STATION_PROPERTY(p, TitleButton).Default(false);
+    STATION_PROPERTY(p, UseGlobalMenu).Default(true);
+}
+
+void TDBGridEhIndicatorTitle::SetShowDropDownSign(bool Value)
+{
+    if (Value == FShowDropDownSign)
+        return;
+    FShowDropDownSign = Value;
+    if (FGrid)
+        FGrid->InvalidateCell(0, 0);
 }
 
 TColCellParamsEh::TColCellParamsEh() : Font(std::make_unique<TFont>()) {}

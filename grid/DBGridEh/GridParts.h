@@ -155,16 +155,27 @@ class TDBGridEhIndicatorTitle : public TPersistent {
 
 public:
     explicit TDBGridEhIndicatorTitle(TCustomDBGridEh* AGrid) : FGrid(AGrid) {}
+    static void Publish(TPublisher<TDBGridEhIndicatorTitle>& p);
     // Held down by the mouse; painted pressed.
     bool GetDown() const { return FDown; }
     void SetDown(bool Value) { FDown = Value; }
+    TPopupMenu* GetDropdownMenu() const { return FDropdownMenu; }
+    void SetDropdownMenu(TPopupMenu* Value) { FDropdownMenu = Value; }
     bool GetShowDropDownSign() const { return FShowDropDownSign; }
-    void SetShowDropDownSign(bool Value) { FShowDropDownSign = Value; }
+    // Repaints the indicator title when the sign comes or goes.
+    void SetShowDropDownSign(bool Value);
+    bool GetTitleButton() const { return FTitleButton; }
+    void SetTitleButton(bool Value) { FTitleButton = Value; }
+    bool GetUseGlobalMenu() const { return FUseGlobalMenu; }
+    void SetUseGlobalMenu(bool Value) { FUseGlobalMenu = Value; }
 
 private:
     TCustomDBGridEh* FGrid;
     bool FDown = false;
+    TPopupMenu* FDropdownMenu = nullptr; // borrowed
     bool FShowDropDownSign = false;
+    bool FTitleButton = false;
+    bool FUseGlobalMenu = true;
 };
 
 // Scratch record of one cell's parameters.
