@@ -54,44 +54,6 @@ void TColumnEh::OptimizeWidth()
 
 // ---- Editor kind and buttons ------------------------------------------------------------------
 
-TInplaceEditKindEh ColumnEditKind(TColumnEh* Column)
-{
-    switch (Column->GetButtonStyle()) {
-    case cbsEllipsis:
-        return iekEllipsis;
-    case cbsNone:
-        return iekSimple;
-    case cbsUpDown:
-        return iekUpDown;
-    case cbsDropDown:
-        return iekDropDownButton;
-    default:
-        break;
-    }
-    TField* field = Column->GetField();
-    if (!field)
-        return iekSimple;
-    TCustomDBGridEh* grid = Column->GetGrid();
-    if (field->GetFieldKind() == fkLookup) {
-        std::vector<TField*> keys;
-        if (TDataSet* ds = field->GetDataSet())
-            ds->GetFieldList(keys, field->GetKeyFields());
-        const bool designing = grid && grid->IsDesigning();
-        const bool keysWritable = !keys.empty() && (designing || FieldsCanModify(keys));
-        const bool columnReadOnly = Column->IsAssigned(cvReadOnly) && Column->GetReadOnly();
-        const bool gridWritable = grid && !grid->GetReadOnly() &&
-                                  grid->GetDataLink()->GetActive() &&
-                                  !grid->GetDataLink()->GetReadOnly();
-        return keysWritable && !columnReadOnly && gridWritable ? iekLookupList : iekSimple;
-    }
-    if (Column->GetPickList()->GetCount() > 0 && !Column->GetReadOnly())
-        return iekPickList;
-    const TFieldType type = field->GetDataType();
-    if ((type == ftDate || type == ftDateTime || type == ftTimeStamp) && !Column->GetReadOnly())
-        return iekDateCalendar;
-    return iekSimple;
-}
-
 // The main button (when the editor kind has one) and every visible extra
 // button; a flat grid puts a one-pixel separator after each.
 Integer TColumnEh::EditButtonsWidth()

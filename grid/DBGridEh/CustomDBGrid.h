@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+class TDBGridInplaceEdit;
+
 class TCustomDBGridEh : public TCustomGridEh {
     STATION_CLASS(TCustomDBGridEh, TCustomGridEh)
     STATION_MESSAGES(TCustomDBGridEh)
@@ -256,9 +258,35 @@ public:
     const String& GetEditText() const { return FEditText; }
     void SetEditTextValue(const String& Value) { FEditText = Value; }
     void EditingChanged();
+    // The lookup key value(s) the editor's text stands for (Null: none).
+    const Variant& GetEditKeyValue() const { return FEditKeyValue; }
+    void SetEditKeyValue(const Variant& Value) { FEditKeyValue = Value; }
     void RecordChanged(TField* Field);
     String PresentEditText(TColumnEh* Column, TField* Field);
     void UpdateData();
+
+    // ---- Editing and in-place search (EditorHost.cpp) ----------------------------------------
+    // The search's time-out timer; timer 1 is the auto-scroll.
+    static constexpr UINT InplaceSearchTimerId = 2;
+    TDBGridInplaceEdit* GetDBInplaceEditor() const;
+    virtual void EditButtonClick();
+    // Puts the dataset into edit for a text change in the current cell.
+    bool CanEditModifyText();
+    bool AllowedOperationUpdate();
+    // Until the find dialog exists it shows nothing.
+    void ExecuteFindDialog(const String&, bool) {}
+    void SetValueFromPrevRecord();
+    void StartInplaceSearch(const String& S, Integer TimeOut, TLocateTextDirectionEh Direction);
+    void StopInplaceSearch();
+    void StartInplaceSearchTimer();
+    void StopInplaceSearchTimer();
+    bool GetInplaceSearching() const { return FInplaceSearching; }
+    bool GetInplaceSearchingInProcess() const { return FInplaceSearchingInProcess; }
+    const String& GetInplaceSearchText() const { return FInplaceSearchText; }
+    Integer GetInplaceSearchTimeOut() const { return FInplaceSearchTimeOut; }
+    bool GetInplaceSearchTimerOn() const { return FInplaceSearchTimerOn; }
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(Char& Key) override;
 
     // ---- Column widths and the view around walks (ColumnWidths.cpp) -----------------------
     // Sets each listed column to the width its title, records and footers
@@ -391,6 +419,11 @@ public:
     TGridEhCellMouseEvent OnIndicatorTitleMouseDown;
 
 protected:
+    TInplaceEdit* CreateEditor() override;
+    bool SelectCell(Integer ACol, Integer ARow) override;
+    void WMCommand(TWMCommand& Message);
+    void WMTimer(TWMTimer& Message);
+    void WMChar(TWMChar& Message);
     void ChangeScale(Integer M, Integer D) override;
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
@@ -427,6 +460,14 @@ protected:
 
 private:
     friend struct TDBGridPainter;
+    bool SearchEligible();
+    bool SearchKeyPress(Char Key);
+    Variant FEditKeyValue;
+    bool FInplaceSearching = false;
+    bool FInplaceSearchingInProcess = false;
+    String FInplaceSearchText;
+    Integer FInplaceSearchTimeOut = -1;
+    bool FInplaceSearchTimerOn = false;
     friend class TColumnEh;
     friend class TDBGridColumnsEh;
     void AutoFitColumns();

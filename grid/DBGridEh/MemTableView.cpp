@@ -70,6 +70,8 @@ void TCustomDBGridEh::MTUpdateRowCount()
 
 void TCustomDBGridEh::MTScroll(Integer)
 {
+    if (FInplaceSearching && !FInplaceSearchingInProcess)
+        StopInplaceSearch();
     if (!FDataLink->GetActive()) {
         SetDataRowCount(FTitleOffset + 1);
         return;

@@ -5,6 +5,7 @@
 
 #include "grid/DBGridEh/CustomDBGrid.h"
 
+#include "grid/DBGridEh/TextOutput.h"
 #include "grid/GridsEh/InplaceEdit.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/WinUser.h"
@@ -284,6 +285,8 @@ void TCustomDBGridEh::UpdateHorzExtScrollBar()
 
 void TCustomDBGridEh::UpdateActive()
 {
+    if (FInplaceSearching && !FInplaceSearchingInProcess)
+        StopInplaceSearch();
     if (ViewScroll()) {
         MTScroll(0);
         return;
@@ -381,6 +384,10 @@ String TCustomDBGridEh::GetEditText(Integer ACol, Integer)
                 text = i >= 0 && i < picks->GetCount() ? picks->GetStrings(i) : String();
             } else
                 text = PresentEditText(nullptr, field);
+            FEditKeyValue = Null();
+            if (field->GetFieldKind() == fkLookup && !field->GetKeyFields().empty() &&
+                field->GetDataSet())
+                FEditKeyValue = field->GetDataSet()->GetFieldValues(field->GetKeyFields());
         }
         FColCellParams->Text = text;
         column->GetColCellParams(true, FColCellParams.get());
@@ -401,7 +408,7 @@ bool TCustomDBGridEh::CanEditShow()
         return false;
     Integer index = GetSelectedIndex();
     bool result = index >= 0 && index < FColumns->GetCount() &&
-                  !FColumns->GetColumn(index)->GetCheckboxes();
+                  !FColumns->GetColumn(index)->GetCheckboxes() && !FInplaceSearching;
     if (!result)
         HideEditor();
     return result;
@@ -410,18 +417,11 @@ bool TCustomDBGridEh::CanEditShow()
 // Puts the dataset into edit state for a change through the grid.
 bool TCustomDBGridEh::CanEditModify()
 {
-    TField* field = GetSelectedField();
     Integer index = GetSelectedIndex();
-    if (FReadOnly || !FDataLink->GetActive() || FDataLink->GetReadOnly() || !field ||
-        index < 0 || index >= FColumns->GetCount() ||
-        FColumns->GetColumn(index)->GetReadOnly() || !field->GetCanModify() ||
-        FColumns->GetColumn(index)->GetCheckboxes())
+    if (FInplaceSearching ||
+        (index >= 0 && index < FColumns->GetCount() && FColumns->GetColumn(index)->GetCheckboxes()))
         return false;
-    FDataLink->Edit();
-    bool result = FDataLink->GetEditing();
-    if (result)
-        FDataLink->Modified();
-    return result;
+    return CanEditModifyText();
 }
 
 bool TCustomDBGridEh::HaveHideDuplicates() const
@@ -504,12 +504,48 @@ void TCustomDBGridEh::EditingChanged()
 }
 
 // Writes the editor's text into the field of the current column.
+// Writes the pending text: a key pick list writes the key of the text, a
+// lookup column its key value(s); the rest goes through the column as text.
 void TCustomDBGridEh::UpdateData()
 {
-    TField* field = GetSelectedField();
-    if (!field)
-        return;
     if (FInplaceEdit && FInplaceEdit->GetVisible())
         FEditText = FInplaceEdit->GetText();
-    field->SetText(FEditText);
+    const Integer index = GetSelectedIndex();
+    TColumnEh* column =
+        index >= 0 && index < FColumns->GetCount() ? FColumns->GetColumn(index) : nullptr;
+    TField* field = GetSelectedField();
+    if (!field) {
+        if (column)
+            column->UpdateDataValues(FEditText, Variant(FEditText), true);
+        return;
+    }
+    if (!column) {
+        field->SetText(FEditText);
+        return;
+    }
+    switch (column->GetColumnType()) {
+    case ctKeyPickList: {
+        const Integer i = column->GetPickList()->IndexOf(FEditText);
+        if (i >= 0 && i < column->GetKeyList()->GetCount())
+            FEditKeyValue = column->GetKeyList()->GetStrings(i);
+        else if (FEditText.empty())
+            FEditKeyValue = Null();
+        column->UpdateDataValues(FEditText, FEditKeyValue, false);
+        return;
+    }
+    case ctLookupField:
+        if (!field->GetKeyFields().empty()) {
+            std::vector<TField*> keys;
+            field->GetDataSet()->GetFieldList(keys, field->GetKeyFields());
+            if (FieldsCanModify(keys)) {
+                FDataLink->Edit();
+                column->UpdateDataValues(FEditText, FEditKeyValue, false);
+            }
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    column->UpdateDataValues(FEditText, Variant(FEditText), true);
 }

@@ -1,0 +1,370 @@
+// The grid's side of editing: making its editor, the pending key value,
+// edit permissions, the editor's notifications (WM_COMMAND), the value
+// from the record above, and the in-place search with its time-out
+// (timer 2) and keys.
+
+#include "grid/DBGridEh/CustomDBGrid.h"
+#include "grid/DBGridEh/InplaceEditor.h"
+#include "grid/DBGridEh/Resources.h"
+#include "grid/DBGridEh/TextOutput.h"
+#include "platform/controls/Menus.h"
+#include "platform/controls/WinUser.h"
+
+namespace {
+
+// The first Count characters (not bytes) of a UTF-8 text.
+String HeadChars(const String& S, std::size_t Count)
+{
+    std::size_t i = 0;
+    while (i < S.size() && Count > 0) {
+        ++i;
+        while (i < S.size() && (static_cast<unsigned char>(S[i]) & 0xC0) == 0x80)
+            ++i;
+        --Count;
+    }
+    return S.substr(0, i);
+}
+
+std::size_t CharLength(const String& S)
+{
+    std::size_t n = 0;
+    for (unsigned char c : S)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+} // namespace
+
+TInplaceEdit* TCustomDBGridEh::CreateEditor()
+{
+    return new TDBGridInplaceEdit(this);
+}
+
+TDBGridInplaceEdit* TCustomDBGridEh::GetDBInplaceEditor() const
+{
+    return dynamic_cast<TDBGridInplaceEdit*>(FInplaceEdit);
+}
+
+void TCustomDBGridEh::EditButtonClick()
+{
+    if (OnEditButtonClick)
+        OnEditButtonClick(this);
+}
+
+void TColumnEh::DropDown()
+{
+    TCustomDBGridEh* grid = GetGrid();
+    TDBGridInplaceEdit* editor = grid ? grid->GetDBInplaceEditor() : nullptr;
+    if (editor && editor->GetVisible())
+        editor->DropDown();
+}
+
+// ---- Permissions -----------------------------------------------------------------------------
+
+bool TCustomDBGridEh::AllowedOperationUpdate()
+{
+    if (!FDataLink->GetActive())
+        return false;
+    TDataSet* ds = FDataLink->GetDataSet();
+    const bool inserting = ds->GetState() == dsInsert;
+    return (FAllowedOperations.Contains(alopUpdateEh) || inserting) &&
+           (!ds->IsEmpty() || FAllowedOperations.Contains(alopInsertEh) ||
+            FAllowedOperations.Contains(alopAppendEh));
+}
+
+bool TCustomDBGridEh::CanEditModifyText()
+{
+    bool result = false;
+    TDBGridInplaceEdit* editor = GetDBInplaceEditor();
+    if (editor && editor->GetReadOnlyFromParams()) {
+        if (editor->GetReadOnly())
+            return false;
+        result = true;
+        FDataLink->Edit();
+        FDataLink->Modified();
+    }
+    const Integer index = GetSelectedIndex();
+    TColumnEh* column =
+        index >= 0 && index < FColumns->GetCount() ? FColumns->GetColumn(index) : nullptr;
+    TField* field = column ? column->GetField() : nullptr;
+    if (FReadOnly || !FDataLink->GetActive() || FDataLink->GetReadOnly() || !column ||
+        column->GetReadOnly() || !field)
+        return result;
+    if (field->GetFieldKind() == fkLookup) {
+        std::vector<TField*> keys;
+        if (field->GetDataSet())
+            field->GetDataSet()->GetFieldList(keys, field->GetKeyFields());
+        if (keys.empty() || !FieldsCanModify(keys))
+            return result;
+    } else if (!field->GetCanModify()) {
+        return result;
+    }
+    if (field->IsBlob() && !field->OnSetText &&
+        !(FDrawMemoText && field->GetDataType() == ftMemo))
+        return result;
+    if (column->CanModify(false)) {
+        FDataLink->Edit();
+        result = FDataLink->GetEditing();
+        if (result)
+            FDataLink->Modified();
+    }
+    return result;
+}
+
+// ---- The editor's notifications ----------------------------------------------------------------
+
+void TCustomDBGridEh::WMCommand(TWMCommand& Message)
+{
+    const bool fromEditor = FInplaceEdit && FInplaceEdit->HandleAllocated() &&
+                            Message.Ctl == FInplaceEdit->GetHandle();
+    // A text the editor sets itself (a list item shown while browsing)
+    // is not yet the pending text: Esc brings the pending one back.
+    TDBGridInplaceEdit* editor = GetDBInplaceEditor();
+    if (fromEditor && editor && editor->GetSettingText())
+        return;
+    STATION_INHERITED_MESSAGE(Message);
+    if (Message.NotifyCode != EN_CHANGE)
+        return;
+    if (fromEditor) {
+        if (editor)
+            editor->UserChange();
+        return;
+    }
+    // A control of ours that is not the editor hears its own notification.
+    if (TWinControl* control = FindControl(Message.Ctl)) {
+        TMessage reflected{};
+        reflected.Msg = Message.Msg + 0xBC00;
+        reflected.WParam = static_cast<WPARAM>(MAKELONG(Message.ItemID, Message.NotifyCode));
+        reflected.LParam = reinterpret_cast<LPARAM>(static_cast<HWND>(Message.Ctl));
+        control->Dispatch(reflected);
+        Message.Result = reflected.Result;
+    }
+}
+
+void TCustomDBGridEh::WMTimer(TWMTimer& Message)
+{
+    if (Message.TimerID == InplaceSearchTimerId) {
+        StopInplaceSearch();
+        return;
+    }
+    STATION_INHERITED_MESSAGE(Message);
+}
+
+// ---- Value from the record above ---------------------------------------------------------------
+
+void TCustomDBGridEh::SetValueFromPrevRecord()
+{
+    const Integer index = GetSelectedIndex();
+    if (!FDataLink->GetActive() || FDataLink->GetActiveRecord() <= 0 || index < 0 ||
+        index >= FColumns->GetCount())
+        return;
+    TColumnEh* column = FColumns->GetColumn(index);
+    TField* field = column->GetField();
+    if (!field || !column->CanModify(true))
+        return;
+    const bool lookup = field->GetFieldKind() == fkLookup;
+    TDataSet* ds = FDataLink->GetDataSet();
+    const Integer saved = FDataLink->GetActiveRecord();
+    Variant value;
+    FDataLink->SetActiveRecord(saved - 1);
+    try {
+        value = lookup ? ds->GetFieldValues(field->GetKeyFields()) : field->GetAsVariant();
+    } catch (...) {
+        FDataLink->SetActiveRecord(saved);
+        throw;
+    }
+    FDataLink->SetActiveRecord(saved);
+    ClearSelection();
+    if (lookup)
+        DataSetSetFieldValues(ds, field->GetKeyFields(), value);
+    else
+        field->SetAsVariant(value);
+    ShowEditor();
+    if (FInplaceEdit && FInplaceEdit->GetVisible())
+        FInplaceEdit->SelectAll();
+}
+
+// ---- In-place search ---------------------------------------------------------------------------
+
+void TCustomDBGridEh::StartInplaceSearch(const String& S, Integer TimeOut,
+                                         TLocateTextDirectionEh Direction)
+{
+    if (!FDataLink->GetActive())
+        return;
+    String candidate = FInplaceSearchText + S;
+    bool found = false;
+    if (!candidate.empty()) {
+        FInplaceSearchingInProcess = true;
+        try {
+            found = LocateText(this, String(), candidate,
+                               TLocateTextOptionsEh{ltoCaseInsensitiveEh, ltoMatchFormatEh,
+                                                    ltoStopOnEscape},
+                               Direction, ltmFromBegingEh, lttInAllNodesEh);
+        } catch (...) {
+            FInplaceSearchingInProcess = false;
+            throw;
+        }
+        FInplaceSearchingInProcess = false;
+        if (found) {
+            const Integer index = GetSelectedIndex();
+            if (index >= 0 && index < FColumns->GetCount())
+                candidate = HeadChars(FColumns->GetColumn(index)->DisplayText(),
+                                      CharLength(candidate));
+            if (ViewScroll())
+                SafeMoveTop(TCustomGridEh::GetRow() - VisibleDataRowCount() / 2, false);
+        }
+    }
+    HideEditor();
+    FInplaceSearching = true;
+    if (found)
+        FInplaceSearchText = candidate;
+    InvalidateRow(TCustomGridEh::GetRow());
+    FInplaceSearchTimeOut = TimeOut;
+    StartInplaceSearchTimer();
+}
+
+void TCustomDBGridEh::StopInplaceSearch()
+{
+    StopInplaceSearchTimer();
+    const bool was = FInplaceSearching;
+    FInplaceSearching = false;
+    FInplaceSearchText.clear();
+    if (was && HandleAllocated())
+        InvalidateRow(TCustomGridEh::GetRow());
+    if (FOptions.Contains(dgAlwaysShowEditor) && CanEditorMode())
+        ShowEditor();
+}
+
+void TCustomDBGridEh::StartInplaceSearchTimer()
+{
+    if (FInplaceSearchTimerOn)
+        StopInplaceSearchTimer();
+    if (FInplaceSearchTimeOut >= 0 && HandleAllocated()) {
+        SetTimer(GetHandle(), InplaceSearchTimerId, static_cast<UINT>(FInplaceSearchTimeOut),
+                 nullptr);
+        FInplaceSearchTimerOn = true;
+    }
+}
+
+void TCustomDBGridEh::StopInplaceSearchTimer()
+{
+    if (FInplaceSearchTimerOn && HandleAllocated())
+        KillTimer(GetHandle(), InplaceSearchTimerId);
+    FInplaceSearchTimerOn = false;
+}
+
+bool TCustomDBGridEh::SelectCell(Integer ACol, Integer ARow)
+{
+    if (FInplaceSearching && !FInplaceSearchingInProcess && ACol != TCustomGridEh::GetCol())
+        StopInplaceSearch();
+    return inherited::SelectCell(ACol, ARow);
+}
+
+// The search's keys; everything else is the base grid's.
+void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift)
+{
+    const TShortCut shortCut = ShortCut(Key, Shift);
+    if (shortCut == DBGridEhInplaceSearchKey && FOptionsEh.Contains(dghIncSearch)) {
+        if (FInplaceSearching && FOptionsEh.Contains(dghDialogFind) &&
+            DBGridEhFindDialogKey == DBGridEhInplaceSearchKey) {
+            StopInplaceSearch();
+            ExecuteFindDialog(String(), IsFindDialogShowAsModal());
+        } else {
+            StartInplaceSearch(String(), -1, ltdAllEh);
+        }
+        Key = 0;
+        return;
+    }
+    if (FInplaceSearching) {
+        if ((Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_F2) && Shift.Empty()) {
+            StopInplaceSearch();
+            Key = 0;
+            return;
+        }
+        if (shortCut == DBGridEhInplaceSearchNextKey || shortCut == DBGridEhInplaceSearchPriorKey) {
+            StartInplaceSearch(String(), FInplaceSearchTimeOut,
+                               shortCut == DBGridEhInplaceSearchNextKey ? ltdDownEh : ltdUpEh);
+            Key = 0;
+            return;
+        }
+        if (Key == VK_BACK && Shift.Empty()) {
+            // A whole character, whatever its bytes.
+            std::size_t end = FInplaceSearchText.size();
+            while (end > 0 && (static_cast<unsigned char>(FInplaceSearchText[end - 1]) & 0xC0) == 0x80)
+                --end;
+            FInplaceSearchText.resize(end > 0 ? end - 1 : 0);
+            InvalidateRow(TCustomGridEh::GetRow());
+            StartInplaceSearchTimer();
+            Key = 0;
+            return;
+        }
+    }
+    if (shortCut == DBGridEhSetValueFromPrevRecordKey) {
+        SetValueFromPrevRecord();
+        Key = 0;
+        return;
+    }
+    inherited::KeyDown(Key, Shift);
+}
+
+bool TCustomDBGridEh::SearchEligible()
+{
+    if (FInplaceSearching)
+        return true;
+    if (!FDataLink->GetActive())
+        return false;
+    const TDataSetState state = FDataLink->GetDataSet()->GetState();
+    if (state == dsEdit || state == dsInsert || state == dsSetKey)
+        return false;
+    const Integer index = GetSelectedIndex();
+    const bool columnEditable = index >= 0 && index < FColumns->GetCount() &&
+                                FColumns->GetColumn(index)->CanModify(false) &&
+                                FOptions.Contains(dgEditing);
+    if (FOptionsEh.Contains(dghIncSearch) && !columnEditable)
+        return true;
+    return FOptionsEh.Contains(dghPreferIncSearch) && !FOptions.Contains(dgAlwaysShowEditor) &&
+           !InplaceEditorVisible();
+}
+
+// A printable character while the search may take it extends the search.
+bool TCustomDBGridEh::SearchKeyPress(Char Key)
+{
+    const auto code = static_cast<unsigned char>(Key);
+    if (code < 32 || !SearchEligible())
+        return false;
+    String typed(1, Key);
+    if ((code & 0xC0) == 0xC0 && HandleAllocated()) {
+        // The trail bytes of a UTF-8 character are queued behind it.
+        const Integer trail = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : 1;
+        TMsg next{};
+        for (Integer i = 0; i < trail; ++i) {
+            if (!PeekMessage(&next, GetHandle(), WM_CHAR, WM_CHAR, PM_NOREMOVE) ||
+                (next.wParam & 0xC0) != 0x80)
+                break;
+            PeekMessage(&next, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
+            typed += static_cast<char>(next.wParam);
+        }
+    }
+    StartInplaceSearch(typed,
+                       FInplaceSearching ? FInplaceSearchTimeOut : DBGridEhInplaceSearchTimeOut,
+                       ltdAllEh);
+    return true;
+}
+
+void TCustomDBGridEh::KeyPress(Char& Key)
+{
+    if (SearchKeyPress(Key)) {
+        Key = '\0';
+        return;
+    }
+    inherited::KeyPress(Key);
+}
+
+// The base grid hands characters to the editor before any key press; the
+// search comes first.
+void TCustomDBGridEh::WMChar(TWMChar& Message)
+{
+    if (SearchKeyPress(static_cast<Char>(Message.CharCode)))
+        return;
+    STATION_INHERITED_MESSAGE(Message);
+}
