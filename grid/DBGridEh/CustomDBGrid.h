@@ -466,6 +466,7 @@ private:
     bool FInplaceSearching = false;
     bool FInplaceSearchingInProcess = false;
     String FInplaceSearchText;
+    String FSearchCharBytes; // a UTF-8 character still arriving
     Integer FInplaceSearchTimeOut = -1;
     bool FInplaceSearchTimerOn = false;
     friend class TColumnEh;

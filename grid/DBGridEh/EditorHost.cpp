@@ -327,24 +327,35 @@ bool TCustomDBGridEh::SearchEligible()
 }
 
 // A printable character while the search may take it extends the search.
+// The bytes of a UTF-8 character may come one message each: the search
+// waits for the whole character.
 bool TCustomDBGridEh::SearchKeyPress(Char Key)
 {
     const auto code = static_cast<unsigned char>(Key);
-    if (code < 32 || !SearchEligible())
-        return false;
-    String typed(1, Key);
-    if ((code & 0xC0) == 0xC0 && HandleAllocated()) {
-        // The trail bytes of a UTF-8 character are queued behind it.
-        const Integer trail = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : 1;
+    const bool trailByte = (code & 0xC0) == 0x80;
+    if (trailByte && !FSearchCharBytes.empty()) {
+        FSearchCharBytes += Key;
+    } else {
+        FSearchCharBytes.clear();
+        if (code < 32 || !SearchEligible())
+            return false;
+        FSearchCharBytes = String(1, Key);
+    }
+    const auto lead = static_cast<unsigned char>(FSearchCharBytes[0]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (HandleAllocated()) {
         TMsg next{};
-        for (Integer i = 0; i < trail; ++i) {
-            if (!PeekMessage(&next, GetHandle(), WM_CHAR, WM_CHAR, PM_NOREMOVE) ||
-                (next.wParam & 0xC0) != 0x80)
-                break;
+        while (FSearchCharBytes.size() < length &&
+               PeekMessage(&next, GetHandle(), WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
+               (next.wParam & 0xC0) == 0x80) {
             PeekMessage(&next, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
-            typed += static_cast<char>(next.wParam);
+            FSearchCharBytes += static_cast<char>(next.wParam);
         }
     }
+    if (FSearchCharBytes.size() < length)
+        return true; // the rest of the character is still to come
+    const String typed = FSearchCharBytes;
+    FSearchCharBytes.clear();
     StartInplaceSearch(typed,
                        FInplaceSearching ? FInplaceSearchTimeOut : DBGridEhInplaceSearchTimeOut,
                        ltdAllEh);

@@ -225,7 +225,7 @@ void TDBGridPainter::IndicatorCell(TCustomDBGridEh* G, TCellPaintEh& C)
     case dsBrowse:
         if (!current)
             return;
-        image = multi ? 5 : 0; // 6 while an in-place search runs
+        image = multi ? 5 : G->FInplaceSearching ? 6 : 0;
         break;
     case dsEdit:
         image = 1;
@@ -244,6 +244,48 @@ void TDBGridPainter::IndicatorCell(TCustomDBGridEh* G, TCellPaintEh& C)
 }
 
 // ---- Data cells -------------------------------------------------------------------------------
+
+void TDBGridPainter::SearchHighlight(TCustomDBGridEh* G, TColumnEh* Column, TCellPaintEh& C,
+                                     const TRect& TextRect, const String& Text,
+                                     TAlignment Alignment, TGridDrawState State)
+{
+    if (!G->FInplaceSearching || G->FInplaceSearchText.empty() || !State.Contains(gdSelected) ||
+        !G->IsCurrentRow(C.DataRow) || C.DataCol != G->GetSelectedIndex() ||
+        !(G->FOptions.Contains(dgAlwaysShowSelection) || G->Focused()) || G->IsDesigning() ||
+        G->FUpdateLock != 0 || !G->IsActiveControl())
+        return;
+    TCanvas* canvas = G->GetCanvas();
+    canvas->GetBrush()->SetColor(DBGridEhInplaceSearchColor);
+    canvas->GetFont()->SetColor(DBGridEhInplaceSearchTextColor);
+    TRect r = TextRect;
+    InflateRect(&r, -C.XFrameOffs, -C.YFrameOffs);
+    if (C.XFrameOffs > 0)
+        ++r.Bottom;
+    UINT flags = DT_EXPANDTABS | DT_NOPREFIX;
+    const String& prefix = G->FInplaceSearchText;
+    flags |= Alignment == taRightJustify ? DT_RIGHT : DT_LEFT;
+    if (Column->GetWordWrap() && G->GetAllowWordWrap())
+        flags |= DT_WORDBREAK;
+    if (G->UseRightToLeftAlignment())
+        flags |= DT_RTLREADING;
+    // Right and centred texts: the prefix sits where it shows in the whole text.
+    if (Alignment == taRightJustify && prefix.size() <= Text.size())
+        r.Right -= canvas->TextWidth(Text.substr(prefix.size()));
+    else if (Alignment == taCenter)
+        r.Left = std::max(r.Left, (r.Left + r.Right - canvas->TextWidth(Text)) / 2);
+    // The prefix's own box, then its letters over it.
+    const Integer width = std::min(canvas->TextWidth(prefix), r.Width());
+    TRect box = r;
+    if (Alignment == taRightJustify)
+        box.Left = box.Right - width;
+    else
+        box.Right = box.Left + width;
+    canvas->FillRect(box);
+    String shown = prefix;
+    SetBkMode(canvas->GetHandle(), TRANSPARENT);
+    SetTextColor(canvas->GetHandle(), ColorToRGB(DBGridEhInplaceSearchTextColor));
+    WindowsDrawTextEx(canvas->GetHandle(), shown, static_cast<Integer>(shown.size()), r, flags);
+}
 
 void TDBGridPainter::CellParams(TCustomDBGridEh* G, TColumnEh* Column, TCellPaintEh& C,
                                 TColor Background)
@@ -379,6 +421,7 @@ void TDBGridPainter::DataCell(TCustomDBGridEh* G, TColumnEh* Column, TCellPaintE
     if (G->FColumns->GetState() == csDefault)
         G->DrawDataCell(r, Column->GetField(), state);
     G->DrawColumnCell(r, C.DataCol, Column, state);
+    SearchHighlight(G, Column, C, r, text, p->Alignment, state);
 
     if (mergeAbove || mergeBelow) {
         TPen* pen = canvas->GetPen();

@@ -47,6 +47,10 @@ struct TDBGridPainter {
     static void EditButtons(TCustomDBGridEh* G, TColumnEh* Column, TCellPaintEh& C,
                             const TRect& SavedRect);
     static void RequiredMark(TCustomDBGridEh* G, TColumnEh* Column, const TRect& TextRect);
+    // The typed prefix of the in-place search over the current cell.
+    static void SearchHighlight(TCustomDBGridEh* G, TColumnEh* Column, TCellPaintEh& C,
+                                const TRect& TextRect, const String& Text,
+                                TAlignment Alignment, TGridDrawState State);
     // TitlePaint.cpp
     static void TitleCell(TCustomDBGridEh* G, TColumnEh* Column, TCellPaintEh& C);
     static void UpperTitleLevels(TCustomDBGridEh* G, TColumnEh* Column, TCellPaintEh& C);

@@ -168,7 +168,9 @@ def main():
     write_bmp("DBINSERTEH", grid_of(INDICATOR_INSERT), pal)
     write_bmp("DBMULTIDOTEH", grid_of(INDICATOR_DOT), pal)
     write_bmp("DBMULTIARROWEH", grid_of(INDICATOR_MULTI_ARROW), pal)
-    write_bmp("DBGARROWEHW", grid_of(INDICATOR_ARROW), {".": TEAL, "#": BLACK})
+    # White: it shows on the selection colour, and takes the search colour
+    # where the search indicator is composed over it.
+    write_bmp("DBGARROWEHW", grid_of(INDICATOR_ARROW), {".": TEAL, "#": WHITE})
     sort_pal = {"f": FUCHSIA, "#": (128, 128, 128)}
     write_bmp("DBSMDOWNEH", grid_of(SORT_DOWN), sort_pal)
     write_bmp("DBSMUPEH", grid_of(SORT_UP), sort_pal)
