@@ -125,20 +125,9 @@ void TCustomDBGridEh::WMCommand(TWMCommand& Message)
     STATION_INHERITED_MESSAGE(Message);
     if (Message.NotifyCode != EN_CHANGE)
         return;
-    if (fromEditor) {
-        if (editor)
-            editor->UserChange();
-        return;
-    }
-    // A control of ours that is not the editor hears its own notification.
-    if (TWinControl* control = FindControl(Message.Ctl)) {
-        TMessage reflected{};
-        reflected.Msg = Message.Msg + 0xBC00;
-        reflected.WParam = static_cast<WPARAM>(MAKELONG(Message.ItemID, Message.NotifyCode));
-        reflected.LParam = reinterpret_cast<LPARAM>(static_cast<HWND>(Message.Ctl));
-        control->Dispatch(reflected);
-        Message.Result = reflected.Result;
-    }
+    // The base grid hands other children's notifications back to them.
+    if (fromEditor && editor)
+        editor->UserChange();
 }
 
 void TCustomDBGridEh::WMTimer(TWMTimer& Message)

@@ -272,6 +272,8 @@ void TDBGridInplaceEdit::CreateParams(TCreateParams& Params)
     if (FWrapLines)
         Params.Style &= ~static_cast<DWORD>(ES_AUTOHSCROLL);
     TCustomDBGridEh* grid = DBGrid();
+    if (!FButtonControls.empty())
+        return; // the strip is laid out already
     FButtonStripWidth = grid && grid->GetFlat() ? static_cast<Integer>(FlatButtonWidth) + 1
                                                 : GetSystemMetrics(SM_CXVSCROLL);
 }
