@@ -172,6 +172,20 @@ Integer TCustomDBGridEh::OptimalFooterWidth(TColumnEh* Column)
     return result;
 }
 
+// The selected columns (all of them when everything is selected) and
+// Column. The selection keeps no column list yet, so a column selection
+// adds none.
+void TCustomDBGridEh::OptimizeSelectedColsWidth(TColumnEh* Column)
+{
+    TColumnsEhList list;
+    if (FSelection->GetSelectionType() == gstAll)
+        for (Integer i = 0; i < FColumns->GetCount(); ++i)
+            list.Add(FColumns->GetColumn(i));
+    if (Column && list.IndexOf(Column) < 0)
+        list.Add(Column);
+    OptimizeColsWidth(list);
+}
+
 // Titles, every record and every footer row are measured as they are drawn;
 // each column takes its widest measure. Without an active link no width
 // changes.

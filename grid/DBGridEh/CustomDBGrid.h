@@ -292,6 +292,7 @@ public:
     // Sets each listed column to the width its title, records and footers
     // need; without an active link nothing changes.
     void OptimizeColsWidth(TColumnsEhList& ColumnsList);
+    void OptimizeSelectedColsWidth(TColumnEh* Column);
     // Keep and bring back the current record and its screen row around a
     // walk of the whole dataset.
     void SaveBookmark();

@@ -176,6 +176,20 @@ TEST_F(ColumnWidths, OptimizeMeasuresTheWidestContent)
     }
 }
 
+// Without a selection only the column given is fitted, once.
+TEST_F(ColumnWidths, OptimizeSelectedFitsTheGivenColumnWithoutSelection)
+{
+    OpenRows({"a rather long name for a column", "short"});
+    Show();
+    Column(0)->SetWidth(20);
+    Column(1)->SetWidth(20);
+    ASSERT_EQ(Grid->GetSelection()->GetSelectionType(), gstNon);
+    Grid->OptimizeSelectedColsWidth(Column(0));
+    Harness.ProcessMessages();
+    EXPECT_GT(Column(0)->GetWidth(), TextWidth(Grid->GetFont(), "a rather long name"));
+    EXPECT_EQ(Column(1)->GetWidth(), 20);
+}
+
 TEST_F(ColumnWidths, OptimizeKeepsTheRecordAtItsRow)
 {
     std::vector<std::string> names;
