@@ -242,10 +242,16 @@ void TCustomDBGridEh::StopInplaceSearchTimer()
     FInplaceSearchTimerOn = false;
 }
 
+// Leaving a column writes what was typed into it: the text pending for
+// one column never goes into the next.
 bool TCustomDBGridEh::SelectCell(Integer ACol, Integer ARow)
 {
-    if (FInplaceSearching && !FInplaceSearchingInProcess && ACol != TCustomGridEh::GetCol())
-        StopInplaceSearch();
+    if (ACol != TCustomGridEh::GetCol() && !FInplaceSearchingInProcess) {
+        if (FInplaceSearching)
+            StopInplaceSearch();
+        if (FDataLink->GetActive())
+            FDataLink->UpdateData();
+    }
     return inherited::SelectCell(ACol, ARow);
 }
 

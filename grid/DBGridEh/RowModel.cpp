@@ -354,7 +354,13 @@ void TCustomDBGridEh::RecordChanged(TField* Field)
         index >= 0 && index < FColumns->GetCount() ? FColumns->GetColumn(index) : nullptr;
     if (selected && (!Field || Field == selected) &&
         PresentEditText(column, selected) != FEditText) {
-        InvalidateEditor();
+        // The editor on this very cell takes the text in place: hiding it
+        // would take the mouse from a button of its own held down (a step).
+        if (FInplaceEdit && FInplaceEdit->GetVisible() &&
+            GetEditorCol() == TCustomGridEh::GetCol() && GetEditorRow() == TCustomGridEh::GetRow())
+            FInplaceEdit->UpdateContents();
+        else
+            InvalidateEditor();
         if (FInplaceEdit)
             FInplaceEdit->Deselect();
     }

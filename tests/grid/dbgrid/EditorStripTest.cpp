@@ -147,3 +147,33 @@ TEST_F(EditorStripTest, RecentTextsFollowTheTypedText)
     EXPECT_EQ(editor->GetText(), "pl");
     Table->Cancel();
 }
+
+// The step changes the record under the editor; the press on its button
+// still ends, and the next click goes where it is aimed.
+TEST_F(EditorStripTest, AStepByTheUpDownButtonLetsTheMouseGo)
+{
+    TColumnEh* n = Grid->GetFieldColumns("N");
+    n->SetButtonStyle(cbsUpDown);
+    TDBGridInplaceEdit* editor = ShowOn(n);
+    TEditButtonControlEh* button = editor->GetButtonControls()[0].EditButtonControl;
+    Harness.Click(button, {button->GetWidth() / 2, 2});
+    EXPECT_EQ(Table->FieldByName("N")->GetAsInteger(), 2);
+    EXPECT_EQ(editor->GetText(), "2");
+    EXPECT_EQ(GetCapture(), nullptr);
+    Table->Cancel();
+}
+
+// What was typed into a cell is written when the mouse takes the editor to
+// another column, not dropped.
+TEST_F(EditorStripTest, TypedTextIsWrittenWhenTheMouseMovesToAnotherColumn)
+{
+    TDBGridInplaceEdit* editor = ShowOn(S);
+    editor->SelectAll();
+    Harness.Type("delta");
+    const TRect other = Grid->CellRect(Grid->GetFieldColumns("N")->GetIndex() + 1, Grid->GetRow());
+    Harness.Click(Grid, {other.Left + 5, (other.Top + other.Bottom) / 2});
+    EXPECT_EQ(Grid->GetSelectedIndex(), Grid->GetFieldColumns("N")->GetIndex());
+    EXPECT_EQ(Table->FieldByName("S")->GetAsString(), "delta");
+    Table->Post();
+    EXPECT_EQ(Table->FieldByName("S")->GetAsString(), "delta");
+}
