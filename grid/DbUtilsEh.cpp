@@ -25,20 +25,21 @@ std::size_t CharCount(const String& S)
     return n;
 }
 
-bool Matches(String Cell, String Text, TLocateTextOptionsEh Options,
-             TLocateTextMatchingEh Matching)
+// Text comes upper-cased already when the search ignores case. "From the
+// beginning" upper-cases only as many characters of the cell as Text has.
+bool Matches(const String& Cell, const String& Text, std::size_t TextChars,
+             TLocateTextOptionsEh Options, TLocateTextMatchingEh Matching)
 {
-    if (Options.Contains(ltoCaseInsensitiveEh)) {
-        Cell = AnsiUpperCase(Cell);
-        Text = AnsiUpperCase(Text);
-    }
+    const bool caseless = Options.Contains(ltoCaseInsensitiveEh);
     switch (Matching) {
     case ltmWholeEh:
-        return Cell == Text;
-    case ltmFromBegingEh:
-        return Cell.compare(0, PrefixBytes(Cell, CharCount(Text)), Text) == 0;
+        return (caseless ? AnsiUpperCase(Cell) : Cell) == Text;
+    case ltmFromBegingEh: {
+        const String head = Cell.substr(0, PrefixBytes(Cell, TextChars));
+        return (caseless ? AnsiUpperCase(head) : head) == Text;
+    }
     default:
-        return AnsiPos(Text, Cell) > 0;
+        return AnsiPos(Text, caseless ? AnsiUpperCase(Cell) : Cell) > 0;
     }
 }
 
@@ -94,6 +95,8 @@ bool LocateDatasetTextEh(TCustomDBGridEh* AGrid, const String& FieldName, const 
             ds->Next();
     };
 
+    const String wanted = Options.Contains(ltoCaseInsensitiveEh) ? AnsiUpperCase(Text) : Text;
+    const std::size_t wantedChars = CharCount(wanted);
     bool found = false;
     ds->DisableControls();
     try {
@@ -109,7 +112,7 @@ bool LocateDatasetTextEh(TCustomDBGridEh* AGrid, const String& FieldName, const 
                 cell = column->DisplayText();
             else if (TField* field = column->GetField())
                 cell = field->GetAsString();
-            if (Matches(cell, Text, Options, Matching)) {
+            if (Matches(cell, wanted, wantedChars, Options, Matching)) {
                 found = true;
                 AGrid->SetSelectedIndex(column->GetIndex());
                 break;

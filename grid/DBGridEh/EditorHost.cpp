@@ -10,31 +10,6 @@
 #include "platform/controls/Menus.h"
 #include "platform/controls/WinUser.h"
 
-namespace {
-
-// The first Count characters (not bytes) of a UTF-8 text.
-String HeadChars(const String& S, std::size_t Count)
-{
-    std::size_t i = 0;
-    while (i < S.size() && Count > 0) {
-        ++i;
-        while (i < S.size() && (static_cast<unsigned char>(S[i]) & 0xC0) == 0x80)
-            ++i;
-        --Count;
-    }
-    return S.substr(0, i);
-}
-
-std::size_t CharLength(const String& S)
-{
-    std::size_t n = 0;
-    for (unsigned char c : S)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-} // namespace
-
 TInplaceEdit* TCustomDBGridEh::CreateEditor()
 {
     return new TDBGridInplaceEdit(this);
@@ -197,8 +172,8 @@ void TCustomDBGridEh::StartInplaceSearch(const String& S, Integer TimeOut,
         if (found) {
             const Integer index = GetSelectedIndex();
             if (index >= 0 && index < FColumns->GetCount())
-                candidate = HeadChars(FColumns->GetColumn(index)->DisplayText(),
-                                      CharLength(candidate));
+                candidate = Utf8Head(FColumns->GetColumn(index)->DisplayText(),
+                                      Utf8Length(candidate));
             if (ViewScroll())
                 SafeMoveTop(TCustomGridEh::GetRow() - VisibleDataRowCount() / 2, false);
         }

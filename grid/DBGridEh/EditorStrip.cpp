@@ -3,6 +3,7 @@
 
 #include "grid/DBGridEh/CustomDBGrid.h"
 #include "grid/DBGridEh/InplaceEditor.h"
+#include "grid/DBGridEh/TextOutput.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/WinUser.h"
 #include "platform/rtl/Math.h"
@@ -264,20 +265,7 @@ void TDBGridInplaceEdit::MRUListMouseUp(TObject*, TMouseButton Button, TShiftSta
 void TDBGridInplaceEdit::FilterMRUItem(const String& AText, bool& Accept)
 {
     const String text = GetText();
-    std::size_t bytes = 0, chars = 0;
-    const std::size_t wanted = [&] {
-        std::size_t n = 0;
-        for (unsigned char c : text)
-            n += (c & 0xC0) != 0x80;
-        return n;
-    }();
-    while (bytes < AText.size() && chars < wanted) {
-        ++bytes;
-        while (bytes < AText.size() && (static_cast<unsigned char>(AText[bytes]) & 0xC0) == 0x80)
-            ++bytes;
-        ++chars;
-    }
-    const String head = AText.substr(0, bytes);
+    const String head = Utf8Head(AText, Utf8Length(text));
     Accept = FColumnMRUList && FColumnMRUList->GetCaseSensitive()
                  ? AnsiCompareStr(head, text) == 0
                  : AnsiCompareText(head, text) == 0;

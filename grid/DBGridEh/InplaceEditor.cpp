@@ -41,28 +41,6 @@ bool IsNumberVariant(const Variant& V)
     }
 }
 
-// The first Count characters (not bytes) of a UTF-8 text.
-String Utf8Head(const String& S, std::size_t Count)
-{
-    std::size_t i = 0;
-    while (i < S.size() && Count > 0) {
-        ++i;
-        while (i < S.size() && (static_cast<unsigned char>(S[i]) & 0xC0) == 0x80)
-            ++i;
-        --Count;
-    }
-    return S.substr(0, i);
-}
-
-std::size_t Utf8Length(const String& S)
-{
-    std::size_t n = 0;
-    for (unsigned char c : S)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-
 // Whether Item starts with Prefix, compared without case by the locale.
 bool StartsWithText(const String& Item, const String& Prefix)
 {

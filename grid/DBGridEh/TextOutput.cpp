@@ -391,6 +391,26 @@ Integer FieldValueToIntDef(TField* Field, Integer Default)
     }
 }
 
+String Utf8Head(const String& S, std::size_t Count)
+{
+    std::size_t i = 0;
+    while (i < S.size() && Count > 0) {
+        ++i;
+        while (i < S.size() && (static_cast<unsigned char>(S[i]) & 0xC0) == 0x80)
+            ++i;
+        --Count;
+    }
+    return S.substr(0, i);
+}
+
+std::size_t Utf8Length(const String& S)
+{
+    std::size_t n = 0;
+    for (unsigned char c : S)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
 bool FieldsCanModify(const std::vector<TField*>& Fields)
 {
     for (TField* field : Fields)

@@ -31,6 +31,9 @@ void SwapRectExtent(TRect& Rect);
 TRect MakeRect(Integer Left, Integer Top, Integer Right, Integer Bottom);
 Integer FieldValueToIntDef(TField* Field, Integer Default);
 bool FieldsCanModify(const std::vector<TField*>& Fields);
+// Characters, not bytes, of a UTF-8 text: its first Count, and how many.
+String Utf8Head(const String& S, std::size_t Count);
+std::size_t Utf8Length(const String& S);
 [[noreturn]] void RaiseInvalidGridOperation(const String& Message);
 void DiscardPendingMessage(HWND Window, UINT Msg);
 // "TFormMainDBGridEh1", "TFormMainOrders.DBGridEh1" (a frame between).
