@@ -10,6 +10,7 @@
 
 #include "platform/graphics/GdiDib_p.h"
 #include "platform/graphics/GdiDraw_p.h"
+#include "platform/graphics/GdiVector_p.h"
 
 #include <QPainter>
 #include <QtEndian>
@@ -555,12 +556,31 @@ BOOL RasterBlit(TDeviceContext* Dest, const TDeviceExtent& D, const TSource* Sou
 // ---------------------------------------------------------------------------
 // 4. The API
 
+namespace {
+
+// A solid brush copied, or black or white, on a printer page: a path.
+bool PatBltAsPath(TDeviceContext* DC, const QRect& Rect, DWORD Rop)
+{
+    if (!IsVectorDevice(DC))
+        return false;
+    if (Rop == BLACKNESS || Rop == WHITENESS)
+        return VectorFillRegion(DC, QRegion(Rect), Rop == BLACKNESS ? 0 : 0xFFFFFF, R2_COPYPEN);
+    if (Rop != PATCOPY)
+        return false;
+    const std::optional<TPaintSource> brush = BrushSource(DC, DC->State.Brush);
+    return brush && brush->Solid && VectorFillRegion(DC, QRegion(Rect), brush->Rgb, R2_COPYPEN);
+}
+
+} // namespace
+
 BOOL PatBlt(HDC DC, int X, int Y, int Width, int Height, DWORD Rop)
 {
     if (!DC || RopUsesSource(RopIndex(Rop)))
         return FALSE;
     TDeviceExtent d;
     if (!DeviceExtent(DC, X, Y, Width, Height, d))
+        return TRUE;
+    if (PatBltAsPath(DC, d.Rect, Rop))
         return TRUE;
     return RasterBlit(DC, d, nullptr, COLORONCOLOR, Rop);
 }

@@ -12,6 +12,7 @@
 
 #include "platform/graphics/DeviceContext_p.h"
 #include "platform/graphics/GdiRaster_p.h"
+#include "platform/graphics/GdiVector_p.h"
 
 #include <utility>
 #include <QGuiApplication>
@@ -861,6 +862,8 @@ TDCPainter::~TDCPainter()
 void FillDeviceRect(TDeviceContext* DC, const QRect& DeviceRect, COLORREF Color)
 {
     if (!DC || DeviceRect.isEmpty())
+        return;
+    if (VectorFillRegion(DC, QRegion(DeviceRect), RgbOf(Color), R2_COPYPEN))
         return;
     TSpanWriter writer(DC, R2_COPYPEN);
     if (writer.Idle())

@@ -4,6 +4,8 @@
 
 #include "platform/graphics/GdiDraw_p.h"
 
+#include "platform/graphics/GdiVector_p.h"
+
 #include <QPainterPathStroker>
 
 #include <algorithm>
@@ -308,6 +310,8 @@ void RegionSpans(const QRegion& Region, const QRect& Bounds, std::vector<TSpan>&
 void PaintSpans(TDeviceContext* DC, const std::vector<TSpan>& Spans, const TPaintSource& Source,
                 int Rop2)
 {
+    if (Source.Solid && VectorFillRegion(DC, RegionOfSpans(Spans), Source.Rgb, Rop2))
+        return;
     TSpanWriter writer(DC, Rop2);
     if (writer.Idle())
         return;
@@ -337,6 +341,8 @@ void AddFiguresToPath(TDeviceContext* DC, const TFigures& Figures)
 void PaintFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int FillMode,
                   int& StylePosition)
 {
+    if (VectorFigures(DC, Figures, Fill, FillMode))
+        return;
     const TPenInfo pen = PenInfo(DC);
     const std::optional<TPaintSource> brush =
         Fill ? BrushSource(DC, DC->State.Brush) : std::nullopt;

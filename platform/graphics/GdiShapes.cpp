@@ -11,6 +11,8 @@
 
 #include "platform/graphics/GdiDraw_p.h"
 
+#include "platform/graphics/GdiVector_p.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -598,6 +600,8 @@ int FillRect(HDC DC, const RECT* Rect, HBRUSH Brush)
     if (!source)
         return 1;
     const QRect rect = LogicalRect(DC, Rect);
+    if (source->Solid && VectorFillRegion(DC, QRegion(rect), source->Rgb, R2_COPYPEN))
+        return 1;
     // Clearing a whole bitmap before a chart or grid repaint is the common
     // case: a solid brush goes straight into memory.
     if (source->Solid && TSpanWriter(DC, R2_COPYPEN).FillSolidRect(rect, source->Rgb))

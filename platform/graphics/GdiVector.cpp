@@ -1,0 +1,182 @@
+// Drawing on a printer page as paths (see GdiVector_p.h).
+//
+// The raster code puts pixel centres on integer device coordinates; the
+// page's painter puts pixel corners there. Paths are shifted by half a
+// pixel, so that a fill covers the pixels whose centres it covers on a
+// bitmap and a one-pixel pen runs along the pixels it would set.
+
+#include "platform/graphics/GdiVector_p.h"
+
+#include <QPainterPath>
+
+bool GVectorPrinting = true;
+
+namespace {
+
+// What drawing with the selected pen (or a null pen) needs on the page;
+// nullopt when the pen takes the image path.
+std::optional<QPen> VectorPen(const TDeviceContext* DC, const TPenInfo& Info, int Rop2)
+{
+    if (Info.Null)
+        return QPen(Qt::NoPen);
+    const TGdiPenObject* pen = DC->State.Pen;
+    if (pen && pen->BrushStyle != BS_SOLID)
+        return std::nullopt;
+    QPen out(ToQColor(ColorRefOf(ApplyRop2(Rop2, Info.Rgb, 0))));
+    if (Info.Cosmetic) {
+        // One device pixel; GDI leaves a line's last pixel, so no caps.
+        out.setWidthF(1);
+        out.setCapStyle(Qt::FlatCap);
+        out.setJoinStyle(Qt::MiterJoin);
+        if (!Info.CosmeticPattern.empty()) {
+            QList<qreal> pattern;
+            for (const int length : Info.CosmeticPattern)
+                pattern.push_back(qreal(std::max(1, length)));
+            if (pattern.size() % 2 != 0)
+                pattern.push_back(pattern.back());
+            out.setDashPattern(pattern);
+        }
+        return out;
+    }
+    out.setWidthF(Info.Width);
+    out.setCapStyle(Info.Cap);
+    out.setJoinStyle(Info.Join);
+    if (!Info.DashPattern.empty()) {
+        QList<qreal> pattern(Info.DashPattern.begin(), Info.DashPattern.end());
+        if (pattern.size() % 2 != 0)
+            pattern.push_back(pattern.back());
+        out.setDashPattern(pattern);
+    }
+    return out;
+}
+
+QPainterPath OutlinePath(const TFigures& Figures)
+{
+    QPainterPath path;
+    for (const TFigure& f : Figures) {
+        if (f.Points.empty())
+            continue;
+        path.moveTo(f.Points.front());
+        for (std::size_t i = 1; i < f.Points.size(); ++i)
+            path.lineTo(f.Points[i]);
+        if (f.Closed)
+            path.closeSubpath();
+    }
+    return path;
+}
+
+// A fill closes every figure of two points or more, as the scan converter does.
+QPainterPath FillPath(const TFigures& Figures, int FillMode)
+{
+    QPainterPath path;
+    path.setFillRule(FillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    for (const TFigure& f : Figures) {
+        if (f.Points.size() < 2)
+            continue;
+        path.moveTo(f.Points.front());
+        for (std::size_t i = 1; i < f.Points.size(); ++i)
+            path.lineTo(f.Points[i]);
+        path.closeSubpath();
+    }
+    return path;
+}
+
+// Save, shift into the page's device units and clip, for one primitive. The
+// clip is left out when the drawing lies inside a one-rectangle clip: most
+// chart and grid primitives, and a clip path per primitive only fattens the
+// page.
+class TVectorPainter {
+public:
+    TVectorPainter(TDeviceContext* DC, const QRegion& Clip, const QRectF& Bounds, QPointF Shift)
+        : FPainter(DC->ExternalPainter)
+    {
+        FPainter->save();
+        FPainter->translate(DC->Origin);
+        const bool inside = Clip.rectCount() == 1 && QRectF(Clip.boundingRect()).contains(Bounds);
+        if (!inside)
+            FPainter->setClipRegion(Clip, Qt::IntersectClip);
+        FPainter->translate(Shift);
+        FPainter->setRenderHint(QPainter::Antialiasing, false);
+    }
+    ~TVectorPainter() { FPainter->restore(); }
+    TVectorPainter(const TVectorPainter&) = delete;
+    TVectorPainter& operator=(const TVectorPainter&) = delete;
+
+    QPainter* operator->() { return FPainter; }
+
+private:
+    QPainter* FPainter;
+};
+
+const QPointF PixelCentre(0.5, 0.5);
+
+} // namespace
+
+bool IsVectorDevice(const TDeviceContext* DC)
+{
+    return GVectorPrinting && DC && DC->Kind == TDeviceContext::TKind::Device &&
+           DC->ExternalPainter && !DC->Image && DC->Info.Technology == DT_RASPRINTER;
+}
+
+bool VectorFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int FillMode)
+{
+    if (!IsVectorDevice(DC))
+        return false;
+    const int rop = DC->State.Rop2;
+    if (RopReadsDest(rop) || rop == R2_NOP)
+        return false;
+    const TPenInfo info = PenInfo(DC);
+    const std::optional<TPaintSource> brush =
+        Fill ? BrushSource(DC, DC->State.Brush) : std::nullopt;
+    if (brush && !brush->Solid)
+        return false;
+    const std::optional<QPen> pen = VectorPen(DC, info, rop);
+    if (!pen)
+        return false;
+    if (info.Null && !brush)
+        return true;
+
+    const QRegion clip = DC->EffectiveClip();
+    if (clip.isEmpty())
+        return true;
+    const QPainterPath outline = OutlinePath(Figures);
+    const double reach = info.Null ? 1 : std::max(1.0, info.Cosmetic ? 1.0 : info.Width) + 1;
+    const QRectF bounds = outline.controlPointRect()
+                              .translated(PixelCentre)
+                              .adjusted(-reach, -reach, reach, reach);
+    TVectorPainter painter(DC, clip, bounds, PixelCentre);
+    if (brush) {
+        const QColor colour = ToQColor(ColorRefOf(ApplyRop2(rop, brush->Rgb, 0)));
+        painter->fillPath(FillPath(Figures, FillMode), colour);
+    }
+    if (!info.Null) {
+        if (info.Cosmetic && !info.CosmeticPattern.empty() && DC->State.BkMode == OPAQUE) {
+            // The gaps of a styled pen take the background colour.
+            QPen gaps = *pen;
+            gaps.setStyle(Qt::SolidLine);
+            gaps.setColor(ToQColor(DC->State.BkColor));
+            painter->strokePath(outline, gaps);
+        }
+        painter->strokePath(outline, *pen);
+    }
+    DC->MarkDrawn(bounds.toAlignedRect() & clip.boundingRect());
+    return true;
+}
+
+bool VectorFillRegion(TDeviceContext* DC, const QRegion& DeviceRegion, std::uint32_t Rgb,
+                      int Rop2)
+{
+    if (!IsVectorDevice(DC) || RopReadsDest(Rop2) || Rop2 == R2_NOP)
+        return false;
+    const QRegion clip = DC->EffectiveClip();
+    const QRegion area = DeviceRegion & clip;
+    if (area.isEmpty())
+        return true;
+    QPainterPath path;
+    path.addRegion(area);
+    // The area is clipped already.
+    TVectorPainter painter(DC, QRegion(area.boundingRect()), area.boundingRect(), QPointF());
+    painter->fillPath(path, ToQColor(ColorRefOf(ApplyRop2(Rop2, Rgb, 0))));
+    DC->MarkDrawn(area.boundingRect());
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Private: drawing on a printer page as paths.
+//
+// A printer DC draws on a painter whose page keeps vector geometry. Figures
+// (lines, polylines, polygons, rectangles, ellipses, arcs, chords, pies) and
+// solid fills go to the page as paths in device units when the pen and brush
+// are solid and the mix mode does not read the destination; text reaches
+// the painter as text already. Everything else (hatches, patterns, modes
+// that read the page, bitmaps) takes the image path that every device DC
+// uses. Other DCs never come here.
+//
+//   pen / brush         mix mode            on a printer page
+//   solid or null       does not read dest  path (fill, then outline)
+//   hatch or pattern    any                 image
+//   any                 reads the dest      image
+
+#include "platform/graphics/GdiDraw_p.h"
+
+#include <cstdint>
+
+// Off: printer pages take the image path for every primitive (tests compare
+// the two).
+extern bool GVectorPrinting;
+
+// A printer page: a device DC on a painter of a printer.
+bool IsVectorDevice(const TDeviceContext* DC);
+
+// Fills (when Fill and the brush is not null) and outlines Figures (device
+// units, pixel centres on integers) on a printer page. False, with nothing
+// drawn, when the DC, pen, brush or mix mode need the image path.
+bool VectorFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int FillMode);
+
+// Fills a device region with one colour through a mix mode on a printer page;
+// false, with nothing drawn, when it cannot go as a path.
+bool VectorFillRegion(TDeviceContext* DC, const QRegion& DeviceRegion, std::uint32_t Rgb,
+                      int Rop2);

@@ -1,0 +1,234 @@
+// Printer pages keep their drawing as paths and text: a page of lines, a
+// rectangle, an ellipse and Latin and Chinese text printed to PDF gives its
+// text back, holds no image, and renders as the same drawing does on a
+// bitmap of the page's resolution. Read with poppler's tools.
+
+#include "platform/devices/Printers.h"
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/GdiVector_p.h"
+#include "platform/graphics/Windows.h"
+#include "tests/platform/devices/DevicesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+
+namespace {
+
+// 60 x 40 mm at 600 dots per inch.
+constexpr SmallInt PageWidthTenths = 600;
+constexpr SmallInt PageHeightTenths = 400;
+
+bool HasTool(const char* Tool)
+{
+    return std::system((String("command -v ") + Tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+String CommandOutput(const String& Command)
+{
+    String out;
+    FILE* pipe = popen(Command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+// The page in device units through the DC's mapping: Scale logical units
+// per device unit along both axes (MM_ANISOTROPIC when not 1).
+void DrawVectorPage(HDC DC, Integer Scale)
+{
+    if (Scale != 1) {
+        SetMapMode(DC, MM_ANISOTROPIC);
+        SetWindowExtEx(DC, 1000 * Scale, 1000 * Scale, nullptr);
+        SetViewportExtEx(DC, 1000, 1000, nullptr);
+    }
+    const auto u = [Scale](Integer V) { return V * Scale; };
+    HPEN thin = CreatePen(PS_SOLID, 0, RGB(0, 0, 160));
+    HPEN wide = CreatePen(PS_SOLID, u(8), RGB(200, 0, 0));
+    HBRUSH fill = CreateSolidBrush(RGB(0, 150, 0));
+    HGDIOBJ oldPen = SelectObject(DC, thin);
+    for (Integer i = 0; i < 8; ++i) {
+        MoveToEx(DC, u(60), u(60 + i * 40), nullptr);
+        LineTo(DC, u(500 + i * 60), u(420));
+    }
+    SelectObject(DC, wide);
+    HGDIOBJ oldBrush = SelectObject(DC, fill);
+    Rectangle(DC, u(700), u(80), u(1000), u(300));
+    SelectObject(DC, thin);
+    Ellipse(DC, u(1050), u(80), u(1350), u(400));
+    HFONT font = CreateFont(u(-90), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                            DEFAULT_QUALITY, 0, "DejaVu Sans");
+    HGDIOBJ oldFont = SelectObject(DC, font);
+    SetBkMode(DC, TRANSPARENT);
+    SetTextColor(DC, RGB(0, 0, 0));
+    for (const auto& [y, text] : {std::pair{560, "Probe 1: 0.125 mm"}, std::pair{720, "位移测量"}})
+        TextOut(DC, u(60), u(y), text, int(std::strlen(text)));
+    SelectObject(DC, oldFont);
+    SelectObject(DC, oldBrush);
+    SelectObject(DC, oldPen);
+    DeleteObject(font);
+    DeleteObject(fill);
+    DeleteObject(wide);
+    DeleteObject(thin);
+    if (Scale != 1)
+        SetMapMode(DC, MM_TEXT);
+}
+
+// A gray image: one byte per pixel, rows top down.
+struct TGrayImage {
+    Integer Width = 0;
+    Integer Height = 0;
+    std::vector<Byte> Pixels;
+};
+
+TGrayImage ReadPgm(const String& FileName)
+{
+    TGrayImage image;
+    std::ifstream file(FileName, std::ios::binary);
+    String magic;
+    Integer maximum = 0;
+    file >> magic >> image.Width >> image.Height >> maximum;
+    file.get();
+    if (magic != "P5" || maximum != 255)
+        return {};
+    image.Pixels.resize(std::size_t(image.Width) * std::size_t(image.Height));
+    file.read(reinterpret_cast<char*>(image.Pixels.data()), std::streamsize(image.Pixels.size()));
+    return image;
+}
+
+TGrayImage BitmapGray(TBitmap& Bitmap)
+{
+    TGrayImage image{Bitmap.GetWidth(), Bitmap.GetHeight(), {}};
+    for (Integer y = 0; y < image.Height; ++y) {
+        const auto* row = static_cast<const Byte*>(Bitmap.GetScanLine(y));
+        for (Integer x = 0; x < image.Width; ++x) {
+            const Byte* p = row + 3 * x; // blue, green, red
+            image.Pixels.push_back(Byte((p[2] * 299 + p[1] * 587 + p[0] * 114 + 500) / 1000));
+        }
+    }
+    return image;
+}
+
+bool Inked(const TGrayImage& Image, Integer X, Integer Y)
+{
+    return Image.Pixels[std::size_t(Y * Image.Width + X)] < 160;
+}
+
+// Whether Image has ink within a pixel of (X, Y).
+bool InkNear(const TGrayImage& Image, Integer X, Integer Y)
+{
+    for (Integer dy = -1; dy <= 1; ++dy)
+        for (Integer dx = -1; dx <= 1; ++dx) {
+            const Integer x = X + dx, y = Y + dy;
+            if (x >= 0 && y >= 0 && x < Image.Width && y < Image.Height && Inked(Image, x, y))
+                return true;
+        }
+    return false;
+}
+
+// Of the pixels inked (darker than mid-gray) in either image, the share with
+// no ink within a pixel in the other: edges half a pixel apart and the two
+// font rasterisers agree, a shape missing or moved does not. The paper's
+// size goes to the file in whole points, so the rendering may be a few
+// pixels smaller than the page: the common part is compared.
+double InkMismatch(const TGrayImage& A, const TGrayImage& B)
+{
+    std::size_t inked = 0, differ = 0;
+    const Integer w = std::min(A.Width, B.Width), h = std::min(A.Height, B.Height);
+    for (Integer y = 0; y < h; ++y) {
+        for (Integer x = 0; x < w; ++x) {
+            const bool a = Inked(A, x, y), b = Inked(B, x, y);
+            inked += a || b;
+            differ += (a && !InkNear(B, x, y)) || (b && !InkNear(A, x, y));
+        }
+    }
+    return inked ? double(differ) / double(inked) : 1.0;
+}
+
+class PrinterVectorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HasTool("pdftotext") || !HasTool("pdfimages") || !HasTool("pdftoppm"))
+            GTEST_SKIP() << "poppler-utils missing (scripts/setup installs them)";
+        TDeviceMode mode;
+        mode.dmFields = DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH | DM_ORIENTATION;
+        mode.dmPaperSize = DMPAPER_USER;
+        mode.dmPaperWidth = PageWidthTenths;
+        mode.dmPaperLength = PageHeightTenths;
+        mode.dmOrientation = DMORIENT_PORTRAIT;
+        FPrinter.SetPrinter(PdfPrinterName, PdfPrinterDriver, PdfPrinterPort, &mode);
+        FPrinter.SetOutputFileName(FFile);
+    }
+    void TearDown() override { GVectorPrinting = true; }
+
+    void PrintPage(Integer Scale)
+    {
+        FPrinter.BeginDoc();
+        DrawVectorPage(FPrinter.GetHandle(), Scale);
+        FPrinter.EndDoc();
+    }
+
+    TTempDir FDir;
+    String FFile = FDir.File("vector.pdf");
+    TPrinter FPrinter;
+};
+
+} // namespace
+
+TEST_F(PrinterVectorTest, PageKeepsTextAndShapesAsPathsAndMatchesTheBitmap)
+{
+    struct TCase {
+        const char* Name;
+        Integer Scale; // logical units per device unit
+    } const cases[] = {{"device units", 1}, {"anisotropic mapping", 2}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PrintPage(c.Scale);
+        const String text = CommandOutput("pdftotext -enc UTF-8 '" + FFile + "' -");
+        EXPECT_NE(text.find("Probe 1: 0.125 mm"), String::npos) << text;
+        EXPECT_NE(text.find("位移测量"), String::npos) << text;
+        // The list's two header lines and no image.
+        const String images = CommandOutput("pdfimages -list '" + FFile + "'");
+        EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
+
+        const String stem = FDir.File("page");
+        std::system(("pdftoppm -r 600 -gray -aa no -aaVector no -singlefile '" + FFile + "' '" +
+                     stem + "'")
+                        .c_str());
+        const TGrayImage page = ReadPgm(stem + ".pgm");
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(pf24bit);
+        bitmap.SetSize(FPrinter.GetPageWidth(), FPrinter.GetPageHeight());
+        DrawVectorPage(bitmap.GetCanvas()->GetHandle(), 1);
+        const TGrayImage drawn = BitmapGray(bitmap);
+        ASSERT_NEAR(page.Width, drawn.Width, 4);
+        ASSERT_NEAR(page.Height, drawn.Height, 4);
+        const double mismatch = InkMismatch(page, drawn);
+        EXPECT_LT(mismatch, 0.01);
+    }
+}
+
+// Before pages kept paths, every primitive reached the page as an image and
+// only the text stayed text.
+TEST_F(PrinterVectorTest, ImagePathStillServesWhenVectorPrintingIsOff)
+{
+    GVectorPrinting = false;
+    PrintPage(1);
+    const String images = CommandOutput("pdfimages -list '" + FFile + "'");
+    EXPECT_GT(std::count(images.begin(), images.end(), '\n'), 2) << images;
+}
