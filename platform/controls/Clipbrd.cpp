@@ -2,8 +2,10 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DeviceContext_p.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/Windows.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 
 #include <QByteArray>
 #include <QClipboard>
@@ -380,8 +382,20 @@ void TClipboard::SetBuffer(Word Format, const void* Buffer, Integer Size)
     }
 }
 
+UINT MetafileClipboardFormat()
+{
+    static const UINT Format = RegisterClipboardFormat("Station Metafile");
+    return Format;
+}
+
 void TClipboard::Assign(TPersistent* Source)
 {
+    if (auto* Metafile = dynamic_cast<TMetafile*>(Source)) {
+        TMemoryStream Stream;
+        Metafile->SaveToStream(&Stream);
+        SetBuffer(Word(MetafileClipboardFormat()), Stream.GetMemory(), Integer(Stream.GetSize()));
+        return;
+    }
     if (auto* Bitmap = dynamic_cast<TBitmap*>(Source)) {
         TGdiBitmapObject* Data = BitmapData(Bitmap->GetHandle());
         if (!Data)
@@ -394,6 +408,21 @@ void TClipboard::Assign(TPersistent* Source)
 
 void TClipboard::AssignTo(TPersistent* Dest)
 {
+    if (auto* Metafile = dynamic_cast<TMetafile*>(Dest)) {
+        const HANDLE Block = GetAsHandle(Word(MetafileClipboardFormat()));
+        if (!Block)
+            throw Exception(SUnsupportedClipboardFormat);
+        const auto* Bytes = static_cast<const char*>(GlobalLock(Block));
+        TMemoryStream Stream;
+        Stream.WriteBuffer(Bytes, Integer(GlobalSize(Block)));
+        GlobalUnlock(Block);
+        Stream.SetPosition(0);
+        // Read into a fresh metafile first: a damaged block changes nothing.
+        TMetafile Read;
+        Read.LoadFromStream(&Stream);
+        Metafile->Assign(&Read);
+        return;
+    }
     if (auto* Bitmap = dynamic_cast<TBitmap*>(Dest)) {
         const QMimeData* Data = DesktopClipboardData();
         QImage Image =

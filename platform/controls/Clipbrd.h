@@ -10,6 +10,7 @@
 // | CF_UNICODETEXT          | UTF-16 units with a terminating 0      | text/plain            |
 // | CF_BITMAP               | an HBITMAP (not a memory block)        | the image             |
 // | RegisterClipboardFormat | the bytes as placed, unchanged         | one MIME type a name  |
+// | MetafileClipboardFormat | a TMetafile's stream                   | its registered type   |
 //
 // Reading CF_TEXT or CF_UNICODETEXT gives either rendering of the text that
 // is there, whichever was placed, as the desktop's text is one.
@@ -47,6 +48,9 @@ UINT RegisterClipboardFormat(const String& Name);
 // The name of a registered format; empty for other numbers.
 String GetClipboardFormatName(UINT Format);
 
+// The registered format "Station Metafile": a TMetafile as its stream.
+UINT MetafileClipboardFormat();
+
 class TClipboard : public TPersistent {
     STATION_CLASS(TClipboard, TPersistent)
 
@@ -82,7 +86,9 @@ public:
     // Places Size bytes of Buffer under Format.
     void SetBuffer(Word Format, const void* Buffer, Integer Size);
 
-    // Pictures: a TBitmap goes on as CF_BITMAP; AssignTo fills a TBitmap.
+    // Pictures: a TBitmap goes on as CF_BITMAP, a TMetafile under
+    // MetafileClipboardFormat; AssignTo fills either (a damaged metafile
+    // block raises EInvalidGraphic and leaves the metafile as it was).
     void Assign(TPersistent* Source) override;
 
 protected:

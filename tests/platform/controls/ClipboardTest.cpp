@@ -7,6 +7,9 @@
 #include "platform/controls/GlobalMemory.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Colors.h"
+#include "platform/graphics/GraphicsConsts.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QClipboard>
@@ -236,6 +239,61 @@ TEST_F(ClipboardTest, BitmapRoundTrips)
     EXPECT_EQ(Target.GetCanvas()->GetPixel(2, 1), clRed);
     EXPECT_EQ(Target.GetCanvas()->GetPixel(0, 0), clWhite);
     EXPECT_NE(Clipboard()->GetAsHandle(CF_BITMAP), nullptr);
+}
+
+namespace {
+
+std::string MetafileBytes(TMetafile& Metafile)
+{
+    TMemoryStream Stream;
+    Metafile.SaveToStream(&Stream);
+    return std::string(static_cast<const char*>(Stream.GetMemory()), std::size_t(Stream.GetSize()));
+}
+
+} // namespace
+
+TEST_F(ClipboardTest, MetafileIsReadBackByALaterRun)
+{
+    TMetafile Source;
+    Source.SetWidth(40);
+    Source.SetHeight(30);
+    {
+        TMetafileCanvas Canvas(&Source, nullptr);
+        Canvas.GetBrush()->SetColor(clRed);
+        Canvas.Rectangle(2, 2, 30, 20);
+        Canvas.TextOut(4, 4, "Probe");
+    }
+    Clipboard()->Assign(&Source);
+    const UINT Format = MetafileClipboardFormat();
+    EXPECT_EQ(GetClipboardFormatName(Format), "Station Metafile");
+    EXPECT_TRUE(Clipboard()->HasFormat(Word(Format)));
+
+    // The next run finds the bytes on the desktop under the format's type.
+    const QMimeData* Placed = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(Placed, nullptr);
+    const QString Type = "application/x-station-clipboard;format=Station%20Metafile";
+    const QByteArray Bytes = Placed->data(Type);
+    ASSERT_FALSE(Bytes.isEmpty());
+    auto* Later = new QMimeData;
+    Later->setData(Type, Bytes);
+    QGuiApplication::clipboard()->setMimeData(Later);
+
+    TMetafile Target;
+    Target.Assign(Clipboard());
+    EXPECT_EQ(MetafileBytes(Target), MetafileBytes(Source));
+    EXPECT_EQ(Target.GetWidth(), Source.GetWidth());
+}
+
+TEST_F(ClipboardTest, DamagedMetafileBlockRaisesAndChangesNothing)
+{
+    TMetafile Target;
+    Target.SetWidth(12);
+    const std::string Before = MetafileBytes(Target);
+    PlaceBlock(Word(MetafileClipboardFormat()), {'n', 'o', 't', ' ', 'a', ' ', 'm', 'f'});
+    EXPECT_THROW(Target.Assign(Clipboard()), EInvalidGraphic);
+    EXPECT_EQ(MetafileBytes(Target), Before);
+    Clipboard()->Clear();
+    EXPECT_THROW(Target.Assign(Clipboard()), Exception);
 }
 
 TEST(GlobalMemoryTest, BlocksLockResizeAndFree)
