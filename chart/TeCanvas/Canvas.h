@@ -99,6 +99,10 @@ public:
     // shadows and clipping consult it.
     bool GetDrawingToMetafile() const { return FDrawingToMetafile; }
     void SetDrawingToMetafile(bool Value) { FDrawingToMetafile = Value; }
+    // The same flag by its designed name: True while drawing into a
+    // metafile or onto a printer.
+    bool GetMetafiling() const { return FDrawingToMetafile; }
+    void SetMetafiling(bool Value) { FDrawingToMetafile = Value; }
     Integer GetBlendTransparency() const { return FBlendTransparency; }
     const TRect& GetChartBounds() const { return FChartBounds; }
     TTeeFont* GetCurrentFont() const { return FCurrentFont; }

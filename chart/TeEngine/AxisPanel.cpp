@@ -574,6 +574,42 @@ bool TCustomAxisPanel::DrawBackWallAfter(Integer Z)
     return !TeeCull(corners.data());
 }
 
+// ---- Printing pages ------------------------------------------------------------------------------
+
+void TCustomAxisPanel::PrintPages(Integer FromPage, Integer ToPage)
+{
+    TPrinter* printer = Printer();
+    if (!GetName().empty())
+        printer->SetTitle(GetName());
+    printer->BeginDoc();
+    try {
+        if (ToPage == 0)
+            ToPage = FPages->Count();
+        if (FromPage == 0)
+            FromPage = 1;
+        const Integer current = FPages->GetCurrent();
+        try {
+            const TRect r = ChartPrintRect();
+            for (Integer page = FromPage; page <= ToPage; ++page) {
+                FPages->SetCurrent(page);
+                PrintPartial(r); // the page's canvas: a new one after each NewPage
+                if (page < ToPage)
+                    printer->NewPage();
+            }
+        } catch (...) {
+            FPages->SetCurrent(current);
+            throw;
+        }
+        FPages->SetCurrent(current);
+    } catch (...) {
+        printer->Abort();
+        if (printer->GetPrinting())
+            printer->EndDoc();
+        throw;
+    }
+    printer->EndDoc();
+}
+
 // ---- Colours -----------------------------------------------------------------------------------
 
 TColor TCustomAxisPanel::GetDefaultColor(Integer Index) const

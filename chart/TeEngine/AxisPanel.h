@@ -198,6 +198,10 @@ public:
     Integer GetPage() const { return FPages->GetCurrent(); }
     void SetPage(Integer Value) { FPages->StoreCurrent(Value); }
     bool GetScaleLastPage() const { return FPages->GetScaleLastPage(); }
+    // Prints pages FromPage .. ToPage (0: the first, the last) into one
+    // document on Printer(); the current page comes back, also on failure,
+    // and a failure aborts the document and passes on.
+    void PrintPages(Integer FromPage = 0, Integer ToPage = 0);
     void SetScaleLastPage(bool Value) { FPages->SetScaleLastPage(Value); }
 
     // ---- Depth -----------------------------------------------------------------------------------

@@ -16,6 +16,8 @@
 
 #include "chart/TeeProcs/Events.h"
 #include "platform/controls/ExtCtrls.h"
+#include "platform/devices/Printers.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/rtl/System.h"
 
 #include <array>
@@ -27,6 +29,7 @@ class TChartBrush;
 class TChartHiddenPen;
 class TChartPen;
 class TFiler;
+class TMetafile;
 class TReader;
 class TWriter;
 class TTeeGradient;
@@ -115,6 +118,48 @@ public:
     TPoint GetCursorPos();
     // Replaces the canvas, taking the old one's settings; nil is ignored.
     void SetInternalCanvas(TCanvas3D* NewCanvas);
+
+    // ---- Image output and printing (PanelOutput.cpp) ---------------------------------
+    // Each draws through Draw unbuffered, straight onto the target; the
+    // buffering, keep-buffer and Metafiling flags, Printing, the clip and
+    // the mapping mode are restored also when drawing raises.
+    void NonBufferDraw(TCanvas* Canvas, const TRect& R);
+    void DrawToMetaCanvas(TCanvas* Canvas, const TRect& R);
+    // R's size; filled with BackColour first unless it is white.
+    std::unique_ptr<TBitmap> TeeCreateBitmap(TColor BackColour, const TRect& R,
+                                             TPixelFormat PixelFormat);
+    std::unique_ptr<TBitmap> TeeCreateBitmap();
+    void SaveToBitmapFile(const String& FileName, const TRect& R);
+    void SaveToBitmapFile(const String& FileName);
+    // At least 1 x 1.
+    std::unique_ptr<TMetafile> TeeCreateMetafile(bool Enhanced, const TRect& R);
+    // EFCreateError when the file cannot be made.
+    void SaveToMetafileRect(bool Enhanced, const String& FileName, const TRect& R);
+    void SaveToMetafile(const String& FileName);
+    void SaveToMetafileEnh(const String& FileName);
+    void CopyToClipboardBitmap(const TRect& R);
+    void CopyToClipboardBitmap();
+    void CopyToClipboardMetafile(bool Enhanced, const TRect& R);
+    void CopyToClipboardMetafile(bool Enhanced);
+    // Whole documents on Printer(): a failure aborts the job (no file) and
+    // passes on; the orientation comes back also then.
+    void Print();
+    void PrintPortrait();
+    void PrintLandscape();
+    void PrintOrientation(TPrinterOrientation Orientation);
+    void PrintRect(const TRect& R);
+    // Into the open document, or any canvas: R in the canvas' device units.
+    void PrintPartial(const TRect& R);
+    void PrintPartialCanvas(TCanvas* Canvas, const TRect& R);
+    // Page pixels inside PrintMargins (proportional margins stored first).
+    TRect ChartPrintRect();
+    // Margins in percent that keep the panel's aspect on the page.
+    TRect CalcProportionalMargins();
+    // The logical size (WinWidth, WinHeight) of the panel shrunk by
+    // PrintResolution, R rescaled into it, ViewWidth and ViewHeight R's
+    // size. Zero extents when R is empty or PrintResolution is 100 or more.
+    void CalcMetaBounds(TRect& R, const TRect& Bounds, Integer& WinWidth, Integer& WinHeight,
+                        Integer& ViewWidth, Integer& ViewHeight);
 
     // ---- Listeners -------------------------------------------------------------------
     TTeeEventListeners* GetListeners() const { return FListeners.get(); }
