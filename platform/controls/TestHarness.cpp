@@ -307,6 +307,10 @@ TTestHarness::TTestHarness(TDateTime Start) : FState(std::make_unique<TState>(St
         ::SetInputQueryHandler([&s](const TInputQueryRequest& Query, String& Value) {
             return s.AnswerInputQuery(Query, Value);
         });
+    s.PreviousShellOpenHandler = ::SetShellOpenHandler([&s](const TShellOpenRequest& Request) {
+        s.ShellOpens.push_back(Request);
+        return true;
+    });
 }
 
 TTestHarness::~TTestHarness()
@@ -323,6 +327,7 @@ TTestHarness::~TTestHarness()
     ::SetCommonDialogHandler(std::move(s.PreviousDialogHandler));
     ::SetMessageDlgHandler(std::move(s.PreviousMessageDlgHandler));
     ::SetInputQueryHandler(std::move(s.PreviousInputQueryHandler));
+    ::SetShellOpenHandler(std::move(s.PreviousShellOpenHandler));
     SetMessageLoopDriver(s.PreviousDriver);
     s.Clock.RemoveListener(&s);
     SetClock(s.PreviousClock);
@@ -363,6 +368,11 @@ std::size_t TTestHarness::GetPendingModalScripts() const
 void TTestHarness::SetLoopTimeLimit(UInt64 Milliseconds)
 {
     FState->LoopTimeLimit = Milliseconds;
+}
+
+const std::vector<TShellOpenRequest>& TTestHarness::GetShellOpens() const
+{
+    return FState->ShellOpens;
 }
 
 void TTestHarness::SetMessageBoxAnswer(Integer Answer)

@@ -26,6 +26,8 @@
 // that nothing can end (no timer, no script) or that runs longer than the
 // loop time limit raises ETestHarnessError instead of hanging the test.
 //
+// The shell's "open" (ShellExecute) is recorded and answered as done.
+//
 // Message boxes are answered at once: each is recorded (text, caption,
 // flags, answer) and answered by the handler, the fixed answer, or the
 // box's default button, in that order of preference. The same goes for the
@@ -41,6 +43,7 @@
 #include "platform/controls/ControlTypes.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/MsgBox.h"
+#include "platform/controls/ShellAPI.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
@@ -148,6 +151,11 @@ public:
     // Shows the real Qt dialogs of those three kinds (for tests of the
     // dialogs themselves); they are still recorded.
     void SetShowRealDialogs(bool Value);
+
+    // ---- The shell's "open" ------------------------------------------------------------------
+    // Every file or address the program asked the shell to open, in order;
+    // nothing is launched while the harness is active.
+    const std::vector<TShellOpenRequest>& GetShellOpens() const;
 
     // ---- Mouse (client coordinates of the control) -----------------------------------------
     // Each action delivers its events and handles what they caused before

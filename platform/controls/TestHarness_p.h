@@ -79,6 +79,8 @@ struct TTestHarness::TState final : TClockListener, TMessageLoopDriver {
     std::optional<std::pair<bool, String>> InputQueryAnswer; // Ok, Value
     std::function<bool(const TInputQueryRequest&, String&)> InputQueryHandler;
     std::vector<TInputQueryCall> InputQueries;
+    std::vector<TShellOpenRequest> ShellOpens;
+    TShellOpenHandler PreviousShellOpenHandler;
 
     // Input: event time stamps run ahead of the clock by this much, so that
     // successive clicks are never taken for a double click.

@@ -122,6 +122,33 @@ TEST_F(HarnessTest, MessageBoxAnswersAndTimeWhileItIsOpen)
     EXPECT_EQ(boxes[1].Answer, IDCANCEL);
 }
 
+TEST_F(HarnessTest, ShellOpensAreRecordedNotLaunched)
+{
+    struct TCase {
+        const char* Name;
+        const char* Operation;
+        const char* File;
+        std::intptr_t Result;
+    } const cases[] = {
+        {"web address", "open", "https://example.org/probe", 42},
+        {"no operation is open", nullptr, "/tmp/report.pdf", 42},
+        {"operation in capitals", "OPEN", "/tmp/a.txt", 42},
+        {"another operation", "print", "/tmp/report.pdf", SE_ERR_NOASSOC},
+        {"no file", "open", "", SE_ERR_FNF},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ShellExecute(nullptr, c.Operation, c.File, "-x", "/tmp", SW_SHOWNORMAL),
+                  c.Result)
+            << c.Name;
+    const auto& opened = Harness.GetShellOpens();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[1].Operation, "open");
+    EXPECT_EQ(opened[1].File, "/tmp/report.pdf");
+    EXPECT_EQ(opened[1].Parameters, "-x");
+    EXPECT_EQ(opened[1].Directory, "/tmp");
+    EXPECT_EQ(opened[1].ShowCmd, SW_SHOWNORMAL);
+}
+
 TEST_F(HarnessTest, ClicksDoubleClicksAndWheel)
 {
     TProbeView* probe = Dialog->Probe;
