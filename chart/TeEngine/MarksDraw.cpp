@@ -77,9 +77,20 @@ void TSeriesMarks::DrawItem(TTeeCustomShape* Shape, TColor Color, const String& 
     if (!chart)
         return;
     TCanvas3D* canvas = chart->GetCanvas3D();
-    if (FCallout && (FCallout->GetVisible() || FCallout->GetArrow()->GetVisible()))
-        FCallout->Draw(Color, Position.ArrowStart, Position.HasArrowMid, FMarksZ,
-                       Position.ArrowEnd, Position.ArrowMid);
+    if (FCallout && (FCallout->GetVisible() || FCallout->GetArrow()->GetVisible())) {
+        // The callout adds the drawing area's corner, as custom positions
+        // need; a position the series placed is in drawing units already
+        // (a chart printed into a page rectangle drew its arrows off the bars).
+        TPoint from = Position.ArrowStart, to = Position.ArrowEnd, mid = Position.ArrowMid;
+        if (!Position.IsCustom) {
+            const TRect& origin = chart->GetChartBounds();
+            for (TPoint* p : {&from, &to, &mid}) {
+                p->X -= origin.Left;
+                p->Y -= origin.Top;
+            }
+        }
+        FCallout->Draw(Color, from, Position.HasArrowMid, FMarksZ, to, mid);
+    }
 
     if (Shape->GetTransparent()) {
         canvas->GetBrush()->SetStyle(bsClear);

@@ -498,6 +498,28 @@ bool CopyRows(TDeviceContext* Dest, const TDeviceExtent& D, const TSource& Sourc
     return true;
 }
 
+// On a printer page a plain copy of colour pixels goes as the source picture
+// scaled onto the page, not as the page pixels it covers: the same picture,
+// a fraction of the file and of the time.
+bool CopyPictureToPage(TDeviceContext* Dest, const TDeviceExtent& D, const TSource& Source)
+{
+    if (!IsVectorDevice(Dest) || !Source.Image || Source.MonoToColor || Source.ColorToMono ||
+        Source.KeepAlpha || Source.Rect.isEmpty())
+        return false;
+    const QImage picture = Source.Image->copy(Source.Rect)
+                               .convertToFormat(QImage::Format_RGB32)
+                               .mirrored(Source.MirrorX, Source.MirrorY);
+    QPainter* painter = Dest->ExternalPainter;
+    painter->save();
+    painter->translate(Dest->Origin);
+    painter->setClipRegion(Dest->EffectiveClip(), Qt::IntersectClip);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawImage(QRectF(D.Rect), picture);
+    painter->restore();
+    Dest->MarkDrawn(VisiblePart(Dest, D.Rect));
+    return true;
+}
+
 BOOL RasterBlit(TDeviceContext* Dest, const TDeviceExtent& D, const TSource* Source,
                 int StretchMode, DWORD Rop)
 {
@@ -521,6 +543,8 @@ BOOL RasterBlit(TDeviceContext* Dest, const TDeviceExtent& D, const TSource* Sou
             TSpanWriter(Dest, R2_COPYPEN).FillSolidRect(visible, colour))
             return TRUE;
     }
+    if (Source && index == 0xCC && CopyPictureToPage(Dest, D, *Source))
+        return TRUE;
     // Without stretching every stretch mode gives the source pixel itself.
     if (Source && index == 0xCC && GRasterBlitFastPath && CopyRows(Dest, D, *Source, visible))
         return TRUE;

@@ -5,6 +5,8 @@
 #include "ChartTestSupport.h"
 #include "PrintTestSupport.h"
 
+#include "chart/Series.h"
+
 #include "platform/controls/TestHarness.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Windows.h"
@@ -123,6 +125,36 @@ TEST_F(PanelOutput, BitmapsAndMetafilesOfThePanel)
     const String missing = Folder.File("none/chart.emf");
     EXPECT_THROW(Chart->SaveToMetafileEnh(missing), EFCreateError);
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// Printing draws into a rectangle away from the canvas' corner: the marks'
+// arrows were moved by that corner a second time, away from their bars.
+TEST_F(PanelOutput, DrawnAtAnOffsetMarksArrowsStayAtTheirBars)
+{
+    Chart->SetView3D(false);
+    auto* bars = new TBarSeries(Form);
+    bars->SetParentChart(Chart);
+    bars->GetMarks()->SetVisible(true);
+    bars->GetMarks()->GetArrow()->SetColor(clFuchsia);
+    for (double v : {40.0, -25.0, 70.0})
+        bars->Add(v, "", clGreen);
+    const auto picture = [&](Integer DX, Integer DY) {
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->SetPixelFormat(pf24bit);
+        bitmap->SetSize(400 + DX, 250 + DY);
+        Chart->NonBufferDraw(bitmap->GetCanvas(), TRect{DX, DY, DX + 400, DY + 250});
+        return bitmap;
+    };
+    const auto home = picture(0, 0);
+    const auto moved = picture(60, 40);
+    Integer arrows = 0, differ = 0;
+    for (Integer y = 0; y < 250; ++y)
+        for (Integer x = 0; x < 400; ++x) {
+            arrows += Pixel(home.get(), x, y) == clFuchsia;
+            differ += Pixel(home.get(), x, y) != Pixel(moved.get(), x + 60, y + 40);
+        }
+    EXPECT_GT(arrows, 10);
+    EXPECT_EQ(differ, 0);
 }
 
 TEST_F(PanelOutput, PrintPagesPrintsEveryPageAndKeepsTheCurrentOne)

@@ -1,0 +1,167 @@
+// A chart on a form as an operator prints and saves it: bars with marks, a
+// title and a back image, saved as a bitmap file, printed landscape and page
+// by page to the PDF printer, and read back with Pillow and poppler's tools.
+//
+// The pictures are kept where STATION_CAPTURE_DIR points (else the temp
+// folder): chart-print-screen.png (offscreen), chart-print-bitmap.bmp,
+// chart-print-page.png (the printed page rendered).
+
+#include "ChartTestSupport.h"
+#include "PrintTestSupport.h"
+
+#include "chart/Series.h"
+#include "chart/TeeProcs.h"
+#include "platform/controls/TestHarness.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+String PythonWithPillow()
+{
+    for (const char* python : {"/usr/bin/python3", "python3"})
+        if (std::system((String(python) + " -c 'import PIL' >/dev/null 2>&1").c_str()) == 0)
+            return python;
+    return String();
+}
+
+// Probe readings in 0.1 um, as the station shows them.
+class PrintedChart : public ChartFixture {
+protected:
+    void SetUp() override
+    {
+        ChartFixture::SetUp();
+        Form->SetBounds(0, 0, 500, 340);
+        Chart->SetBounds(0, 0, 480, 320);
+        static_cast<TComponent*>(Chart)->SetName("ProbeChart");
+        Chart->SetView3D(false);
+        Chart->GetLegend()->SetVisible(false);
+        Chart->GetTitle()->SetCaption("Probe displacement");
+        Chart->GetLeftAxis()->SetMinMax(-1500, 1500);
+        Bars = new TBarSeries(Form);
+        Bars->SetParentChart(Chart);
+        Bars->SetColorEachPoint(true);
+        Bars->SetBarWidthPercent(50);
+        Bars->GetMarks()->SetVisible(true);
+        const double values[] = {1200, -830, 455, 970, -260, 610};
+        for (Integer i = 0; i < 6; ++i)
+            Bars->Add(values[i], "P" + std::to_string(i + 1), values[i] >= 0 ? clGreen : clRed);
+        // A soft vertical gradient behind the chart.
+        auto image = std::make_unique<TBitmap>();
+        image->SetPixelFormat(pf24bit);
+        image->SetSize(48, 32);
+        for (Integer y = 0; y < 32; ++y) {
+            image->GetCanvas()->GetPen()->SetColor(TColor(RGB(230, 236, Byte(200 + y))));
+            image->GetCanvas()->MoveTo(0, y);
+            image->GetCanvas()->LineTo(48, y);
+        }
+        Chart->GetBackImage()->Assign(image.get());
+        Form->Show();
+        Harness.ProcessMessages();
+    }
+
+    TTestHarness Harness;
+    TBarSeries* Bars = nullptr;
+    TPrintFolder Folder;
+    String Pdf = Folder.File("probes.pdf");
+    TInstalledPdfPrinter Printer{Pdf, 2100, 2970}; // A4
+};
+
+TEST_F(PrintedChart, SavedBitmapReadsBackWithPillow)
+{
+    const String python = PythonWithPillow();
+    if (python.empty())
+        GTEST_SKIP() << "python3-pil missing (scripts/setup installs it)";
+    Harness.SaveCapture(Chart, ChartCaptureName("chart-print-screen.png"));
+    const String file = ChartCaptureName("chart-print-bitmap.bmp");
+    Chart->SaveToBitmapFile(file);
+    // Size, and the pixels of the green and the red bars.
+    const String script =
+        "import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGB'); "
+        "px = list(im.getdata()); "
+        "print(im.size[0], im.size[1], px.count((0, 128, 0)), px.count((255, 0, 0)))";
+    std::istringstream out(CommandOutput(python + " -c \"" + script + "\" '" + file + "'"));
+    Integer width = 0, height = 0, green = 0, red = 0;
+    out >> width >> height >> green >> red;
+    EXPECT_EQ(width, 480);
+    EXPECT_EQ(height, 320);
+    EXPECT_GT(green, 2000) << "four green bars";
+    EXPECT_GT(red, 500) << "two red bars";
+}
+
+TEST_F(PrintedChart, PrintedLandscapeWithTitleLabelsAndMarksAsText)
+{
+    if (!HasPdfTools())
+        GTEST_SKIP() << "poppler-utils missing (scripts/setup installs them)";
+    Chart->PrintLandscape();
+    EXPECT_EQ(PdfInfoField(Pdf, "Pages"), "1");
+    EXPECT_EQ(PdfInfoField(Pdf, "Title"), "ProbeChart");
+    std::istringstream size(PdfInfoField(Pdf, "Page size"));
+    double w = 0, h = 0;
+    String by;
+    size >> w >> by >> h;
+    EXPECT_GT(w, h) << "landscape";
+    EXPECT_EQ(Printer.Get().GetOrientation(), poPortrait) << "the printer's orientation is back";
+
+    const String text = CommandOutput("pdftotext -layout '" + Pdf + "' -");
+    for (const char* expected : {"Probe displacement", "P1", "P6", "1,200", "-1,400", "800"})
+        EXPECT_NE(text.find(expected), String::npos) << expected << " in\n" << text;
+
+    std::system(("cp '" + Pdf + "' /tmp/cap/landscape.pdf").c_str());
+    const String page = ChartCaptureName("chart-print-page");
+    std::system(("pdftoppm -r 100 -png -singlefile '" + Pdf + "' '" + page + "'").c_str());
+    const String python = PythonWithPillow();
+    if (python.empty())
+        return;
+    // The rendered page has the bars where the chart sits on it.
+    const String script = "import sys; from PIL import Image; "
+                          "px = list(Image.open(sys.argv[1]).convert('RGB').getdata()); "
+                          "print(px.count((0, 128, 0)), px.count((255, 0, 0)))";
+    std::istringstream counts(CommandOutput(python + " -c \"" + script + "\" '" + page + ".png'"));
+    Integer green = 0, red = 0;
+    counts >> green >> red;
+    EXPECT_GT(green, 2000);
+    EXPECT_GT(red, 500);
+}
+
+TEST_F(PrintedChart, PrintedPageByPage)
+{
+    if (!HasPdfTools())
+        GTEST_SKIP() << "poppler-utils missing (scripts/setup installs them)";
+    Chart->SetMaxPointsPerPage(2);
+    Chart->PrintPages();
+    EXPECT_EQ(PdfInfoField(Pdf, "Pages"), "3");
+    for (const char* expected : {"P1", "P3", "P6", "Probe displacement"})
+        EXPECT_NE(CommandOutput("pdftotext '" + Pdf + "' -").find(expected), String::npos)
+            << expected;
+    const String third = CommandOutput("pdftotext -f 3 -l 3 '" + Pdf + "' -");
+    EXPECT_NE(third.find("P5"), String::npos) << third;
+    EXPECT_EQ(third.find("P1"), String::npos) << third;
+    EXPECT_EQ(Chart->GetPages()->GetCurrent(), 1);
+}
+
+// Run on a window system to see the chart for real:
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb STATION_SCREENSHOT=/tmp/print.png
+//       test_chart_control --gtest_filter=PrintedChart.ShownInARealWindow
+TEST_F(PrintedChart, ShownInARealWindow)
+{
+    const char* target = std::getenv("STATION_SCREENSHOT");
+    if (!target || QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    for (int i = 0; i < 25; ++i) {
+        Harness.ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    Harness.SaveCapture(Chart, String(target) + ".chart.png");
+}
+
+} // namespace
