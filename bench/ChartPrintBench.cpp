@@ -1,0 +1,221 @@
+// The live bar chart printed to a PDF file against QPdfWriter drawing the
+// same picture, side by side in one run; the chart's benchmark reports
+// "vs_peer", its time over the peer's measured just before it.
+//
+//   Print  the station's live bar chart (660 x 800, 2D, value axis
+//          -15,000 .. 15,000 with its title, 32 bars coloured by their
+//          limits with their mark boxes) printed with Print() on the PDF
+//          printer: A4 at 600 dots per inch, proportional margins
+//     vs   QPdfWriter at 600 dots per inch, A4, a QPainter mapping the same
+//          660 x 800 window onto the same page rectangle, drawing the panel,
+//          the framed plot, ticks, labels, grid, rotated title, 32 outlined
+//          bars and the mark boxes with their connectors and texts
+// The clock runs from the start of the document until the file is written.
+//
+// Run a Release build:
+//   cmake --build build --target bench_chart_print -j3
+//   build/bench/bench_chart_print
+
+#include "chart/Chart.h"
+#include "chart/Series.h"
+#include "chart/TeEngine.h"
+#include "platform/controls/Forms.h"
+#include "platform/devices/Printers.h"
+
+#include "bench/PeerTiming.h"
+
+#include <QLocale>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace PeerTiming;
+
+constexpr int Bars = 32;
+constexpr int ChartWidth = 660;
+constexpr int ChartHeight = 800;
+constexpr int AxisMin = -15000, AxisMax = 15000; // 0.1 um
+constexpr double Limit = 0.5;                    // mm
+
+// Probe i's reading in 1 um counts, within +-1.5 mm.
+int Reading(int Probe)
+{
+    return ((Probe * 997 + 131) % 2400) - 1200;
+}
+
+QString MarkText(int Probe)
+{
+    return QString::number(Reading(Probe) / 1000.0, 'f', 3) + "mm";
+}
+
+std::string PrintFile(const char* Name)
+{
+    return (std::filesystem::temp_directory_path() /
+            (std::string(Name) + "-" + std::to_string(::getpid()) + ".pdf"))
+        .string();
+}
+
+// The page rectangle both sides draw the chart into: proportional margins
+// on A4 at 600 dots per inch (the chart's own rule, computed here apart).
+QRect PageRect()
+{
+    const double pw = 4961, ph = 7016; // A4, device pixels
+    const double q = double(ChartWidth) / ChartHeight;
+    const int side = int(std::lround(100 * (pw - 0.7 * ph * q) / pw)) / 2;
+    const int left = int(std::lround(pw * side / 100.0));
+    const int top = int(std::lround(ph * 15 / 100.0));
+    return QRect(QPoint(left, top), QPoint(int(pw) - left - 1, int(ph) - top - 1));
+}
+
+void DrawPeerChart(QPainter& p)
+{
+    p.fillRect(QRect(0, 0, ChartWidth, ChartHeight), QColor(212, 208, 200));
+    const QRect plot(92, 33, ChartWidth - 107, ChartHeight - 88);
+    const auto yOf = [&](int v) {
+        return plot.bottom() - int((v - AxisMin) * double(plot.height()) / (AxisMax - AxisMin));
+    };
+    const double slot = plot.width() / double(Bars);
+    const auto xOf = [&](int i) { return plot.left() + int(slot * (i + 0.5)); };
+    QFont font("DejaVu Sans");
+    font.setPixelSize(11);
+    p.setFont(font);
+    const QFontMetrics metrics(font);
+    QPen grid(QColor(128, 128, 128), 0);
+    grid.setStyle(Qt::DotLine);
+    const QPen black(Qt::black, 0);
+    const QLocale locale(QLocale::English);
+    for (int v = AxisMin; v <= AxisMax; v += 1000) {
+        const int y = yOf(v);
+        p.setPen(grid);
+        p.drawLine(plot.left(), y, plot.right(), y);
+        p.setPen(black);
+        p.drawLine(plot.left() - 4, y, plot.left(), y);
+        const QString text = locale.toString(v);
+        p.drawText(plot.left() - 6 - metrics.horizontalAdvance(text), y + metrics.ascent() / 2,
+                   text);
+    }
+    for (int i = 0; i < Bars; i += 2) {
+        const int x = xOf(i);
+        p.setPen(grid);
+        p.drawLine(x, plot.top(), x, plot.bottom());
+        p.setPen(black);
+        p.drawLine(x, plot.bottom(), x, plot.bottom() + 4);
+        const QString text = QString::number(i);
+        p.drawText(x - metrics.horizontalAdvance(text) / 2, plot.bottom() + 6 + metrics.ascent(),
+                   text);
+    }
+    p.save();
+    p.translate(30, plot.center().y());
+    p.rotate(-90);
+    p.drawText(-metrics.horizontalAdvance("0.1um") / 2, 0, "0.1um");
+    p.restore();
+    p.setPen(black);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(plot);
+    const int zero = yOf(0);
+    for (int i = 0; i < Bars; ++i) {
+        const int top = yOf(Reading(i) * 10);
+        p.setBrush(std::abs(Reading(i) / 1000.0) <= Limit ? Qt::green : Qt::red);
+        p.drawRect(QRect(xOf(i) - int(slot / 4), std::min(top, zero), int(slot / 2),
+                         std::abs(top - zero)));
+    }
+    p.setBrush(QColor(255, 255, 225));
+    for (int i = 0; i < Bars; ++i) {
+        const int v = Reading(i) * 10;
+        const int top = yOf(v);
+        const QString text = MarkText(i);
+        const QSize size(metrics.horizontalAdvance(text) + 6, metrics.height() + 2);
+        const int end = v >= 0 ? top - 8 : top + 8;
+        const QRect box(xOf(i) - size.width() / 2, v >= 0 ? end - size.height() : end,
+                        size.width(), size.height());
+        p.setPen(QPen(Qt::white, 0));
+        p.drawLine(xOf(i), top, xOf(i), end);
+        p.setPen(black);
+        p.drawRect(box);
+        p.drawText(box, Qt::AlignCenter, text);
+    }
+}
+
+void BM_Print_Peer(benchmark::State& state)
+{
+    const std::string file = PrintFile("station-bench-peer");
+    const QRect page = PageRect();
+    Timed(state, "Print", true, [&] {
+        QPdfWriter writer(QString::fromStdString(file));
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        painter.setViewport(page);
+        painter.setWindow(0, 0, ChartWidth, ChartHeight);
+        DrawPeerChart(painter);
+        painter.end();
+    });
+    std::filesystem::remove(file);
+}
+
+// The live bar chart as the main window sets it up and the tick fills it.
+struct TLiveBarChart {
+    TLiveBarChart()
+    {
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetBounds(0, 0, ChartWidth + 20, ChartHeight + 40);
+        Chart = new TChart(Form.get());
+        Chart->SetParent(Form.get());
+        Chart->SetBounds(0, 0, ChartWidth, ChartHeight);
+        Chart->GetLegend()->SetVisible(false);
+        Chart->GetTitle()->SetVisible(false);
+        Chart->SetView3D(false);
+        Chart->GetLeftAxis()->SetMinMax(AxisMin, AxisMax);
+        Chart->GetLeftAxis()->GetTitle()->SetCaption("0.1um");
+        Chart->GetBottomAxis()->SetIncrement(1);
+        Chart->GetBottomAxis()->SetLabelStyle(talValue);
+        auto* series = new TBarSeries(Form.get());
+        series->SetParentChart(Chart);
+        series->GetMarks()->SetVisible(true);
+        series->SetBarWidthPercent(50);
+        for (int i = 0; i < Bars; ++i) {
+            const QByteArray text = MarkText(i).toUtf8();
+            series->Add(Reading(i) * 10, String(text.constData()),
+                        std::abs(Reading(i) / 1000.0) <= Limit ? clLime : clRed);
+        }
+        series->SetColorEachPoint(true);
+    }
+
+    std::unique_ptr<TForm> Form;
+    TChart* Chart = nullptr;
+};
+
+void BM_Print_Chart(benchmark::State& state)
+{
+    const std::string file = PrintFile("station-bench-chart");
+    TLiveBarChart live;
+    TPrinter printer;
+    TDeviceMode a4;
+    a4.dmFields = DM_PAPERSIZE | DM_ORIENTATION;
+    a4.dmPaperSize = DMPAPER_A4;
+    a4.dmOrientation = DMORIENT_PORTRAIT;
+    printer.SetPrinter(PdfPrinterName, PdfPrinterDriver, PdfPrinterPort, &a4);
+    printer.SetOutputFileName(file);
+    TPrinter* global = SetPrinter(&printer);
+    Timed(state, "Print", false, [&] { live.Chart->Print(); });
+    SetPrinter(global);
+    std::filesystem::remove(file);
+}
+
+} // namespace
+
+BENCHMARK(BM_Print_Peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Print_Chart)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return PeerTiming::RunWithGui(argc, argv);
+}
