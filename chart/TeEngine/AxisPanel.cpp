@@ -578,11 +578,7 @@ bool TCustomAxisPanel::DrawBackWallAfter(Integer Z)
 
 void TCustomAxisPanel::PrintPages(Integer FromPage, Integer ToPage)
 {
-    TPrinter* printer = Printer();
-    if (!GetName().empty())
-        printer->SetTitle(GetName());
-    printer->BeginDoc();
-    try {
+    PrintDocument([&](TPrinter* Printer) {
         if (ToPage == 0)
             ToPage = FPages->Count();
         if (FromPage == 0)
@@ -594,20 +590,14 @@ void TCustomAxisPanel::PrintPages(Integer FromPage, Integer ToPage)
                 FPages->SetCurrent(page);
                 PrintPartial(r); // the page's canvas: a new one after each NewPage
                 if (page < ToPage)
-                    printer->NewPage();
+                    Printer->NewPage();
             }
         } catch (...) {
             FPages->SetCurrent(current);
             throw;
         }
         FPages->SetCurrent(current);
-    } catch (...) {
-        printer->Abort();
-        if (printer->GetPrinting())
-            printer->EndDoc();
-        throw;
-    }
-    printer->EndDoc();
+    });
 }
 
 // ---- Colours -----------------------------------------------------------------------------------

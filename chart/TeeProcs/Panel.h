@@ -21,6 +21,7 @@
 #include "platform/rtl/System.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class TBackImage;
@@ -236,6 +237,10 @@ public:
     TTeePrintEvent OnBeforePrint;
 
 protected:
+    // One document on Printer(), titled with the component's name: begun,
+    // Pages run, ended; when Pages raises the document is aborted (no file
+    // is left) and the exception passes on.
+    void PrintDocument(const std::function<void(TPrinter* Printer)>& Pages);
     void Paint() override;
     // Draws the chart into R; nothing here.
     virtual void InternalDraw(const TRect& R);

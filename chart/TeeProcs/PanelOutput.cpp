@@ -226,14 +226,14 @@ void TCustomTeePanel::PrintOrientation(TPrinterOrientation Orientation)
     printer->SetOrientation(old);
 }
 
-void TCustomTeePanel::PrintRect(const TRect& R)
+void TCustomTeePanel::PrintDocument(const std::function<void(TPrinter* Printer)>& Pages)
 {
     TPrinter* printer = Printer();
     if (!GetName().empty())
         printer->SetTitle(GetName());
     printer->BeginDoc();
     try {
-        PrintPartial(R);
+        Pages(printer);
     } catch (...) {
         printer->Abort();
         if (printer->GetPrinting())
@@ -241,6 +241,11 @@ void TCustomTeePanel::PrintRect(const TRect& R)
         throw;
     }
     printer->EndDoc();
+}
+
+void TCustomTeePanel::PrintRect(const TRect& R)
+{
+    PrintDocument([&](TPrinter*) { PrintPartial(R); });
 }
 
 void TCustomTeePanel::PrintPartial(const TRect& R)

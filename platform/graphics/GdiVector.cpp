@@ -50,21 +50,6 @@ std::optional<QPen> VectorPen(const TDeviceContext* DC, const TPenInfo& Info, in
     return out;
 }
 
-QPainterPath OutlinePath(const TFigures& Figures)
-{
-    QPainterPath path;
-    for (const TFigure& f : Figures) {
-        if (f.Points.empty())
-            continue;
-        path.moveTo(f.Points.front());
-        for (std::size_t i = 1; i < f.Points.size(); ++i)
-            path.lineTo(f.Points[i]);
-        if (f.Closed)
-            path.closeSubpath();
-    }
-    return path;
-}
-
 // A fill closes every figure of two points or more, as the scan converter does.
 QPainterPath FillPath(const TFigures& Figures, int FillMode)
 {
@@ -139,7 +124,7 @@ bool VectorFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int F
     const QRegion clip = DC->EffectiveClip();
     if (clip.isEmpty())
         return true;
-    const QPainterPath outline = OutlinePath(Figures);
+    const QPainterPath outline = PathOfFigures(Figures);
     const double reach = info.Null ? 1 : std::max(1.0, info.Cosmetic ? 1.0 : info.Width) + 1;
     const QRectF bounds = outline.controlPointRect()
                               .translated(PixelCentre)

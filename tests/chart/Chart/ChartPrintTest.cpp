@@ -13,14 +13,8 @@
 #include "chart/TeeProcs.h"
 #include "platform/controls/TestHarness.h"
 
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-
-#include <chrono>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -152,16 +146,8 @@ TEST_F(PrintedChart, PrintedPageByPage)
 //       test_chart_control --gtest_filter=PrintedChart.ShownInARealWindow
 TEST_F(PrintedChart, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
+    if (!SaveRealWindowShot(Harness, Chart))
         GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    for (int i = 0; i < 25; ++i) {
-        Harness.ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    Harness.SaveCapture(Chart, String(target) + ".chart.png");
 }
 
 } // namespace

@@ -1,7 +1,15 @@
 #include "ChartTestSupport.h"
 
+#include "platform/controls/TestHarness.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 void TDotSeries::DrawValue(Integer ValueIndex)
 {
@@ -53,4 +61,19 @@ String ChartCaptureName(const char* Name)
     if (const char* dir = std::getenv("STATION_CAPTURE_DIR"))
         return String(dir) + "/" + Name;
     return (std::filesystem::temp_directory_path() / Name).string();
+}
+
+bool SaveRealWindowShot(TTestHarness& Harness, TControl* Control)
+{
+    const char* target = std::getenv("STATION_SCREENSHOT");
+    if (!target || QGuiApplication::platformName() == "offscreen")
+        return false;
+    for (int i = 0; i < 25; ++i) {
+        Harness.ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    EXPECT_TRUE(shot.save(QString::fromUtf8(target)));
+    Harness.SaveCapture(Control, String(target) + ".chart.png");
+    return true;
 }

@@ -10,6 +10,7 @@
 #include "platform/graphics/GdiVector_p.h"
 #include "platform/graphics/Windows.h"
 #include "tests/platform/devices/DevicesTestSupport.h"
+#include "tests/platform/devices/PdfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,25 +28,6 @@ namespace {
 // 60 x 40 mm at 600 dots per inch.
 constexpr SmallInt PageWidthTenths = 600;
 constexpr SmallInt PageHeightTenths = 400;
-
-bool HasTool(const char* Tool)
-{
-    return std::system((String("command -v ") + Tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-String CommandOutput(const String& Command)
-{
-    String out;
-    FILE* pipe = popen(Command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
 
 // The page in device units through the DC's mapping: Scale logical units
 // per device unit along both axes (MM_ANISOTROPIC when not 1).
@@ -163,16 +145,9 @@ class PrinterVectorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!HasTool("pdftotext") || !HasTool("pdfimages") || !HasTool("pdftoppm"))
+        if (!HasTools("pdftotext pdfimages pdftoppm"))
             GTEST_SKIP() << "poppler-utils missing (scripts/setup installs them)";
-        TDeviceMode mode;
-        mode.dmFields = DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH | DM_ORIENTATION;
-        mode.dmPaperSize = DMPAPER_USER;
-        mode.dmPaperWidth = PageWidthTenths;
-        mode.dmPaperLength = PageHeightTenths;
-        mode.dmOrientation = DMORIENT_PORTRAIT;
-        FPrinter.SetPrinter(PdfPrinterName, PdfPrinterDriver, PdfPrinterPort, &mode);
-        FPrinter.SetOutputFileName(FFile);
+        SetPdfPaper(FPrinter, FFile, PageWidthTenths, PageHeightTenths);
     }
     void TearDown() override { GVectorPrinting = true; }
 
