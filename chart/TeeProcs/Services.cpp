@@ -1,5 +1,8 @@
 #include "chart/TeeProcs/Services.h"
 
+#include "chart/TeeFilters.h"
+#include "chart/TeeProcs/Panel.h"
+
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/ShellAPI.h"
@@ -27,6 +30,17 @@ void EnableControls(bool Enabled, std::initializer_list<TControl*> Controls)
     for (TControl* control : Controls)
         if (control)
             control->SetEnabled(Enabled);
+}
+
+// ---- A softened copy ------------------------------------------------------------------------
+
+std::unique_ptr<TBitmap> TeeAntiAlias(TCustomTeePanel* Panel)
+{
+    std::unique_ptr<TBitmap> bitmap =
+        Panel->TeeCreateBitmap(Panel->GetColor(), Panel->GetClientRect(), pf24bit);
+    TSoftenFilter soften(nullptr);
+    soften.Apply(bitmap.get());
+    return bitmap;
 }
 
 // ---- Editor options --------------------------------------------------------------------------

@@ -1,17 +1,20 @@
 #pragma once
 // The panel unit's services for editors and applications: the translation
-// hook, enabling controls together, editor options kept in the registry, a
-// base for exporting chart data as text, and opening a document or address
-// with the desktop's program.
+// hook, enabling controls together, a softened copy of a chart, editor
+// options kept in the registry, a base for exporting chart data as text,
+// and opening a document or address with the desktop's program.
 
 #include "platform/classes/Persistent.h"
 #include "platform/graphics/GdiTypes.h"
 #include "platform/rtl/System.h"
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
+class TBitmap;
 class TControl;
+class TCustomTeePanel;
 class TStream;
 
 // ---- Translation ----------------------------------------------------------------------------
@@ -28,6 +31,12 @@ void TeeTranslateControl(TControl* Control, const std::vector<TControl*>& Exclud
 
 // Enabled of every control listed that is not nil.
 void EnableControls(bool Enabled, std::initializer_list<TControl*> Controls);
+
+// ---- A softened copy ------------------------------------------------------------------------
+
+// A 24-bit bitmap of the panel's client area, drawn on the panel's colour
+// and passed once through the soften filter; the caller's.
+std::unique_ptr<TBitmap> TeeAntiAlias(TCustomTeePanel* Panel);
 
 // ---- Editor options --------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // The panel unit's services: editor options in the registry, the export
 // base, the shell's "open" of an address, the translation hook.
 
+#include "EngineTestSupport.h"
 #include "chart/TeeProcs.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
@@ -123,6 +124,28 @@ TEST_F(ChartServices, GotoURLOpensThroughTheShellAndRefusesLongAddresses)
     EXPECT_EQ(opened[0].ShowCmd, SW_SHOWNORMAL);
     EXPECT_EQ(opened[1].File, "/tmp/report.pdf");
     EXPECT_EQ(opened[2].File.size(), TeeMaxURLLength) << "the longest address still goes";
+}
+
+TEST_F(ChartServices, AntiAliasSoftensACopyOfThePanel)
+{
+    TTestHarness harness;
+    TForm form(nullptr);
+    auto* panel = new TTestAxisPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(0, 0, 60, 40);
+    panel->SetColor(clRed);
+    const auto plain = panel->TeeCreateBitmap(clRed, panel->GetClientRect(), pf24bit);
+    const auto soft = TeeAntiAlias(panel);
+    ASSERT_EQ(soft->GetWidth(), 60);
+    ASSERT_EQ(soft->GetHeight(), 40);
+    EXPECT_EQ(soft->GetPixelFormat(), pf24bit);
+    // The panel's frame softened into its red background; red stays red.
+    Integer changed = 0;
+    for (Integer y = 0; y < 40; ++y)
+        for (Integer x = 0; x < 60; ++x)
+            changed += soft->GetCanvas()->GetPixel(x, y) != plain->GetCanvas()->GetPixel(x, y);
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(soft->GetCanvas()->GetPixel(30, 20), plain->GetCanvas()->GetPixel(30, 20));
 }
 
 TEST_F(ChartServices, TranslationHookSeesTheControlsLeftAlone)
