@@ -6,6 +6,7 @@
 
 #include "platform/classes/StreamingText.h"
 #include "platform/db/FieldData.h"
+#include "platform/db/SqliteFilter.h"
 #include "platform/db/SqliteTable.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
@@ -42,11 +43,8 @@ String ADOCellText(const TSqliteRow& row, Integer column)
     switch (row.Kind(column)) {
     case skInteger:
         return IntToStr(row.AsInt64(column));
-    case skFloat: {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.15g", row.AsDouble(column));
-        return text;
-    }
+    case skFloat:
+        return SqliteFloatText(row.AsDouble(column));
     default:
         return String(row.Bytes(column));
     }
@@ -360,6 +358,7 @@ TADOTable::~TADOTable()
     } catch (...) {
         // A destructor cannot report; the cursor is freed regardless.
     }
+    FView.reset();
     FTable.reset();
     if (FConnection) {
         FConnection->UnRegisterDataSet(this);
@@ -424,6 +423,7 @@ void TADOTable::Notification(TComponent* AComponent, TOperation Operation)
     inherited::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FConnection) {
         // The connection closed this table before it went.
+        FView.reset();
         FTable.reset();
         FConnection = nullptr;
     }
@@ -461,12 +461,14 @@ void TADOTable::InternalOpen()
         FConnection->Open();
     auto table = std::make_unique<TSqliteTable>(*FConnection->GetDatabase(), tableName);
     table->Load();
+    FView.reset();
     FTable = std::move(table);
     FCursor = -1;
 }
 
 void TADOTable::InternalClose()
 {
+    FView.reset();
     FTable.reset();
     FCursor = -1;
     if (FConnection)
@@ -509,18 +511,17 @@ void TADOTable::InternalFirst()
 
 void TADOTable::InternalLast()
 {
-    FCursor = Table().RowCount();
+    FCursor = CursorRowCount();
 }
 
 TGetResult TADOTable::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck)
 {
     // Rows are asked about one position at a time, so that moving through
     // the front of a big table never reads the rest of its rowids.
-    TSqliteTable& table = Table();
     switch (GetMode) {
     case gmNext:
-        if (!table.HasRow(FCursor + 1)) {
-            FCursor = table.RowCount();
+        if (!CursorHasRow(FCursor + 1)) {
+            FCursor = CursorRowCount();
             return grEOF;
         }
         ++FCursor;
@@ -530,10 +531,10 @@ TGetResult TADOTable::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoC
             FCursor = -1;
             return grBOF;
         }
-        FCursor = table.HasRow(FCursor - 1) ? FCursor - 1 : table.RowCount() - 1;
+        FCursor = CursorHasRow(FCursor - 1) ? FCursor - 1 : CursorRowCount() - 1;
         break;
     case gmCurrent:
-        if (!table.HasRow(FCursor)) {
+        if (!CursorHasRow(FCursor)) {
             if (DoCheck)
                 DatabaseError(SRecordNotFound, this);
             return grError;
@@ -541,7 +542,10 @@ TGetResult TADOTable::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoC
         break;
     }
     TRecord& record = RecordOf(Buffer);
-    record.Row = FTable->Row(FCursor); // reuses the buffer's storage
+    if (FView)
+        FTable->ReadRow(FView->RowIdAt(FCursor), record.Row);
+    else
+        record.Row = FTable->Row(FCursor); // reuses the buffer's storage
     record.Changed.assign(FTable->Columns().size(), false);
     record.Flag = bfCurrent;
     return grOK;
@@ -650,8 +654,14 @@ void TADOTable::InternalPost()
     TRecord& record = RecordOf(GetActiveRecordBuffer());
     if (record.Row.HasAbsent())
         Table().FillAbsent(record.Row); // the row is cached whole again after the write
-    Table().Update(FCursor, record.Row, record.Changed);
+    const bool filtering = IsFiltering();
+    const Integer position =
+        filtering ? Table().IndexOfRowId(CursorRowId(FCursor)) : FCursor;
+    Table().Update(position, record.Row, record.Changed);
     record.Changed.assign(record.Changed.size(), false);
+    // A row the filter no longer passes leaves the list; the next one is current.
+    if (filtering && !View().Passes(record.Row))
+        View().Erase(FCursor);
 }
 
 void TADOTable::InternalAddRecord(TRecordBuffer Buffer, bool /*Append*/)
@@ -662,31 +672,123 @@ void TADOTable::InternalAddRecord(TRecordBuffer Buffer, bool /*Append*/)
     FCursor = Table().Insert(record.Row, record.Changed);
     record.Changed.assign(record.Changed.size(), false);
     record.Flag = bfCurrent;
+    if (!IsFiltering())
+        return;
+    // One the filter does not pass is not shown: the cursor stands past the end.
+    View().Inserted(record.Row);
+    FCursor = View().IndexOfRowId(record.Row.GetRowId());
+    if (FCursor < 0)
+        FCursor = View().Count();
 }
 
 void TADOTable::InternalDelete()
 {
     TSqliteTable& table = Table();
-    table.Delete(FCursor);
-    if (!table.HasRow(FCursor))
-        FCursor = table.RowCount() - 1;
+    if (IsFiltering()) {
+        table.Delete(table.IndexOfRowId(CursorRowId(FCursor)));
+        View().Erase(FCursor);
+    } else {
+        table.Delete(FCursor);
+    }
+    if (!CursorHasRow(FCursor))
+        FCursor = CursorRowCount() - 1;
 }
 
 void TADOTable::InternalRefresh()
 {
     // Keep the cursor on its row, or on the row that now follows it.
-    TSqliteTable& table = Table();
-    const bool onRow = table.HasRow(FCursor);
-    const Int64 rowId = onRow ? table.RowIdAt(FCursor) : 0;
+    const bool onRow = CursorHasRow(FCursor);
+    const Int64 rowId = onRow ? CursorRowId(FCursor) : 0;
     const bool atEnd = FCursor >= 0 && !onRow;
-    table.Load();
+    FView.reset();
+    Table().Load();
     if (onRow) {
-        FCursor = table.LowerBoundOfRowId(rowId);
-        if (!table.HasRow(FCursor))
-            FCursor = table.RowCount() - 1;
+        FCursor = CursorLowerBound(rowId);
+        if (!CursorHasRow(FCursor))
+            FCursor = CursorRowCount() - 1;
     } else {
-        FCursor = atEnd ? table.RowCount() : -1;
+        FCursor = atEnd ? CursorRowCount() : -1;
     }
+}
+
+void TADOTable::FilterChanged()
+{
+    FView.reset();
+    inherited::FilterChanged();
+}
+
+TSqliteFilteredRows& TADOTable::View()
+{
+    if (!FView)
+        FView = MakeView();
+    return *FView;
+}
+
+std::unique_ptr<TSqliteFilteredRows> TADOTable::MakeView()
+{
+    TSqliteTable& table = Table();
+    if (GetFiltered() && !GetOnFilterRecord() && !HasAcceptRecord()) {
+        auto expression = std::make_unique<TFilterExpression>(GetFilter(), GetFilterOptions());
+        expression->Bind([this](const String& name) -> TVarType {
+            const TField* field = FindField(name);
+            return field ? VarTypeOfFieldType(field->GetDataType()) : varEmpty;
+        });
+        const auto fieldOf = [&](Integer index) {
+            const TField* field = FindField(expression->FieldNames()[static_cast<std::size_t>(index)]);
+            const Integer column = field && field->GetFieldKind() == fkData ? ColumnOf(field) : -1;
+            if (column < 0)
+                return TFilterSqlField{};
+            const TSqliteColumn& sqlColumn = table.Columns()[static_cast<std::size_t>(column)];
+            TFilterSqlField result{SqliteQuoteName(sqlColumn.Name), TFilterSqlKind::Column};
+            const TFieldType type = field->GetDataType();
+            const bool numeric = sqlColumn.Affinity == TSqliteAffinity::Integer ||
+                                 sqlColumn.Affinity == TSqliteAffinity::Real ||
+                                 sqlColumn.Affinity == TSqliteAffinity::Numeric;
+            if (NativeKindOf(type) == TNativeKind::Text)
+                result.Kind = TFilterSqlKind::Text;
+            else if (numeric && (type == ftInteger || type == ftLargeint || type == ftAutoInc ||
+                                 type == ftFloat))
+                result.Kind = TFilterSqlKind::Number;
+            return result;
+        };
+        TFilterSql sql;
+        if (expression->ToSql(fieldOf, 4, sql))
+            return std::make_unique<TSqliteFilteredRows>(table, std::move(expression),
+                                                         std::move(sql));
+    }
+    return std::make_unique<TSqliteFilteredRows>(table, [this](const TSqliteRow& row) {
+        return RecordPassesFilter([&row](TRecordBuffer Buffer) {
+            TRecord& record = RecordOf(Buffer);
+            record.Row = row;
+            record.Changed.assign(static_cast<std::size_t>(row.ColumnCount()), false);
+            record.Flag = bfCurrent;
+        });
+    });
+}
+
+bool TADOTable::FilterRunsInSqlite()
+{
+    return FTable && IsFiltering() && View().BySql();
+}
+
+bool TADOTable::CursorHasRow(Integer position)
+{
+    return IsFiltering() ? View().HasRow(position) : Table().HasRow(position);
+}
+
+Integer TADOTable::CursorRowCount()
+{
+    return IsFiltering() ? View().Count() : Table().RowCount();
+}
+
+Int64 TADOTable::CursorRowId(Integer position)
+{
+    return IsFiltering() ? View().RowIdAt(position) : Table().RowIdAt(position);
+}
+
+Integer TADOTable::CursorLowerBound(Int64 rowId)
+{
+    return IsFiltering() ? View().LowerBoundOfRowId(rowId) : Table().LowerBoundOfRowId(rowId);
 }
 
 void TADOTable::Requery()
@@ -710,7 +812,9 @@ void TADOTable::ConnectionRolledBack()
 void TADOTable::InternalGotoBookmark(const TBookmark& Bookmark)
 {
     Int64 rowId = 0;
-    const Integer position = ADORowIdOf(Bookmark, rowId) ? Table().IndexOfRowId(rowId) : -1;
+    Integer position = -1;
+    if (ADORowIdOf(Bookmark, rowId))
+        position = IsFiltering() ? View().IndexOfRowId(rowId) : Table().IndexOfRowId(rowId);
     if (position < 0)
         DatabaseError(SRecordNotFound, this);
     FCursor = position;
@@ -769,28 +873,25 @@ bool TADOTable::BookmarkValid(const TBookmark& Bookmark) const
 Integer TADOTable::GetRecNo() const
 {
     CheckActive();
-    if (IsFiltering())
-        return const_cast<TADOTable*>(this)->ScanRecNo();
     const TRecordBuffer active = GetActiveRecordBuffer();
     if (!active || RecordOf(active).Flag != bfCurrent)
         return -1;
-    const Integer position = FTable->IndexOfRowId(RecordOf(active).Row.GetRowId());
+    const Int64 rowId = RecordOf(active).Row.GetRowId();
+    auto* self = const_cast<TADOTable*>(this);
+    const Integer position =
+        IsFiltering() ? self->View().IndexOfRowId(rowId) : FTable->IndexOfRowId(rowId);
     return position < 0 ? -1 : position + 1;
 }
 
 void TADOTable::SetRecNo(Integer Value)
 {
     CheckActive();
-    if (IsFiltering()) {
-        inherited::SetRecNo(Value);
-        return;
-    }
     CheckBrowseMode();
-    if (!FTable->HasRow(0))
+    if (!CursorHasRow(0))
         return;
     Value = std::max(Value, 1);
-    if (!FTable->HasRow(Value - 1))
-        Value = FTable->RowCount();
+    if (!CursorHasRow(Value - 1))
+        Value = CursorRowCount();
     if (Value == GetRecNo())
         return;
     DoBeforeScroll();
@@ -801,18 +902,20 @@ void TADOTable::SetRecNo(Integer Value)
 
 bool TADOTable::IsRecordCountReady() const
 {
-    return !FTable || (!IsFiltering() && FTable->AllRowIdsRead());
+    if (!FTable)
+        return true;
+    return IsFiltering() ? FView && FView->AllRead() : FTable->AllRowIdsRead();
 }
 
 bool TADOTable::CountRecordsStep()
 {
-    return !FTable || IsFiltering() || FTable->ReadRowIdsStep();
+    if (!FTable)
+        return true;
+    return IsFiltering() ? View().ReadStep() : FTable->ReadRowIdsStep();
 }
 
 Integer TADOTable::GetRecordCount() const
 {
     CheckActive();
-    if (IsFiltering())
-        return const_cast<TADOTable*>(this)->ScanRecordCount();
-    return FTable->RowCount();
+    return const_cast<TADOTable*>(this)->CursorRowCount();
 }

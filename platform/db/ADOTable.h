@@ -28,6 +28,11 @@
 // Dates are stored as ISO 8601 text ("2024-03-05 14:02:11.250"); numbers in
 // a date column are read as TDateTime values.
 //
+// Filtered, the table lists the passing rows' rowids as it lists every row's
+// (SqliteFilter.h): RecNo is a position in that list and RecordCount its
+// length. SQLite finds them where the filter says the same in SQL (fields of
+// the table, no OnFilterRecord); otherwise each row is tested here.
+//
 // Every SQLite failure (missing table, locked, read-only, corrupt, disk
 // full) raises EDatabaseError (ESqliteError) with SQLite's own message; a
 // failed Post leaves the record in edit mode and the file as it was.
@@ -38,6 +43,7 @@
 #include <memory>
 
 class TSqliteTable;
+class TSqliteFilteredRows;
 
 STATION_ENUM(TCursorType, ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic)
 STATION_ENUM(TCursorLocation, clUseServer, clUseClient)
@@ -71,6 +77,9 @@ public:
 
     // Reads the row set again, keeping the current row when it still exists.
     void Requery();
+    // Whether SQLite finds the passing rows of the filter on now (false:
+    // they are tested here, or no filter is on).
+    bool FilterRunsInSqlite();
     // Bytes held for rowids and cached rows (the benchmarks report it).
     std::size_t MemoryUsed() const;
 
@@ -107,6 +116,8 @@ protected:
     bool GetFieldStoredText(TField* Field, String& Text) override;
     void SetFieldData(TField* Field, const void* Buffer) override;
     bool IsCursorOpen() const override { return FTable != nullptr; }
+    bool GetRecordFilters() const override { return true; }
+    void FilterChanged() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
@@ -119,11 +130,21 @@ private:
     Integer ColumnOf(const TField* Field) const;
     // The connection rolled back: the rows may have changed under the table.
     void ConnectionRolledBack();
+    // The passing rows while filtering (made when first asked for).
+    TSqliteFilteredRows& View();
+    std::unique_ptr<TSqliteFilteredRows> MakeView();
+    // The cursor's list: the passing rows while filtering, else every row.
+    bool CursorHasRow(Integer position);
+    Integer CursorRowCount();
+    Int64 CursorRowId(Integer position);
+    // Position of the first listed row at or after rowId (the count for none).
+    Integer CursorLowerBound(Int64 rowId);
 
     TADOConnection* FConnection = nullptr;
     WideString FTableName;
     std::unique_ptr<TSqliteTable> FTable;
-    Integer FCursor = -1; // row position; -1 the crack before the first, RowCount() after the last
+    std::unique_ptr<TSqliteFilteredRows> FView; // while filtering
+    Integer FCursor = -1; // position in the cursor's list; -1 the crack before the first, its count after the last
     TCursorType FCursorType = ctKeyset;
     TCursorLocation FCursorLocation = clUseClient;
     TLockType FLockType = ltOptimistic;

@@ -296,6 +296,13 @@ protected:
     // buffer (fields read it), until f answers false. Restores nothing: the
     // caller resynchronises (CursorPosChanged is called).
     void ScanRecords(const std::function<bool()>& f);
+    // Whether the filter passes a record that Fill reads into a spare
+    // buffer (with its calculated fields), away from the cursor: for a
+    // concrete dataset that lists the passing records itself.
+    bool RecordPassesFilter(const std::function<void(TRecordBuffer Buffer)>& Fill);
+    // True when GetRecord answers only records the filter passes (the
+    // dataset found them itself), so they are not tested again.
+    virtual bool GetRecordFilters() const { return false; }
     TDataSetState SetTempState(TDataSetState Value);
     void RestoreState(TDataSetState Value);
     void SetState(TDataSetState Value);

@@ -419,7 +419,7 @@ TGetResult TDataSet::FetchRecord(TRecordSlot& Slot, TGetMode GetMode, bool DoChe
             return result;
         if (HasCalcFields())
             CalculateFields(Slot);
-        if (!IsFiltering() || SlotAccepted(Slot))
+        if (!IsFiltering() || GetRecordFilters() || SlotAccepted(Slot))
             return grOK;
         if (GetMode == gmCurrent)
             return grError;
@@ -559,6 +559,25 @@ void TDataSet::ScanRecords(const std::function<bool()>& f)
         throw;
     }
     leave();
+}
+
+bool TDataSet::RecordPassesFilter(const std::function<void(TRecordBuffer Buffer)>& Fill)
+{
+    if (FScanDepth >= MaxDataSetScanDepth)
+        DatabaseError(SCircularDataLink, this);
+    ++FScanDepth;
+    try {
+        TRecordSlot& slot = ScanSlot();
+        Fill(slot.Buffer);
+        if (HasCalcFields())
+            CalculateFields(slot);
+        const bool passes = SlotAccepted(slot);
+        --FScanDepth;
+        return passes;
+    } catch (...) {
+        --FScanDepth;
+        throw;
+    }
 }
 
 Integer TDataSet::ScanRecordCount()

@@ -2,7 +2,7 @@
 // evaluator that compares a record's field values with the constants.
 //
 // Sections: 1. texts  2. tokens  3. nodes  4. parser  5. values and kinds
-//           6. LIKE   7. evaluation and binding
+//           6. LIKE   7. evaluation and binding  8. the filter as SQLite's WHERE
 
 #include "platform/db/FilterExpr.h"
 
@@ -719,8 +719,52 @@ bool FilterLikeMatchCodes(const std::u32string& value, const std::u32string& pat
 
 } // namespace
 
+namespace {
+
+// The same walk on bytes, for two ASCII texts (whose upper case is ASCII too).
+bool FilterLikeMatchAscii(std::string_view value, std::string_view pattern, bool caseInsensitive)
+{
+    const auto fold = [caseInsensitive](char c) {
+        return caseInsensitive && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    };
+    std::size_t v = 0;
+    std::size_t p = 0;
+    std::size_t starP = std::string_view::npos;
+    std::size_t starV = 0;
+    while (v < value.size()) {
+        if (p < pattern.size() && pattern[p] == '%') {
+            starP = p++;
+            starV = v;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '_' || fold(pattern[p]) == fold(value[v]))) {
+            ++p;
+            ++v;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            v = ++starV;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '%')
+        ++p;
+    return p == pattern.size();
+}
+
+bool FilterIsAscii(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool FilterLikeMatch(const String& value, const String& pattern, bool caseInsensitive)
 {
+    if (FilterIsAscii(value) && FilterIsAscii(pattern))
+        return FilterLikeMatchAscii(value, pattern, caseInsensitive);
     if (caseInsensitive)
         return FilterLikeMatchCodes(FilterDecodeForLike(AnsiUpperCase(value)),
                                     FilterDecodeForLike(AnsiUpperCase(pattern)));
@@ -835,10 +879,12 @@ bool TFilterEvaluator::Compare(const TFilterNode& node) const
             return match == (node.RelOp == TFilterRelOp::Equal);
         }
     }
-    if (bothText && !FCaseInsensitive &&
-        (node.RelOp == TFilterRelOp::Equal || node.RelOp == TFilterRelOp::NotEqual)) {
-        // The collation orders equal bytes only as equal: skip it for = and <>.
-        return (left.AsString() == right.AsString()) == (node.RelOp == TFilterRelOp::Equal);
+    if (bothText && (node.RelOp == TFilterRelOp::Equal || node.RelOp == TFilterRelOp::NotEqual)) {
+        // The collation orders equal bytes only as equal, and AnsiSameText is
+        // AnsiCompareText's 0 without the ordering: skip the collator for = and <>.
+        const bool same = FCaseInsensitive ? AnsiSameText(left.AsString(), right.AsString())
+                                           : left.AsString() == right.AsString();
+        return same == (node.RelOp == TFilterRelOp::Equal);
     }
     const TFilterValueClass cls = bothText ? TFilterValueClass::Text : TFilterValueClass::Number;
     return FilterOrderingHolds(FilterCompareSameClass(left, right, cls, FCaseInsensitive),
@@ -950,4 +996,145 @@ bool TFilterExpression::Evaluate(const TFilterNamedValue& valueOf) const
 {
     const TFilterFieldValue byIndex = [&](Integer index) { return valueOf(FFieldNames[index]); };
     return Evaluate(byIndex);
+}
+
+// ---- 8. The filter as SQLite's WHERE ------------------------------------------
+
+namespace {
+
+const char* FilterSqlRelOp(TFilterRelOp op)
+{
+    switch (op) {
+    case TFilterRelOp::Equal:
+        return "=";
+    case TFilterRelOp::NotEqual:
+        return "<>";
+    case TFilterRelOp::Less:
+        return "<";
+    case TFilterRelOp::LessEqual:
+        return "<=";
+    case TFilterRelOp::Greater:
+        return ">";
+    case TFilterRelOp::GreaterEqual:
+        return ">=";
+    }
+    return "=";
+}
+
+// Writes one node; false when it has no faithful SQL form. Comparisons yield
+// Null for a Null field, which WHERE, AND and OR take as false just as the
+// evaluator does; only NOT needs the Null turned into false first.
+class TFilterSqlWriter {
+public:
+    TFilterSqlWriter(const std::function<TFilterSqlField(Integer)>& fieldOf, Integer first,
+                     TFilterSql& sql)
+        : FFieldOf(fieldOf), FFirst(first), FSql(sql)
+    {
+    }
+
+    bool Write(const TFilterNode& node, String& out)
+    {
+        switch (node.Kind) {
+        case TFilterNodeKind::Or:
+        case TFilterNodeKind::And: {
+            String left;
+            String right;
+            if (!Write(*node.Left, left) || !Write(*node.Right, right))
+                return false;
+            out = "(" + left + (node.Kind == TFilterNodeKind::Or ? " OR " : " AND ") + right + ")";
+            return true;
+        }
+        case TFilterNodeKind::Not: {
+            String inner;
+            if (!Write(*node.Left, inner))
+                return false;
+            out = "(NOT ifnull(" + inner + ", 0))";
+            return true;
+        }
+        case TFilterNodeKind::IsNull:
+        case TFilterNodeKind::IsNotNull: {
+            const TFilterSqlField field = FieldOf(*node.Left);
+            if (field.Kind == TFilterSqlKind::None)
+                return false;
+            out = "(" + field.Name +
+                  (node.Kind == TFilterNodeKind::IsNull ? " IS NULL)" : " IS NOT NULL)");
+            return true;
+        }
+        case TFilterNodeKind::Compare:
+            return Compare(node, out);
+        case TFilterNodeKind::Like:
+        case TFilterNodeKind::NotLike:
+            if (node.Right->Kind != TFilterNodeKind::Constant)
+                return false;
+            return TextPredicate(node, FieldOf(*node.Left), out);
+        default:
+            return false;
+        }
+    }
+
+private:
+    TFilterSqlField FieldOf(const TFilterNode& operand) const
+    {
+        return operand.Kind == TFilterNodeKind::Field ? FFieldOf(operand.FieldIndex)
+                                                      : TFilterSqlField{};
+    }
+    String Parameter(TFilterSqlParam param)
+    {
+        FSql.Params.push_back(std::move(param));
+        return "?" + IntToStr(FFirst + static_cast<Integer>(FSql.Params.size()) - 1);
+    }
+    bool TextPredicate(const TFilterNode& node, const TFilterSqlField& field, String& out)
+    {
+        if (field.Kind != TFilterSqlKind::Text)
+            return false;
+        out = String(FilterSqlPredicateFunction) + "(" + Parameter({Variant(), &node}) + ", " +
+              field.Name + ")";
+        return true;
+    }
+    bool Compare(const TFilterNode& node, String& out)
+    {
+        const bool fieldLeft = node.Left->Kind == TFilterNodeKind::Field;
+        const TFilterNode& fieldNode = fieldLeft ? *node.Left : *node.Right;
+        const TFilterNode& constant = fieldLeft ? *node.Right : *node.Left;
+        if (fieldNode.Kind != TFilterNodeKind::Field || constant.Kind != TFilterNodeKind::Constant)
+            return false;
+        const TFilterSqlField field = FieldOf(fieldNode);
+        if (field.Kind == TFilterSqlKind::Text)
+            return TextPredicate(node, field, out);
+        if (field.Kind != TFilterSqlKind::Number || constant.BoundClass != TFilterValueClass::Number)
+            return false;
+        const String value = Parameter({constant.BoundValue, nullptr});
+        const String op = FilterSqlRelOp(node.RelOp);
+        out = fieldLeft ? "(" + field.Name + " " + op + " " + value + ")"
+                        : "(" + value + " " + op + " " + field.Name + ")";
+        return true;
+    }
+
+    const std::function<TFilterSqlField(Integer)>& FFieldOf;
+    Integer FFirst;
+    TFilterSql& FSql;
+};
+
+} // namespace
+
+bool TFilterExpression::ToSql(const std::function<TFilterSqlField(Integer index)>& fieldOf,
+                              Integer firstParameter, TFilterSql& sql) const
+{
+    sql = TFilterSql();
+    if (!FRoot) {
+        sql.Where = "1";
+        return true;
+    }
+    TFilterSqlWriter writer(fieldOf, firstParameter, sql);
+    if (writer.Write(*FRoot, sql.Where))
+        return true;
+    sql = TFilterSql();
+    return false;
+}
+
+bool TFilterExpression::EvaluatePredicate(const TFilterNode& predicate, const Variant& value) const
+{
+    const TFilterFieldValue valueOf = [&value](Integer) { return value; };
+    return FilterWithDatabaseErrors(
+        [&] { return TFilterEvaluator(valueOf, FOptions).Test(predicate); });
 }

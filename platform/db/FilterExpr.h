@@ -58,6 +58,32 @@ using TFilterNamedValue = std::function<Variant(const String& fieldName)>;
 // values, or varEmpty when there is no such field.
 using TFilterFieldKind = std::function<TVarType(const String& fieldName)>;
 
+// ---- The filter as SQLite's WHERE -------------------------------------------
+// What a field the filter reads is in the table: not a column of it (a
+// calculated or lookup field: the filter stays local), a column of another
+// kind (only Null tests go to SQLite), a number column (compared there as
+// here: whole numbers exactly, others as doubles) or a text column (its
+// predicates are answered by the evaluator itself, through the function
+// SqliteRegisterFilterFunctions adds: collation, case, LIKE and the trailing
+// '*' stay ours, and a number constant stays the text as written).
+enum class TFilterSqlKind { None, Column, Number, Text };
+struct TFilterSqlField {
+    String Name; // the column's SQL name, quoted
+    TFilterSqlKind Kind = TFilterSqlKind::None;
+};
+// One parameter of the WHERE: a value, or a predicate (bound as a pointer).
+struct TFilterSqlParam {
+    Variant Value;
+    const TFilterNode* Predicate = nullptr;
+};
+struct TFilterSql {
+    String Where;
+    std::vector<TFilterSqlParam> Params; // ?first, ?first+1 ... in order
+};
+// The SQL function that answers a text predicate: name(?predicate, column).
+constexpr const char* FilterSqlPredicateFunction = "station_filter_test";
+constexpr const char* FilterSqlPredicatePointer = "station_filter_predicate";
+
 class TFilterExpression {
 public:
     // Parses `text`; raises EDatabaseError for a malformed filter.
@@ -85,6 +111,16 @@ public:
     // Whether the record passes. Raises EDatabaseError where Bind would have.
     bool Evaluate(const TFilterFieldValue& valueOf) const;
     bool Evaluate(const TFilterNamedValue& valueOf) const;
+
+    // The bound filter as a WHERE clause whose records are those Evaluate
+    // passes (Nulls, NOT, affinity and all); false when some part cannot be
+    // answered there (a field of kind None, a Boolean field as a condition,
+    // two fields compared, a number column matched with LIKE ...).
+    // Parameters are numbered from `firstParameter`.
+    bool ToSql(const std::function<TFilterSqlField(Integer index)>& fieldOf,
+               Integer firstParameter, TFilterSql& sql) const;
+    // One predicate of ToSql's, for a record whose field holds `value`.
+    bool EvaluatePredicate(const TFilterNode& predicate, const Variant& value) const;
 
 private:
     String FText;

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -1176,6 +1177,19 @@ void TSqliteTable::BindValues(TSqliteStatement& statement, const TSqliteRow& val
         }
         ++parameter;
     }
+}
+
+String SqliteFloatText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+void TSqliteTable::ReadRow(Int64 rowId, TSqliteRow& row)
+{
+    row = FMissingRow;
+    ReadBack(rowId, row);
 }
 
 void TSqliteTable::ReadBack(Int64 rowId, TSqliteRow& values)

@@ -171,6 +171,9 @@ struct TSqliteColumn {
     bool Generated = false;  // GENERATED ALWAYS AS (...): computed, never written
 };
 
+// A REAL as its text reads ("%.15g").
+String SqliteFloatText(double value);
+
 TSqliteColumnType SqliteColumnTypeOf(const String& declaredType, Integer& size);
 TSqliteAffinity SqliteAffinityOf(const String& declaredType);
 
@@ -200,6 +203,14 @@ public:
     Integer LowerBoundOfRowId(Int64 rowId);
     // Whether every rowid has been read.
     bool AllRowIdsRead() const { return FAllRead; }
+    // The largest rowid at Load: the rows above it are those this table
+    // inserted since.
+    Int64 SnapshotLast() const { return FSnapshotLast; }
+    // The row of `rowId` read whole now, past the cache; a row gone from the
+    // file reads as Nulls.
+    void ReadRow(Int64 rowId, TSqliteRow& row);
+    TSqliteDatabase& Database() const { return FDatabase; }
+    const String& QuotedName() const { return FQuotedName; }
     // A step of reading every rowid, for a caller that counts between
     // events; answers AllRowIdsRead(). On a WAL database, outside a
     // transaction, the first step starts the count on a connection of its

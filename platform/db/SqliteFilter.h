@@ -1,0 +1,82 @@
+#pragma once
+// The rows of an SQLite table that a filter passes, listed by rowid from the
+// front as far as they are asked for, the way TSqliteTable lists every row:
+// what a filtered TADOTable scrolls over, so that a position is RecNo and
+// the list's length RecordCount, without a walk from the first row.
+//
+// Two ways to find them, the same rows either way:
+//   SQLite   the filter's WHERE (TFilterExpression::ToSql) in
+//            SELECT rowid ... WHERE rowid > ? AND rowid <= ? AND (...) ORDER BY rowid
+//   locally  the table's rows in order, each put to a test of the caller's
+//            (OnFilterRecord, calculated or lookup fields)
+// Rows this table inserted after its snapshot stand above the snapshot's
+// last rowid; they are tested one by one when the listing gets there.
+
+#include "platform/db/FilterExpr.h"
+#include "platform/db/SqliteTable.h"
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+// Adds the function that answers the filter's text predicates in SQL
+// (FilterSqlPredicateFunction) to a connection.
+void SqliteRegisterFilterFunctions(sqlite3* handle);
+
+class TSqliteFilteredRows {
+public:
+    using TRowTest = std::function<bool(const TSqliteRow& row)>;
+
+    // SQLite finds them: `expression` is bound and translates (ToSql).
+    TSqliteFilteredRows(TSqliteTable& table, std::unique_ptr<TFilterExpression> expression,
+                        TFilterSql sql);
+    // Tested here, row by row.
+    TSqliteFilteredRows(TSqliteTable& table, TRowTest test);
+    ~TSqliteFilteredRows();
+
+    bool BySql() const { return FExpression != nullptr; }
+    // Every passing row: lists the rest.
+    Integer Count();
+    bool HasRow(Integer position);
+    Int64 RowIdAt(Integer position);
+    // Position of the row, -1 when it does not pass (lists as far as it).
+    Integer IndexOfRowId(Int64 rowId);
+    // Position of the first passing row at or after rowId; Count() for none.
+    Integer LowerBoundOfRowId(Int64 rowId);
+    bool AllRead() const { return FAllRead; }
+    // A slice of the listing, for a caller counting between events.
+    bool ReadStep();
+
+    // Whether the row (as `row` holds it, stored under its rowid) passes now.
+    bool Passes(const TSqliteRow& row);
+    // The row at `position` left the list (deleted, or no longer passing).
+    void Erase(Integer position);
+    // The table inserted this row (its rowid above every other): listed
+    // when it passes and the listing had reached the end already.
+    void Inserted(const TSqliteRow& row);
+
+private:
+    void ReadMore(Integer wanted);
+    Integer ReadBySql(Int64 limit);
+    // Tests table rows until `wanted` pass (-1: all) or `budget` are tested.
+    Integer ReadTablePositions(Integer wanted, Integer budget = -1);
+    void StartAfterSnapshot();
+    TSqliteStatement& Prepared(std::unique_ptr<TSqliteStatement>& slot, const String& sql);
+    void BindWhere(TSqliteStatement& statement) const;
+
+    struct TPredicates;
+
+    TSqliteTable& FTable;
+    std::unique_ptr<TFilterExpression> FExpression; // SQLite's way: its predicates are bound
+    TFilterSql FSql;
+    std::unique_ptr<TPredicates> FPredicates; // what FSql's predicate parameters point to
+    TRowTest FTest;                   // the local way
+    TSqliteRowIds FIds;               // passing rowids listed so far, in order
+    Int64 FSqlThrough = 0;            // SQLite's way: rowids up to this one are listed
+    bool FSqlDone = false;            // ... up to the snapshot's last
+    Integer FNextPosition = 0;        // the next table position to test, -1: none left
+    bool FAllRead = false;
+    std::unique_ptr<TSqliteStatement> FList;
+    std::unique_ptr<TSqliteStatement> FTestOne;
+};

@@ -1,0 +1,240 @@
+// A filtered TADOTable lists the passing rows itself: SQLite finds them where
+// the filter translates, the dataset tests them where it does not, and both
+// give the same records, positions and counts.
+
+#include "platform/db/ADODB.h"
+
+#include "ADOTestFiles.h"
+#include "platform/classes/StreamingText.h"
+#include "platform/rtl/FormatSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows chosen for the traps: case beyond ASCII, Nulls, numbers kept as text,
+// a quote, dates, a prefix and a Boolean.
+const char* const FilterTableSql =
+    "CREATE TABLE T (SN INTEGER, C1 TEXT, F REAL, D DATETIME, B BOOLEAN);"
+    "INSERT INTO T VALUES (1, 'abc', 0.5, '2024-03-05 10:00:00', 1);"
+    "INSERT INTO T VALUES (2, 'ABC', 1.5, '2024-03-06 00:00:00', 0);"
+    "INSERT INTO T VALUES (3, 'äbc', 2.5, NULL, 1);"
+    "INSERT INTO T VALUES (4, 'ÄBC', NULL, '2024-03-04 23:59:59', NULL);"
+    "INSERT INTO T VALUES (NULL, NULL, 3, '2024-03-05 00:00:00', 0);"
+    "INSERT INTO T VALUES (6, '0.50', 0.25, NULL, 1);"
+    "INSERT INTO T VALUES (7, '0.5', 10, NULL, 0);"
+    "INSERT INTO T VALUES (8, 'O''Brien', -1, NULL, 1);"
+    "INSERT INTO T VALUES (9, 'abcdef', 1e3, NULL, 0);"
+    "INSERT INTO T VALUES (10, 'b_c%', 7, NULL, 1);";
+
+class ADOFilteredTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FFile = FFolder.File("filter.db");
+        ADORawExec(FFile, FilterTableSql);
+    }
+    TADOTable* OpenTable(const String& file, const WideString& name = u"T")
+    {
+        auto* connection = new TADOConnection(&FOwner);
+        connection->SetLoginPrompt(false);
+        connection->SetKeepConnection(true);
+        connection->SetConnectionString(Utf8ToUtf16("Data Source=" + file));
+        auto* table = new TADOTable(&FOwner);
+        table->SetConnection(connection);
+        table->SetTableName(name);
+        table->Open();
+        return table;
+    }
+    // The SN of every record from First to the end, "-" for Null, with RecNo.
+    static String Walk(TDataSet* table)
+    {
+        String result;
+        table->First();
+        while (!table->GetEof()) {
+            const TField* sn = table->FieldByName("SN");
+            result += (result.empty() ? "" : " ") +
+                      (sn->GetIsNull() ? String("-") : sn->GetAsString()) + "@" +
+                      std::to_string(table->GetRecNo());
+            table->Next();
+        }
+        return result + (result.empty() ? "#" : " #") + std::to_string(table->GetRecordCount());
+    }
+
+    TADOTempFolder FFolder;
+    String FFile;
+    TComponent FOwner{nullptr};
+};
+
+struct TFilterCase {
+    const char* Filter;
+    bool CaseInsensitive;
+    bool InSqlite; // translates
+    const char* Expected;
+};
+
+TEST_F(ADOFilteredTableTest, SqliteAndTheLocalTestPassTheSameRows)
+{
+    const TFilterCase cases[] = {
+        {"[C1] = 'abc'", false, true, "1@1 #1"},
+        {"[C1] = 'abc'", true, true, "1@1 2@2 #2"},
+        {"[C1] = 'äbc'", true, true, "3@1 4@2 #2"},
+        {"[C1] Like 'a%'", true, true, "1@1 2@2 9@3 #3"},
+        {"[C1] Like 'ä%'", true, true, "3@1 4@2 #2"},
+        {"[C1] Like 'b\\_c%'", false, true, "#0"},
+        {"[C1] Like 'b_c%'", false, true, "10@1 #1"},
+        {"NOT ([SN] = 2)", false, true, "1@1 3@2 4@3 -@4 6@5 7@6 8@7 9@8 10@9 #9"},
+        {"NOT ([C1] Like 'a%')", false, true, "2@1 3@2 4@3 -@4 6@5 7@6 8@7 10@8 #8"},
+        {"[SN] <> 2", false, true, "1@1 3@2 4@3 6@4 7@5 8@6 9@7 10@8 #8"},
+        {"[C1] = 0.50", false, true, "6@1 #1"},
+        {"[C1] = '0.5'", false, true, "7@1 #1"},
+        {"[SN] = '3'", false, true, "3@1 #1"},
+        {"[F] >= 2.5 AND [F] < 10", false, true, "3@1 -@2 10@3 #3"},
+        {"[C1] = 'O''Brien'", false, true, "8@1 #1"},
+        {"[C1] = 'ab*'", false, true, "1@1 9@2 #2"},
+        {"[C1] <> 'AB*'", true, true, "3@1 4@2 6@3 7@4 8@5 10@6 #6"},
+        {"[C1] > 'b'", false, true, "8@1 10@2 #2"},
+        {"[C1] IS NULL OR [F] IS NULL", false, true, "4@1 -@2 #2"},
+        {"[SN] = NULL", false, true, "-@1 #1"},
+        {"[D] >= '2024-03-05'", false, false, "1@1 2@2 -@3 #3"},
+        {"[B]", false, false, "1@1 3@2 6@3 8@4 10@5 #5"},
+        {"[SN] > [F]", false, false, "1@1 2@2 3@3 6@4 8@5 10@6 #6"},
+        {"[SN] >= 2 AND ([C1] = 'abc' OR NOT [F] > 1)", true, true, "2@1 4@2 6@3 8@4 #4"},
+    };
+    TADOTable* table = OpenTable(FFile);
+    for (const TFilterCase& c : cases) {
+        SCOPED_TRACE(c.Filter);
+        table->SetFiltered(false);
+        table->SetOnFilterRecord({});
+        table->SetFilter(c.Filter);
+        table->SetFilterOptions(c.CaseInsensitive ? TFilterOptions{foCaseInsensitive}
+                                                  : TFilterOptions{});
+        table->SetFiltered(true);
+        EXPECT_EQ(table->FilterRunsInSqlite(), c.InSqlite);
+        EXPECT_EQ(Walk(table), c.Expected);
+        // An event keeps the test local: the same rows.
+        table->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
+        EXPECT_FALSE(table->FilterRunsInSqlite());
+        EXPECT_EQ(Walk(table), c.Expected);
+    }
+}
+
+TEST_F(ADOFilteredTableTest, ADateIsReadInTheUsersFormatEitherWay)
+{
+    TFormatSettingsGuard guard;
+    FormatSettings().ShortDateFormat = "dd.mm.yyyy";
+    FormatSettings().DateSeparator = '.';
+    TADOTable* table = OpenTable(FFile);
+    table->SetFilter("[D] < '05.03.2024' OR [SN] = 3");
+    table->SetFiltered(true);
+    EXPECT_EQ(Walk(table), "3@1 4@2 #2");
+}
+
+// Rows 1 .. 20000, N the rowid.
+class ADOFilteredLazyTableTest : public ADOFilteredTableTest {
+protected:
+    void SetUp() override
+    {
+        FFile = FFolder.File("big.db");
+        ADORawExec(FFile, "CREATE TABLE T (N INTEGER, S TEXT);"
+                          "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                          "WHERE i < 20000) INSERT INTO T SELECT i, 'row ' || i FROM k;");
+    }
+};
+
+TEST_F(ADOFilteredLazyTableTest, PositionsAndTheCountComeFromTheListOfPassingRows)
+{
+    for (const bool local : {false, true}) {
+        SCOPED_TRACE(local ? "local" : "SQLite");
+        TADOTable* table = OpenTable(FFile);
+        Integer tested = 0;
+        table->SetFilter("[N] <= 100 OR [N] > 19990");
+        if (local)
+            table->SetOnFilterRecord([&tested](TDataSet*, bool& accept) {
+                ++tested;
+                accept = true;
+            });
+        table->SetFiltered(true);
+        EXPECT_EQ(table->MoveBy(49), 49);
+        EXPECT_EQ(table->GetRecNo(), 50);
+        EXPECT_FALSE(table->IsRecordCountReady()) << "only the front is listed";
+        EXPECT_EQ(table->GetRecordCount(), 110);
+        EXPECT_TRUE(table->IsRecordCountReady());
+        table->Last();
+        EXPECT_EQ(table->FieldByName("N")->GetAsInteger(), 20000);
+        EXPECT_EQ(table->GetRecNo(), 110);
+        table->SetRecNo(101);
+        EXPECT_EQ(table->FieldByName("N")->GetAsInteger(), 19991);
+
+        // Once counted, RecNo and RecordCount read no row.
+        const Integer testedAfterCount = tested;
+        for (Integer i = 0; i < 20; ++i) {
+            EXPECT_EQ(table->GetRecNo(), 101);
+            EXPECT_EQ(table->GetRecordCount(), 110);
+        }
+        EXPECT_EQ(tested, testedAfterCount);
+        if (local) {
+            EXPECT_EQ(tested, 110) << "the event hears each row the text passes, once";
+        }
+    }
+}
+
+TEST_F(ADOFilteredLazyTableTest, CountingInStepsEndsWithTheCount)
+{
+    TADOTable* table = OpenTable(FFile);
+    table->SetFilter("[S] Like 'row 1%'");
+    table->SetFiltered(true);
+    ASSERT_TRUE(table->FilterRunsInSqlite());
+    Integer steps = 0;
+    while (!table->CountRecordsStep())
+        ++steps;
+    EXPECT_TRUE(table->IsRecordCountReady());
+    EXPECT_EQ(table->GetRecordCount(), 1 + 10 + 100 + 1000 + 10000);
+}
+
+TEST_F(ADOFilteredTableTest, EditsKeepTheListOfPassingRows)
+{
+    for (const bool local : {false, true}) {
+        SCOPED_TRACE(local ? "local" : "SQLite");
+        ADORawExec(FFile, "DELETE FROM T; INSERT INTO T (SN, C1) VALUES (1, 'a'), (2, 'b'), "
+                          "(3, 'a'), (4, 'a');");
+        TADOTable* table = OpenTable(FFile);
+        table->SetFilter("[C1] = 'a'");
+        if (local)
+            table->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
+        table->SetFiltered(true);
+        EXPECT_EQ(Walk(table), "1@1 3@2 4@3 #3");
+
+        // Edited out of the filter: gone, and the next record is current.
+        table->First();
+        table->Next();
+        table->Edit();
+        table->FieldByName("C1")->SetAsString("c");
+        table->Post();
+        EXPECT_EQ(table->FieldByName("SN")->GetAsInteger(), 4);
+        EXPECT_EQ(table->GetRecNo(), 2);
+        EXPECT_EQ(table->GetRecordCount(), 2);
+
+        // A new passing row stands last; one that does not pass is not shown.
+        table->Append();
+        table->FieldByName("SN")->SetAsInteger(5);
+        table->FieldByName("C1")->SetAsString("a");
+        table->Post();
+        EXPECT_EQ(table->GetRecNo(), 3);
+        table->Append();
+        table->FieldByName("SN")->SetAsInteger(6);
+        table->FieldByName("C1")->SetAsString("z");
+        table->Post();
+        EXPECT_EQ(Walk(table), "1@1 4@2 5@3 #3");
+
+        table->First();
+        table->Delete();
+        EXPECT_EQ(table->FieldByName("SN")->GetAsInteger(), 4);
+        EXPECT_EQ(Walk(table), "4@1 5@2 #2");
+        table->SetFiltered(false);
+        EXPECT_EQ(Walk(table), "2@1 3@2 4@3 5@4 6@5 #5");
+        table->Close();
+    }
+}
+
+} // namespace
