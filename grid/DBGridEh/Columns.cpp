@@ -65,6 +65,7 @@ TColumnEh::TColumnEh(TCollection* Collection) : TCollectionItem(BeginColumnLayou
         FDropDownBox = std::make_unique<TColumnDropDownBoxEh>(this);
         FDropDownSpecRow->OnChanged = TNotifyEvent(this, &TColumnEh::SpecRowChanged);
         FMRUList = std::make_unique<TMRUListEh>(nullptr);
+        FSTFilter.reset(CreateSTFilter());
         FImageChangeLink = std::make_unique<TChangeLink>();
         FImageChangeLink->OnChange = TNotifyEvent(this, &TColumnEh::ImageListChange);
     } catch (...) {
@@ -86,6 +87,11 @@ TColumnEh::~TColumnEh()
     FTitle.reset();
     FFooter.reset();
     FFooters.reset();
+}
+
+TSTColumnFilterEh* TColumnEh::CreateSTFilter()
+{
+    return new TSTColumnFilterEh(this);
 }
 
 TEditButtonsEh* TColumnEh::CreateEditButtons()
@@ -1046,6 +1052,7 @@ void TColumnEh::Publish(TPublisher<TColumnEh>& p)
     STATION_PROPERTY(p, PopupMenu);
     STATION_PROPERTY(p, ReadOnly).Stored(ColumnDiffers(cvReadOnly, &C::FReadOnly, &C::GetReadOnly));
     STATION_PROPERTY(p, ShowImageAndText).Default(false);
+    STATION_PROPERTY(p, STFilter);
     STATION_PROPERTY(p, Tag).Default(0);
     STATION_PROPERTY(p, Title);
     STATION_PROPERTY(p, ToolTips).Stored(ColumnDiffers(cvToolTips, &C::FToolTips, &C::GetToolTips));

@@ -58,7 +58,7 @@ public:
     virtual TEditButtonsEh* CreateEditButtons();
     virtual TColumnFooterEh* CreateFooter();
     virtual TColumnFootersEh* CreateFooters();
-    virtual TObject* CreateSTFilter() { return nullptr; }
+    virtual TSTColumnFilterEh* CreateSTFilter();
     virtual TColumnTitleEh* CreateTitle();
     virtual bool SeenPassthrough() const { return !FStored; }
     virtual void SetAlignment(TAlignment Value);
@@ -176,6 +176,8 @@ public:
     void SetEditButtons(TEditButtonsEh* Value) { FEditButtons->Assign(Value); }
     TSpecRowEh* GetDropDownSpecRow() const { return FDropDownSpecRow.get(); }
     void SetDropDownSpecRow(TSpecRowEh* Value) { FDropDownSpecRow->Assign(Value); }
+    TSTColumnFilterEh* GetSTFilter() const { return FSTFilter.get(); }
+    void SetSTFilter(TSTColumnFilterEh* Value) { FSTFilter->Assign(Value); }
     TMRUListEh* GetMRUList() const { return FMRUList.get(); }
     void SetMRUList(TMRUListEh* Value) { FMRUList->Assign(Value); }
     TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
@@ -221,6 +223,7 @@ private:
     friend class TCustomDBGridEh;
     friend class TColumnTitleEh;
     friend class TColumnFooterEh;
+    friend class TSTColumnFilterEh;
     bool WriteThrough() const; // generated column on an active link, with field
     void StepLookupValue(TField* Field, const String& Text, bool Forward);
 
@@ -254,6 +257,7 @@ private:
     std::unique_ptr<TStringList> FKeyList;
     Integer FMaxWidth = 0, FMinWidth = 0;
     std::unique_ptr<TMRUListEh> FMRUList;
+    std::unique_ptr<TSTColumnFilterEh> FSTFilter;
     Integer FNotInKeyListIndex = -1;
     bool FAutoFitFixed = false;
     std::unique_ptr<TStringList> FPickList;

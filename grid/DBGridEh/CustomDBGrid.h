@@ -105,8 +105,11 @@ public:
                             TLocateTextTreeFindRangeEh TreeFindRange);
     virtual String GetFooterValue(Integer Row, TColumnEh* Column);
     virtual bool IsFindDialogShowAsModal() { return true; }
-    virtual void DefaultApplyFilter() {}
-    virtual void DefaultApplySorting() {}
+    // Through the center (Center.cpp); applying the filter locks painting.
+    virtual void DefaultApplyFilter();
+    virtual void DefaultApplySorting();
+    // With dghAutoSortMarking: OnSortMarkingChanged, else DefaultApplySorting.
+    virtual void DoSortMarkingChanged();
     virtual void DefaultBuildIndicatorTitleMenu() {}
     virtual void DefaultIndicatorTitleMouseDown() {}
 
@@ -249,6 +252,8 @@ public:
     bool GetAcquireFocusEnabled() const { return FAcquireFocusEnabled; }
     void SetAcquireFocusEnabled(bool Value) { FAcquireFocusEnabled = Value; }
     void SetSortMarkedColumns();
+    // The column filters to the data: OnApplyFilter, else DefaultApplyFilter.
+    void ApplyFilter();
     void ClearSelection() { FSelection->Clear(); }
     void InvalidateCol(Integer ACol) { TCustomGridEh::InvalidateCol(ACol); }
     void InvalidateRow(Integer ARow) { TCustomGridEh::InvalidateRow(ARow); }

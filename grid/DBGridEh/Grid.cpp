@@ -345,19 +345,23 @@ bool TCustomDBGridEh::InplaceEditorVisible() const
     return FInplaceEdit && FInplaceEdit->GetVisible();
 }
 
-// Rebuilds the sort order from the titles' sort indexes.
+// Rebuilds the sort order from the titles' sort indexes: the marked columns
+// in SortIndex order (equal ones in column order), without gaps, so a freed
+// column or a large stored index leaves no empty place for readers to trip on.
 void TCustomDBGridEh::SetSortMarkedColumns()
 {
-    FSortMarkedColumns.Clear();
+    std::vector<TColumnEh*> marked;
     for (Integer i = 0; i < FColumns->GetCount(); ++i) {
         TColumnEh* column = FColumns->GetColumn(i);
-        Integer index = column->GetTitle()->GetSortIndex();
-        if (index <= 0)
-            continue;
-        if (FSortMarkedColumns.GetCount() < index)
-            FSortMarkedColumns.SetCount(index);
-        FSortMarkedColumns.SetColumn(index - 1, column);
+        if (column->GetTitle()->GetSortIndex() > 0)
+            marked.push_back(column);
     }
+    std::stable_sort(marked.begin(), marked.end(), [](TColumnEh* a, TColumnEh* b) {
+        return a->GetTitle()->GetSortIndex() < b->GetTitle()->GetSortIndex();
+    });
+    FSortMarkedColumns.Clear();
+    for (TColumnEh* column : marked)
+        FSortMarkedColumns.Add(column);
 }
 
 bool TCustomDBGridEh::AcquireFocus()

@@ -2,9 +2,11 @@
 // The grid's companion objects. Scroll bars, the grid's sum list and the
 // bookmark list work here; the selection, style, center, filter options,
 // indicator title and cell parameters only carry their state and give the
-// neutral answers (no selection, no filter row, no style).
+// neutral answers (no selection, no filter row, no style). The filter
+// options are in STFilter.h.
 
 #include "grid/DBGridEh/DBGridTypes.h"
+#include "grid/DBGridEh/STFilter.h"
 #include "grid/DBSumLst.h"
 #include "grid/ToolCtrlsEh.h"
 #include "platform/controls/StdCtrls.h"
@@ -124,30 +126,19 @@ public:
                                    TLocateTextDirectionEh Direction,
                                    TLocateTextMatchingEh Matching,
                                    TLocateTextTreeFindRangeEh TreeFindRange);
+    // The features of the grid's dataset when it has some, else the default.
     virtual bool LocateText(TCustomDBGridEh* AGrid, const String& FieldName, const String& Text,
                             TLocateTextOptionsEh Options, TLocateTextDirectionEh Direction,
                             TLocateTextMatchingEh Matching,
                             TLocateTextTreeFindRangeEh TreeFindRange);
-};
+    // The event when assigned, else the default: the features registered for
+    // the grid's dataset (Center.cpp); nothing without any.
+    virtual void ApplyFilter(TCustomDBGridEh* Grid);
+    virtual void ApplySorting(TCustomDBGridEh* Grid);
+    virtual void DefaultApplyFilter(TCustomDBGridEh* Grid);
+    virtual void DefaultApplySorting(TCustomDBGridEh* Grid);
 
-// ---- TSTDBGridEhFilter: the filter options (no filter row here) ---------------------------
-class TSTDBGridEhFilter : public TPersistent {
-    STATION_CLASS(TSTDBGridEhFilter, TPersistent)
-
-public:
-    explicit TSTDBGridEhFilter(TCustomDBGridEh* AGrid) : FGrid(AGrid) {}
-    bool GetVisible() const { return false; }
-    void BeginUpdate() { ++FUpdateCount; }
-    void EndUpdate()
-    {
-        if (FUpdateCount > 0)
-            --FUpdateCount;
-    }
-    Integer GetUpdateCount() const { return FUpdateCount; }
-
-private:
-    TCustomDBGridEh* FGrid;
-    Integer FUpdateCount = 0;
+    TDelegate<void(TCustomDBGridEh* Grid)> OnApplyFilter, OnApplySorting;
 };
 
 class TDBGridEhIndicatorTitle : public TPersistent {

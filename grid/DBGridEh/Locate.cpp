@@ -15,12 +15,16 @@ bool TDBGridEhCenter::DefaultLocateText(TCustomDBGridEh* AGrid, const String& Fi
                                TreeFindRange);
 }
 
-// No dataset-features registry exists yet: every dataset gets the walk.
 bool TDBGridEhCenter::LocateText(TCustomDBGridEh* AGrid, const String& FieldName,
                                  const String& Text, TLocateTextOptionsEh Options,
                                  TLocateTextDirectionEh Direction, TLocateTextMatchingEh Matching,
                                  TLocateTextTreeFindRangeEh TreeFindRange)
 {
+    TDataSource* source = AGrid ? AGrid->GetDataSource() : nullptr;
+    if (TDatasetFeaturesEh* features =
+            GetDatasetFeaturesForDataSet(source ? source->GetDataSet() : nullptr))
+        return features->LocateText(AGrid, FieldName, Text, Options, Direction, Matching,
+                                    TreeFindRange);
     return DefaultLocateText(AGrid, FieldName, Text, Options, Direction, Matching,
                              TreeFindRange);
 }

@@ -1,0 +1,345 @@
+// The column filters: their language, the filter and sort texts written for
+// datasets, and the dataset features the center hands them to.
+
+#include "DBGridTestSupport.h"
+#include "StationFileSupport.h"
+
+#include "grid/DbUtilsEh.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/StringList.h"
+
+namespace {
+
+// A dataset of the test's own with SQL text, as SQL-based datasets have.
+class TSqlTextDataSet : public TMemoryDataSet {
+    STATION_CLASS(TSqlTextDataSet, TMemoryDataSet)
+
+public:
+    using TMemoryDataSet::TMemoryDataSet;
+    static void Publish(TPublisher<TSqlTextDataSet>& p)
+    {
+        STATION_PROPERTY(p, SQL);
+        STATION_PROPERTY(p, CommandText);
+    }
+    const String& GetSQL() const { return FSQL; }
+    void SetSQL(const String& Value) { FSQL = Value; }
+    const String& GetCommandText() const { return FCommandText; }
+    void SetCommandText(const String& Value) { FCommandText = Value; }
+    // Line i of SQL.
+    String SQLLine(Integer Index) const
+    {
+        TStringList lines;
+        lines.SetText(FSQL);
+        return Index < lines.GetCount() ? lines.Get(Index) : String("<none>");
+    }
+
+private:
+    String FSQL;
+    String FCommandText;
+};
+
+class TDerivedSqlTextDataSet : public TSqlTextDataSet {
+    STATION_CLASS(TDerivedSqlTextDataSet, TSqlTextDataSet)
+
+public:
+    using TSqlTextDataSet::TSqlTextDataSet;
+};
+
+// Columns SN (integer), C1 (text), D (date-time), A (integer).
+class FilterFixture : public TDBGridFixture {
+protected:
+    void SetUp() override
+    {
+        TDBGridFixture::SetUp();
+        delete Table;
+        Table = SqlTable = new TSqlTextDataSet(Form);
+        Table->SetName("T");
+        Source->SetDataSet(Table);
+        Table->GetFieldDefs()->Add("SN", ftInteger);
+        Table->GetFieldDefs()->Add("C1", ftWideString, 40);
+        Table->GetFieldDefs()->Add("D", ftDateTime);
+        Table->GetFieldDefs()->Add("A", ftInteger);
+        Table->Open();
+        Grid->SetDataSource(Source);
+        // Columns of its own, kept when the dataset closes to take new SQL.
+        for (const char* name : {"SN", "C1", "D", "A"})
+            Grid->GetColumns()->Add()->SetFieldName(name);
+    }
+    void TearDown() override
+    {
+        UnregisterDatasetFeaturesEh(TSqlTextDataSet::StaticClass());
+        UnregisterDatasetFeaturesEh(TMemoryDataSet::StaticClass());
+        UnregisterDatasetFeaturesEh(TDerivedSqlTextDataSet::StaticClass());
+        TDBGridFixture::TearDown();
+    }
+    TSTColumnFilterEh* Filter(const String& FieldName)
+    {
+        return Grid->GetFieldColumns(FieldName)->GetSTFilter();
+    }
+    String Local() { return GetExpressionAsFilterString(Grid, GetOneExpressionAsLocalFilterString, {}, false, true); }
+    String Sql() { return GetExpressionAsFilterString(Grid, GetOneExpressionAsSQLWhereString, {}, true, false); }
+    static String Elements(const Variant& V)
+    {
+        if (!VarIsArray(V))
+            return VarToStr(V);
+        String s;
+        for (Integer i = VarArrayLowBound(V); i <= VarArrayHighBound(V); ++i)
+            s += (s.empty() ? "" : "|") + VarToStr(VarArrayGet(V, i));
+        return s;
+    }
+
+    TSqlTextDataSet* SqlTable = nullptr;
+};
+
+// ---- Language -------------------------------------------------------------------------------
+
+TEST_F(FilterFixture, TypedTextsParseIntoConditions)
+{
+    struct Case {
+        const char* Field;
+        const char* Text;
+        TSTFilterOperatorEh First;
+        const char* FirstOperand;
+        TSTFilterOperatorEh Link;
+        TSTFilterOperatorEh Second;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {"C1", "abc", foLike, "abc", foNon, foNon, "~ 'abc'"},
+        {"SN", "5", foEqual, "5", foNon, foNon, "= 5"},
+        {"SN", ">=10 AND <20", foGreaterOrEqual, "10", foAND, foLessThan, ">= 10 AND < 20"},
+        {"SN", "In (1,2,3)", foIn, "1|2|3", foNon, foNon, "In (1,2,3)"},
+        {"SN", "!In (1,2) | =7", foNotIn, "1|2", foOR, foEqual, "!In (1,2) OR = 7"},
+        {"C1", "<> Null", foNotNull, "", foNon, foNon, "<>Null"},
+        {"C1", "=null", foNull, "", foNon, foNon, "=Null"},
+        {"C1", "!~ 'x'", foNotLike, "x", foNon, foNon, "!~ 'x'"},
+        {"C1", "NOT LIKE 'x'", foNotLike, "x", foNon, foNon, "!~ 'x'"},
+        {"C1", "In ('a b','c')", foIn, "a b|c", foNon, foNon, "In ('a b','c')"},
+        {"C1", "a b", foLike, "a b", foNon, foNon, "~ 'a b'"},
+        {"C1", "", foNon, "", foNon, foNon, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TSTColumnFilterEh* filter = Filter(c.Field);
+        filter->SetExpressionStr(c.Text);
+        const TSTFilterExpressionEh& e = filter->GetExpression();
+        EXPECT_EQ(e.FirstOperator, c.First);
+        EXPECT_EQ(Elements(e.FirstOperand), c.FirstOperand);
+        EXPECT_EQ(e.Link, c.Link);
+        EXPECT_EQ(e.SecondOperator, c.Second);
+        EXPECT_EQ(filter->GetExpressionAsString(), c.Shown);
+        EXPECT_EQ(filter->GetExpressionStr(), c.Text);
+    }
+}
+
+TEST_F(FilterFixture, ACommaLocaleReadsOneNumberButListsStillSplit)
+{
+    TFormatSettingsGuard guard;
+    FormatSettings().DecimalSeparator = ',';
+    FormatSettings().ThousandSeparator = '.';
+    TSTColumnFilterEh* filter = Filter("SN");
+    filter->SetExpressionStr("=1,5");
+    EXPECT_EQ(filter->GetExpression().FirstOperand.AsDouble(), 1.5);
+    filter->SetExpressionStr("In (1,5)");
+    EXPECT_EQ(Elements(filter->GetExpression().FirstOperand), "1|5");
+    // Written for the dataset with ".", which its Filter and SQL read.
+    filter->SetExpressionStr("=1,5");
+    EXPECT_EQ(Local(), " [SN] = 1.5 ");
+}
+
+TEST_F(FilterFixture, MalformedTextsRaiseTheirMessageWithTheText)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"> Null", "Unexpected expression before Null: > Null"},
+        {"Null", "Unexpected expression after operator: Null"},
+        {"'abc", "Quote is absent: 'abc"},
+        {"In 1,2", "'(' expected: In 1,2"},
+        {"In (1,2", "')' expected: In (1,2"},
+        {"=5 =6", "Unexpected AND or OR: =5 =6"},
+        {"( 5", "Error in expression: ( 5"},
+        {"=5 (x", "Incorrect expression: =5 (x"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text);
+        try {
+            Filter("SN")->SetExpressionStr(text);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.GetMessage(), message);
+        }
+    }
+    EXPECT_THROW(Filter("SN")->SetExpressionStr("=abc"), EConvertError);
+}
+
+TEST_F(FilterFixture, AFailedParseKeepsTheConditionTheCellShows)
+{
+    TSTColumnFilterEh* filter = Filter("SN");
+    filter->SetExpressionStr(">5");
+    EXPECT_THROW(filter->SetExpressionStr("=7 =8"), Exception);
+    EXPECT_EQ(filter->GetExpressionStr(), ">5");
+    EXPECT_EQ(filter->GetExpression().FirstOperator, foGreaterThan);
+    EXPECT_EQ(filter->GetExpression().FirstOperand.AsDouble(), 5.0);
+    EXPECT_EQ(Local(), " [SN] > 5 ");
+}
+
+TEST_F(FilterFixture, APickListTextIsRecodedToItsKey)
+{
+    TColumnEh* column = Grid->GetFieldColumns("A");
+    column->GetPickList()->Add("Red");
+    column->GetPickList()->Add("Blue");
+    column->GetKeyList()->Add("1");
+    column->GetKeyList()->Add("2");
+    column->GetSTFilter()->SetExpressionStr("blue");
+    EXPECT_EQ(column->GetSTFilter()->GetExpression().FirstOperator, foLike);
+    EXPECT_EQ(VarToStr(column->GetSTFilter()->GetExpression().FirstOperand), "2");
+}
+
+// ---- Builders -------------------------------------------------------------------------------
+
+TEST_F(FilterFixture, ConditionsBecomeFilterAndSqlTexts)
+{
+    struct Case {
+        const char* Field;
+        const char* Text;
+        const char* Local;
+        const char* Sql;
+    };
+    const Case cases[] = {
+        {"SN", ">=10 AND <20", " [SN] >= 10 AND [SN] < 20 ", " SN >= 10 AND SN < 20 "},
+        {"A", "In (1,2)", " ([A] = 1 OR [A] = 2) ", " A IN (1,2) "},
+        {"A", "!In (1,2)", " ([A] <> 1 AND [A] <> 2) ", " A NOT IN (1,2) "},
+        {"A", "=1 OR =2", "( [A] = 1 OR [A] = 2) ", "( A = 1 OR A = 2) "},
+        {"C1", "O'Brien", " [C1] Like 'O''Brien' ", " C1 LIKE 'O''Brien' "},
+        {"C1", "=it's' OR 1=1 --", "( [C1] = 'it''s''' OR [C1] Like '1=1 --') ",
+         "( C1 = 'it''s''' OR C1 LIKE '1=1 --') "},
+        {"C1", "=Null", " [C1] IS NULL ", " C1 IS NULL "},
+        {"SN", "=1.5", " [SN] = 1.5 ", " SN = 1.5 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Filter(c.Field)->SetExpressionStr(c.Text);
+        EXPECT_EQ(Local(), c.Local);
+        EXPECT_EQ(Sql(), c.Sql);
+        Filter(c.Field)->Clear();
+    }
+    // Two columns: joined by AND, the second's own blank after it.
+    Filter("SN")->SetExpressionStr(">1");
+    Filter("A")->SetExpressionStr("2");
+    EXPECT_EQ(Sql(), " SN > 1 AND  A = 2 ");
+}
+
+TEST_F(FilterFixture, DatesPerServer)
+{
+    const Variant date = Variant::FromDateTime(EncodeDate(2024, 3, 5));
+    EXPECT_EQ(DateValueToDataBaseSQLString("MSACCESS", date), "#03/05/2024#");
+    EXPECT_EQ(DateValueToDataBaseSQLString("msaccess", date), "#03/05/2024#");
+    EXPECT_EQ(DateValueToDataBaseSQLString("ORACLE", date), "TO_DATE('2024-3-5','yyyy-m-d')");
+    EXPECT_EQ(DateValueToDataBaseSQLString("MSSQL", Variant("O'Brien")), "'O''Brien'");
+}
+
+TEST_F(FilterFixture, TheMarkerLineTakesTheConditionAndOrderByTheSortMarkers)
+{
+    SqlTable->SetSQL("SELECT * FROM T\nWHERE\n/*filter*/ 1=1\nORDER BY X\n");
+    Filter("SN")->SetExpressionStr(">=10 AND <20");
+    ApplyFilterSQLBasedDataSet(Grid, {}, true, "SQL");
+    EXPECT_EQ(SqlTable->SQLLine(2), "/*FILTER*/ ( SN >= 10 AND SN < 20 )");
+    EXPECT_TRUE(SqlTable->GetActive());
+
+    Grid->GetFieldColumns("SN")->GetTitle()->SetSortMarker(smDownEh);
+    Grid->SetOptionsEh(Grid->GetOptionsEh() + TDBGridEhOptions{dghMultiSortMarking});
+    Grid->GetFieldColumns("SN")->GetTitle()->SetSortMarker(smNoneEh);
+    Grid->GetFieldColumns("SN")->GetTitle()->SetSortMarker(smDownEh);
+    Grid->GetFieldColumns("C1")->GetTitle()->SetSortMarker(smUpEh);
+    ApplySortingForSQLBasedDataSet(Grid, SqlTable, true, false, "SQL");
+    EXPECT_EQ(SqlTable->SQLLine(3), "ORDER BY SN, C1 DESC");
+    EXPECT_FALSE(SqlTable->GetActive()) << "not reopened";
+
+    // Through the other property kind, and none at all.
+    SqlTable->SetCommandText("SELECT 1\n/*FILTER*/");
+    SqlTable->Open();
+    ApplyFilterSQLBasedDataSet(Grid, {}, false, "CommandText");
+    EXPECT_EQ(SqlTable->GetCommandText(), "SELECT 1\r\n/*FILTER*/ ( SN >= 10 AND SN < 20 )\r\n");
+    try {
+        ApplyFilterSQLBasedDataSet(Grid, {}, false, "NoSuchText");
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.GetMessage(), "TSqlTextDataSet is not SQL based dataset");
+    }
+}
+
+// ---- Features -------------------------------------------------------------------------------
+
+TEST_F(FilterFixture, TheNearestRegistrationServesADatasetClass)
+{
+    RegisterDatasetFeaturesEh(TDatasetFeaturesEh::StaticClass(), TMemoryDataSet::StaticClass());
+    RegisterDatasetFeaturesEh(TSQLDatasetFeaturesEh::StaticClass(), TSqlTextDataSet::StaticClass());
+    TDatasetFeaturesEh* sql = GetDatasetFeaturesForDataSetClass(TSqlTextDataSet::StaticClass());
+    EXPECT_EQ(GetDatasetFeaturesForDataSetClass(TDerivedSqlTextDataSet::StaticClass()), sql);
+    EXPECT_EQ(GetDatasetFeaturesForDataSetClass(TMemoryDataSet::StaticClass())->ClassType(),
+              TDatasetFeaturesEh::StaticClass());
+    EXPECT_EQ(GetDatasetFeaturesForDataSetClass(TDataSet::StaticClass()), nullptr);
+
+    RegisterDatasetFeaturesEh(TCommandTextDatasetFeaturesEh::StaticClass(),
+                              TSqlTextDataSet::StaticClass());
+    auto* second = dynamic_cast<TSQLDatasetFeaturesEh*>(GetDatasetFeaturesForDataSet(SqlTable));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetSQLPropName(), "CommandText") << "the second registration kept";
+    UnregisterDatasetFeaturesEh(TSqlTextDataSet::StaticClass());
+    EXPECT_EQ(GetDatasetFeaturesForDataSet(SqlTable)->ClassType(), TDatasetFeaturesEh::StaticClass());
+}
+
+TEST_F(FilterFixture, TheCenterHandsFilterAndSortingToTheFeatures)
+{
+    SqlTable->SetSQL("SELECT * FROM T\n/*FILTER*/\n");
+    Filter("A")->SetExpressionStr("In (1,2)");
+    Grid->ApplyFilter();
+    EXPECT_EQ(SqlTable->SQLLine(1), "/*FILTER*/") << "no features registered: nothing";
+
+    RegisterDatasetFeaturesEh(TSQLDatasetFeaturesEh::StaticClass(), TSqlTextDataSet::StaticClass());
+    Grid->ApplyFilter();
+    EXPECT_EQ(SqlTable->SQLLine(1), "/*FILTER*/ ( A IN (1,2) )");
+
+    Grid->GetSTFilter()->SetLocal(true);
+    Grid->ApplyFilter();
+    EXPECT_EQ(SqlTable->GetFilter(), " ([A] = 1 OR [A] = 2) ");
+    EXPECT_TRUE(SqlTable->GetFiltered());
+
+    Grid->SetOptionsEh(Grid->GetOptionsEh() + TDBGridEhOptions{dghAutoSortMarking});
+    Grid->GetFieldColumns("SN")->GetTitle()->SetSortMarker(smUpEh);
+    Grid->DoSortMarkingChanged();
+    EXPECT_EQ(SqlTable->SQLLine(2), "ORDER BY 1 DESC") << "field numbers unless asked for names";
+    Grid->SetSortLocal(true);
+    try {
+        Grid->DoSortMarkingChanged();
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.GetMessage(),
+                  "TSQLDatasetFeaturesEh can not sort data in dataset \"T\" in local mode");
+    }
+}
+
+TEST_F(FilterFixture, SortMarkedColumnsHaveNoGapsAfterAMarkedColumnIsFreed)
+{
+    Grid->SetOptionsEh(Grid->GetOptionsEh() + TDBGridEhOptions{dghMultiSortMarking});
+    TDBGridColumnsEh* columns = Grid->GetColumns();
+    Grid->GetFieldColumns("SN")->GetTitle()->SetSortMarker(smDownEh);
+    Grid->GetFieldColumns("C1")->GetTitle()->SetSortMarker(smDownEh);
+    Grid->GetFieldColumns("A")->GetTitle()->SetSortMarker(smUpEh);
+    SqlTable->SetSQL("SELECT 1\n");
+    delete Grid->GetFieldColumns("C1");
+    Grid->SetSortMarkedColumns();
+    ASSERT_EQ(Grid->GetSortMarkedColumns().GetCount(), 2);
+    ApplySortingForSQLBasedDataSet(Grid, SqlTable, true, false, "SQL");
+    EXPECT_EQ(SqlTable->SQLLine(1), "ORDER BY SN, A DESC");
+
+    // A large stored index does not grow the list to it.
+    columns->BeginUpdate();
+    Grid->GetFieldColumns("A")->GetTitle()->SetSortIndex(1000);
+    columns->EndUpdate();
+    Grid->SetSortMarkedColumns();
+    EXPECT_EQ(Grid->GetSortMarkedColumns().GetCount(), 2);
+    EXPECT_EQ(Grid->GetSortMarkedColumns().GetColumn(1)->GetFieldName(), "A");
+}
+
+} // namespace
