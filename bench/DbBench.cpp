@@ -11,6 +11,9 @@
 //   walk      the same reading every field as text  vs  SELECT * copying each value
 //   append    10,000 x Append/Post vs  10,000 prepared INSERTs
 //   delete    100,000 x Delete     vs  100,000 prepared DELETEs by rowid
+//   filtered  Filtered on, First, RecordCount, Last and RecNo, for three
+//             filters  vs  count(*) with the same WHERE and its first 40 rows
+//             (side by side, the median of the iterations' ratios)
 //
 // Each table benchmark reports "vs_raw" (its time over the plain SQLite time
 // of the same work, measured just before in the same run) and the open
@@ -467,6 +470,94 @@ void BM_Delete_ADOTable(benchmark::State& state)
     ReportRatio(state, "delete", total / static_cast<double>(state.iterations()));
 }
 
+// ---- Filtered --------------------------------------------------------------------------------
+
+// A filter as the grid's local builder writes it, and the WHERE its SQL
+// builder writes for the same condition.
+struct TBenchFilter {
+    const char* Name;
+    const char* Filter; // the dataset's Filter, case-insensitive
+    const char* Where;  // plain SQLite's
+};
+
+const TBenchFilter BenchFilters[] = {
+    {"sn", " [SN] >= 999900 AND [SN] < 1000000 ", " SN >= 999900 AND SN < 1000000 "},
+    {"c1_like", " [C1] Like '1.99%' ", " C1 LIKE '1.99%' "},
+    {"c1_ok", " [C1] Like 'OK' ", " C1 LIKE 'OK' "},
+};
+
+// Plain SQLite: count(*) with the WHERE, and its first 40 rows stepped with
+// every value copied out (a page of a grid).
+long long RawFiltered(sqlite3* db, const char* where)
+{
+    sqlite3_stmt* count = nullptr;
+    Check(sqlite3_prepare_v2(db, (std::string("SELECT count(*) FROM DataTab WHERE") + where).c_str(),
+                             -1, &count, nullptr),
+          db, "prepare");
+    sqlite3_step(count);
+    const long long rows = sqlite3_column_int64(count, 0);
+    sqlite3_finalize(count);
+    sqlite3_stmt* page = nullptr;
+    Check(sqlite3_prepare_v2(db, (std::string("SELECT * FROM DataTab WHERE") + where).c_str(), -1,
+                             &page, nullptr),
+          db, "prepare");
+    std::vector<std::string> values;
+    for (int r = 0; r < 40 && sqlite3_step(page) == SQLITE_ROW; ++r) {
+        values.resize(static_cast<std::size_t>(sqlite3_column_count(page)));
+        for (int c = 0; c < sqlite3_column_count(page); ++c) {
+            const auto* text = sqlite3_column_text(page, c);
+            values[c].assign(text ? reinterpret_cast<const char*>(text) : "",
+                             static_cast<std::size_t>(sqlite3_column_bytes(page, c)));
+        }
+    }
+    sqlite3_finalize(page);
+    return rows;
+}
+
+// Side by side in each iteration, both opened and settled outside the
+// clock: plain SQLite's count and first page, then the table's Filtered on,
+// First, RecordCount and the last record's RecNo.
+void BM_Filtered_SideBySide(benchmark::State& state)
+{
+    const TBenchFilter& filter = BenchFilters[state.range(0)];
+    state.SetLabel(filter.Name);
+    const std::string file = TBenchFiles::Get().Master();
+    std::vector<double> raws, owns, ratios;
+    for (auto _ : state) {
+        sqlite3* db = RawOpen(file);
+        auto start = TClock::now();
+        const long long rows = RawFiltered(db, filter.Where);
+        const double raw = std::chrono::duration<double>(TClock::now() - start).count();
+        sqlite3_close(db);
+
+        TStationTable station(file);
+        station.Table->Open();
+        station.Table->SetFilterOptions({foCaseInsensitive});
+        station.Table->SetFilter(filter.Filter);
+        start = TClock::now();
+        station.Table->SetFiltered(true);
+        station.Table->First();
+        const Integer count = station.Table->GetRecordCount();
+        station.Table->Last();
+        const Integer last = station.Table->GetRecNo();
+        const double own = std::chrono::duration<double>(TClock::now() - start).count();
+        if (count != rows || last != count)
+            state.SkipWithError("wrong count");
+        raws.push_back(raw);
+        owns.push_back(own);
+        ratios.push_back(own / raw);
+        state.counters["rows"] = static_cast<double>(rows);
+        state.counters["by_sqlite"] = station.Table->FilterRunsInSqlite() ? 1 : 0;
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["raw_ms"] = 1000.0 * median(raws);
+    state.counters["own_ms"] = 1000.0 * median(owns);
+    state.counters["vs_raw"] = median(ratios);
+}
+
 } // namespace
 
 BENCHMARK(BM_Open_SideBySide)->Unit(benchmark::kMillisecond)->Iterations(15);
@@ -481,3 +572,4 @@ BENCHMARK(BM_Append_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Append_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Delete_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Delete_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Filtered_SideBySide)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);

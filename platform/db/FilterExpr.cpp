@@ -1132,6 +1132,21 @@ bool TFilterExpression::ToSql(const std::function<TFilterSqlField(Integer index)
     return false;
 }
 
+bool TFilterExpression::EvaluatePredicateText(const TFilterNode& predicate,
+                                              std::string_view text) const
+{
+    const bool like = predicate.Kind == TFilterNodeKind::Like ||
+                      predicate.Kind == TFilterNodeKind::NotLike;
+    if (!like || predicate.Right->Kind != TFilterNodeKind::Constant)
+        return EvaluatePredicate(predicate, Variant::FromOleStr(String(text)));
+    const String& pattern = predicate.Right->Source;
+    const bool caseInsensitive = FOptions.Contains(foCaseInsensitive);
+    const bool match = FilterIsAscii(text) && FilterIsAscii(pattern)
+                           ? FilterLikeMatchAscii(text, pattern, caseInsensitive)
+                           : FilterLikeMatch(String(text), pattern, caseInsensitive);
+    return match == (predicate.Kind == TFilterNodeKind::Like);
+}
+
 bool TFilterExpression::EvaluatePredicate(const TFilterNode& predicate, const Variant& value) const
 {
     const TFilterFieldValue valueOf = [&value](Integer) { return value; };

@@ -43,6 +43,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 enum TFilterOption { foCaseInsensitive, foNoPartialCompare };
@@ -121,6 +122,9 @@ public:
                Integer firstParameter, TFilterSql& sql) const;
     // One predicate of ToSql's, for a record whose field holds `value`.
     bool EvaluatePredicate(const TFilterNode& predicate, const Variant& value) const;
+    // The same for a text field's non-Null value, without a Variant where
+    // the predicate is a LIKE.
+    bool EvaluatePredicateText(const TFilterNode& predicate, std::string_view text) const;
 
 private:
     String FText;

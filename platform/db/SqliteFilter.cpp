@@ -47,8 +47,15 @@ void SqliteFilterTest(sqlite3_context* context, int, sqlite3_value** argv)
         return;
     }
     try {
+        const int type = sqlite3_value_type(argv[1]);
         const bool passes =
-            predicate->Expression->EvaluatePredicate(*predicate->Node, SqliteFilterTextValue(argv[1]));
+            type == SQLITE_TEXT
+                ? predicate->Expression->EvaluatePredicateText(
+                      *predicate->Node,
+                      std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])),
+                                       static_cast<std::size_t>(sqlite3_value_bytes(argv[1]))))
+                : predicate->Expression->EvaluatePredicate(*predicate->Node,
+                                                           SqliteFilterTextValue(argv[1]));
         sqlite3_result_int(context, passes ? 1 : 0);
     } catch (const Exception& e) {
         sqlite3_result_error(context, e.GetMessage().c_str(), -1);
