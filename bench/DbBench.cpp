@@ -85,6 +85,17 @@ std::vector<sqlite3_int64> RawRowIds(sqlite3* db)
     return ids;
 }
 
+// The statement's current row, every value copied out as text.
+void RawCopyRow(sqlite3_stmt* select, std::vector<std::string>& values)
+{
+    values.resize(static_cast<std::size_t>(sqlite3_column_count(select)));
+    for (int c = 0; c < sqlite3_column_count(select); ++c) {
+        const auto* text = sqlite3_column_text(select, c);
+        values[c].assign(text ? reinterpret_cast<const char*>(text) : "",
+                         static_cast<std::size_t>(sqlite3_column_bytes(select, c)));
+    }
+}
+
 // The first or last row's values copied out, as a cursor shows its record.
 void RawEdgeRow(sqlite3* db, std::vector<std::string>& values, bool last = false)
 {
@@ -92,14 +103,8 @@ void RawEdgeRow(sqlite3* db, std::vector<std::string>& values, bool last = false
     const std::string sql =
         std::string("SELECT rowid, * FROM DataTab ORDER BY rowid") + (last ? " DESC" : "") + " LIMIT 1";
     Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr), db, "prepare");
-    if (sqlite3_step(select) == SQLITE_ROW) {
-        values.resize(static_cast<std::size_t>(sqlite3_column_count(select)));
-        for (int c = 0; c < sqlite3_column_count(select); ++c) {
-            const auto* text = sqlite3_column_text(select, c);
-            values[c].assign(text ? reinterpret_cast<const char*>(text) : "",
-                             static_cast<std::size_t>(sqlite3_column_bytes(select, c)));
-        }
-    }
+    if (sqlite3_step(select) == SQLITE_ROW)
+        RawCopyRow(select, values);
     sqlite3_finalize(select);
 }
 
@@ -502,14 +507,8 @@ long long RawFiltered(sqlite3* db, const char* where)
                              &page, nullptr),
           db, "prepare");
     std::vector<std::string> values;
-    for (int r = 0; r < 40 && sqlite3_step(page) == SQLITE_ROW; ++r) {
-        values.resize(static_cast<std::size_t>(sqlite3_column_count(page)));
-        for (int c = 0; c < sqlite3_column_count(page); ++c) {
-            const auto* text = sqlite3_column_text(page, c);
-            values[c].assign(text ? reinterpret_cast<const char*>(text) : "",
-                             static_cast<std::size_t>(sqlite3_column_bytes(page, c)));
-        }
-    }
+    for (int r = 0; r < 40 && sqlite3_step(page) == SQLITE_ROW; ++r)
+        RawCopyRow(page, values);
     sqlite3_finalize(page);
     return rows;
 }

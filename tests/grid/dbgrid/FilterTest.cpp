@@ -9,6 +9,9 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace {
 
 // A dataset of the test's own with SQL text, as SQL-based datasets have.
@@ -340,6 +343,94 @@ TEST_F(FilterFixture, SortMarkedColumnsHaveNoGapsAfterAMarkedColumnIsFreed)
     Grid->SetSortMarkedColumns();
     EXPECT_EQ(Grid->GetSortMarkedColumns().GetCount(), 2);
     EXPECT_EQ(Grid->GetSortMarkedColumns().GetColumn(1)->GetFieldName(), "A");
+}
+
+
+// The first column of every row of a query, joined by '|'.
+String ADOColumn(const std::string& File, const String& Sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(File.c_str(), &db);
+    sqlite3_stmt* select = nullptr;
+    String result;
+    if (sqlite3_prepare_v2(db, Sql.c_str(), -1, &select, nullptr) == SQLITE_OK)
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(select, 0);
+            result += (result.empty() ? "" : "|") +
+                      String(text ? reinterpret_cast<const char*>(text) : "NULL");
+        }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return result;
+}
+
+// ---- End to end: the grid's filters on the station's table --------------------------------
+
+TEST(FilterStationTable, LocalFiltersPassTheRowsSqliteFindsForTheSqlText)
+{
+    TTestHarness harness;
+    std::string file;
+    sqlite3* db = CreateStationFile("grid-filter", file);
+    for (int sn = 1; sn <= 400; ++sn) {
+        const std::string c1 = sn % 2 == 0   ? (sn % 10 == 0 ? "ok" : "OK")
+                               : sn == 77   ? "O'Brien"
+                                            : "1.99" + std::to_string(sn % 10);
+        const std::string sql = "INSERT INTO DataTab (SN, C1, C61) VALUES (" +
+                                std::to_string(sn) + ", '" +
+                                (c1 == "O'Brien" ? std::string("O''Brien") : c1) + "', " +
+                                (sn % 3 == 0 ? "NULL" : "'x'") + ")";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    CommitStationFile(db);
+
+    RegisterDatasetFeaturesEh(TSQLDatasetFeaturesEh::StaticClass(), TADOTable::StaticClass());
+    auto* features = dynamic_cast<TSQLDatasetFeaturesEh*>(
+        GetDatasetFeaturesForDataSetClass(TADOTable::StaticClass()));
+    features->SetSupportsLocalLike(true);
+    {
+        std::unique_ptr<TForm> form(new TForm(nullptr));
+        TStationTable station = StationTableOn(form.get(), file);
+        station.Table->SetFilterOptions({foCaseInsensitive});
+        station.Table->Open();
+        auto* grid = new TDBGridEh(form.get());
+        grid->SetParent(form.get());
+        grid->SetDataSource(station.Source);
+        for (const char* name : {"SN", "C1", "C61"})
+            grid->GetColumns()->Add()->SetFieldName(name);
+        grid->GetSTFilter()->SetLocal(true);
+
+        struct Case {
+            const char* SN;
+            const char* C1;
+            const char* C61;
+        };
+        const Case cases[] = {
+            {">= 390 AND < 1000000", "", ""}, {"In (5,7,9)", "", ""},
+            {"!In (1,2,3) AND <= 10", "", ""}, {"", "~ '1.99%'", ""},
+            {"", "OK", ""},                    {"< 20", "", "=Null"},
+            {"", "O'Brien", ""},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.SN) + " | " + c.C1 + " | " + c.C61);
+            grid->GetFieldColumns("SN")->GetSTFilter()->SetExpressionStr(c.SN);
+            grid->GetFieldColumns("C1")->GetSTFilter()->SetExpressionStr(c.C1);
+            grid->GetFieldColumns("C61")->GetSTFilter()->SetExpressionStr(c.C61);
+            grid->ApplyFilter();
+            const String where = GetExpressionAsFilterString(
+                grid, GetOneExpressionAsSQLWhereString, {}, true, false);
+            // SQLite's LIKE folds ASCII case as the filter's option does here.
+            const String expected = ADOColumn(file, "SELECT SN FROM DataTab WHERE" + where);
+            String walked;
+            for (station.Table->First(); !station.Table->GetEof(); station.Table->Next())
+                walked += (walked.empty() ? "" : "|") + station.Table->FieldByName("SN")->GetAsString();
+            EXPECT_FALSE(expected.empty());
+            EXPECT_EQ(walked, expected) << where;
+            EXPECT_EQ(station.Table->GetRecordCount(),
+                      static_cast<Integer>(std::count(expected.begin(), expected.end(), '|') + 1));
+        }
+    }
+    UnregisterDatasetFeaturesEh(TADOTable::StaticClass());
+    std::filesystem::remove(file);
 }
 
 } // namespace
