@@ -8,6 +8,7 @@
 #include "chart/Chart/Titles.h"
 #include "chart/Chart/Walls.h"
 #include "chart/TeEngine/AxisPanel.h"
+#include "platform/controls/DragObjects.h"
 
 #include <memory>
 #include <vector>
@@ -16,6 +17,10 @@ class TCustomChart;
 
 // One axis' scale before the first zoom or scroll.
 struct TAxisSavedScales {
+    // Restored only while this axis is still the chart's: a custom axis made
+    // later at a freed one's address has another collection ID.
+    TChartAxis* Axis = nullptr;
+    Integer AxisID = -1;
     bool Automatic = false;
     bool AutomaticMinimum = false;
     bool AutomaticMaximum = false;
@@ -23,6 +28,31 @@ struct TAxisSavedScales {
     double Maximum = 0;
 };
 using TAllAxisSavedScales = std::vector<TAxisSavedScales>;
+
+STATION_ENUM(TChartClickedPartStyle, cpNone, cpLegend, cpAxis, cpSeries, cpTitle, cpFoot,
+             cpChartRect, cpSeriesMarks, cpSubTitle, cpSubFoot, cpAxisTitle)
+
+// What a point of the chart hits.
+struct TChartClickedPart {
+    TChartClickedPartStyle Part = cpNone;
+    Integer Index = -1; // value index of a series or marks hit, or the legend line
+    TChartSeries* Series = nullptr;
+    TChartAxis* Axis = nullptr;
+};
+
+// Carries a clicked part for drag and drop.
+class TTeeDragObject : public TDragObject {
+    STATION_CLASS(TTeeDragObject, TDragObject)
+
+public:
+    explicit TTeeDragObject(const TChartClickedPart& Part) : FPart(Part) {}
+    // The hand cursor over a target that accepts, no-drop otherwise.
+    TCursor GetDragCursor(bool Accepted, Integer X, Integer Y) override;
+    const TChartClickedPart& GetPart() const { return FPart; }
+
+private:
+    TChartClickedPart FPart;
+};
 
 using TChartAllowScrollEvent =
     TDelegate<void(TChartAxis* Sender, double& AMin, double& AMax, bool& AllowScroll)>;
@@ -140,6 +170,28 @@ public:
     void SetUnzoomedState(bool Value) { FUnzoomedState = Value; }
     TAllAxisSavedScales& GetSavedScales() { return FSavedScales; }
 
+    // ---- Mouse, zoom and scrolling (ChartMouse.cpp) -------------------------------------------
+    TChartClickedPart CalcClickedPart(const TPoint& Pt) { return CalcNeedClickedPart(Pt, false); }
+    // NeedEvents: skip series that would raise no click event.
+    TChartClickedPart CalcNeedClickedPart(const TPoint& Pt, bool NeedEvents);
+    bool CanWheelScroll() const;
+    void ScrollVerticalAxes(bool Up);
+    using TCustomTeePanel::BroadcastMouseEvent;
+    // Every active tool in order, stopping once CancelMouse is set.
+    void BroadcastMouseEvent(TChartMouseEvent Kind, TMouseButton Button, TShiftState Shift,
+                             Integer X, Integer Y);
+    void BroadcastWheelEvent(TWheelMouseEvent Kind, Integer Delta, Integer X, Integer Y);
+    void SaveScales(TAllAxisSavedScales& Scales);
+    void RestoreScales(TAllAxisSavedScales& Scales);
+    void DoZoom(double TopMin, double TopMax, double BottomMin, double BottomMax, double LeftMin,
+                double LeftMax, double RightMin, double RightMax);
+    void ZoomRect(const TRect& Rect);
+    // 110 takes 10 % of the range off each end; 90 adds it. 150 or more
+    // would empty or turn over the range: nothing changes then.
+    void ZoomPercent(double Percent);
+    void CalcZoomPoints();
+    void UndoZoom() override;
+
     TChartAllowScrollEvent OnAllowScroll;
     TChartClickAxis OnClickAxis;
     TChartClick OnClickBackground;
@@ -153,8 +205,16 @@ public:
 protected:
     void DefineProperties(TFiler* Filer) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
 private:
+    bool StartZoomOrScroll(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+    bool DragScroll(bool Horizontal, Integer OldPos, Integer NewPos);
     void DrawTitles(bool CustomOnes);
     void DrawWallsAfterSeries();
     bool HasAncestorPaletteIndex(TFiler* Filer) const;

@@ -1,0 +1,554 @@
+// The chart control's mouse: hit test and click events, rubber-band zoom,
+// drag and wheel scrolling, undo, zoom by percent, and the tools told of it
+// all. Axis changes of one step are made with AutoRepaint off and end in a
+// single invalidate, so a zoom or scroll queues one paint per step.
+
+#include "chart/Chart/CustomChart.h"
+#include "chart/TeCanvas/Canvas3D.h"
+#include "chart/TeEngine/Marks.h"
+#include "chart/TeeProcs/Zoom.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+Integer SavedAxisID(const TChartAxis* Axis)
+{
+    return Axis->GetCollection() ? Axis->GetID() : -1;
+}
+
+// AutoRepaint off for the life of the guard; the step's one invalidate
+// follows once it is back.
+class TRepaintHold {
+public:
+    explicit TRepaintHold(TCustomTeePanel* Panel) : FPanel(Panel), FOld(Panel->GetAutoRepaint())
+    {
+        Panel->SetAutoRepaint(false);
+    }
+    ~TRepaintHold() { FPanel->SetAutoRepaint(FOld); }
+    TRepaintHold(const TRepaintHold&) = delete;
+    TRepaintHold& operator=(const TRepaintHold&) = delete;
+
+private:
+    TCustomTeePanel* FPanel;
+    bool FOld;
+};
+
+bool ShiftHas(TShiftState Shift, TShiftState Keys)
+{
+    return (Keys - Shift).Empty();
+}
+
+} // namespace
+
+TCursor TTeeDragObject::GetDragCursor(bool Accepted, Integer, Integer)
+{
+    return Accepted ? 2020 : crNoDrop;
+}
+
+// ---- Hit test ---------------------------------------------------------------------------------
+
+TChartClickedPart TCustomChart::CalcNeedClickedPart(const TPoint& Pt, bool NeedEvents)
+{
+    TChartClickedPart part;
+    const auto legendHit = [&](bool CustomPlaced) {
+        if (!FLegend->GetVisible() || FLegend->GetCustomPosition() != CustomPlaced)
+            return false;
+        const Integer line = FLegend->Clicked(Pt.X, Pt.Y);
+        if (line == -1)
+            return false;
+        part.Part = cpLegend;
+        part.Index = line;
+        return true;
+    };
+    if (legendHit(true))
+        return part;
+
+    for (Integer i = SeriesCount() - 1; i >= 0; --i) {
+        TChartSeries* series = GetSeries(i);
+        if (!series->GetActive())
+            continue;
+        if (NeedEvents && !series->RaiseClicked() && !OnClickSeries)
+            continue;
+        Integer index = series->Clicked(Pt.X, Pt.Y);
+        if (index != -1) {
+            part.Part = cpSeries;
+        } else if (series->GetMarks()->GetVisible()) {
+            index = series->GetMarks()->Clicked(Pt.X, Pt.Y);
+            if (index != -1)
+                part.Part = cpSeriesMarks;
+        }
+        if (index != -1) {
+            part.Series = series;
+            part.Index = index;
+            return part;
+        }
+    }
+
+    TChartAxes* axes = GetAxes();
+    for (Integer i = 0; i < axes->Count(); ++i) {
+        TChartAxis* axis = axes->Get(i);
+        if (axis->Clicked(Pt.X, Pt.Y)) {
+            part.Part = cpAxis;
+        } else {
+            TChartAxisTitle* title = axis->GetTitle();
+            if (title->GetVisible() && !title->GetCaption().empty() &&
+                title->Clicked(Pt.X, Pt.Y))
+                part.Part = cpAxisTitle;
+        }
+        if (part.Part != cpNone) {
+            part.Axis = axis;
+            return part;
+        }
+    }
+
+    if (legendHit(false))
+        return part;
+
+    const std::pair<TChartTitle*, TChartClickedPartStyle> titles[] = {
+        {FTitle.get(), cpTitle},
+        {FSubTitle.get(), cpSubTitle},
+        {FFoot.get(), cpFoot},
+        {FSubFoot.get(), cpSubFoot}};
+    for (const auto& [title, style] : titles)
+        if (title->Clicked(Pt.X, Pt.Y)) {
+            part.Part = style;
+            return part;
+        }
+
+    if (PtInRect(&GetChartRect(), Pt) && CountActiveSeries() > 0)
+        part.Part = cpChartRect;
+    return part;
+}
+
+// ---- Tools --------------------------------------------------------------------------------------
+
+void TCustomChart::BroadcastMouseEvent(TChartMouseEvent Kind, TMouseButton Button,
+                                       TShiftState Shift, Integer X, Integer Y)
+{
+    TChartTools* tools = GetTools();
+    for (Integer i = 0; i < tools->Count(); ++i) {
+        TTeeCustomTool* tool = tools->Get(i);
+        if (!tool->GetActive())
+            continue;
+        tool->ChartMouseEvent(Kind, Button, Shift, X, Y);
+        if (GetCancelMouse())
+            break;
+    }
+}
+
+void TCustomChart::BroadcastWheelEvent(TWheelMouseEvent Kind, Integer Delta, Integer X, Integer Y)
+{
+    TChartTools* tools = GetTools();
+    for (Integer i = 0; i < tools->Count(); ++i) {
+        TTeeCustomTool* tool = tools->Get(i);
+        if (!tool->GetActive())
+            continue;
+        tool->WheelMouseEvent(Kind, Delta, X, Y);
+        if (GetCancelMouse())
+            break;
+    }
+}
+
+// ---- Mouse down -----------------------------------------------------------------------------------
+
+bool TCustomChart::StartZoomOrScroll(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
+{
+    if (!ActiveSeriesUseAxis())
+        return false;
+    TTeeZoom* zoom = GetZoom();
+    const TRect& r = GetChartRect();
+    bool started = false;
+    if (zoom->GetAllow() && Button == zoom->GetMouseButton() &&
+        ShiftHas(Shift, zoom->GetKeyShift())) {
+        const TTeeZoomDirection direction = zoom->GetDirection();
+        if (direction == tzdVertical)
+            X = r.Left;
+        else if (direction == tzdHorizontal)
+            Y = r.Top;
+        zoom->Activate(X, Y);
+        if (direction == tzdVertical)
+            zoom->X1 = r.Right;
+        else if (direction == tzdHorizontal)
+            zoom->Y1 = r.Bottom;
+        DrawZoomRectangle();
+        started = true;
+    }
+    if (GetAllowPanning() != pmNone && Button == FScrollMouseButton &&
+        ShiftHas(Shift, TeeScrollKeyShift)) {
+        GetPanning()->Activate(X, Y);
+        started = true;
+    }
+    if (started)
+        SetCursor(GetSavedCursor());
+    return started;
+}
+
+void TCustomChart::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
+{
+    TCustomAxisPanel::MouseDown(Button, Shift, X, Y);
+    if (GetCancelMouse() || GetZoom()->Active || GetPanning()->Active)
+        return;
+    SetCancelMouse(false);
+    BroadcastMouseEvent(cmeDown, Button, Shift, X, Y);
+    if (!GetCancelMouse()) {
+        const TChartClickedPart part = CalcNeedClickedPart(TPoint{X, Y}, true);
+        // A chart event runs with CancelMouse set; a handler that clears it
+        // lets the default handling go on.
+        const auto fire = [this](auto& Event, auto... Args) {
+            if (!Event)
+                return false;
+            SetCancelMouse(true);
+            Event(this, Args...);
+            return GetCancelMouse();
+        };
+        bool handled = false;
+        switch (part.Part) {
+        case cpLegend:
+            handled = FLegend->DoMouseDown(part.Index);
+            if (OnClickLegend)
+                handled = fire(OnClickLegend, Button, Shift, X, Y);
+            break;
+        case cpAxis:
+            handled = fire(OnClickAxis, part.Axis, Button, Shift, X, Y);
+            if (!handled)
+                handled = StartZoomOrScroll(Button, Shift, X, Y);
+            break;
+        case cpSeries: {
+            SetCancelMouse(false);
+            TSeriesClick& click =
+                Shift.Contains(ssDouble) ? part.Series->OnDblClick : part.Series->OnClick;
+            if (click)
+                click(part.Series, part.Index, Button, Shift, X, Y);
+            handled = GetCancelMouse();
+            if (OnClickSeries)
+                handled = fire(OnClickSeries, part.Series, part.Index, Button, Shift, X, Y);
+            if (!handled)
+                handled = StartZoomOrScroll(Button, Shift, X, Y);
+            break;
+        }
+        case cpTitle:
+        case cpSubTitle:
+        case cpFoot:
+        case cpSubFoot: {
+            TChartTitle* title = part.Part == cpTitle      ? FTitle.get()
+                                 : part.Part == cpSubTitle ? FSubTitle.get()
+                                 : part.Part == cpFoot     ? FFoot.get()
+                                                           : FSubFoot.get();
+            handled = fire(OnClickTitle, title, Button, Shift, X, Y);
+            if (!handled)
+                handled = StartZoomOrScroll(Button, Shift, X, Y);
+            break;
+        }
+        case cpChartRect:
+            handled = fire(OnClickBackground, Button, Shift, X, Y);
+            if (!handled)
+                handled = StartZoomOrScroll(Button, Shift, X, Y);
+            break;
+        default:
+            break;
+        }
+        if (!handled)
+            fire(OnClickBackground, Button, Shift, X, Y);
+    }
+    SetCancelMouse(false);
+}
+
+// ---- Mouse move -------------------------------------------------------------------------------------
+
+bool TCustomChart::DragScroll(bool Horizontal, Integer OldPos, Integer NewPos)
+{
+    if (OldPos == NewPos)
+        return false;
+    const TPanningMode mode = GetAllowPanning();
+    if (mode != pmBoth && mode != (Horizontal ? pmHorizontal : pmVertical))
+        return false;
+    TChartAxes* axes = GetAxes();
+    for (Integer i = 0; i < axes->Count(); ++i) {
+        TChartAxis* axis = axes->Get(i);
+        if (axis->GetIsDepth() || axis->GetHorizontal() != Horizontal)
+            continue;
+        const double delta = axis->CalcPosPoint(OldPos) - axis->CalcPosPoint(NewPos);
+        double newMin = axis->GetMinimum() + delta;
+        double newMax = axis->GetMaximum() + delta;
+        bool allow = true;
+        if (OnAllowScroll)
+            OnAllowScroll(axis, newMin, newMax, allow);
+        if (allow)
+            axis->SetMinMax(newMin, newMax);
+    }
+    return true;
+}
+
+void TCustomChart::MouseMove(TShiftState Shift, Integer X, Integer Y)
+{
+    TCustomAxisPanel::MouseMove(Shift, X, Y);
+    if (!GetComponentState().Contains(csDesigning))
+        BroadcastMouseEvent(cmeMove, mbLeft, Shift, X, Y);
+    if (GetCancelMouse())
+        return;
+    TTeeZoom* zoom = GetZoom();
+    TZoomPanning* panning = GetPanning();
+    const TRect& r = GetChartRect();
+    if (zoom->Active) {
+        if (zoom->GetDirection() == tzdVertical)
+            X = r.Right;
+        else if (zoom->GetDirection() == tzdHorizontal)
+            Y = r.Bottom;
+        if (X != zoom->X1 || Y != zoom->Y1) {
+            DrawZoomRectangle();
+            zoom->X1 = X;
+            zoom->Y1 = Y;
+            DrawZoomRectangle();
+        }
+    } else if (panning->Active) {
+        if (!PtInRect(&r, TPoint{X, Y})) {
+            panning->Active = false;
+            return;
+        }
+        if (X == panning->X1 && Y == panning->Y1)
+            return;
+        panning->Check();
+        if (FUnzoomedState) {
+            SaveScales(FSavedScales);
+            FUnzoomedState = false;
+        }
+        bool scrolled;
+        {
+            TRepaintHold hold(this);
+            scrolled = DragScroll(true, panning->X1, X);
+            scrolled = DragScroll(false, panning->Y1, Y) || scrolled;
+        }
+        panning->X1 = X;
+        panning->Y1 = Y;
+        if (scrolled) {
+            if (OnScroll)
+                OnScroll(this);
+            Invalidate();
+        }
+    } else if (!CheckMouseSeries(X, Y)) {
+        SetCursor(GetSavedCursor());
+    }
+}
+
+// ---- Mouse up -----------------------------------------------------------------------------------------
+
+void TCustomChart::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
+{
+    SetCancelMouse(false);
+    TCustomAxisPanel::MouseUp(Button, Shift, X, Y);
+    TTeeZoom* zoom = GetZoom();
+    if (zoom->Active && Button == zoom->GetMouseButton()) {
+        zoom->Active = false;
+        DrawZoomRectangle();
+        GetCanvas3D()->GetPen()->SetMode(pmCopy);
+        const TTeeZoomDirection direction = zoom->GetDirection();
+        if (direction != tzdVertical)
+            zoom->X1 = X;
+        if (direction != tzdHorizontal)
+            zoom->Y1 = Y;
+        const Integer minimum = zoom->GetMinimumPixels();
+        const bool counts =
+            (direction == tzdVertical || std::abs(zoom->X1 - zoom->X0) > minimum) &&
+            (direction == tzdHorizontal || std::abs(zoom->Y1 - zoom->Y0) > minimum);
+        if (counts) {
+            const bool zoomIn = zoom->GetUpLeftZooms() ||
+                                (direction == tzdVertical ? zoom->Y0 < zoom->Y1
+                                                          : zoom->X0 < zoom->X1);
+            // Both end in the step's one invalidate.
+            if (zoomIn)
+                CalcZoomPoints();
+            else
+                UndoZoom();
+        }
+    }
+    GetPanning()->Active = false;
+    BroadcastMouseEvent(cmeUp, Button, Shift, X, Y);
+}
+
+// ---- Zoom -------------------------------------------------------------------------------------------------
+
+void TCustomChart::SaveScales(TAllAxisSavedScales& Scales)
+{
+    TChartAxes* axes = GetAxes();
+    Scales.clear();
+    Scales.reserve(static_cast<std::size_t>(axes->Count()));
+    for (Integer i = 0; i < axes->Count(); ++i) {
+        TChartAxis* axis = axes->Get(i);
+        if (axis->GetIsDepth())
+            continue;
+        Scales.push_back({axis, SavedAxisID(axis), axis->GetAutomatic(), axis->GetAutomaticMinimum(),
+                          axis->GetAutomaticMaximum(), axis->GetMinimum(), axis->GetMaximum()});
+    }
+}
+
+void TCustomChart::RestoreScales(TAllAxisSavedScales& Scales)
+{
+    // By axis: one freed since the saving is left out, one added keeps its scale.
+    TChartAxes* axes = GetAxes();
+    for (const TAxisSavedScales& saved : Scales) {
+        if (axes->IndexOf(saved.Axis) == -1 || SavedAxisID(saved.Axis) != saved.AxisID)
+            continue;
+        TChartAxis* axis = saved.Axis;
+        axis->SetAutomatic(saved.Automatic);
+        axis->SetAutomaticMinimum(saved.AutomaticMinimum);
+        axis->SetAutomaticMaximum(saved.AutomaticMaximum);
+        axis->InternalSetMinimum(saved.Minimum);
+        axis->InternalSetMaximum(saved.Maximum);
+    }
+    Scales.clear();
+}
+
+void TCustomChart::DoZoom(double TopMin, double TopMax, double BottomMin, double BottomMax,
+                          double LeftMin, double LeftMax, double RightMin, double RightMax)
+{
+    if (FUnzoomedState) {
+        SaveScales(FSavedScales);
+        FUnzoomedState = false;
+    }
+    TChartAxis* const axes[] = {GetLeftAxis(), GetRightAxis(), GetTopAxis(), GetBottomAxis()};
+    const double targets[][2] = {
+        {LeftMin, LeftMax}, {RightMin, RightMax}, {TopMin, TopMax}, {BottomMin, BottomMax}};
+    TTeeZoom* zoom = GetZoom();
+    if (zoom->GetAnimated()) {
+        for (Integer step = 1; step < zoom->GetAnimatedSteps(); ++step) {
+            {
+                TRepaintHold hold(this);
+                for (std::size_t i = 0; i < 4; ++i) {
+                    TChartAxis* axis = axes[i];
+                    const double lo = axis->GetMinimum();
+                    const double hi = axis->GetMaximum();
+                    axis->SetMinMax(lo + (targets[i][0] - lo) / AnimatedZoomFactor,
+                                    hi - (hi - targets[i][1]) / AnimatedZoomFactor);
+                }
+            }
+            Refresh();
+        }
+    }
+    {
+        TRepaintHold hold(this);
+        for (std::size_t i = 0; i < 4; ++i)
+            axes[i]->SetMinMax(targets[i][0], targets[i][1]);
+    }
+    Invalidate();
+    SetZoomed(true);
+    if (OnZoom)
+        OnZoom(this);
+}
+
+void TCustomChart::CalcZoomPoints()
+{
+    TTeeZoom* zoom = GetZoom();
+    zoom->Check();
+    DoZoom(GetTopAxis()->CalcPosPoint(zoom->X0), GetTopAxis()->CalcPosPoint(zoom->X1),
+           GetBottomAxis()->CalcPosPoint(zoom->X0), GetBottomAxis()->CalcPosPoint(zoom->X1),
+           GetLeftAxis()->CalcPosPoint(zoom->Y1), GetLeftAxis()->CalcPosPoint(zoom->Y0),
+           GetRightAxis()->CalcPosPoint(zoom->Y1), GetRightAxis()->CalcPosPoint(zoom->Y0));
+}
+
+void TCustomChart::ZoomRect(const TRect& Rect)
+{
+    TTeeZoom* zoom = GetZoom();
+    zoom->X0 = Rect.Left;
+    zoom->Y0 = Rect.Top;
+    zoom->X1 = Rect.Right;
+    zoom->Y1 = Rect.Bottom;
+    CalcZoomPoints();
+}
+
+void TCustomChart::ZoomPercent(double Percent)
+{
+    // Each end moves by (p - 100) % of the range: from 150 on the range
+    // would be empty or turned over, so nothing changes and nothing fires.
+    if (Percent >= 150)
+        return;
+    const TTeeZoomDirection direction = GetZoom()->GetDirection();
+    double ranges[4][2];
+    TChartAxis* const axes[] = {GetTopAxis(), GetBottomAxis(), GetLeftAxis(), GetRightAxis()};
+    for (std::size_t i = 0; i < 4; ++i) {
+        TChartAxis* axis = axes[i];
+        const bool horizontal = axis->GetHorizontal();
+        const double lo =
+            axis->CalcPosPoint(horizontal ? axis->GetStartPixel() : axis->GetEndPixel());
+        const double hi =
+            axis->CalcPosPoint(horizontal ? axis->GetEndPixel() : axis->GetStartPixel());
+        const bool zoomed = horizontal ? direction != tzdVertical : direction != tzdHorizontal;
+        const double e = zoomed ? (hi - lo) * (Percent - 100) * 0.01 : 0;
+        ranges[i][0] = lo + e;
+        ranges[i][1] = hi - e;
+    }
+    DoZoom(ranges[0][0], ranges[0][1], ranges[1][0], ranges[1][1], ranges[2][0], ranges[2][1],
+           ranges[3][0], ranges[3][1]);
+}
+
+void TCustomChart::UndoZoom()
+{
+    if (!FUnzoomedState) {
+        TRepaintHold hold(this);
+        RestoreScales(FSavedScales);
+        FUnzoomedState = true;
+    }
+    TCustomAxisPanel::UndoZoom();
+}
+
+// ---- Wheel ----------------------------------------------------------------------------------------------------
+
+bool TCustomChart::CanWheelScroll() const
+{
+    const TPanningMode mode = GetAllowPanning();
+    return TeeUseMouseWheel && (mode == pmVertical || mode == pmBoth);
+}
+
+void TCustomChart::ScrollVerticalAxes(bool Up)
+{
+    {
+        TRepaintHold hold(this);
+        TChartAxes* axes = GetAxes();
+        for (Integer i = 0; i < axes->Count(); ++i) {
+            TChartAxis* axis = axes->Get(i);
+            if (axis->GetHorizontal())
+                continue;
+            double delta = (axis->GetMaximum() - axis->GetMinimum()) * 3 * 0.01;
+            if (!Up)
+                delta = -delta;
+            double newMin = axis->GetMinimum() + delta;
+            double newMax = axis->GetMaximum() + delta;
+            bool allow = true;
+            // Only a veto counts here; the values offered stay as computed.
+            if (OnAllowScroll)
+                OnAllowScroll(axis, newMin, newMax, allow);
+            if (allow)
+                axis->Scroll(delta, false);
+        }
+    }
+    Invalidate();
+}
+
+bool TCustomChart::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos)
+{
+    const bool result = TCustomAxisPanel::DoMouseWheel(Shift, WheelDelta, MousePos);
+    const TPoint p = GetCursorPos();
+    BroadcastWheelEvent(wmeMove, WheelDelta, p.X, p.Y);
+    return result;
+}
+
+bool TCustomChart::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
+{
+    const bool result = TCustomAxisPanel::DoMouseWheelDown(Shift, MousePos);
+    if (CanWheelScroll())
+        ScrollVerticalAxes(true);
+    const TPoint p = GetCursorPos();
+    BroadcastWheelEvent(wmeDown, 0, p.X, p.Y);
+    return result;
+}
+
+bool TCustomChart::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
+{
+    const bool result = TCustomAxisPanel::DoMouseWheelUp(Shift, MousePos);
+    if (CanWheelScroll())
+        ScrollVerticalAxes(false);
+    const TPoint p = GetCursorPos();
+    BroadcastWheelEvent(wmeUp, 0, p.X, p.Y);
+    return result;
+}

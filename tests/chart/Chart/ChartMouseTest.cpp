@@ -1,0 +1,406 @@
+// The chart's mouse on a shown window: rubber-band zoom, drag and wheel
+// scrolling, undo, zoom by percent, the order of a mouse down, and what a
+// move queues for painting.
+
+#include "ChartTestSupport.h"
+
+#include "chart/TeeProcs/Zoom.h"
+#include "platform/controls/TestHarness.h"
+
+#include <string>
+
+namespace {
+
+// Counts the invalidates that reach the window (AutoRepaint on).
+class TCountingChart : public TChart {
+    STATION_CLASS(TCountingChart, TChart)
+
+public:
+    using TChart::TChart;
+    void Invalidate() override
+    {
+        Invalidates += GetAutoRepaint();
+        TChart::Invalidate();
+    }
+    Integer Invalidates = 0;
+};
+
+// A dot series whose hit test is logged.
+class TLoggedSeries : public TDotSeries {
+    STATION_CLASS(TLoggedSeries, TDotSeries)
+
+public:
+    using TDotSeries::TDotSeries;
+    Integer Clicked(Integer X, Integer Y) override
+    {
+        if (Log)
+            Log->push_back("hit test");
+        return TDotSeries::Clicked(X, Y);
+    }
+    std::vector<String>* Log = nullptr;
+};
+
+class TLoggedTool : public TTeeCustomTool {
+    STATION_CLASS(TLoggedTool, TTeeCustomTool)
+
+public:
+    using TTeeCustomTool::TTeeCustomTool;
+    void ChartMouseEvent(TChartMouseEvent Kind, TMouseButton, TShiftState, Integer, Integer) override
+    {
+        if (Kind != cmeDown)
+            return;
+        Log->push_back("tool");
+        if (Cancel)
+            GetParentChart()->SetCancelMouse(true);
+    }
+    std::vector<String>* Log = nullptr;
+    bool Cancel = false;
+};
+
+class TLoggedListener final : public ITeeEventListener {
+public:
+    explicit TLoggedListener(std::vector<String>& Log) : FLog(Log) {}
+    HRESULT QueryInterface(const TGUID&, void**) override { return E_NOINTERFACE; }
+    Integer _AddRef() override { return -1; }
+    Integer _Release() override { return -1; }
+    void TeeEvent(TTeeEvent* Event) override
+    {
+        if (auto* mouse = dynamic_cast<TTeeMouseEvent*>(Event); mouse && mouse->Event == meDown)
+            FLog.push_back("listener");
+    }
+
+private:
+    std::vector<String>& FLog;
+};
+
+struct TRange {
+    double Min;
+    double Max;
+};
+
+class ChartMouse : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetBounds(0, 0, 420, 320);
+        Chart = new TCountingChart(Form.get());
+        Chart->SetParent(Form.get());
+        Chart->SetBevelOuter(bvNone);
+        Chart->SetView3D(false);
+        Chart->GetLegend()->SetVisible(false);
+        Chart->SetBounds(0, 0, 400, 300);
+        Series = new TLoggedSeries(Form.get());
+        Series->SetParentChart(Chart);
+        for (Integer i = 0; i <= 100; i += 10)
+            Series->AddXY(i, i);
+        for (TChartAxis* axis : Axes())
+            axis->SetMinMax(0, 100);
+        Chart->OnZoom = TNotifyEvent([this](TObject*) { ++Zooms; });
+        Chart->OnUndoZoom = TNotifyEvent([this](TObject*) { ++Undos; });
+        Chart->OnScroll = TNotifyEvent([this](TObject*) { ++Scrolls; });
+        Form->Show();
+        Harness.ProcessMessages();
+    }
+
+    std::vector<TChartAxis*> Axes() const
+    {
+        return {Chart->GetLeftAxis(), Chart->GetRightAxis(), Chart->GetTopAxis(),
+                Chart->GetBottomAxis()};
+    }
+    static TRange RangeOf(TChartAxis* Axis) { return {Axis->GetMinimum(), Axis->GetMaximum()}; }
+    static void ExpectRange(TChartAxis* Axis, double Min, double Max)
+    {
+        EXPECT_NEAR(Axis->GetMinimum(), Min, 1e-9);
+        EXPECT_NEAR(Axis->GetMaximum(), Max, 1e-9);
+    }
+
+    TTestHarness Harness;
+    std::unique_ptr<TForm> Form;
+    TCountingChart* Chart = nullptr;
+    TLoggedSeries* Series = nullptr;
+    Integer Zooms = 0;
+    Integer Undos = 0;
+    Integer Scrolls = 0;
+};
+
+TEST_F(ChartMouse, DragZoomsToTheRectangleAndBackwardsUndoes)
+{
+    TChartAxis* bottom = Chart->GetBottomAxis();
+    TChartAxis* left = Chart->GetLeftAxis();
+    const TRange wantBottom{bottom->CalcPosPoint(100), bottom->CalcPosPoint(200)};
+    const TRange wantLeft{left->CalcPosPoint(180), left->CalcPosPoint(100)};
+
+    Harness.Drag(Chart, TPoint{100, 100}, TPoint{200, 180});
+    ExpectRange(bottom, wantBottom.Min, wantBottom.Max);
+    ExpectRange(left, wantLeft.Min, wantLeft.Max);
+    EXPECT_TRUE(Chart->GetZoomed());
+    EXPECT_FALSE(Chart->GetZoom()->Active);
+    EXPECT_EQ(Zooms, 1);
+
+    Harness.ProcessMessages();
+    Harness.Drag(Chart, TPoint{200, 180}, TPoint{100, 100});
+    ExpectRange(bottom, 0, 100);
+    ExpectRange(left, 0, 100);
+    EXPECT_FALSE(Chart->GetZoomed());
+    EXPECT_EQ(Undos, 1);
+    EXPECT_EQ(Zooms, 1);
+}
+
+TEST_F(ChartMouse, DragUnderMinimumPixelsChangesNothing)
+{
+    for (TPoint to : {TPoint{110, 180}, TPoint{200, 110}}) {
+        Harness.Drag(Chart, TPoint{100, 100}, to);
+        for (TChartAxis* axis : Axes())
+            ExpectRange(axis, 0, 100);
+    }
+    EXPECT_EQ(Zooms, 0);
+    EXPECT_EQ(Undos, 0);
+}
+
+TEST_F(ChartMouse, AnimatedZoomPaintsEachStepAThirdOfTheWay)
+{
+    Chart->GetZoom()->SetAnimated(true);
+    Chart->GetZoom()->SetAnimatedSteps(8);
+    std::vector<TRange> painted;
+    Chart->OnAfterDraw =
+        TNotifyEvent([&](TObject*) { painted.push_back(RangeOf(Chart->GetBottomAxis())); });
+    Chart->DoZoom(10, 60, 10, 60, 10, 60, 10, 60);
+    ASSERT_EQ(painted.size(), 7u);
+    EXPECT_NEAR(painted[0].Min, 10.0 / 3, 1e-9);
+    EXPECT_NEAR(painted[0].Max, 100 - 40.0 / 3, 1e-9);
+    EXPECT_NEAR(painted[1].Min, 10.0 / 3 + (10 - 10.0 / 3) / 3, 1e-9);
+    ExpectRange(Chart->GetBottomAxis(), 10, 60);
+    EXPECT_EQ(Zooms, 1);
+}
+
+TEST_F(ChartMouse, UndoAfterTwoZoomsRestoresRangesAndAutomaticFlags)
+{
+    TChartAxis* left = Chart->GetLeftAxis();
+    left->SetAutomatic(true);
+    left->SetAutomaticMinimum(true);
+    left->SetAutomaticMaximum(true);
+    Harness.ProcessMessages();
+    const TRange before = RangeOf(left);
+
+    Chart->ZoomRect(TRect{100, 100, 200, 180});
+    Harness.ProcessMessages();
+    Chart->ZoomRect(TRect{120, 120, 180, 160});
+    ASSERT_FALSE(left->GetAutomatic());
+    Chart->UndoZoom();
+    EXPECT_TRUE(left->GetAutomatic());
+    EXPECT_TRUE(left->GetAutomaticMinimum());
+    EXPECT_TRUE(left->GetAutomaticMaximum());
+    ExpectRange(left, before.Min, before.Max);
+    ExpectRange(Chart->GetBottomAxis(), 0, 100);
+    EXPECT_TRUE(Chart->GetUnzoomedState());
+    EXPECT_TRUE(Chart->GetSavedScales().empty());
+}
+
+TEST_F(ChartMouse, UndoRestoresOnlyAxesThatStillExist)
+{
+    auto* custom = new TChartAxis(Chart);
+    custom->SetMinMax(5, 6);
+    Chart->ZoomPercent(110);
+    ASSERT_EQ(Chart->GetSavedScales().size(), 5u);
+    delete custom;
+    auto* added = new TChartAxis(Chart);
+    added->SetMinMax(7, 8);
+    Chart->UndoZoom();
+    ExpectRange(Chart->GetLeftAxis(), 0, 100);
+    ExpectRange(added, 7, 8);
+}
+
+TEST_F(ChartMouse, DragScrollFollowsAllowPanning)
+{
+    struct Case {
+        const char* Name;
+        TPanningMode Mode;
+        TPoint From, To;
+        bool Scrolls;
+    };
+    const Case cases[] = {
+        {"vertical drag, horizontal panning", pmHorizontal, {200, 100}, {200, 180}, false},
+        {"horizontal drag, vertical panning", pmVertical, {100, 150}, {200, 150}, false},
+        {"horizontal drag, both", pmBoth, {200, 150}, {100, 150}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Scrolls = 0;
+        Chart->SetAllowPanning(c.Mode);
+        const TRange bottom = RangeOf(Chart->GetBottomAxis());
+        const TRange left = RangeOf(Chart->GetLeftAxis());
+        Harness.Drag(Chart, c.From, c.To, mbRight);
+        const bool moved = RangeOf(Chart->GetBottomAxis()).Min != bottom.Min ||
+                           RangeOf(Chart->GetLeftAxis()).Min != left.Min;
+        EXPECT_EQ(moved, c.Scrolls);
+        EXPECT_EQ(Scrolls > 0, c.Scrolls);
+    }
+    // The first drag scroll saved the scales; undo goes back to them.
+    EXPECT_FALSE(Chart->GetUnzoomedState());
+    Chart->UndoZoom();
+    ExpectRange(Chart->GetBottomAxis(), 0, 100);
+}
+
+TEST_F(ChartMouse, VetoedDragStillFiresOnScrollAndRepaints)
+{
+    Chart->OnAllowScroll = TChartAllowScrollEvent(
+        [](TChartAxis*, double&, double&, bool& Allow) { Allow = false; });
+    Harness.ProcessMessages();
+    Chart->Invalidates = 0;
+    Harness.Drag(Chart, TPoint{200, 150}, TPoint{100, 150}, mbRight);
+    ExpectRange(Chart->GetBottomAxis(), 0, 100);
+    EXPECT_GT(Scrolls, 0);
+    EXPECT_GT(Chart->Invalidates, 0);
+}
+
+TEST_F(ChartMouse, WheelScrollsVerticalAxesByThreePercent)
+{
+    struct Case {
+        const char* Name;
+        TPanningMode Mode;
+        Integer Delta;
+        bool Veto;
+        TRange Left;
+    };
+    const Case cases[] = {
+        {"down, both", pmBoth, -120, false, {3, 103}},
+        {"up, vertical", pmVertical, 120, false, {-3, 97}},
+        {"down, horizontal only", pmHorizontal, -120, false, {0, 100}},
+        {"down, vetoed", pmBoth, -120, true, {0, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (TChartAxis* axis : Axes())
+            axis->SetMinMax(0, 100);
+        Chart->SetAllowPanning(c.Mode);
+        Chart->OnAllowScroll =
+            TChartAllowScrollEvent([&](TChartAxis*, double& Min, double& Max, bool& Allow) {
+                Allow = !c.Veto;
+                Min = Max = 50; // only a veto counts for the wheel
+            });
+        Chart->SetFocus(); // the wheel goes to the focused window
+        Harness.ProcessMessages();
+        Chart->Invalidates = 0;
+        Harness.Wheel(Chart, TPoint{200, 150}, c.Delta);
+        ExpectRange(Chart->GetLeftAxis(), c.Left.Min, c.Left.Max);
+        ExpectRange(Chart->GetRightAxis(), c.Left.Min, c.Left.Max);
+        ExpectRange(Chart->GetBottomAxis(), 0, 100);
+        EXPECT_TRUE(Chart->GetUnzoomedState()); // the wheel saves no scales
+        EXPECT_LE(Chart->Invalidates, 1);
+    }
+}
+
+TEST_F(ChartMouse, ZoomPercentTakesOffOrAddsAtEachEnd)
+{
+    struct Case {
+        const char* Name;
+        double Percent;
+        TRange Want;
+        Integer Zooms;
+    };
+    const Case cases[] = {
+        {"in by 10 %", 110, {10, 90}, 1},
+        {"out by 10 %", 90, {-10, 110}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (TChartAxis* axis : Axes())
+            axis->SetMinMax(0, 100);
+        Harness.ProcessMessages();
+        Zooms = 0;
+        Chart->ZoomPercent(c.Percent);
+        for (TChartAxis* axis : Axes())
+            ExpectRange(axis, c.Want.Min, c.Want.Max);
+        EXPECT_EQ(Zooms, c.Zooms);
+    }
+}
+
+TEST_F(ChartMouse, ZoomPercentOf150OrMoreLeavesAxesAndFiresNothing)
+{
+    for (double percent : {150.0, 200.0, 300.0}) {
+        Chart->ZoomPercent(percent);
+        for (TChartAxis* axis : Axes())
+            ExpectRange(axis, 0, 100);
+    }
+    EXPECT_EQ(Zooms, 0);
+    EXPECT_TRUE(Chart->GetUnzoomedState());
+}
+
+TEST_F(ChartMouse, MouseDownRunsListenersToolsHitTestEventsThenZoom)
+{
+    struct Case {
+        const char* Name;
+        bool ToolCancels;
+        bool EventKeepsCancel;
+        std::vector<String> Want;
+    };
+    const Case cases[] = {
+        {"all the way", false, false, {"listener", "tool", "hit test", "event", "zoom"}},
+        {"tool cancels", true, false, {"listener", "tool"}},
+        {"event handles", false, true, {"listener", "tool", "hit test", "event"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<String> log;
+        TLoggedListener listener(log);
+        Chart->GetListeners()->Add(&listener);
+        TLoggedTool tool(Form.get());
+        tool.SetParentChart(Chart);
+        tool.Log = &log;
+        tool.Cancel = c.ToolCancels;
+        Series->Log = &log;
+        // The hit test asks a series only when someone listens to its clicks.
+        Chart->OnClickSeries = TChartClickSeries(
+            [](TCustomChart*, TChartSeries*, Integer, TMouseButton, TShiftState, Integer, Integer) {});
+        Chart->OnClickBackground = TChartClick([&](TCustomChart*, TMouseButton, TShiftState,
+                                                   Integer, Integer) {
+            log.push_back("event");
+            Chart->SetCancelMouse(c.EventKeepsCancel);
+        });
+        Harness.MouseDown(Chart, TPoint{150, 120});
+        if (Chart->GetZoom()->Active)
+            log.push_back("zoom");
+        Harness.MouseUp(Chart, TPoint{150, 120});
+        Chart->RemoveListener(&listener);
+        Series->Log = nullptr;
+        EXPECT_EQ(log, c.Want);
+        EXPECT_FALSE(Chart->GetCancelMouse());
+    }
+}
+
+TEST_F(ChartMouse, ClickOnNothingIsNoPartAndStillABackgroundClick)
+{
+    Integer background = 0;
+    Chart->OnClickBackground =
+        TChartClick([&](TCustomChart*, TMouseButton, TShiftState, Integer, Integer) {
+            ++background;
+        });
+    EXPECT_EQ(Chart->CalcClickedPart(TPoint{2, 2}).Part, cpNone);
+    EXPECT_EQ(Chart->CalcClickedPart(TPoint{150, 120}).Part, cpChartRect);
+    Harness.Click(Chart, TPoint{2, 2});
+    EXPECT_EQ(background, 1);
+}
+
+TEST_F(ChartMouse, MovesQueueNoPaintUnlessAScrollOrZoomStep)
+{
+    Harness.ProcessMessages();
+    Chart->Invalidates = 0;
+    Integer drawings = 0;
+    Chart->OnAfterDraw = TNotifyEvent([&](TObject*) { ++drawings; });
+    Harness.MouseMove(Chart, TPoint{150, 120});
+    Harness.MouseMove(Chart, TPoint{160, 130});
+    EXPECT_EQ(Chart->Invalidates, 0);
+
+    // A moving zoom rectangle redraws no chart.
+    Harness.MouseDown(Chart, TPoint{100, 100});
+    for (Integer x = 110; x < 200; x += 10)
+        Harness.MouseMove(Chart, TPoint{x, 150}, TShiftState{ssLeft});
+    EXPECT_EQ(Chart->Invalidates, 0);
+    EXPECT_EQ(drawings, 0);
+    Harness.MouseUp(Chart, TPoint{200, 150});
+    EXPECT_EQ(Chart->Invalidates, 1);
+    EXPECT_EQ(Chart->GetCanvas3D()->GetPen()->GetMode(), pmCopy);
+}
+
+} // namespace
