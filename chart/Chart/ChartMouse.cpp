@@ -536,19 +536,21 @@ bool TCustomChart::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint Mo
 bool TCustomChart::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
 {
     const bool result = TCustomAxisPanel::DoMouseWheelDown(Shift, MousePos);
-    if (CanWheelScroll())
-        ScrollVerticalAxes(true);
-    const TPoint p = GetCursorPos();
-    BroadcastWheelEvent(wmeDown, 0, p.X, p.Y);
+    WheelStep(true);
     return result;
 }
 
 bool TCustomChart::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
 {
     const bool result = TCustomAxisPanel::DoMouseWheelUp(Shift, MousePos);
-    if (CanWheelScroll())
-        ScrollVerticalAxes(false);
-    const TPoint p = GetCursorPos();
-    BroadcastWheelEvent(wmeUp, 0, p.X, p.Y);
+    WheelStep(false);
     return result;
+}
+
+void TCustomChart::WheelStep(bool Down)
+{
+    if (CanWheelScroll())
+        ScrollVerticalAxes(Down);
+    const TPoint p = GetCursorPos();
+    BroadcastWheelEvent(Down ? wmeDown : wmeUp, 0, p.X, p.Y);
 }
