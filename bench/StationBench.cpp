@@ -2,8 +2,9 @@
 // (bench/PeerTiming.h: the peer runs first, the station reports vs_peer):
 //
 //   acquire   100 x TFormMain::AcquireRecord on the 1,000,000-row DataTab,
-//             DBGridEh1 bound and shown (messages pumped after each, outside
-//             the clock)
+//             DBGridEh1 bound and shown, its row count done (messages pumped
+//             after each, outside the clock); one acquisition on each side
+//             before the clock
 //             vs  plain SQLite: last row's SN, two prepared INSERTs, autocommit
 //   acquire_painted  the same with the grid's repaint inside the clock
 //             vs  the same inserts, then what a plain QTableView over the
@@ -35,6 +36,7 @@
 
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -121,6 +123,13 @@ struct TStation {
         Form->Show();
         Form->PageControl1->SetActivePage(Form->TabSheet2);
         Form->ShowTimerTimer(Form->ShowTimer);
+        Application->ProcessMessages();
+        // Settled as the peer is before its clock starts: the grid's row
+        // count, which runs a step per message, is done.
+        for (int step = 0; step < 100000 && !Form->ADOTable1->IsRecordCountReady(); ++step) {
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
         Application->ProcessMessages();
     }
     ~TStation() { FormMain = nullptr; }
@@ -269,19 +278,22 @@ void AcquireRaw(benchmark::State& state, bool painted)
         view->setCurrentIndex(model->index(model->rowCount({}) - 1, 0));
         QApplication::processEvents();
     }
-    PeerTiming::Timed(state, painted ? "acquire_painted" : "acquire", true, [&] {
-        for (int i = 0; i < AcquireCount; ++i) {
-            Check(sqlite3_step(last), db, "last");
-            const int sn = sqlite3_column_int(last, 0) + 1;
-            sqlite3_reset(last);
-            row(sn, "2024-3-5  14:02:11", "0.500");
-            row(sn + 1, "Result", "OK");
-            if (painted) {
-                model->Appended(2);
-                view->setCurrentIndex(model->index(model->rowCount({}) - 1, 0));
-                QApplication::processEvents();
-            }
+    const auto acquire = [&] {
+        Check(sqlite3_step(last), db, "last");
+        const int sn = sqlite3_column_int(last, 0) + 1;
+        sqlite3_reset(last);
+        row(sn, "2024-3-5  14:02:11", "0.500");
+        row(sn + 1, "Result", "OK");
+        if (painted) {
+            model->Appended(2);
+            view->setCurrentIndex(model->index(model->rowCount({}) - 1, 0));
+            QApplication::processEvents();
         }
+    };
+    acquire(); // warmed up as the station is
+    PeerTiming::Timed(state, painted ? "acquire_painted" : "acquire", true, [&] {
+        for (int i = 0; i < AcquireCount; ++i)
+            acquire();
     });
     view.reset();
     model.reset();
@@ -306,6 +318,10 @@ void BM_Acquire_RawRepainted(benchmark::State& state)
 void AcquireOnTheStation(benchmark::State& state, bool painted)
 {
     TStation station(ProgramFolder(RowCount));
+    // One acquisition before the clock, as the peer makes one: the first
+    // prepares the table's statements and repaints the grid whole.
+    station.Form->AcquireRecord();
+    Application->ProcessMessages();
     double total = 0;
     for (auto _ : state) {
         double seconds = 0;

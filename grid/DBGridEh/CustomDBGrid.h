@@ -556,6 +556,7 @@ private:
         bool Valid = false;   // false: unknown, a data change repaints every row
         bool Pending = false; // a data change waits for the next paint to compare
         Integer RowCount = 0; // the grid's rows when taken
+        Integer FirstCol = 0, LastCol = -1; // the scrolling columns compared
         std::vector<TBookmark> Bookmarks; // per buffer row
         std::vector<String> Keys;         // per buffer row: current mark, texts
     };

@@ -1,7 +1,7 @@
 // Repainting after a data change only what changed: the rows of the record
 // buffer are compared, at the paint that follows, with what they showed after
 // the last paint. A row is the same when its record (bookmark), its current
-// mark, the dataset's state on it and the text of every visible column are;
+// mark, the dataset's state on it and the text of every column on screen are;
 // when the records moved by whole rows (an append at the end scrolls the
 // buffer) the pixels move with them and only the rows that differ repaint.
 // Whatever this comparison cannot see (drawing events, merged duplicates,
@@ -42,6 +42,22 @@ void TCustomDBGridEh::TakeShownRows(TShownRows& Rows)
     Rows.RowCount = TCustomGridEh::GetRowCount();
     Rows.Bookmarks.reserve(static_cast<std::size_t>(count));
     Rows.Keys.reserve(static_cast<std::size_t>(count));
+    // Only the columns on screen are compared: the rest draw nothing, and
+    // scrolling sideways repaints the whole grid anyway.
+    TGridDrawInfoEh info;
+    CalcDrawInfo(info);
+    const TGridAxisDrawInfoEh& horz = info.Horz;
+    Rows.FirstCol = horz.FirstDataCell;
+    Rows.LastCol = horz.LastFullCell + 1;
+    std::vector<TColumnEh*> shownColumns;
+    for (Integer i = 0; i < FColumns->GetCount(); ++i) {
+        TColumnEh* column = FColumns->GetColumn(i);
+        const Integer raw = DataToRawColumn(i);
+        const bool onScreen = raw < horz.FixedCount || raw >= horz.CellCount ||
+                              (raw >= Rows.FirstCol && raw <= Rows.LastCol);
+        if (column->GetVisible() && onScreen)
+            shownColumns.push_back(column);
+    }
     // A row that cannot be read here is the paint's to show: the whole grid
     // repaints after the next change.
     try {
@@ -54,10 +70,7 @@ void TCustomDBGridEh::TakeShownRows(TShownRows& Rows)
             }
             if (striped)
                 key += FSumList->GetRecNo() % 2 == 1 ? 'o' : 'e';
-            for (Integer i = 0; i < FColumns->GetCount(); ++i) {
-                TColumnEh* column = FColumns->GetColumn(i);
-                if (!column->GetVisible())
-                    continue;
+            for (TColumnEh* column : shownColumns) {
                 key += '\x1f';
                 key += column->DisplayText();
             }
@@ -106,7 +119,8 @@ void TCustomDBGridEh::RepaintChangedRows(const TShownRows& Now)
         return r;
     };
     bool even = FShownRows.Valid && Now.Valid && Now.RowCount == rows &&
-                FShownRows.RowCount == rows && count > 0 && count == rows - FTitleOffset;
+                FShownRows.RowCount == rows && count > 0 && count == rows - FTitleOffset &&
+                Now.FirstCol == FShownRows.FirstCol && Now.LastCol == FShownRows.LastCol;
     const Integer pitch = even && count > 1 ? box(1).Top - box(0).Top : 0;
     for (Integer row = 1; even && row < count; ++row) {
         const TRect r = box(row);

@@ -18,6 +18,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -116,6 +117,39 @@ QRect ToQRect(const RECT& R)
 RECT FromQRect(const QRect& R)
 {
     return R.isEmpty() ? RECT{} : Rect(R.left(), R.top(), R.right() + 1, R.bottom() + 1);
+}
+
+// Target's pixels from where they lie DX, DY away, in place: a scroll moves
+// scan lines within the image instead of copying the area out and back
+// (the grid scrolls its rows at every appended record).
+void MovePixels(QImage& Image, const QRect& Target, int DX, int DY)
+{
+    const QRect to = Target.intersected(Image.rect());
+    const QRect from = to.translated(-DX, -DY);
+    if (to.isEmpty())
+        return;
+    if (Image.depth() % 8 != 0 || !Image.rect().contains(from)) {
+        const QImage piece = Image.copy(from);
+        QPainter painter(&Image);
+        painter.drawImage(to.topLeft(), piece);
+        return;
+    }
+    const qsizetype pixel = Image.depth() / 8;
+    const qsizetype stride = Image.bytesPerLine();
+    const std::size_t span = static_cast<std::size_t>(to.width() * pixel);
+    uchar* bits = Image.bits();
+    const auto line = [&](int Y) {
+        std::memmove(bits + (to.top() + Y) * stride + to.left() * pixel,
+                     bits + (from.top() + Y) * stride + from.left() * pixel, span);
+    };
+    // Lines are moved away from the side they move towards first, so none is
+    // overwritten before it is read.
+    if (DY > 0)
+        for (int y = to.height() - 1; y >= 0; --y)
+            line(y);
+    else
+        for (int y = 0; y < to.height(); ++y)
+            line(y);
 }
 
 } // namespace
@@ -468,13 +502,8 @@ int ScrollWindowEx(HWND Window, int DX, int DY, const RECT* Scroll, const RECT* 
     const QRect source = Scroll ? ToQRect(*Scroll).intersected(client) : client;
     const QRect clip = Clip ? ToQRect(*Clip).intersected(client) : client;
     const QRect target = source.translated(DX, DY).intersected(clip);
-    if (!h->Backing.isNull() && !target.isEmpty()) {
-        const QPoint toWidget = h->ClientToWidget();
-        const QImage piece = h->Backing.copy(source.translated(toWidget));
-        QPainter painter(&h->Backing);
-        painter.setClipRect(target.translated(toWidget));
-        painter.drawImage(source.translated(toWidget).topLeft() + QPoint(DX, DY), piece);
-    }
+    if (!h->Backing.isNull() && !target.isEmpty())
+        MovePixels(h->Backing, target.translated(h->ClientToWidget()), DX, DY);
     // What was invalid moves with the pixels.
     const QRegion movedUpdate = h->Update.intersected(source).translated(DX, DY).intersected(clip);
     h->Update = h->Update.subtracted(QRegion(source).intersected(clip)) + movedUpdate;

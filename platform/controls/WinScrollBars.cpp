@@ -405,6 +405,23 @@ void SetBarShown(TWindowHandle* H, int Bar, bool Show)
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+// What a bar's pixels depend on.
+struct TBarLook {
+    bool Shown = false;
+    UINT Disabled = 0;
+    TRect Bar;
+    int Arrow = 0, ThumbStart = 0, ThumbLength = 0;
+    friend bool operator==(const TBarLook&, const TBarLook&) = default;
+};
+
+TBarLook LookOf(TWindowHandle* H, int Bar)
+{
+    if (!HasBar(H, Bar))
+        return {};
+    const TBarGeometry g = Geometry(H, Bar);
+    return {true, H->Bars[Bar].Disabled, g.Bar, g.Arrow, g.ThumbStart, g.ThumbLength};
+}
+
 } // namespace
 
 int SetScrollInfo(HWND Window, int Bar, const SCROLLINFO* Info, BOOL Redraw)
@@ -416,6 +433,7 @@ int SetScrollInfo(HWND Window, int Bar, const SCROLLINFO* Info, BOOL Redraw)
     TWindowHandle* h = BarWindow(Window, Bar);
     if (!h || !Info)
         return 0;
+    const TBarLook before = LookOf(h, Bar);
     TWindowScrollBar& b = h->Bars[Bar];
     if (Info->fMask & SIF_RANGE) {
         b.Min = Info->nMin;
@@ -447,7 +465,9 @@ int SetScrollInfo(HWND Window, int Bar, const SCROLLINFO* Info, BOOL Redraw)
     h = StationWin::Live(h);
     if (!h)
         return 0;
-    if (Redraw)
+    // A bar that would be drawn the same is not drawn again: a table that
+    // grows by a row moves its thumb by less than a pixel.
+    if (Redraw && !(LookOf(h, Bar) == before))
         StationWin::InvalidateFrameOf(h);
     return h->Bars[Bar].Pos;
 }

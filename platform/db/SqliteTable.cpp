@@ -980,7 +980,7 @@ TSqliteTable::TRowBlock& TSqliteTable::FetchBlock(Integer position)
     // read reads twice as many, up to BlockRows.
     const bool backwards = FLastPosition >= 0 && position < FLastPosition;
     const bool onward = backwards ? position + 1 == FFilledFirst : position == FFilledEnd;
-    FReadAhead = onward ? std::min(2 * FReadAhead, BlockRows) : FirstBlockRows;
+    FReadAhead = onward ? std::min(2 * FReadAhead, ReadAheadLimit()) : FirstBlockRows;
     const Integer first = backwards ? std::max(0, position - FReadAhead + 1) : position;
     Integer last = position;
     if (!backwards)
@@ -998,6 +998,17 @@ TSqliteTable::TRowBlock& TSqliteTable::FetchBlock(Integer position)
     slot->LastUse = FUseCounter;
     FillBlock(*slot, first, last);
     return *slot;
+}
+
+// Each statement costs a seek and a read transaction of its own: a walk over
+// a few columns reads long blocks, as many cells as BlockRows whole rows.
+Integer TSqliteTable::ReadAheadLimit() const
+{
+    const std::vector<bool>& next = FAnyUsed ? FUsedColumns : FReadColumns;
+    const auto read = std::max<std::ptrdiff_t>(std::count(next.begin(), next.end(), true), 1);
+    const auto columns = std::max<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(FColumns.size()), 1);
+    return static_cast<Integer>(
+        std::clamp<std::ptrdiff_t>(BlockRows * columns / read, BlockRows, NarrowBlockRows));
 }
 
 void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)

@@ -251,10 +251,12 @@ public:
     struct TCountAside;
 
     // Blocks kept and rows per block: a jump reads FirstBlockRows, reading
-    // on reads up to BlockRows.
+    // on reads up to BlockRows of whole rows; a block of fewer columns reads
+    // as many more rows (up to NarrowBlockRows) for the same cells.
     static constexpr Integer CacheBlocks = 8;
     static constexpr Integer FirstBlockRows = 4;
     static constexpr Integer BlockRows = 128;
+    static constexpr Integer NarrowBlockRows = 4096;
     // Bytes held for rowids and cached rows.
     std::size_t MemoryUsed() const;
 
@@ -314,6 +316,7 @@ private:
     bool FRangeAll = true;            // ... which is every column
     std::vector<bool> FReadColumns;   // the columns blocks are read with
     std::vector<bool> FUsedColumns;   // the columns asked for since the last block read
+    Integer ReadAheadLimit() const;
     bool FAnyUsed = false;
     std::unique_ptr<TSqliteStatement> FRowIdStatement;
     std::unique_ptr<TSqliteStatement> FRangeCountStatement;

@@ -547,7 +547,11 @@ Variant TRangeObject::RowHeightMember(const TCall& call)
 {
     call.Arity(0, 0);
     if (!call.IsPut()) {
-        const auto height = FSheet->RowHeights.find(FRange.Row1);
+        auto height = FSheet->RowHeights.find(FRange.Row1);
+        if (height == FSheet->RowHeights.end()) { // written out with its row, perhaps
+            FSheet->Need(FRange.Row1, FRange.Row1);
+            height = FSheet->RowHeights.find(FRange.Row1);
+        }
         return height != FSheet->RowHeights.end() ? height->second : DefaultRowHeight;
     }
     const double height = call.Number(call.Value(), "the row height");

@@ -4,7 +4,8 @@
 //
 // A row on file: its size in bytes, then row, cell count, and per cell its
 // column, its value (a kind byte and the value) and its own format (a byte
-// of the fields set, then those fields). A row is read whole and taken apart
+// of the fields set, then those fields); last a byte telling whether the row
+// has a height of its own, and that height. A row is read whole and taken apart
 // in memory, not read field by field, each read taking the file's lock.
 
 #include "platform/devices/Spreadsheet_p.h"
@@ -328,14 +329,18 @@ public:
     const String& Failure() const { return FFailure; }
     Integer Through() const { return FThrough; }
 
-    // Writes one row; false when the file refused it.
-    bool Write(Integer row, const TRowCells& cells)
+    // Writes one row (Height: its own height, or nil); false when the file
+    // refused it.
+    bool Write(Integer row, const TRowCells& cells, const double* Height)
     {
         FBuffer.Begin();
         FBuffer.Put(row);
         FBuffer.Put(static_cast<std::uint32_t>(cells.size()));
         for (const auto& [column, cell] : cells)
             PutCell(FBuffer, column, *cell);
+        FBuffer.Put(static_cast<unsigned char>(Height != nullptr));
+        if (Height)
+            FBuffer.Put(*Height);
         const std::string& bytes = FBuffer.Bytes();
         if (std::fwrite(bytes.data(), 1, bytes.size(), FFile) != bytes.size()) {
             Fail();
@@ -349,8 +354,9 @@ public:
     // Reads every row from the start, in order; the file stays as it was.
     // False when it could not be read whole, or when a write failed: the
     // rows in the buffer may be gone then, whatever the file shows later.
-    bool ReadAll(const std::function<void(Integer, std::vector<std::pair<Integer, TCellData>>&)>&
-                     visit)
+    using TVisit =
+        std::function<void(Integer, std::vector<std::pair<Integer, TCellData>>&, const double*)>;
+    bool ReadAll(const TVisit& visit)
     {
         if (FFailed)
             return false;
@@ -379,11 +385,14 @@ public:
                 cells.emplace_back();
                 whole = in.GetCell(cells.back().first, cells.back().second);
             }
+            unsigned char hasHeight = 0;
+            double height = 0;
+            whole = whole && in.Get(hasHeight) && (!hasHeight || in.Get(height));
             if (!whole || !in.AtEnd()) {
                 whole = false;
                 break;
             }
-            visit(row, cells);
+            visit(row, cells, hasHeight ? &height : nullptr);
         }
         whole = whole && !std::ferror(FFile);
         std::clearerr(FFile);
@@ -445,11 +454,13 @@ void TSheetModel::Need(Integer Row1, Integer)
     // when its first row does.
     std::unique_ptr<TRowSpill> spill = std::move(FSpill);
     FKeepRows = true;
-    const bool whole =
-        spill->ReadAll([this](Integer row, std::vector<std::pair<Integer, TCellData>>& cells) {
+    const bool whole = spill->ReadAll(
+        [this](Integer row, std::vector<std::pair<Integer, TCellData>>& cells, const double* height) {
             ++RowsBroughtBack;
             for (auto& [column, cell] : cells)
                 Cells.emplace(std::make_pair(row, column), std::move(cell));
+            if (height) // a height set after the row went out stays
+                RowHeights.emplace(row, *height);
         });
     if (!whole)
         throw SpillLostError(*spill);
@@ -457,8 +468,14 @@ void TSheetModel::Need(Integer Row1, Integer)
 
 void TSheetModel::Advance(Integer Row)
 {
-    if (FKeepRows || Cells.size() < SpillThreshold || Cells.empty() ||
-        Cells.begin()->first.first >= Row)
+    if (FKeepRows || Cells.size() + RowHeights.size() < SpillThreshold)
+        return;
+    // Heights of rows not written out yet go with them; a height set later
+    // for a row already out stays held and wins when the workbook is saved.
+    const Integer through = FSpill ? FSpill->Through() : 0;
+    auto height = RowHeights.upper_bound(through);
+    const bool cellsBefore = !Cells.empty() && Cells.begin()->first.first < Row;
+    if (!cellsBefore && (height == RowHeights.end() || height->first >= Row))
         return;
     if (!FSpill) {
         FSpill = std::make_unique<TRowSpill>();
@@ -470,8 +487,14 @@ void TSheetModel::Advance(Integer Row)
     }
     std::vector<std::pair<Integer, const TCellData*>> row;
     auto cell = Cells.begin();
-    while (cell != Cells.end() && cell->first.first < Row) {
-        const Integer number = cell->first.first;
+    for (;;) {
+        const bool cellNext = cell != Cells.end() && cell->first.first < Row;
+        const bool heightNext = height != RowHeights.end() && height->first < Row;
+        if (!cellNext && !heightNext)
+            break;
+        const Integer number = !heightNext                 ? cell->first.first
+                               : !cellNext                 ? height->first
+                               : std::min(cell->first.first, height->first);
         row.clear();
         auto end = cell;
         bool plain = true;
@@ -479,26 +502,31 @@ void TSheetModel::Advance(Integer Row)
             row.emplace_back(end->first.second, &end->second);
             plain = plain && CanWriteOut(end->second.Value);
         }
+        const bool ownHeight = heightNext && height->first == number;
         // A value the file cannot carry, or a full disk: hold the rows from here.
-        if (!plain || !FSpill->Write(number, row)) {
+        if (!plain || !FSpill->Write(number, row, ownHeight ? &height->second : nullptr)) {
             FKeepRows = true;
             break;
         }
         cell = Cells.erase(cell, end);
+        if (ownHeight)
+            height = RowHeights.erase(height);
     }
 }
 
-void TSheetModel::ForEachRow(const std::function<void(Integer, const TRowCells&)>& Visit) const
+void TSheetModel::ForEachRow(
+    const std::function<void(Integer, const TRowCells&, const double*)>& Visit) const
 {
     TRowCells row;
     if (FSpill) {
-        const bool whole =
-            FSpill->ReadAll([&](Integer number, std::vector<std::pair<Integer, TCellData>>& cells) {
-                row.clear();
-                for (const auto& [column, cell] : cells)
-                    row.emplace_back(column, &cell);
-                Visit(number, row);
-            });
+        const bool whole = FSpill->ReadAll([&](Integer number,
+                                               std::vector<std::pair<Integer, TCellData>>& cells,
+                                               const double* height) {
+            row.clear();
+            for (const auto& [column, cell] : cells)
+                row.emplace_back(column, &cell);
+            Visit(number, row, height);
+        });
         if (!whole)
             throw SpillLostError(*FSpill);
     }
@@ -507,6 +535,6 @@ void TSheetModel::ForEachRow(const std::function<void(Integer, const TRowCells&)
         row.clear();
         for (; cell != Cells.end() && cell->first.first == number; ++cell)
             row.emplace_back(cell->first.second, &cell->second);
-        Visit(number, row);
+        Visit(number, row, nullptr);
     }
 }

@@ -241,7 +241,9 @@ lxw_error WriteSheet(lxw_worksheet* ws, const TSheetModel& sheet, TXlsxFormats& 
     for (const auto& [row, format] : sheet.RowFormats)
         rows[row] = !format.Empty() || rows[row];
     auto own = rows.begin();
-    const auto setRow = [&](Integer row) {
+    // WrittenOut: the height the row was written out with, if any; one set
+    // since, held, wins.
+    const auto setRow = [&](Integer row, const double* WrittenOut) {
         const auto height = sheet.RowHeights.find(row);
         const auto rowFormat = sheet.RowFormats.find(row);
         lxw_format* format = nullptr;
@@ -250,19 +252,22 @@ lxw_error WriteSheet(lxw_worksheet* ws, const TSheetModel& sheet, TXlsxFormats& 
             merged.Overlay(rowFormat->second);
             format = formats.Get(merged);
         }
-        keep(worksheet_set_row(ws, lxw_row_t(row - 1),
-                               height != sheet.RowHeights.end() ? height->second : DefaultRowHeight,
-                               format));
+        const double points = height != sheet.RowHeights.end() ? height->second
+                              : WrittenOut                     ? *WrittenOut
+                                                               : DefaultRowHeight;
+        keep(worksheet_set_row(ws, lxw_row_t(row - 1), points, format));
     };
     const auto ownRowsBefore = [&](Integer row) {
         for (; own != rows.end() && own->first < row; ++own)
-            setRow(own->first);
+            setRow(own->first, nullptr);
     };
-    sheet.ForEachRow([&](Integer row, const TRowCells& cells) {
+    sheet.ForEachRow([&](Integer row, const TRowCells& cells, const double* writtenOutHeight) {
         ownRowsBefore(row);
         if (own != rows.end() && own->first == row) {
-            setRow(row);
+            setRow(row, writtenOutHeight);
             ++own;
+        } else if (writtenOutHeight) {
+            setRow(row, writtenOutHeight);
         }
         for (const auto& [column, cell] : cells) {
             const bool hasValue = !VarIsEmpty(cell->Value) && !VarIsNull(cell->Value);

@@ -72,9 +72,9 @@ class TRowSpill;
 using TRowCells = std::vector<std::pair<Integer, const TCellData*>>;
 
 // A sheet. Rows are written out as they complete: once the sheet holds many
-// cells, putting a value into row r hands the rows above r to an anonymous
-// temporary file (rows arrive in order in a long export, so memory stays
-// flat). A later call that reaches a written-out row (a value, a format, a
+// cells, putting a value into row r hands the rows above r, their cells and
+// heights, to an anonymous temporary file (rows arrive in order in a long
+// export, so memory stays flat). A later call that reaches a written-out row (a value, a format, a
 // format of the whole sheet or of columns) brings every such row back and
 // the sheet keeps its rows from then on, so the workbook saved is the same
 // whatever the order of the calls.
@@ -90,7 +90,7 @@ struct TSheetModel {
     std::map<Integer, TCellFormat> RowFormats;              // by row, from 1
     std::optional<double> DefaultWidth;                     // characters
     std::map<Integer, double> ColumnWidths;                 // characters
-    std::map<Integer, double> RowHeights;                   // points
+    std::map<Integer, double> RowHeights;                   // points, rows held
     std::map<std::pair<Integer, Integer>, TCellData> Cells; // by (row, column), rows held
 
     // Before cells of rows Row1 .. Row2 are read or changed.
@@ -100,8 +100,11 @@ struct TSheetModel {
     // The cell at (Row, Column), made when missing. Cells mostly arrive in
     // order, so the last cell is looked at first.
     TCellData& CellAt(Integer Row, Integer Column);
-    // Every row that has cells, ascending, with its cells by column.
-    void ForEachRow(const std::function<void(Integer Row, const TRowCells& Cells)>& Visit) const;
+    // Every row that has cells, ascending, with its cells by column, and
+    // the rows written out with only a height; Height is the height the row
+    // was written out with (nil for rows held: RowHeights has theirs).
+    void ForEachRow(const std::function<void(Integer Row, const TRowCells& Cells,
+                                             const double* Height)>& Visit) const;
 
     // Sheet, column, row and the cell's own format laid over one another.
     TCellFormat EffectiveFormat(Integer Row, Integer Column); // Need()s the row

@@ -103,6 +103,30 @@ TEST_F(ShownRows, EveryChangeLooksAsAWholeRepaint)
     }
 }
 
+// Only the columns on screen are compared: a change beyond the right edge
+// draws nothing, and shows once the grid is scrolled to it.
+TEST_F(ShownRows, ChangesInColumnsOffScreenShowWhenScrolledTo)
+{
+    OpenTable(30, {}, 60);
+    Grid->SetDataSource(Source);
+    Form->Show();
+    Table->SetRecNo(55);
+    Harness.ProcessMessages();
+    ASSERT_LT(Grid->GetVisibleColCount(), 20);
+    Table->Edit();
+    Table->FieldByName("F30")->SetAsInteger(-7);
+    Table->FieldByName("F1")->SetAsInteger(-8);
+    Table->Post();
+    std::string where;
+    EXPECT_TRUE(SameAsWholeRepaint(where)) << where;
+    Grid->SetLeftCol(Grid->GetColCount() - 3);
+    EXPECT_TRUE(SameAsWholeRepaint(where)) << where;
+    Table->Edit();
+    Table->FieldByName("F29")->SetAsInteger(-9);
+    Table->Post();
+    EXPECT_TRUE(SameAsWholeRepaint(where)) << where;
+}
+
 TEST_F(ShownRows, AppendAtTheEndDoesNotRepaintTheWholeGrid)
 {
     ShowTable();

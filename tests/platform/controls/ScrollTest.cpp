@@ -129,6 +129,70 @@ TEST_F(TScrollTest, ScrollWindowExMovesPixelsAndInvalidatesWhatIsUncovered)
     EXPECT_EQ(PixelOf(image, 5, 35), clWhite);
 }
 
+// Pixels move within the window's image in every direction: a stripe of
+// distinct rows and columns lands where the scroll puts it, whatever side
+// the copy starts from.
+TEST_F(TScrollTest, ScrollWindowExMovesEveryPixelByTheOffset)
+{
+    struct TCase {
+        const char* Name;
+        int DX, DY;
+    };
+    const TCase cases[] = {
+        {"up", 0, -7}, {"down", 0, 9}, {"left", -5, 0}, {"right", 6, 0}, {"diagonal", 3, -4},
+    };
+    HWND h = Probe->GetHandle();
+    const TRect area = Rect(10, 10, 70, 60);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UpdateWindow(h);
+        HDC dc = GetDC(h);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 84; ++x)
+                SetPixel(dc, x, y, RGB(x * 3, y * 3, (x + y) % 256));
+        ReleaseDC(h, dc);
+        ValidateRect(h, nullptr);
+        const QImage before = Picture(Probe);
+        ScrollWindowEx(h, c.DX, c.DY, &area, &area, nullptr, nullptr, 0);
+        const QImage after = Picture(Probe);
+        for (int y = area.Top; y < area.Bottom; ++y)
+            for (int x = area.Left; x < area.Right; ++x) {
+                const int fromX = x - c.DX, fromY = y - c.DY;
+                const bool moved = fromX >= area.Left && fromX < area.Right &&
+                                   fromY >= area.Top && fromY < area.Bottom;
+                const TColor want = moved ? PixelOf(before, fromX, fromY) : PixelOf(before, x, y);
+                ASSERT_EQ(PixelOf(after, x, y), want) << x << "," << y;
+            }
+    }
+}
+
+// A bar is drawn again when its look changes, not for every call: a range
+// that grows by one leaves the thumb where it was.
+TEST_F(TScrollTest, SetScrollInfoRedrawsTheBarOnlyWhenItsLookChanges)
+{
+    HWND h = Probe->GetHandle();
+    const auto markTrack = [this, h] {
+        Harness.ProcessMessages();
+        HDC dc = GetWindowDC(h);
+        SetPixel(dc, BarX, 60, RGB(255, 0, 0));
+        ReleaseDC(h, dc);
+    };
+    const auto marked = [this] { return PixelOf(Picture(Probe), BarX, 60) == TColor(0x0000FF); };
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE;
+    info.nMin = 0;
+    info.nMax = 100;
+    markTrack();
+    SetScrollInfo(h, SB_VERT, &info, TRUE);
+    Harness.ProcessMessages();
+    EXPECT_TRUE(marked()) << "the same look: not drawn again";
+    info.fMask = SIF_POS;
+    info.nPos = 80;
+    SetScrollInfo(h, SB_VERT, &info, TRUE);
+    Harness.ProcessMessages();
+    EXPECT_FALSE(marked()) << "the thumb moved: drawn again";
+}
+
 // SB_CTL addresses a scroll-bar control itself: the bar functions reach it
 // through its SBM_ messages.
 TEST_F(TScrollTest, ControlBarIsDrivenThroughTheBarFunctions)

@@ -326,6 +326,43 @@ TEST(SpreadsheetTest, RowsWrittenOutAsTheyCompleteSaveTheSameWorkbook)
     }
 }
 
+// A long export sets every row's height: the heights leave memory with their
+// rows, so what a sheet holds stays flat however many rows it has, and each
+// comes back with its row when the sheet is saved or the height is read.
+TEST(SpreadsheetTest, RowHeightsLeaveMemoryWithTheirRows)
+{
+    const std::size_t old = SetSpreadsheetRowSpillThreshold(40);
+    {
+        TSheetModel sheet;
+        for (Integer row = 1; row <= 2000; ++row) {
+            sheet.RowHeights[row] = row == 1 ? 20 : 16;
+            for (Integer column = 1; column <= 4; ++column) {
+                sheet.Advance(row);
+                sheet.CellAt(row, column).Value = String("v");
+            }
+        }
+        EXPECT_LE(sheet.RowHeights.size() + sheet.Cells.size(), 50u);
+        std::map<Integer, double> saved;
+        sheet.ForEachRow([&](Integer row, const TRowCells&, const double* height) {
+            const auto held = sheet.RowHeights.find(row);
+            saved[row] = height ? *height : held != sheet.RowHeights.end() ? held->second : 0;
+        });
+        ASSERT_EQ(saved.size(), 2000u);
+        EXPECT_EQ(saved[1], 20);
+        EXPECT_EQ(saved[2], 16);
+        EXPECT_EQ(saved[2000], 16);
+    }
+    Variant app = CreateOleObject("Excel.Application");
+    app.OlePropertyGet("Workbooks").OleProcedure("Add", 1);
+    Variant sheet = app.OlePropertyGet("ActiveSheet");
+    for (Integer row = 1; row <= 100; ++row) {
+        app.OlePropertyGet("Rows", row).OlePropertySet("RowHeight", row == 3 ? 30 : 16);
+        sheet.OlePropertyGet("Cells", row, 1).OlePropertySet("Value", row);
+    }
+    EXPECT_EQ(app.OlePropertyGet("Rows", 3).OlePropertyGet("RowHeight").AsDouble(), 30);
+    SetSpreadsheetRowSpillThreshold(old);
+}
+
 // Texts reach the file as valid UTF-8, whether their rows were held or
 // written out: ASCII and other characters as they stand, the bytes of a
 // broken sequence as U+FFFD.
