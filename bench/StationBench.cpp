@@ -10,6 +10,7 @@
 //             vs  the same inserts, then what a plain QTableView over the
 //             table repaints: told of the two rows appended, its current
 //             index on the last one, events processed until settled
+//             ("vs_bare": against the bare inserts of "acquire")
 //   export    ExportToExcel of N rows x 62 columns (N = 10,000 and 100,000)
 //             vs  the same workbook written directly with libxlsxwriter in its
 //             constant-memory mode, as the station's writer runs it (same
@@ -338,6 +339,10 @@ void AcquireOnTheStation(benchmark::State& state, bool painted)
         total += seconds;
     }
     PeerTiming::Report(state, painted ? "acquire_painted" : "acquire", false, total);
+    // The limit is set against the bare inserts.
+    if (const auto bare = PeerTiming::PeerSeconds().find("acquire");
+        painted && bare != PeerTiming::PeerSeconds().end())
+        state.counters["vs_bare"] = total / static_cast<double>(state.iterations()) / bare->second;
     state.counters["rows"] = station.Form->ADOTable1->GetRecordCount();
 }
 
