@@ -350,6 +350,17 @@ TDecodedText DecodeUtf8(const char* Text, int Length)
     return decoded;
 }
 
+QString Utf8Text(const char* Text, int Length)
+{
+    if (!Text)
+        return QString();
+    const int count = Length < 0 ? int(std::strlen(Text)) : Length;
+    // Labels and figures are ASCII, which decodes byte for unit.
+    if (std::all_of(Text, Text + count, [](char c) { return (unsigned char)c < 0x80; }))
+        return QString::fromLatin1(Text, count);
+    return DecodeUtf8(Text, count).Text;
+}
+
 QString WideText(const char16_t* Text, int Length)
 {
     if (!Text)
@@ -362,11 +373,20 @@ QString WideText(const char16_t* Text, int Length)
 // ---------------------------------------------------------------------------
 // The shared output
 
-int LogicalRunWidth(TDeviceContext* DC, const TGdiFontRealization& Font, const QString& Run)
+namespace {
+
+int LogicalWidth(TDeviceContext* DC, int DeviceAdvance, int Characters)
 {
     const double scale = TextScaleX(DC);
-    const int natural = int(std::lround(Font.RunAdvance(Run) / (scale > 0 ? scale : 1)));
-    return natural + DC->State.CharacterExtra * CharacterCount(Run);
+    const int natural = int(std::lround(DeviceAdvance / (scale > 0 ? scale : 1)));
+    return natural + DC->State.CharacterExtra * Characters;
+}
+
+} // namespace
+
+int LogicalRunWidth(TDeviceContext* DC, const TGdiFontRealization& Font, const QString& Run)
+{
+    return LogicalWidth(DC, Font.RunAdvance(Run), CharacterCount(Run));
 }
 
 BOOL DrawTextRun(TDeviceContext* DC, const TTextOutRequest& Request)
@@ -428,7 +448,7 @@ BOOL TextOut(HDC DC, int X, int Y, LPCSTR Text, int Length)
 {
     if (!Text && Length != 0)
         return FALSE;
-    return ExtTextOutText(DC, X, Y, 0, nullptr, DecodeUtf8(Text, Length).Text, {});
+    return ExtTextOutText(DC, X, Y, 0, nullptr, Utf8Text(Text, Length), {});
 }
 
 BOOL TextOutW(HDC DC, int X, int Y, LPCWSTR Text, int Length)
@@ -493,10 +513,8 @@ BOOL TextExtent(HDC DC, const QString& Text, SIZE* Size)
     if (!DC || !Size)
         return FALSE;
     const auto font = RealizeSelectedFont(DC);
-    TEXTMETRIC tm;
-    GetTextMetrics(DC, &tm);
     Size->cx = Text.isEmpty() ? 0 : LogicalRunWidth(DC, *font, Text);
-    Size->cy = tm.tmHeight;
+    Size->cy = LogicalCellHeight(DC, *font);
     return TRUE;
 }
 
@@ -506,7 +524,18 @@ BOOL GetTextExtentPoint32(HDC DC, LPCSTR Text, int Length, SIZE* Size)
 {
     if (!Text && Length > 0)
         return FALSE;
-    return TextExtent(DC, DecodeUtf8(Text, Length).Text, Size);
+    // A label of printable ASCII is measured from its bytes: an axis asks
+    // for thousands of them a repaint.
+    if (DC && Size && Text) {
+        const std::string_view run(Text, Length < 0 ? std::strlen(Text) : std::size_t(Length));
+        const auto font = RealizeSelectedFont(DC);
+        if (const int advance = font->TableRunAdvance(run); advance >= 0) {
+            Size->cx = LogicalWidth(DC, advance, int(run.size()));
+            Size->cy = LogicalCellHeight(DC, *font);
+            return TRUE;
+        }
+    }
+    return TextExtent(DC, Utf8Text(Text, Length), Size);
 }
 
 BOOL GetTextExtentPoint32W(HDC DC, LPCWSTR Text, int Length, SIZE* Size)

@@ -185,7 +185,7 @@ int DrawText(HDC DC, LPCSTR Text, int Length, RECT* Rect, UINT Format)
 {
     if (!Text && Length != 0)
         return 0;
-    return DrawTextCore(DC, DecodeUtf8(Text, Length).Text, Rect, Format, nullptr);
+    return DrawTextCore(DC, Utf8Text(Text, Length), Rect, Format, nullptr);
 }
 
 int DrawTextW(HDC DC, LPCWSTR Text, int Length, RECT* Rect, UINT Format)

@@ -347,42 +347,99 @@ int TGdiFontRealization::CharAdvance(const QString& Character) const
     });
 }
 
+bool GGlyphTableMeasures = true;
+
+namespace {
+
+constexpr char16_t FirstTableCharacter = 0x20, LastTableCharacter = 0x7E;
+
+template <class Units> bool PrintableAscii(const Units& Run)
+{
+    for (const auto unit : Run) {
+        const auto code = static_cast<std::make_unsigned_t<decltype(unit)>>(unit);
+        if (code < FirstTableCharacter || code > LastTableCharacter)
+            return false;
+    }
+    return !Run.empty();
+}
+
+std::u16string_view UnitsOf(const QString& Text)
+{
+    return {reinterpret_cast<const char16_t*>(Text.constData()), std::size_t(Text.size())};
+}
+
+} // namespace
+
+// A chart's axis measures thousands of distinct labels a repaint, more than
+// any cache holds: printable ASCII is summed from the glyph table, where
+// that sum is what the font measures.
+template <class Units> int TGdiFontRealization::TableAdvance(const Units& Run) const
+{
+    if (!GGlyphTableMeasures || !PrintableAscii(Run))
+        return -1;
+    std::lock_guard lock(FCacheLock);
+    ReadAsciiGlyphs();
+    double advance = 0;
+    for (const auto unit : Run) {
+        const TAsciiGlyph& glyph = FAsciiGlyphs[std::size_t(unit - FirstTableCharacter)];
+        if (!glyph.MeasuresAlone)
+            return -1;
+        advance += glyph.Advance;
+    }
+    return qRound(advance);
+}
+
+int TGdiFontRealization::TableRunAdvance(std::string_view Run) const
+{
+    return TableAdvance(Run);
+}
+
 int TGdiFontRealization::RunAdvance(const QString& Run) const
 {
+    if (const int advance = TableAdvance(UnitsOf(Run)); advance >= 0)
+        return advance;
     std::lock_guard lock(FCacheLock);
     return Remembered(FRunAdvances, Run, MaxCachedRuns,
                       [&] { return qRound(QFontMetricsF(Font).horizontalAdvance(Run)); });
 }
 
+void TGdiFontRealization::ReadAsciiGlyphs() const
+{
+    if (FAsciiGlyphsRead)
+        return;
+    FAsciiGlyphsRead = true;
+    FRawFont = QRawFont::fromFont(Font, QFontDatabase::Latin);
+    if (!FRawFont.isValid())
+        return;
+    QString all;
+    for (char16_t c = FirstTableCharacter; c <= LastTableCharacter; ++c)
+        all += QChar(c);
+    const QList<quint32> indexes = FRawFont.glyphIndexesForString(all);
+    const QList<QPointF> advances = FRawFont.advancesForGlyphIndexes(indexes);
+    const QFontMetricsF metrics(Font);
+    for (qsizetype i = 0; i < indexes.size() && i < advances.size() && i < all.size(); ++i) {
+        const double advance = advances[i].x();
+        // With kerning and shaping off a run measures as the sum of its
+        // glyphs' advances, exactly so where each glyph alone measures its
+        // advance (hinted advances are whole pixels, sums of them exact).
+        const bool alone = indexes[i] != 0 && metrics.horizontalAdvance(QString(all.at(i))) == advance;
+        FAsciiGlyphs[std::size_t(i)] = {indexes[i], advance, alone};
+    }
+}
+
 QGlyphRun TGdiFontRealization::AsciiGlyphRun(const QString& Run) const
 {
-    constexpr char16_t first = 0x20, last = 0x7E;
-    if (Run.isEmpty())
+    if (!PrintableAscii(UnitsOf(Run)))
         return {};
-    for (const QChar c : Run)
-        if (c.unicode() < first || c.unicode() > last)
-            return {};
     std::lock_guard lock(FCacheLock);
-    if (!FAsciiGlyphsRead) {
-        FAsciiGlyphsRead = true;
-        FRawFont = QRawFont::fromFont(Font, QFontDatabase::Latin);
-        if (FRawFont.isValid()) {
-            QString all;
-            for (char16_t c = first; c <= last; ++c)
-                all += QChar(c);
-            const QList<quint32> indexes = FRawFont.glyphIndexesForString(all);
-            const QList<QPointF> advances = FRawFont.advancesForGlyphIndexes(indexes);
-            for (qsizetype i = 0; i < indexes.size() && i < advances.size(); ++i)
-                FAsciiGlyphs[std::size_t(i)] = {indexes[i], advances[i].x()};
-        }
-    }
+    ReadAsciiGlyphs();
     QList<quint32> indexes;
     QList<QPointF> positions;
     indexes.reserve(Run.size());
     positions.reserve(Run.size());
     double x = 0;
     for (const QChar c : Run) {
-        const TAsciiGlyph& glyph = FAsciiGlyphs[std::size_t(c.unicode() - first)];
+        const TAsciiGlyph& glyph = FAsciiGlyphs[std::size_t(c.unicode() - FirstTableCharacter)];
         if (glyph.Index == 0)
             return {};
         indexes.push_back(glyph.Index);
@@ -510,6 +567,14 @@ int GetTextFace(HDC DC, int Count, char* FaceName)
         return 0;
     CopyName(FaceName, std::size_t(Count), QString::fromStdString(face));
     return int(std::strlen(FaceName)) + 1;
+}
+
+int LogicalCellHeight(const TDeviceContext* DC, const TGdiFontRealization& Font)
+{
+    const double scale = TextScaleY(DC);
+    if (scale == 1)
+        return Font.Metrics.tmHeight;
+    return FontToLogical(Font.Metrics.tmAscent, scale) + FontToLogical(Font.Metrics.tmDescent, scale);
 }
 
 BOOL GetTextMetrics(HDC DC, TEXTMETRIC* Metrics)

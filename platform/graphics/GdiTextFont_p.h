@@ -19,6 +19,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,8 +34,12 @@ public:
 
     // Device advance of one character (a surrogate pair counts as one).
     int CharAdvance(const QString& Character) const;
-    // Device width of a run without tabs or line breaks.
+    // Device width of a run without tabs or line breaks, as the font
+    // measures it.
     int RunAdvance(const QString& Run) const;
+    // The same for a run of bytes, where it is printable ASCII that the
+    // glyph table measures as the font does; -1 for any other run.
+    int TableRunAdvance(std::string_view Run) const;
     // The glyphs of a run of printable ASCII as drawing the run would place
     // them, from a baseline origin: the face's own glyphs one after the other
     // at its advances, since the font asks for no shaping or kerning. Empty
@@ -55,7 +60,11 @@ private:
     struct TAsciiGlyph {
         quint32 Index = 0; // 0: the face has no glyph for it
         double Advance = 0;
+        bool MeasuresAlone = false; // the font measures the character alone as Advance
     };
+    // Reads the table on first use; FCacheLock held.
+    void ReadAsciiGlyphs() const;
+    template <class Units> int TableAdvance(const Units& Run) const;
     mutable bool FAsciiGlyphsRead = false;
     mutable QRawFont FRawFont;
     mutable std::array<TAsciiGlyph, 95> FAsciiGlyphs{}; // U+0020 .. U+007E
@@ -72,6 +81,14 @@ private:
 // font objects with equal settings share one.
 std::shared_ptr<const TGdiFontRealization> RealizeSelectedFont(TDeviceContext* DC);
 
+// Off: every run is measured by the font, none summed from the glyph table
+// (tests compare the two).
+extern bool GGlyphTableMeasures;
+
+// The cell height (ascent + descent) of a realisation in the DC's logical
+// units, as GetTextMetrics reports it.
+int LogicalCellHeight(const TDeviceContext* DC, const TGdiFontRealization& Font);
+
 // The device pixel scale the DC applies to font heights (y) and text widths
 // (x): the mapping mode's, without the world transform.
 double TextScaleX(const TDeviceContext* DC);
@@ -85,5 +102,7 @@ struct TDecodedText {
     int ByteCount = 0;
 };
 TDecodedText DecodeUtf8(const char* Text, int Length);
+// The text alone, as DecodeUtf8 gives it.
+QString Utf8Text(const char* Text, int Length);
 // A wide string of Length units (-1: zero-terminated), nullptr gives "".
 QString WideText(const char16_t* Text, int Length);

@@ -113,14 +113,33 @@ TPoint TDeviceContext::ToDevicePoint(int X, int Y) const
     return {RoundCoordinate(p.x()), RoundCoordinate(p.y())};
 }
 
+namespace {
+
+// The page's own scale, or 0 where a world transform turns or shears it;
+// text asks for it on every measure, so it is read without a transform.
+double PageScale(const TDCState& s, int ViewportExtent, int WindowExtent)
+{
+    if (s.GraphicsMode == GM_ADVANCED && !IsIdentityXform(s.World))
+        return 0;
+    if (s.MapMode == MM_TEXT || s.WindowExt.cx == 0 || s.WindowExt.cy == 0)
+        return 1;
+    return std::abs(double(ViewportExtent) / WindowExtent);
+}
+
+} // namespace
+
 double TDeviceContext::ScaleX() const
 {
+    if (const double page = PageScale(State, State.ViewportExt.cx, State.WindowExt.cx); page != 0)
+        return page;
     const QTransform t = LogicalToDevice();
     return std::hypot(t.m11(), t.m12());
 }
 
 double TDeviceContext::ScaleY() const
 {
+    if (const double page = PageScale(State, State.ViewportExt.cy, State.WindowExt.cy); page != 0)
+        return page;
     const QTransform t = LogicalToDevice();
     return std::hypot(t.m21(), t.m22());
 }

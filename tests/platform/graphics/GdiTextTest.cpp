@@ -11,7 +11,10 @@
 #include <QFontDatabase>
 
 #include <cstring>
+#include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -345,9 +348,9 @@ TEST(GdiTextOut, FontsMadePerLabelDrawAsAKeptFont)
     }
 }
 
-// Figures and labels are drawn from the font's glyph table, other runs as
-// text: both must put every pixel where drawing the run as text puts it.
-TEST(GdiTextOut, GlyphTableRunsDrawAsText)
+// Fonts whose printable ASCII is drawn and measured from the glyph table:
+// faces, weights, slants, antialiasing, cell heights, sizes and widths.
+std::vector<LOGFONT> GlyphTableFonts()
 {
     const auto withFont = [](const char* Face, int Height, void (*Change)(LOGFONT&)) {
         LOGFONT font = TTextSurface::MakeLogFont(Face, Height);
@@ -355,7 +358,7 @@ TEST(GdiTextOut, GlyphTableRunsDrawAsText)
             Change(font);
         return font;
     };
-    const LOGFONT fonts[] = {
+    return {
         withFont("Arial", -11, nullptr),
         withFont("Tahoma", -13, [](LOGFONT& F) { F.lfWeight = FW_BOLD; }),
         withFont("MS Sans Serif", -16, [](LOGFONT& F) { F.lfItalic = 1; }),
@@ -364,7 +367,16 @@ TEST(GdiTextOut, GlyphTableRunsDrawAsText)
         withFont("Times New Roman", -15, nullptr),
         withFont("Arial", -70, nullptr),
         withFont("Arial", -12, [](LOGFONT& F) { F.lfWidth = 4; }),
+        withFont("宋体", -12, nullptr),
+        withFont("微软雅黑", -16, [](LOGFONT& F) { F.lfWeight = FW_BOLD; }),
     };
+}
+
+// Figures and labels are drawn from the font's glyph table, other runs as
+// text: both must put every pixel where drawing the run as text puts it.
+TEST(GdiTextOut, GlyphTableRunsDrawAsText)
+{
+    const std::vector<LOGFONT> fonts = GlyphTableFonts();
     const char* const texts[] = {"1.234mm", "-0.869", "Probe 12 (C1..C60)", "fi ffl AV To Wa",
                                  "~!@#$%^&*_+{}|:\"<>?`", "tab\there", "\xE4\xB8\xAD mm"};
     const UINT aligns[] = {TA_LEFT | TA_TOP, TA_CENTER | TA_BASELINE, TA_RIGHT | TA_BOTTOM};
@@ -400,6 +412,50 @@ TEST(GdiTextOut, GlyphTableRunsDrawAsText)
                     << font.lfFaceName << " " << font.lfHeight << " align " << align << " format "
                     << int(format);
             }
+}
+
+// Printable ASCII is measured by summing the glyph table's advances: every
+// run must measure what the font measures, in every mapping, so labels are
+// laid out as before.
+TEST(GdiTextOut, GlyphTableRunsMeasureAsText)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> length(1, 24), character(0x20, 0x7E);
+    std::vector<std::string> texts = {"35,999", "-0.869", "W", " ", "fi ffl AV To Wa", "1.234mm",
+                                      "\xE4\xB8\xAD mm", "tab\there"};
+    for (int i = 0; i < 300; ++i) {
+        std::string text(std::size_t(length(random)), ' ');
+        for (char& c : text)
+            c = char(character(random));
+        texts.push_back(text);
+    }
+    const auto measure = [&](const LOGFONT& Font, int MapMode, bool Table) {
+        QImage image(10, 10, QImage::Format_RGB32);
+        HDC dc = CreateImageDC(&image);
+        SetMapMode(dc, MapMode);
+        HFONT font = CreateFontIndirect(&Font);
+        HGDIOBJ old = SelectObject(dc, font);
+        GGlyphTableMeasures = Table;
+        std::vector<int> widths;
+        for (const std::string& text : texts) {
+            SIZE size{};
+            GetTextExtentPoint32(dc, text.data(), int(text.size()), &size);
+            widths.push_back(size.cx);
+        }
+        GGlyphTableMeasures = true;
+        SelectObject(dc, old);
+        DeleteObject(font);
+        DeleteDC(dc);
+        return widths;
+    };
+    for (const LOGFONT& font : GlyphTableFonts())
+        for (const int mapMode : {MM_TEXT, MM_LOMETRIC, MM_TWIPS}) {
+            const std::vector<int> table = measure(font, mapMode, true);
+            const std::vector<int> measured = measure(font, mapMode, false);
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                EXPECT_EQ(table[i], measured[i]) << font.lfFaceName << " " << font.lfHeight
+                                                 << " mode " << mapMode << " \"" << texts[i] << '"';
+        }
 }
 
 TEST(GdiTextOut, OpaqueAndClipped)
