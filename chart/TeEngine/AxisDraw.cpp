@@ -268,18 +268,24 @@ void TChartAxis::DoSeriesLabels(bool MarkTexts)
     Integer lastPos = 0;
     double lastHalf = 0;
     bool drawnOne = false;
+    String edited;
     for (Integer index = first; first != -1 && index <= last; ++index) {
-        String text;
+        // Read in place unless the event may change it: a long curve has a
+        // label at every point.
+        const String* text = nullptr;
         TChartSeries* found = nullptr;
         for (TChartSeries* series : *FAxisSeries) {
             if (index < series->GetFirstVisible() || index > series->GetLastVisible())
                 continue;
             // The mark texts join with the marks; until then a mark shows the label.
-            text = series->GetXLabel(index);
+            text = &series->GetLabels().GetLabel(index);
             (void)MarkTexts;
-            if (FParentChart->OnGetAxisLabel)
-                FParentChart->OnGetAxisLabel(this, series, index, text);
-            if (!text.empty()) {
+            if (FParentChart->OnGetAxisLabel) {
+                edited = *text;
+                FParentChart->OnGetAxisLabel(this, series, index, edited);
+                text = &edited;
+            }
+            if (!text->empty()) {
                 found = series;
                 break;
             }
@@ -303,7 +309,7 @@ void TChartAxis::DoSeriesLabels(bool MarkTexts)
         if (covered)
             continue;
         Integer lines = 0;
-        Integer size = FParentChart->MultiLineTextWidth(text, lines);
+        Integer size = FParentChart->MultiLineTextWidth(*text, lines);
         if (!alongText)
             size = Canvas()->GetFontHeight() * lines;
         const double half = size * claim;
@@ -311,7 +317,8 @@ void TChartAxis::DoSeriesLabels(bool MarkTexts)
                           (p >= lastPos ? p - half >= lastPos + lastHalf
                                         : p + half <= lastPos - lastHalf);
         if (fits) {
-            DrawThisLabel(p, text, nullptr, value);
+            // A copy: drawing may run events that change the series.
+            DrawThisLabel(p, String(*text), nullptr, value);
             drawnOne = true;
             lastPos = p;
             lastHalf = half;

@@ -632,6 +632,10 @@ bool TCustomAxisPanel::IsFreeSeriesColor(TColor, bool, TChartSeries*)
 Integer TCustomAxisPanel::MultiLineTextWidth(const String& Text, Integer& NumLines)
 {
     NumLines = 0;
+    if (Text.find(TeeLineSeparator) == String::npos) {
+        NumLines = Text.empty() ? 0 : 1;
+        return Text.empty() ? 0 : GetCanvas3D()->TextWidth(Text);
+    }
     Integer widest = 0;
     std::size_t start = 0;
     while (start < Text.size()) {

@@ -218,6 +218,46 @@ TEST_F(AxisDrawing, SeriesLabelsKeepTheirSeparation)
     }
 }
 
+// A point's label is the first series' non-empty text, as the label event
+// leaves it; the event may empty a label, and the next series' then shows.
+TEST_F(AxisDrawing, SeriesLabelsTakeTheFirstTextTheEventLeaves)
+{
+    auto* first = AddSeries<TTestPointSeries>({{10, 5}, {50, 5}, {90, 5}});
+    auto* second = AddSeries<TTestPointSeries>({{10, 6}, {50, 6}, {90, 6}});
+    Panel->GetBottomAxis()->SetMinMax(0, 100);
+    Panel->GetLeftAxis()->SetMinMax(0, 10);
+    first->SetXLabel(0, "a");
+    first->SetXLabel(2, "c");
+    second->SetXLabel(0, "x");
+    second->SetXLabel(1, "y");
+    second->SetXLabel(2, "z");
+    struct Case {
+        const char* Name;
+        TAxisOnGetLabel Event;
+        std::vector<String> Drawn;
+    };
+    const Case cases[] = {
+        {"no event", nullptr, {"a", "y", "c"}},
+        {"event edits", [](TChartAxis*, TChartSeries*, Integer, String& Text) { Text += "!"; },
+         {"a!", "!", "c!"}},
+        {"event empties the first series'",
+         [first](TChartAxis*, TChartSeries* Series, Integer, String& Text) {
+             if (Series == first)
+                 Text.clear();
+         },
+         {"x", "y", "z"}},
+    };
+    for (const Case& c : cases) {
+        Panel->OnGetAxisLabel = c.Event;
+        Panel->Picture();
+        std::vector<String> drawn;
+        for (Integer i = 0; i < Panel->GetBottomAxis()->GetItems().Count(); ++i)
+            drawn.push_back(Panel->GetBottomAxis()->GetItems().Get(i)->GetText());
+        EXPECT_EQ(drawn, c.Drawn) << c.Name;
+    }
+    Panel->OnGetAxisLabel = nullptr;
+}
+
 // An axis ends with the canvas background opaque; the next axis' labels
 // must not paint boxes of the device's background colour (white) over a
 // grey panel and over their neighbours.
