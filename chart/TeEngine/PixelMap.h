@@ -70,7 +70,16 @@ Integer ClampedPixel(double Pixel, Integer Limit = AxisPixelLimit)
         return -Limit;
     if (Pixel > limit)
         return Limit;
-    return ByProcessor ? RoundPixelByProcessor(Pixel) : RoundPixelHalfEven(Pixel);
+    if (ByProcessor)
+        return RoundPixelByProcessor(Pixel);
+    // The processor's conversion, kept where it lies within half a pixel of
+    // the value: then it is the one nearest whole pixel, whatever the
+    // processor's mode (an inexact difference only errs towards the check).
+    // Ties and other modes take the exact routine.
+    const Integer nearest = RoundPixelByProcessor(Pixel);
+    if (std::abs(Pixel - nearest) < 0.5)
+        return nearest;
+    return RoundPixelHalfEven(Pixel);
 }
 
 struct TAxisPixelMap {

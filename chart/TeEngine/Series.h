@@ -18,6 +18,7 @@
 #include "platform/controls/ControlTypes.h"
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 class TSeriesMarks;
@@ -349,6 +350,17 @@ protected:
     // ReadData's points when every one takes the same bytes.
     void ReadDataRecords(TStream* Stream, Byte Flags, Integer Points);
     void CheckIndex(Integer Index) const;
+    // A class calls this in its constructor when it keeps GetxValue and
+    // GetyValue as they are: CalcXPos and CalcYPos of an object of exactly
+    // that class then read the value lists without the virtual calls. A
+    // class that overrides either clears the declaration (nullptr), so no
+    // class below it can make it again; a subclass that declares nothing
+    // keeps the virtual calls.
+    void DeclareValuesFromLists(const std::type_info* Class)
+    {
+        if (FValuesFromListsClass)
+            FValuesFromListsClass = Class;
+    }
 
     TColor FSeriesColor = clDefault;
     bool FColorEachPoint = false;
@@ -387,6 +399,7 @@ protected:
     std::unique_ptr<TStringList> FDataSourceNames; // read from the stream until Loaded
 
 private:
+    bool ValuesFromLists() const { return &typeid(*this) == FValuesFromListsClass; }
     void ReadDataSources(TReader* Reader);
     void WriteDataSources(TWriter* Writer);
     void ReadCustomAxis(TReader* Reader, bool Horizontal);
@@ -397,6 +410,10 @@ private:
     TChartValueList* FXValues = nullptr;
     TChartValueList* FYValues = nullptr;
     TChartValueList* FMandatoryList = nullptr;
+    // The one class whose objects take X and Y straight from the lists
+    // (DeclareValuesFromLists); another copy of its type_info (a second
+    // shared library) only costs the fast path.
+    const std::type_info* FValuesFromListsClass = &typeid(TChartSeries);
     TChartValueList* FNotMandatoryList = nullptr;
     TLabelsList FLabels;
     TDataSourcesList FDataSources;

@@ -141,12 +141,16 @@ TChartValueList* TChartSeries::ValueListOfAxis(TChartAxis* Axis)
 
 Integer TChartSeries::CalcXPos(Integer ValueIndex)
 {
-    return FResolvedHorizAxis->CalcXPosValue(GetxValue(ValueIndex));
+    const double value =
+        ValuesFromLists() ? FXValues->GetValue(ValueIndex) : GetxValue(ValueIndex);
+    return FResolvedHorizAxis->CalcXPosValue(value);
 }
 
 Integer TChartSeries::CalcYPos(Integer ValueIndex)
 {
-    return FResolvedVertAxis->CalcYPosValue(GetyValue(ValueIndex));
+    const double value =
+        ValuesFromLists() ? FYValues->GetValue(ValueIndex) : GetyValue(ValueIndex);
+    return FResolvedVertAxis->CalcYPosValue(value);
 }
 
 Integer TChartSeries::CalcXPosValue(double Value)

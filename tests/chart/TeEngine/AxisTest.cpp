@@ -4,6 +4,7 @@
 #include "EngineTestSupport.h"
 #include "chart/Teeconst.h"
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -304,6 +305,36 @@ TEST_F(Axes, PixelMapGivesTheRoutinesPixels)
             }
         }
     }
+}
+
+// A pixel rounds half to even whatever rounding mode the processor is in:
+// its own conversion is only taken where it is the one nearest pixel.
+TEST(PixelRounding, HalvesGoToEvenInEveryProcessorMode)
+{
+    struct Case {
+        double Value;
+        Integer Pixel;
+    };
+    const Case cases[] = {
+        {0.5, 0},         {1.5, 2},          {2.5, 2},       {-0.5, 0},
+        {-1.5, -2},       {-2.5, -2},        {3.7, 4},       {-3.7, -4},
+        {3.2, 3},         {-3.2, -3},        {1e-300, 0},    {-1e-300, 0},
+        {0.49999999999999994, 0},            {2.5000000000000004, 3},
+        {-2.4999999999999996, -2},           {1048575.5, 1048576},
+        {-1048576.5, -1048576},              {123456.49999999999, 123456},
+    };
+    const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+    const int saved = std::fegetround();
+    for (const int mode : modes) {
+        std::fesetround(mode);
+        for (const Case& c : cases) {
+            // Read at run time, so no conversion is folded in the default mode.
+            volatile double value = c.Value;
+            EXPECT_EQ(ClampedPixel(value), c.Pixel) << c.Value << " mode " << mode;
+            EXPECT_EQ(RoundPixelHalfEven(value), c.Pixel) << c.Value << " mode " << mode;
+        }
+    }
+    std::fesetround(saved);
 }
 
 TEST_F(Axes, PlacementAcrossAndAlong)

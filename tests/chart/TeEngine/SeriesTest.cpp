@@ -18,7 +18,56 @@ std::vector<double> XOf(TChartSeries* Series)
 
 class SeriesData : public TEngineFixture {};
 
+// Kinds that move their points by overriding the value reads, below a
+// class that reads its lists and one that says so.
+class TShiftedSeries : public TChartSeries {
+public:
+    using TChartSeries::TChartSeries;
+    double GetxValue(Integer Index) override { return TChartSeries::GetxValue(Index) + 10; }
+    double GetyValue(Integer Index) override { return TChartSeries::GetyValue(Index) + 20; }
+};
+class TListValuedSeries : public TChartSeries {
+public:
+    explicit TListValuedSeries(TComponent* Owner) : TChartSeries(Owner)
+    {
+        DeclareValuesFromLists(&typeid(TListValuedSeries));
+    }
+};
+class TShiftedBelowListValued : public TListValuedSeries {
+public:
+    using TListValuedSeries::TListValuedSeries;
+    double GetxValue(Integer Index) override { return TListValuedSeries::GetxValue(Index) + 10; }
+    double GetyValue(Integer Index) override { return TListValuedSeries::GetyValue(Index) + 20; }
+};
+
 } // namespace
+
+// CalcXPos and CalcYPos read the lists directly only for a class that keeps
+// the value reads; every override is still asked.
+TEST_F(SeriesData, PositionsFollowOverriddenValueReads)
+{
+    const std::vector<std::pair<double, double>> points{{5, 15}, {40, 50}, {70, 30}};
+    struct Case {
+        const char* Name;
+        TChartSeries* Series;
+        double Shift;
+    };
+    const Case cases[] = {
+        {"plain", AddSeries<TChartSeries>(points), 0},
+        {"overriding", AddSeries<TShiftedSeries>(points), 10},
+        {"declared", AddSeries<TListValuedSeries>(points), 0},
+        {"overriding below declared", AddSeries<TShiftedBelowListValued>(points), 10},
+    };
+    Panel->GetBottomAxis()->SetMinMax(0, 100);
+    Panel->GetLeftAxis()->SetMinMax(0, 100);
+    Panel->Picture();
+    for (const Case& c : cases)
+        for (Integer i = 0; i < Integer(points.size()); ++i) {
+            const auto [x, y] = points[std::size_t(i)];
+            EXPECT_EQ(c.Series->CalcXPos(i), c.Series->CalcXPosValue(x + c.Shift)) << c.Name;
+            EXPECT_EQ(c.Series->CalcYPos(i), c.Series->CalcYPosValue(y + 2 * c.Shift)) << c.Name;
+        }
+}
 
 TEST_F(SeriesData, AddsFollowTheOrderOfX)
 {
