@@ -381,6 +381,22 @@ template <bool ByProcessor> void TFastLineSeries::CollectRuns(Integer From, Inte
         const Integer n = std::min(block, To + 1 - start);
         const bool anyMissing = mapBlock(start, n);
         for (Integer k = 0; k < n; ++k) {
+            // A column past its third point keeps only its span, last point
+            // and last index: its next points are folded in a tight loop
+            // (a repeated point moves nothing, as below).
+            if (count > 3 && !broken && !anyMissing) {
+                Integer y = last.Y;
+                for (; k < n && xs[k] == last.X; ++k) {
+                    const Integer next = ys[k];
+                    columnLast = next != y ? start + k : columnLast;
+                    y = next;
+                    low = std::min(low, next);
+                    high = std::max(high, next);
+                }
+                last.Y = y;
+                if (k == n)
+                    break;
+            }
             const Integer i = start + k;
             if (anyMissing && mapper.Missing(i)) {
                 broken = true;
