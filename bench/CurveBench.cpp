@@ -13,9 +13,10 @@
 //              drawn where it keeps its half plus a tenth of its width away
 //              from the last one drawn; labels inside the last one's reach
 //              are not measured), measured with QFontMetrics
-//            the chart reports "vs_peer" and, at 36,000 points, "vs_6000"
-//            (its paint over its own at 6,000: what the hour of acquisition
-//            adds to every tick)
+//            the chart reports "vs_peer"
+//   Curve/Hour  the chart at 36,000 points over the chart at 6,000, painted
+//            alternately in one loop ("vs_minute10": what the hour of
+//            acquisition adds to every tick; the limit is 2x)
 //
 // Both sides repaint synchronously (the chart's InvalidateRect +
 // UpdateWindow, the widget's repaint()) on the offscreen platform.
@@ -229,19 +230,29 @@ void BM_Curve_Chart(benchmark::State& state)
 {
     const Integer count = static_cast<Integer>(state.range(0));
     TCurveChart chart(count);
-    double total = 0;
-    for (auto _ : state) {
+    Timed(state, CurvePair(state), false, [&] { chart.Repaint(); });
+}
+
+// Minute 60 against minute 10, the two charts painted alternately so that
+// the load of a shared machine falls on both alike (the time reported is
+// the two paints').
+void BM_Curve_Hour(benchmark::State& state)
+{
+    TCurveChart minute10(6000);
+    TCurveChart minute60(36000);
+    double total10 = 0, total60 = 0;
+    const auto paint = [](TCurveChart& Chart, double& Total) {
         const auto start = PeerTiming::TClock::now();
-        chart.Repaint();
-        total += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+        Chart.Repaint();
+        Total += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+    };
+    for (auto _ : state) {
+        paint(minute10, total10);
+        paint(minute60, total60);
     }
-    const double seconds = total / static_cast<double>(state.iterations());
-    Report(state, CurvePair(state), false, total);
-    static double secondsAt6000 = 0;
-    if (count == 6000)
-        secondsAt6000 = seconds;
-    else if (secondsAt6000 > 0)
-        state.counters["vs_6000"] = seconds / secondsAt6000;
+    state.counters["minute10_ms"] = 1e3 * total10 / static_cast<double>(state.iterations());
+    state.counters["minute60_ms"] = 1e3 * total60 / static_cast<double>(state.iterations());
+    state.counters["vs_minute10"] = total60 / total10;
 }
 
 } // namespace
@@ -250,6 +261,7 @@ BENCHMARK(BM_Curve_Peer)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Curve_Chart)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Curve_Peer)->Arg(36000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Curve_Chart)->Arg(36000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Curve_Hour)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
