@@ -7,7 +7,8 @@
 //            station labels it ("35,999"), the bottom axis labelling points,
 //            the left axis fixed at -15,000 .. 15,000; after its peer:
 //     Peer     a shown QWidget painting with QPainter the same plot frame,
-//              the left axis every 5,000 with its ticks and labels, the
+//              the left axis every 1,000 with its ticks, labels and dashed
+//              grid on the grey panel, the
 //              three lines as polylines mapped by plain arithmetic, and the
 //              bottom labels chosen as the chart chooses them (a label is
 //              drawn where it keeps its half plus a tenth of its width away
@@ -144,7 +145,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), Qt::white);
+        p.fillRect(rect(), QColor(212, 208, 200));
         p.setFont(FFont);
         const QFontMetrics metrics(FFont);
         const QRect plot(QPoint(FPlot.Left, FPlot.Top), QPoint(FPlot.Right, FPlot.Bottom));
@@ -155,9 +156,13 @@ protected:
         const auto xOf = [&](qsizetype i) { return int(std::lrint(FPlot.Left + i * xScale)); };
 
         const QLocale locale(QLocale::English);
-        p.setPen(Qt::black);
-        for (int v = int(AxisMin); v <= int(AxisMax); v += 5000) {
+        QPen grid(QColor(128, 128, 128));
+        grid.setStyle(Qt::DashLine);
+        for (int v = int(AxisMin); v <= int(AxisMax); v += 1000) {
             const int y = yOf(v);
+            p.setPen(grid);
+            p.drawLine(plot.left(), y, plot.right(), y);
+            p.setPen(Qt::black);
             p.drawLine(plot.left() - 4, y, plot.left(), y);
             const QString text = locale.toString(v);
             p.drawText(plot.left() - 6 - metrics.horizontalAdvance(text), y + metrics.ascent() / 2,
@@ -188,6 +193,7 @@ protected:
             lastHalf = half;
             drawnOne = true;
         }
+        p.setPen(Qt::black);
         p.drawRect(plot);
 
         QPolygon line{int(count)};
