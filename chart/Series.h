@@ -1,12 +1,13 @@
 #pragma once
 // The standard series unit in one include: bar, horizontal bar, fast line,
-// line, point and area series. The unit registers its classes at start-up
-// so that form descriptions can name them.
+// line, point, area and pie series. The unit registers its classes at
+// start-up so that form descriptions can name them.
 
 #include "chart/Series/Bar.h"
 #include "chart/Series/FastLine.h"
 #include "chart/Series/HorizBar.h"
 #include "chart/Series/Line.h"
+#include "chart/Series/Pie.h"
 
 // Registers the unit's series classes with the class registry; once.
 void SeriesStartup();

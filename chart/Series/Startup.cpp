@@ -11,6 +11,7 @@ void SeriesStartup()
                          TLineSeries::StaticClass(), THorizLineSeries::StaticClass(),
                          TPointSeries::StaticClass(), TAreaSeries::StaticClass(),
                          THorizAreaSeries::StaticClass(), THorizBarSeries::StaticClass()});
+        RegisterClasses({TPieSeries::StaticClass()});
         return true;
     }();
     (void)registered;

@@ -89,6 +89,9 @@ public:
     double GetMinValue();
     double GetTotal();
     double GetTotalABS();
+    // Until the next change: a pie's percents keep their base when the
+    // other slice's point joins the list.
+    void SetTotalABS(double Value) { FTotalABS = Value; }
     double Range();
     void RecalcStats();
     void RecalcStats(Integer StartIndex);
