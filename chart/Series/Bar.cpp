@@ -73,7 +73,7 @@ TCustomBarSeries::TCustomBarSeries(TComponent* AOwner)
           TNotifyEvent(static_cast<TCustomChartElement*>(this), &TCustomChartElement::CanvasChanged)))
 {
     FShadow->InitValues(TColor(0x808080), FShadow->GetSize());
-    GetMarks()->SetVisible(true);
+    GetMarks()->SetDefaultVisible(true);
     GetMarks()->GetCallout()->SetDefaultLength(20);
 }
 

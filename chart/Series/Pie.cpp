@@ -539,7 +539,7 @@ TPieSeries::TPieSeries(TComponent* AOwner)
 {
     GetXValues()->SetName(String());
     GetYValues()->SetName(TeeMsg_ValuesPie);
-    GetMarks()->SetVisible(true);
+    GetMarks()->SetDefaultVisible(true);
     GetMarks()->GetCallout()->SetDefaultLength(8);
     FColorEachPoint = true;
     FStoreXValues = false;

@@ -275,7 +275,7 @@ void TSeriesMarks::Publish(TPublisher<TSeriesMarks>& p)
     STATION_PROPERTY(p, Transparency).Default(TTeeTransparency(0));
     p.Property("Transparent", &TSeriesMarks::GetTransparent, &TSeriesMarks::SetTransparent)
         .Stored(&TSeriesMarks::IsTransparentStored);
-    STATION_PROPERTY(p, Visible).Default(false);
+    STATION_PROPERTY(p, Visible).Stored(&TSeriesMarks::IsVisibleStored);
 }
 
 void TSeriesMarks::Assign(TPersistent* Source)

@@ -212,6 +212,14 @@ public:
     void InitShadow(TTeeShadow* Shadow) override;
 
     TChartSeries* GetOwnerSeries() const { return FOwnerSeries; }
+    // For kinds that show their marks from the start: Visible is written
+    // to form text only when it differs from Value.
+    void SetDefaultVisible(bool Value)
+    {
+        FDefaultVisible = Value;
+        SetVisible(Value);
+    }
+    bool IsVisibleStored() const { return GetVisible() != FDefaultVisible; }
     TSeriesMarksPositions& GetPositions() { return FPositions; }
     TMarksItems& GetItems() { return FItems; }
     // The item at Index, created when missing.
@@ -296,5 +304,6 @@ private:
     std::unique_ptr<TSeriesMarksSymbol> FSymbol;
     TAlignment FTextAlign = taCenter;
     Integer FMarksZ = 0;
+    bool FDefaultVisible = false;
     Integer FLineHeight = 0; // while DrawItem draws the text
 };

@@ -91,6 +91,36 @@ TEST_F(PieSeriesTest, OtherSliceGathersTheSmallValues)
     EXPECT_EQ(text.find("'Other'"), String::npos) << text;
 }
 
+// Kinds that show their marks from the start wrote nothing for hidden
+// marks, which came back shown from the form text.
+TEST_F(PieSeriesTest, HiddenMarksStayHiddenAfterFormText)
+{
+    RegisterClass<TSeriesTestPanel>();
+    static_cast<TComponent*>(Form)->SetName("MarksForm");
+    static_cast<TComponent*>(Panel)->SetName("Chart1");
+    auto* bar = AddSeries<TBarSeries>({1});
+    bar->SetName("Bar1");
+    auto* pie = AddSeries<TPieSeries>({1});
+    pie->SetName("Pie1");
+    struct Case {
+        const char* Name;
+        bool Visible;
+    };
+    for (const Case& c : {Case{"hidden", false}, Case{"shown", true}}) {
+        bar->GetMarks()->SetVisible(c.Visible);
+        pie->GetMarks()->SetVisible(c.Visible);
+        const String text = ComponentToText(Form);
+        auto other = std::make_unique<TForm>(nullptr);
+        TStringStream stream(text);
+        ReadComponentFromStream(&stream, other.get());
+        for (const char* name : {"Bar1", "Pie1"}) {
+            auto* copy = dynamic_cast<TChartSeries*>(other->FindComponent(name));
+            ASSERT_NE(copy, nullptr) << text;
+            EXPECT_EQ(copy->GetMarks()->GetVisible(), c.Visible) << c.Name << " " << name;
+        }
+    }
+}
+
 TEST_F(PieSeriesTest, SlicesShareTheAngleSize)
 {
     struct Case {
