@@ -407,6 +407,19 @@ void TSliceValueList::Assign(const TSliceValueList& Source)
 
 // ---- TPieOtherSlice and TPieMarks ----------------------------------------------------------------
 
+// The other slice's legend: hidden unless asked for, so a shown one is written.
+class TPieOtherLegend : public TChartLegend {
+    STATION_CLASS(TPieOtherLegend, TChartLegend)
+
+public:
+    using TChartLegend::TChartLegend;
+    static void Publish(TPublisher<TPieOtherLegend>& p)
+    {
+        p.Property("Visible", &TPieOtherLegend::GetVisible, &TPieOtherLegend::SetVisible)
+            .Default(false);
+    }
+};
+
 TPieOtherSlice::TPieOtherSlice(TPieSeries* Owner) : FOwner(Owner) {}
 
 TPieOtherSlice::~TPieOtherSlice() = default;
@@ -455,7 +468,7 @@ TChartLegend* TPieOtherSlice::GetLegend()
 {
     TCustomTeePanel* chart = FOwner ? FOwner->GetParentChart() : nullptr;
     if (!FLegend) {
-        FLegend = std::make_unique<TChartLegend>(chart);
+        FLegend = std::make_unique<TPieOtherLegend>(chart);
         FLegend->SetVisible(false);
         FLegend->SetSeries(FOwner);
     } else if (FLegend->GetParent() != chart)

@@ -1,5 +1,5 @@
 // End to end: pies described in form text (an exploded pie whose small
-// values gather in an "Other" slice, marks with legs, a donut half pie, two
+// values gather in an "Other" slice with a legend of its own, marks with legs, a donut half pie, two
 // pies sharing a chart), drawn in 2D and 3D, written back to form text and
 // read into a new form that draws the same pixels.
 
@@ -46,6 +46,8 @@ const char* const PieFormText = R"(object PieForm: TForm
       OtherSlice.Style = poBelowPercent
       OtherSlice.Value = 6.0r
       OtherSlice.Text = 'Rest'
+      OtherSlice.Legend.Alignment = laLeft
+      OtherSlice.Legend.Visible = True
       PieMarks.LegSize = 12
       PieMarks.VertCenter = True
     end
@@ -157,6 +159,8 @@ TEST_F(PieForm, DrawsAndReadsBackTheSamePixels)
         EXPECT_EQ(pie->GetExplodedSlice().Get(0), 25) << "the biggest slice explodes";
         EXPECT_EQ(ChartOf(form.get(), "Chart1")->GetLegend()->GetTotalCount(), 5)
             << "north .. top and Rest";
+        EXPECT_EQ(pie->GetOtherSlice()->GetLegend()->GetTotalCount(), 3)
+            << "the other slice's own legend: top, base, rim";
 
         const String text = ComponentToText(form.get());
         auto other = Read(text);
