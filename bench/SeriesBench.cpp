@@ -24,6 +24,11 @@
 //   LiveBars    the station's live values chart: 2D, no title or legend, left
 //               axis -150000..150000, 60 bars coloured per point with marks,
 //               50 % wide; reported alone (median of the repetitions)
+//   Pie3D/S     a 3D pie of 1,000 slices coloured per point, no title, legend
+//               or marks (1,000 of either only fill the chart), the biggest
+//               slice exploded so the slices are drawn sorted by depth; with
+//               its default smooth shadow (S = 1) and without (S = 0);
+//               reported alone
 //
 // Run a Release build:
 //   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTATION_BENCH=ON
@@ -33,6 +38,7 @@
 #include "chart/Chart.h"
 #include "chart/Series.h"
 #include "chart/TeCanvas/Shadows.h"
+#include "chart/TeEngine/Marks.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/WinUser.h"
 #include "platform/graphics/Windows.h"
@@ -326,6 +332,26 @@ void BM_LiveBars_Chart(benchmark::State& state)
     });
 }
 
+void BM_Pie3D_Chart(benchmark::State& state)
+{
+    TBenchChart chart;
+    chart.Chart->SetView3D(true);
+    chart.Chart->GetTitle()->SetVisible(false);
+    chart.Chart->GetLegend()->SetVisible(false);
+    auto* pie = new TPieSeries(chart.Form.get());
+    pie->SetParentChart(chart.Chart);
+    pie->GetMarks()->SetVisible(false);
+    pie->SetExplodeBiggest(20);
+    pie->GetShadow()->SetVisible(state.range(0) != 0);
+    for (Integer i = 0; i < 1000; ++i)
+        pie->Add(1 + (i * 7919) % 997);
+    chart.Show();
+    Timed(state, "Pie3D", false, [&] {
+        chart.Chart->Invalidate();
+        chart.Repaint();
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_FastLine_Floor)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -339,6 +365,7 @@ BENCHMARK(BM_Line_Chart)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Points_QCustomPlot)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Points_Chart)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveBars_Chart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pie3D_Chart)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
