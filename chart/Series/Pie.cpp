@@ -123,7 +123,8 @@ void TCircledSeries::SetParentProperties(bool Restore)
     if (!options)
         return;
     if (!Restore || (GetActive() && !BeingFreed(this))) {
-        if (!FSavedView3D) {
+        // One saved view per chart: a second circled series keeps none.
+        if (!FSavedView3D && !OtherCircledSeries(true)) {
             FSavedView3D = std::make_unique<TView3DOptions>(nullptr);
             FSavedView3D->Assign(options);
         }
@@ -132,10 +133,30 @@ void TCircledSeries::SetParentProperties(bool Restore)
         RestoreView3D();
 }
 
+TCircledSeries* TCircledSeries::OtherCircledSeries(bool Saving) const
+{
+    if (!FParentChart)
+        return nullptr;
+    for (TChartSeries* series : FParentChart->GetSeriesList()) {
+        auto* other = dynamic_cast<TCircledSeries*>(series);
+        if (!other || other == this)
+            continue;
+        if (Saving ? other->FSavedView3D != nullptr
+                   : other->GetActive() && !BeingFreed(other) && !other->FSavedView3D)
+            return other;
+    }
+    return nullptr;
+}
+
 void TCircledSeries::RestoreView3D()
 {
     if (!FSavedView3D)
         return;
+    // The chart still shows another circled series: that one gives the view back later.
+    if (TCircledSeries* other = OtherCircledSeries(false)) {
+        other->FSavedView3D = std::move(FSavedView3D);
+        return;
+    }
     if (FParentChart && FParentChart->GetView3DOptions()) {
         FParentChart->GetView3DOptions()->Assign(FSavedView3D.get());
         Repaint();

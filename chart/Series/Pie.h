@@ -122,7 +122,12 @@ public:
     TView3DOptions* GetSavedView3D() const { return FSavedView3D.get(); }
 
 protected:
+    // Gives the chart its saved view back, or hands it to another circled
+    // series the chart still shows.
     void RestoreView3D();
+    // Saving: the series of the chart holding a saved view; else an active
+    // one holding none, which can take this one's over.
+    TCircledSeries* OtherCircledSeries(bool Saving) const;
 
     TColor FCircleBackColor = clDefault;
     bool FCircled = false;

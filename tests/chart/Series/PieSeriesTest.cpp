@@ -1,5 +1,6 @@
 #include "SeriesTestSupport.h"
 
+#include "chart/Chart/Legend.h"
 #include "chart/TeEngine/Marks.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Streaming.h"
@@ -49,6 +50,12 @@ TEST_F(PieSeriesTest, NewPieSeries)
     EXPECT_FALSE(pie->UseAxis());
     EXPECT_EQ(pie->NumSampleValues(), 8);
     EXPECT_EQ(GetClass("TPieSeries"), TPieSeries::StaticClass());
+    auto* loose = new TPieSeries(Form);
+    EXPECT_FALSE(loose->GetOtherSlice()->GetLegend()->GetVisible());
+    EXPECT_EQ(loose->GetOtherSlice()->GetLegend()->GetSeries(), loose);
+    loose->SetParentChart(Panel);
+    EXPECT_EQ(loose->GetOtherSlice()->GetLegend()->GetParent(), Panel);
+    delete loose;
 }
 
 // 50, 30, 15, 5 with everything below 10 % gathered: the 5 becomes the
@@ -263,6 +270,25 @@ TEST_F(PieSeriesTest, ChartViewComesBack)
         EXPECT_EQ(view->GetPerspective(), 15) << c.Name;
         EXPECT_EQ(view->GetTilt(), 3) << c.Name;
         EXPECT_EQ(view->GetOrthoAngle(), 60) << c.Name;
+    }
+}
+
+// Two pies on one chart: the chart gets its own view back when the last
+// one goes, whichever goes first.
+TEST_F(PieSeriesTest, TwoPiesGiveTheChartViewBackOnce)
+{
+    TView3DOptions* view = Panel->GetView3DOptions();
+    view->SetOrthogonal(true);
+    view->SetRotationInteger(340);
+    for (const bool firstGoesFirst : {true, false}) {
+        auto* first = AddPie({1, 2});
+        auto* second = AddPie({3, 4});
+        delete (firstGoesFirst ? first : second);
+        EXPECT_FALSE(view->GetOrthogonal()) << firstGoesFirst << ": a pie is still shown";
+        EXPECT_EQ(view->GetRotation(), 360) << firstGoesFirst;
+        delete (firstGoesFirst ? second : first);
+        EXPECT_TRUE(view->GetOrthogonal()) << firstGoesFirst;
+        EXPECT_EQ(view->GetRotation(), 340) << firstGoesFirst;
     }
 }
 
