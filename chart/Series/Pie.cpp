@@ -164,43 +164,38 @@ void TCircledSeries::RestoreView3D()
     FSavedView3D.reset();
 }
 
+template <class F> void TCircledSeries::ForEachOfClass(F Apply)
+{
+    if (!FParentChart) {
+        Apply(this);
+        return;
+    }
+    for (TChartSeries* series : FParentChart->GetSeriesList())
+        if (SameClass(series))
+            Apply(static_cast<TCircledSeries*>(series));
+}
+
 void TCircledSeries::SetCircled(bool Value)
 {
-    const auto apply = [Value](TCircledSeries* Series) {
+    ForEachOfClass([Value](TCircledSeries* Series) {
         Series->FCircled = Value;
         if (!Series->GetComponentState().Contains(csLoading)) {
             Series->FCustomXRadius = 0;
             Series->FCustomYRadius = 0;
         }
-    };
-    if (!FParentChart)
-        apply(this);
-    else
-        for (TChartSeries* series : FParentChart->GetSeriesList())
-            if (SameClass(series))
-                apply(static_cast<TCircledSeries*>(series));
+    });
     Repaint();
 }
 
 void TCircledSeries::SetCustomXRadius(Integer Value)
 {
-    if (!FParentChart)
-        FCustomXRadius = Value;
-    else
-        for (TChartSeries* series : FParentChart->GetSeriesList())
-            if (SameClass(series))
-                static_cast<TCircledSeries*>(series)->FCustomXRadius = Value;
+    ForEachOfClass([Value](TCircledSeries* Series) { Series->FCustomXRadius = Value; });
     Repaint();
 }
 
 void TCircledSeries::SetCustomYRadius(Integer Value)
 {
-    if (!FParentChart)
-        FCustomYRadius = Value;
-    else
-        for (TChartSeries* series : FParentChart->GetSeriesList())
-            if (SameClass(series))
-                static_cast<TCircledSeries*>(series)->FCustomYRadius = Value;
+    ForEachOfClass([Value](TCircledSeries* Series) { Series->FCustomYRadius = Value; });
     Repaint();
 }
 

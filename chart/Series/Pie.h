@@ -128,6 +128,8 @@ protected:
     // Saving: the series of the chart holding a saved view; else an active
     // one holding none, which can take this one's over.
     TCircledSeries* OtherCircledSeries(bool Saving) const;
+    // Apply(series) for every series of this class in the chart; this one alone without a chart.
+    template <class F> void ForEachOfClass(F Apply);
 
     TColor FCircleBackColor = clDefault;
     bool FCircled = false;
