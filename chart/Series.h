@@ -11,6 +11,8 @@
 
 // Registers the unit's series classes with the class registry; once.
 void SeriesStartup();
+// The unit's kinds in the gallery registry (page "Standard"); nothing calls it.
+void RegisterTeeStandardSeries();
 
 namespace SeriesUnit {
 // Every program that includes the unit registers its classes before main.

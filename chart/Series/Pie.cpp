@@ -4,6 +4,9 @@
 
 #include "chart/Series/Pie.h"
 
+#include "chart/Chart/Registry.h"
+#include "chart/Series.h"
+
 #include "chart/Chart/CustomChart.h"
 #include "chart/Chart/Legend.h"
 #include "chart/Chart/Walls.h"
@@ -989,4 +992,21 @@ void TPieSeries::GalleryChanged3D(bool Is3D)
 {
     DisableRotation();
     SetCircled(!Is3D);
+}
+
+// ---- The unit's gallery registration ----------------------------------------------------------
+
+void RegisterTeeStandardSeries()
+{
+    RegisterTeeSeries(TLineSeries::StaticClass(), &TeeMsg_GalleryLine);
+    RegisterTeeSeries(TBarSeries::StaticClass(), &TeeMsg_GalleryBar);
+    RegisterTeeSeries(THorizBarSeries::StaticClass(), &TeeMsg_GalleryHorizBar);
+    RegisterTeeSeries(TAreaSeries::StaticClass(), &TeeMsg_GalleryArea);
+    RegisterTeeSeries(TPointSeries::StaticClass(), &TeeMsg_GalleryPoint);
+    RegisterTeeSeries(TPieSeries::StaticClass(), &TeeMsg_GalleryPie, &TeeMsg_GalleryStandard, 1);
+    RegisterTeeSeries(TFastLineSeries::StaticClass(), &TeeMsg_GalleryFastLine);
+    RegisterTeeSeries(THorizLineSeries::StaticClass(), &TeeMsg_GalleryHorizLine,
+                      &TeeMsg_GalleryStandard, 1);
+    RegisterTeeSeries(THorizAreaSeries::StaticClass(), &TeeMsg_GalleryHorizArea,
+                      &TeeMsg_GalleryStandard, 1);
 }

@@ -1,6 +1,7 @@
 #include "SeriesTestSupport.h"
 
 #include "chart/Chart/Legend.h"
+#include "chart/Chart/Registry.h"
 #include "chart/TeEngine/Marks.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Streaming.h"
@@ -367,6 +368,39 @@ TEST_F(PieSeriesTest, MarkLegsBendTheLine)
         EXPECT_EQ(p->TopLeft.Y + p->Height, p->ArrowEnd.Y) << c.Name << ": and above it";
         delete pie;
     }
+}
+
+// Nothing in the program calls it; built and tested, then taken back.
+TEST_F(PieSeriesTest, StandardSeriesJoinTheGallery)
+{
+    ASSERT_NE(TeeSeriesTypes, nullptr);
+    const Integer before = TeeSeriesTypes->GetCount();
+    RegisterTeeStandardSeries();
+    EXPECT_EQ(TeeSeriesTypes->GetCount(), before + 9);
+    struct Case {
+        TClass Class;
+        const char* Name;
+        Integer Count;
+    };
+    const Case cases[] = {{TPieSeries::StaticClass(), "Pie", 1},
+                          {THorizLineSeries::StaticClass(), nullptr, 1},
+                          {TLineSeries::StaticClass(), "Line", 2},
+                          {TFastLineSeries::StaticClass(), "Fast Line", 2}};
+    for (const Case& c : cases) {
+        const TTeeSeriesType* type = TeeSeriesTypes->Find(c.Class);
+        ASSERT_NE(type, nullptr) << c.Class->ClassName();
+        EXPECT_EQ(*type->GalleryPageRef, "Standard") << c.Class->ClassName();
+        EXPECT_EQ(type->GallerySeriesCount, c.Count) << c.Class->ClassName();
+        if (c.Name)
+            EXPECT_EQ(*type->DescriptionRef, c.Name);
+    }
+    EXPECT_EQ(GetGallerySeriesName(AddPie({})), "Pie");
+    UnRegisterTeeSeries({TLineSeries::StaticClass(), TBarSeries::StaticClass(),
+                         THorizBarSeries::StaticClass(), TAreaSeries::StaticClass(),
+                         TPointSeries::StaticClass(), TPieSeries::StaticClass(),
+                         TFastLineSeries::StaticClass(), THorizLineSeries::StaticClass(),
+                         THorizAreaSeries::StaticClass()});
+    EXPECT_EQ(TeeSeriesTypes->GetCount(), before);
 }
 
 } // namespace
