@@ -12,6 +12,7 @@
 #include "grid/DBGridEh/GridDataLink.h"
 #include "grid/DBGridEh/HeadTree.h"
 #include "grid/DBGridEh/LayoutStorage.h"
+#include "grid/DBGridEh/Selection.h"
 #include "grid/DBGridEh/Style.h"
 
 #include <memory>
@@ -69,8 +70,11 @@ public:
     virtual bool HighlightDataCellColor(Integer DataCol, Integer DataRow, const String& Text,
                                         TGridDrawState& State, TColor& Background, TFont* AFont);
     virtual bool IsSelectionActive();
-    virtual bool MoveDataRows() { return false; }
-    virtual void MoveSelectedDataRows() {}
+    // ToDataRow is a data row; the records go to its record number.
+    virtual bool MoveDataRows(TBMListEh* BookmarkList, Integer ToDataRow, Integer TreeLevel,
+                              bool CheckOnly);
+    // The selected records, else the one dragged.
+    virtual bool MoveSelectedDataRows(Integer ToDataRow, Integer TreeLevel, bool CheckOnly);
     virtual bool NeedBufferedPaint();
     virtual void DataChanged();
     virtual void DefineFieldMap();
@@ -97,7 +101,10 @@ public:
     virtual void UpdateHorzExtScrollBar();
     virtual void UpdateRowCount();
     virtual void UpdateScrollBar();
-    virtual bool DefaultMoveDataRows() { return false; }
+    // A memory table moves the records itself; other datasets through the
+    // center, with the view's middle record kept at its screen row.
+    virtual bool DefaultMoveDataRows(TBMListEh* BookmarkList, Integer ToRecNo, Integer TreeLevel,
+                                     bool CheckOnly);
     // Through the center, under the hourglass cursor (Locate.cpp).
     virtual bool LocateText(TCustomDBGridEh* AGrid, const String& FieldName, const String& Text,
                             TLocateTextOptionsEh Options, TLocateTextDirectionEh Direction,
@@ -254,7 +261,16 @@ public:
     void SetSortMarkedColumns();
     // The column filters to the data: OnApplyFilter, else DefaultApplyFilter.
     void ApplyFilter();
-    void ClearSelection() { FSelection->Clear(); }
+    // ---- Selections (Selection.cpp) ---------------------------------------------------------
+    // Keeps the selection when dghClearSelection is off; the anchor goes.
+    void ClearSelection();
+    // Extends (Select) or moves by Direction records; ToEnd runs to the
+    // dataset's end. Records with RowsOnly or dgRowSelect, else a rectangle.
+    void DoSelection(bool Select, Integer Direction, bool ToEnd, bool RowsOnly);
+    // Set by the key handler: a record selection reverts the records it
+    // passes to the anchor's opposite (Ctrl held, or dghClearSelection off).
+    bool GetSelectToggle() const { return FSelectToggle; }
+    void SetSelectToggle(bool Value) { FSelectToggle = Value; }
     void InvalidateCol(Integer ACol) { TCustomGridEh::InvalidateCol(ACol); }
     void InvalidateRow(Integer ARow) { TCustomGridEh::InvalidateRow(ARow); }
     void InvalidateCell(Integer ACol, Integer ARow) { TCustomGridEh::InvalidateCell(ACol, ARow); }
@@ -292,6 +308,15 @@ public:
     bool GetInplaceSearchTimerOn() const { return FInplaceSearchTimerOn; }
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(Char& Key) override;
+    // ---- Record moving and the auto-scroll timer (MoveRecords.cpp) -----------------------
+    // Timer 1, shared with the base grid's own mouse timer.
+    void ResetTimer(Integer Interval);
+    void StopTimer();
+    bool GetTimerActive() const { return FTimerActive; }
+    Integer GetTimerInterval() const { return FTimerInterval; }
+    // The record a row drag took hold of (empty: none).
+    const TBookmark& GetMoveBookmark() const { return FMoveBookmark; }
+    void SetMoveBookmark(const TBookmark& Value) { FMoveBookmark = Value; }
 
     // ---- Column widths and the view around walks (ColumnWidths.cpp) -----------------------
     // Sets each listed column to the width its title, records and footers
@@ -578,6 +603,19 @@ private:
     Integer FInstantReadRow = -1;
     bool FKeepAnchor = false, FFetchingInView = false, FMemTableEnabled = true;
     bool FThumbSkip = false;
+    // Where a record selection by keys or mouse started.
+    struct TSelectAnchor {
+        bool Set = false;
+        TBookmark Bookmark;
+        bool WasSelected = false;
+    };
+    TSelectAnchor FSelectAnchor;
+    bool FSelectToggle = false;
+    bool FSizeChangedInUpdate = false;
+    bool FTimerActive = false;
+    Integer FTimerInterval = -1;
+    TBookmark FMoveBookmark;
+    void EndSelectionUpdate();
     std::vector<const TComponent*> FLayoutFields; // the dataset's fields at the last layout
 };
 

@@ -125,7 +125,7 @@ TCustomDBGridEh::~TCustomDBGridEh()
         FStyle->RemoveChangeNotification(this);
     if (FCenter)
         FCenter->RemoveChangeNotification(this);
-    ClearSelection();
+    FSelection->Clear();
     FSumList->Deactivate(false);
     FSortMarkedColumns.Clear();
     FVisibleColumns.Clear();

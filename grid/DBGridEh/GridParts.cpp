@@ -142,18 +142,6 @@ bool TDBGridEhScrollBar::GetScrollInfo(SCROLLINFO& Info) const
            ::GetScrollInfo(FGrid->GetHandle(), FKind == sbHorizontal ? SB_HORZ : SB_VERT, &Info);
 }
 
-// ---- TBookmarkListEh -------------------------------------------------------------------------
-
-TDataSet* TBookmarkListEh::GetDataSet()
-{
-    return FGrid->GetDataLink()->GetDataSet();
-}
-
-void TBookmarkListEh::Invalidate()
-{
-    FGrid->Invalidate();
-}
-
 // ---- Shared objects ----------------------------------------------------------------------------
 
 void TDBGridEhSharedObject::AddChangeNotification(TCustomDBGridEh* Grid)

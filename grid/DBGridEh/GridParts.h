@@ -1,6 +1,6 @@
 #pragma once
 // The grid's companion objects. Scroll bars, the grid's sum list and the
-// bookmark list work here; the selection, style, center, filter options,
+// bookmark list work here (the selection: Selection.h); style, center, filter options,
 // indicator title and cell parameters only carry their state and give the
 // neutral answers (no selection, no filter row, no style). The filter
 // options are in STFilter.h.
@@ -71,34 +71,8 @@ public:
     static void Publish(TPublisher<TVertDBGridEhScrollBar>& p);
 };
 
-// ---- TBookmarkListEh ----------------------------------------------------------------------
-class TBookmarkListEh : public TBMListEh {
-    STATION_CLASS(TBookmarkListEh, TBMListEh)
-
-public:
-    explicit TBookmarkListEh(TCustomDBGridEh* AGrid) : FGrid(AGrid) {}
-
-protected:
-    TDataSet* GetDataSet() override;
-    void Invalidate() override;
-
-private:
-    TCustomDBGridEh* FGrid;
-};
-
-// ---- TDBGridEhSelection ---------------------------------------------------------------------
-class TDBGridEhSelection : public TObject {
-    STATION_CLASS(TDBGridEhSelection, TObject)
-
-public:
-    explicit TDBGridEhSelection(TCustomDBGridEh* AGrid) : FGrid(AGrid) {}
-    TDBGridEhSelectionType GetSelectionType() const { return FSelectionType; }
-    void Clear() { FSelectionType = gstNon; }
-
-private:
-    TCustomDBGridEh* FGrid;
-    TDBGridEhSelectionType FSelectionType = gstNon;
-};
+class TBookmarkListEh;    // Selection.h
+class TDBGridEhSelection; // Selection.h
 
 // ---- Shared style and center: grids register with them ------------------------------------
 class TDBGridEhSharedObject : public TPersistent {
@@ -137,6 +111,12 @@ public:
     virtual void ApplySorting(TCustomDBGridEh* Grid);
     virtual void DefaultApplyFilter(TCustomDBGridEh* Grid);
     virtual void DefaultApplySorting(TCustomDBGridEh* Grid);
+    // Record moving goes to the dataset's features; without them nothing
+    // moves and the answer is false (MoveRecords.cpp).
+    virtual bool DefaultMoveRecords(TCustomDBGridEh* AGrid, TBMListEh* BookmarkList,
+                                    Integer ToRecNo, bool CheckOnly);
+    virtual bool MoveRecords(TCustomDBGridEh* AGrid, TBMListEh* BookmarkList, Integer ToRecNo,
+                             bool CheckOnly);
 
     TDelegate<void(TCustomDBGridEh* Grid)> OnApplyFilter, OnApplySorting;
 };

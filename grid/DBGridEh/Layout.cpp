@@ -214,6 +214,7 @@ void TCustomDBGridEh::InternalLayout()
                 column->SetIndex(i);
             }
         }
+        FSelection->GetColumns()->Refresh(); // columns gone or moved
         FVisibleColumns.Clear();
         for (Integer i = 0; i < FColumns->GetCount(); ++i)
             if (FColumns->GetColumn(i)->GetVisible())

@@ -204,8 +204,9 @@ void TDBGridPainter::IndicatorCell(TCustomDBGridEh* G, TCellPaintEh& C)
                         C.DataRow < G->InstantReadRecordCount();
     if (record) {
         TInstantReadEh read(G, C.DataRow);
-        multi = G->FOptions.Contains(dgMultiSelect) &&
-                G->CellIsMultiSelected(C.ACol, C.ARow, C.DataCol, TBookmark());
+        TDataSet* dataSet = G->FDataLink->GetDataSet();
+        multi = multi || (G->FOptions.Contains(dgMultiSelect) && dataSet &&
+                          G->FSelection->DataCellSelected(-1, dataSet->GetBookmark()));
     }
     TColor background = G->GetFixedColor();
     if (multi)

@@ -15,6 +15,7 @@
 
 void TCustomDBGridEh::LinkActive(bool Value)
 {
+    FSelection->LinkActive(Value);
     CheckIMemTable();
     if (!Value)
         HideEditor();

@@ -264,17 +264,18 @@ void TCustomDBGridEh::RegetDefaultStyle()
         StyleEhChanged();
 }
 
-// The selection objects hold no cells yet; only "everything" selects one.
-static bool DataCellSelectedEh(TCustomDBGridEh* Grid)
+// The record painted is the dataset's current one while its row is read.
+static bool DataCellSelectedEh(TCustomDBGridEh* Grid, Integer DataCol)
 {
-    return Grid->GetSelection()->GetSelectionType() == gstAll;
+    TDataSet* dataSet = Grid->GetDataLink()->GetDataSet();
+    return dataSet && Grid->GetSelection()->DataCellSelected(DataCol, dataSet->GetBookmark());
 }
 
 bool TCustomDBGridEh::HighlightDataCellColor(Integer DataCol, Integer DataRow, const String& Text,
                                              TGridDrawState& State, TColor& Background,
                                              TFont* AFont)
 {
-    const bool selected = FDataLink->GetActive() && DataCellSelectedEh(this);
+    const bool selected = FDataLink->GetActive() && DataCellSelectedEh(this, DataCol);
     const Integer aCol = FIndicatorOffset + DataCol, aRow = FTitleOffset + DataRow;
     if (FStyle)
         return FStyle->HighlightDataCellColor(this, aCol, aRow, DataCol, DataRow, Text, State,
@@ -319,16 +320,18 @@ bool TCustomDBGridEh::HighlightNoDataCellColor(Integer ACol, Integer ARow, Integ
 }
 
 bool TCustomDBGridEh::CellIsMultiSelected(Integer ACol, Integer ARow, Integer DataCol,
-                                          const TBookmark&)
+                                          const TBookmark& Bookmark)
 {
     const TDBGridEhSelectionType type = FSelection->GetSelectionType();
     if (type == gstAll)
         return true;
     const bool dataRow = ARow >= FTitleOffset && ARow < TCustomGridEh::GetRowCount();
-    if (ACol >= FIndicatorOffset)
-        return dataRow && DataCellSelectedEh(this);
-    (void)DataCol;
-    return false; // record bookmarks and column lists are not kept yet
+    if (ACol >= FIndicatorOffset) {
+        if (!dataRow)
+            return type == gstColumns && FSelection->DataCellSelected(DataCol, Bookmark);
+        return FDataLink->GetActive() && FSelection->DataCellSelected(DataCol, Bookmark);
+    }
+    return dataRow && type == gstRecordBookmarks && FRowBookmarks->IndexOf(Bookmark) >= 0;
 }
 
 bool TCustomDBGridEh::IsSelectionActive()
@@ -345,8 +348,13 @@ bool TCustomDBGridEh::IsSelectionActive()
 void TCustomDBGridEh::SelectionActiveChanged()
 {
     const TDBGridEhSelectionType type = FSelection->GetSelectionType();
-    if (type != gstNon)
-        Invalidate(); // the selection's own rectangle is not kept yet
+    if (type == gstAll) {
+        Invalidate();
+    } else if (type != gstNon) {
+        const TRect r = FSelection->SelectionToGridRect();
+        if (r.Left >= 0)
+            InvalidateGridRect(GridRect(r.Left, r.Top, r.Right, r.Bottom));
+    }
     InvalidateRowCells(this, GetRow());
     FSelectionActive = IsSelectionActive();
 }
