@@ -173,14 +173,16 @@ Integer TCustomDBGridEh::OptimalFooterWidth(TColumnEh* Column)
 }
 
 // The selected columns (all of them when everything is selected) and
-// Column. The selection keeps no column list yet, so a column selection
-// adds none.
+// Column.
 void TCustomDBGridEh::OptimizeSelectedColsWidth(TColumnEh* Column)
 {
     TColumnsEhList list;
     if (FSelection->GetSelectionType() == gstAll)
         for (Integer i = 0; i < FColumns->GetCount(); ++i)
             list.Add(FColumns->GetColumn(i));
+    if (FSelection->GetSelectionType() == gstColumns)
+        for (Integer i = 0; i < FSelection->GetColumns()->GetCount(); ++i)
+            list.Add(FSelection->GetColumns()->GetColumn(i));
     if (Column && list.IndexOf(Column) < 0)
         list.Add(Column);
     OptimizeColsWidth(list);

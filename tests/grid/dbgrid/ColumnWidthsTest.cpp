@@ -190,6 +190,22 @@ TEST_F(ColumnWidths, OptimizeSelectedFitsTheGivenColumnWithoutSelection)
     EXPECT_EQ(Column(1)->GetWidth(), 20);
 }
 
+// With selected columns, they are fitted along with the column given.
+TEST_F(ColumnWidths, OptimizeSelectedFitsTheSelectedColumnsToo)
+{
+    OpenRows({"a rather long name for a column", "short"});
+    Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+    Show();
+    for (Integer i = 0; i < 3; ++i)
+        Column(i)->SetWidth(5);
+    Grid->GetSelection()->GetColumns()->Select(Column(1), false);
+    Grid->OptimizeSelectedColsWidth(Column(0));
+    Harness.ProcessMessages();
+    EXPECT_GT(Column(0)->GetWidth(), 5);
+    EXPECT_GT(Column(1)->GetWidth(), 5);
+    EXPECT_EQ(Column(2)->GetWidth(), 5);
+}
+
 TEST_F(ColumnWidths, OptimizeKeepsTheRecordAtItsRow)
 {
     std::vector<std::string> names;
