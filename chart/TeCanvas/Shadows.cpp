@@ -122,17 +122,54 @@ TShadowArea ShadowsArea(const TBitmap* Back, Integer Left, Integer Top, Integer 
     return a;
 }
 
-// Both passes of the blur up to the vertical sums, for every pixel of the
-// bands inside Area (those whose weights all fell outside left out).
-// Each pixel is computed from its own kernel; a row (horizontal pass) or
-// column (vertical pass) equal to the one before gives the same sums, so
-// those are reused: a shape drawn on white has few distinct rows and columns.
-std::vector<TShadowBandPixel> ShadowsBandSums(const TRGBLines& Lines, Integer Width,
-                                              Integer Height, Integer HorizSize, Integer VertSize,
-                                              double Smoothness, bool FullDraw,
-                                              const TShadowArea& Area)
+// Each position's total weight: the taps of its kernel that fall inside
+// 0 ... Limit - 1.
+std::vector<Int64> ShadowsTotals(const std::vector<Integer>& Weights, Integer Half, Integer Limit)
 {
-    std::vector<TRGB> work(static_cast<std::size_t>(Width) * Height);
+    std::vector<Int64> prefix(Weights.size() + 1, 0);
+    for (std::size_t k = 0; k < Weights.size(); ++k)
+        prefix[k + 1] = prefix[k] + Weights[k];
+    std::vector<Int64> totals(static_cast<std::size_t>(Limit), 0);
+    for (Integer c = 0; c < Limit; ++c) {
+        const Integer first = std::max(0, Half - c);
+        const Integer last = std::min<Integer>(2 * Half, Limit - 1 - c + Half);
+        if (last >= first)
+            totals[c] = prefix[last + 1] - prefix[first];
+    }
+    return totals;
+}
+
+// For each of Count pixels, where the run of equal pixels it ends starts.
+template <typename At>
+void ShadowsRunStarts(std::vector<Integer>& Starts, Integer Count, At&& PixelAt)
+{
+    Starts.resize(static_cast<std::size_t>(Count));
+    for (Integer p = 0; p < Count; ++p)
+        Starts[p] = p > 0 && PixelAt(p) == PixelAt(p - 1) ? Starts[p - 1] : p;
+}
+
+// The work image of the horizontal pass, kept between blurs: a fresh one
+// of a whole chart's size costs more in new pages than the blur itself.
+std::vector<TRGB>& ShadowsWorkImage(std::size_t Size)
+{
+    thread_local std::vector<TRGB> work;
+    work.assign(Size, TRGB{});
+    return work;
+}
+
+// Both passes of the blur up to the vertical sums, for every pixel of the
+// bands inside Area (those whose weights all fell outside left out), each
+// handed to Put as a TShadowBandPixel.
+// Each pixel is computed from its own kernel, but where every tap inside
+// holds one colour the weighted mean is that colour (C * T / T, exact), and
+// a row (horizontal pass) or column (vertical pass) equal to the one before
+// gives the same sums, so those are reused.
+template <typename PutPixel>
+void ShadowsBandSums(const TRGBLines& Lines, Integer Width, Integer Height, Integer HorizSize,
+                     Integer VertSize, double Smoothness, bool FullDraw, const TShadowArea& Area,
+                     PutPixel&& Put)
+{
+    std::vector<TRGB>& work = ShadowsWorkImage(static_cast<std::size_t>(Width) * Height);
     const auto workAt = [&](Integer y, Integer x) -> TRGB& {
         return work[static_cast<std::size_t>(y) * Width + x];
     };
@@ -144,23 +181,32 @@ std::vector<TShadowBandPixel> ShadowsBandSums(const TRGBLines& Lines, Integer Wi
     // every row, the bottom rows whole.
     const auto fullRow = [&](Integer y) { return FullDraw || y >= limitY; };
     const auto fullColumn = [&](Integer x) { return FullDraw || x >= limitX; };
+    std::vector<Integer> runStarts;
 
     // Horizontal pass into the work image.
     std::vector<Integer> weights = TeeShadowWeights(HorizSize, base);
+    std::vector<Int64> totals = ShadowsTotals(weights, HorizSize, Width);
     Integer previousRow = -1;
     for (Integer y = y0; y <= y1; ++y) {
         const TRGB* row = Lines[y];
         const bool same = previousRow >= 0 && std::equal(row, row + Width, Lines[previousRow]);
         const bool previousFull = previousRow >= 0 && fullRow(previousRow);
+        if (!same)
+            ShadowsRunStarts(runStarts, Width, [row](Integer p) { return row[p]; });
         for (Integer x = fullRow(y) ? x0 : std::max(x0, limitX); x <= x1; ++x) {
             if (same && (previousFull || x >= limitX)) {
                 workAt(y, x) = workAt(previousRow, x);
                 continue;
             }
+            if (totals[x] == 0)
+                continue;
+            const Integer last = std::min(Width - 1, x + HorizSize);
+            if (runStarts[last] <= std::max(0, x - HorizSize)) {
+                workAt(y, x) = row[last];
+                continue;
+            }
             const TShadowSums s = ShadowsKernel(weights, HorizSize, x, Width,
                                                 [row](Integer p) -> const TRGB& { return row[p]; });
-            if (s.Total == 0)
-                continue;
             const double factor = 1.0 / double(s.Total);
             TRGB& out = workAt(y, x);
             out.Blue = ShadowsByte(ShadowsRound(s.Blue * factor));
@@ -172,7 +218,7 @@ std::vector<TShadowBandPixel> ShadowsBandSums(const TRGBLines& Lines, Integer Wi
 
     // Vertical sums of the work image.
     weights = TeeShadowWeights(VertSize, base);
-    std::vector<TShadowBandPixel> band;
+    totals = ShadowsTotals(weights, VertSize, Height);
     std::vector<TShadowSums> sums(static_cast<std::size_t>(Height)); // the column before's
     std::vector<char> summed(static_cast<std::size_t>(Height), 0);
     Integer previousColumn = -1;
@@ -180,51 +226,78 @@ std::vector<TShadowBandPixel> ShadowsBandSums(const TRGBLines& Lines, Integer Wi
         bool same = previousColumn >= 0;
         for (Integer q = 0; same && q < Height; ++q)
             same = workAt(q, x) == workAt(q, previousColumn);
-        if (!same)
+        if (!same) {
             std::fill(summed.begin(), summed.end(), 0);
+            ShadowsRunStarts(runStarts, Height, [&](Integer q) { return workAt(q, x); });
+        }
         for (Integer y = fullColumn(x) ? y0 : std::max(y0, limitY); y <= y1; ++y) {
             if (!summed[y]) {
-                sums[y] = ShadowsKernel(weights, VertSize, y, Height,
-                                        [&](Integer q) -> const TRGB& { return workAt(q, x); });
+                const Integer last = std::min(Height - 1, y + VertSize);
+                if (runStarts[last] <= std::max(0, y - VertSize)) {
+                    const TRGB& c = workAt(last, x);
+                    const Int64 t = totals[y];
+                    sums[y] = TShadowSums{c.Blue * t, c.Green * t, c.Red * t, t};
+                } else {
+                    sums[y] = ShadowsKernel(weights, VertSize, y, Height,
+                                            [&](Integer q) -> const TRGB& { return workAt(q, x); });
+                }
                 summed[y] = 1;
             }
             const TShadowSums& t = sums[y];
             if (t.Total == 0)
                 continue;
             const double scale = 1.0 / 255 / double(t.Total);
-            band.push_back({x, y, t, t.Blue * scale, t.Green * scale, t.Red * scale});
+            Put(TShadowBandPixel{x, y, t, t.Blue * scale, t.Green * scale, t.Red * scale});
         }
         previousColumn = x;
     }
-    return band;
 }
 
-// The blurred band multiplied into Back at (Left, Top) as a mask, or
-// written into the bitmap's rows when Back is nil; with a DC only where it
-// is visible.
-void ShadowsApply(const std::vector<TShadowBandPixel>& Band, const TRGBLines& Lines,
-                  TBitmap* Back, Integer Left, Integer Top, HDC DC)
-{
-    TRGBLines backLines;
-    if (Back)
-        TeeCalcLines(backLines, Back);
-    for (const TShadowBandPixel& p : Band) {
-        if (DC && !PtVisible(DC, p.X + Left, p.Y + Top))
-            continue;
-        if (Back) {
-            TRGB& d = backLines[p.Y + Top][p.X + Left];
+// Multiplies one blurred pixel into Back at (Left, Top) as a mask, or
+// writes it into the bitmap's rows when Back is nil; with a DC only where
+// it is visible.
+class TShadowsApplier {
+public:
+    TShadowsApplier(const TRGBLines& Lines, TBitmap* Back, Integer Left, Integer Top, HDC DC)
+        : FLines(Lines), FBack(Back), FLeft(Left), FTop(Top), FDC(DC)
+    {
+        if (Back)
+            TeeCalcLines(FBackLines, Back);
+    }
+
+    void operator()(const TShadowBandPixel& p) const
+    {
+        if (FDC && !PtVisible(FDC, p.X + FLeft, p.Y + FTop))
+            return;
+        if (FBack) {
+            TRGB& d = FBackLines[p.Y + FTop][p.X + FLeft];
             d.Blue = ShadowsByte(ShadowsRound(p.MaskBlue * d.Blue));
             d.Green = ShadowsByte(ShadowsRound(p.MaskGreen * d.Green));
             d.Red = ShadowsByte(ShadowsRound(p.MaskRed * d.Red));
         } else {
             const TShadowSums& s = p.Sums;
-            TRGB& d = Lines[p.Y][p.X];
+            TRGB& d = FLines[p.Y][p.X];
             const double factor = 1.0 / double(s.Total);
             d.Blue = ShadowsByte(ShadowsRound(s.Blue * factor));
             d.Green = ShadowsByte(ShadowsRound(s.Green * factor));
             d.Red = ShadowsByte(ShadowsRound(s.Red * factor));
         }
     }
+
+private:
+    TRGBLines FLines;
+    TBitmap* FBack;
+    TRGBLines FBackLines;
+    Integer FLeft, FTop;
+    HDC FDC;
+};
+
+void ShadowsApply(const std::vector<TShadowBandPixel>& Band, TBitmap* Back, Integer Left,
+                  Integer Top, HDC DC)
+{
+    const TShadowsApplier apply({}, Back, Left, Top, DC);
+    for (const TShadowBandPixel& p : Band)
+        apply(p);
 }
 
 // The blurred bands of plain rectangles that lay wholly on the canvas, by
@@ -260,10 +333,10 @@ void TeeShadowSmooth(TBitmap* Bitmap, TBitmap* Back, Integer Left, Integer Top, 
     Height = std::min(Height, Bitmap->GetHeight());
     if (Width <= 0 || Height <= 0)
         return;
-    const std::vector<TShadowBandPixel> band =
-        ShadowsBandSums(lines, Width, Height, std::abs(HorizSize), std::abs(VertSize), Smoothness,
-                        FullDraw, ShadowsArea(Back, Left, Top, Width, Height));
-    ShadowsApply(band, lines, Back, Left, Top, Clip && Canvas ? Canvas->GetHandle() : nullptr);
+    const TShadowsApplier apply(lines, Back, Left, Top,
+                                Clip && Canvas ? Canvas->GetHandle() : nullptr);
+    ShadowsBandSums(lines, Width, Height, std::abs(HorizSize), std::abs(VertSize), Smoothness,
+                    FullDraw, ShadowsArea(Back, Left, Top, Width, Height), apply);
 }
 
 // ---- TTeeShadow ------------------------------------------------------------------------
@@ -597,7 +670,7 @@ void TTeeShadow::DrawSmooth(TCanvas3D* Canvas, const TRect& R, bool IsEllipse, b
     if (cacheable) {
         for (const TShadowCacheEntry& entry : GShadowCache) {
             if (entry.Key == key) {
-                ShadowsApply(entry.Band, {}, back, R.Left, R.Top, dc);
+                ShadowsApply(entry.Band, back, R.Left, R.Top, dc);
                 return;
             }
         }
@@ -625,9 +698,10 @@ void TTeeShadow::DrawSmooth(TCanvas3D* Canvas, const TRect& R, bool IsEllipse, b
     }
     TRGBLines lines;
     TeeCalcLines(lines, &bitmap);
-    std::vector<TShadowBandPixel> band =
-        ShadowsBandSums(lines, width, height, aH, aV, (FSmoothBlur + 180) * 0.01, fullDraw, area);
-    ShadowsApply(band, lines, back, R.Left, R.Top, dc);
+    std::vector<TShadowBandPixel> band;
+    ShadowsBandSums(lines, width, height, aH, aV, (FSmoothBlur + 180) * 0.01, fullDraw, area,
+                    [&band](const TShadowBandPixel& p) { band.push_back(p); });
+    ShadowsApply(band, back, R.Left, R.Top, dc);
     if (GShadowCache.size() == ShadowCacheSize)
         GShadowCache.pop_front();
     GShadowCache.push_back({key, std::move(band)});
