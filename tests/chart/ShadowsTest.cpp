@@ -39,14 +39,14 @@ struct TShadowsBuffered {
 // real one, which reuses repeated rows and columns and keeps rectangles'
 // bands.
 void ShadowsReferenceBlur(TBitmap* Bitmap, TBitmap* Back, Integer Left, Integer Top,
-                          Integer Size, bool FullDraw)
+                          Integer Size, bool FullDraw, double Smoothness = 1.8)
 {
     TRGBLines lines, backLines;
     TeeCalcLines(lines, Bitmap);
     if (Back)
         TeeCalcLines(backLines, Back);
     const Integer w = Bitmap->GetWidth(), h = Bitmap->GetHeight();
-    const std::vector<Integer> weights = TeeShadowWeights(Size, (1.8 + 180) * 0.01);
+    const std::vector<Integer> weights = TeeShadowWeights(Size, (Smoothness + 180) * 0.01);
     std::vector<TRGB> work(std::size_t(w * h));
     const Integer x0 = Left < 0 ? -Left : 0, y0 = Top < 0 ? -Top : 0;
     const Integer x1 = Back ? std::min(w, Back->GetWidth() - Left) - 1 : w - 1;
@@ -147,6 +147,70 @@ TEST(ShadowsTest, BlurMatchesThePlainDefinition)
         EXPECT_TRUE(ShadowsSamePixels(back, expectedBack)) << c.Name;
         EXPECT_TRUE(ShadowsSamePixels(source, expected)) << c.Name;
     }
+}
+
+// Shapes on white, as shadows are drawn, at random places and colours: the
+// blur copies the colour of flat windows and must give every byte the
+// plain definition gives, at the smallest, the default and wide kernels
+// (whose outer weights round to nothing), into a bitmap and onto another.
+TEST(ShadowsTest, BlurOfShapesMatchesThePlainDefinition)
+{
+    enum TShape { Ellipse, Rectangle, Wedge, Text, Noise };
+    struct {
+        Integer Width, Height, Size;
+        double Smoothness;
+        bool FullDraw, WithBack;
+        Integer Left, Top;
+    } const sizes[] = {
+        {40, 30, 1, 1.8, true, true, 3, 2},      {120, 80, 4, 1.8, true, true, 0, 0},
+        {90, 70, 10, 2.8, false, true, -6, -4}, {160, 60, 25, 0.3, true, false, 0, 0},
+        {70, 90, 7, 1.8, false, false, 0, 0},   {60, 50, 3, 11.8, true, true, 90, 70},
+    };
+    std::mt19937 random(7);
+    const auto pick = [&random](Integer From, Integer To) {
+        return From + Integer(random() % unsigned(To - From + 1));
+    };
+    for (const TShape shape : {Ellipse, Rectangle, Wedge, Text, Noise})
+        for (const auto& c : sizes)
+            for (int round = 0; round < 3; ++round) {
+                TBitmap source;
+                source.SetPixelFormat(pf24bit);
+                source.SetSize(c.Width, c.Height);
+                TCanvas* canvas = source.GetCanvas();
+                canvas->GetBrush()->SetColor(clWhite);
+                canvas->FillRect(TRect{0, 0, c.Width, c.Height});
+                const TColor colour = TColor(random() & 0xFFFFFF);
+                canvas->GetBrush()->SetColor(colour);
+                canvas->GetPen()->SetStyle(psClear);
+                const TRect r{pick(0, c.Width / 3), pick(0, c.Height / 3),
+                              pick(c.Width / 2, c.Width), pick(c.Height / 2, c.Height)};
+                switch (shape) {
+                case Ellipse: canvas->Ellipse(r); break;
+                case Rectangle: canvas->Rectangle(r); break;
+                case Wedge:
+                    canvas->Pie(r.Left, r.Top, r.Right, r.Bottom, pick(0, c.Width), 0, 0,
+                                pick(0, c.Height));
+                    break;
+                case Text:
+                    canvas->GetFont()->SetColor(colour);
+                    canvas->GetBrush()->SetStyle(bsClear);
+                    canvas->TextOut(r.Left, r.Top, "Shadow 42");
+                    break;
+                case Noise: ShadowsNoise(source, c.Width, c.Height, random(), pick(1, 3)); break;
+                }
+                TBitmap expected, back, expectedBack;
+                expected.Assign(&source);
+                ShadowsNoise(back, 110, 90, round);
+                ShadowsNoise(expectedBack, 110, 90, round);
+                ShadowsReferenceBlur(&expected, c.WithBack ? &expectedBack : nullptr, c.Left, c.Top,
+                                     c.Size, c.FullDraw, c.Smoothness);
+                TeeShadowSmooth(&source, c.WithBack ? &back : nullptr, c.Left, c.Top, c.Width,
+                                c.Height, c.Size, c.Size, c.Smoothness, c.FullDraw, nullptr, false);
+                const auto where = testing::Message() << "shape " << shape << " size " << c.Size
+                                                      << " round " << round;
+                EXPECT_TRUE(ShadowsSamePixels(back, expectedBack)) << where;
+                EXPECT_TRUE(ShadowsSamePixels(source, expected)) << where;
+            }
 }
 
 // A plain rectangle's shadow is kept between draws: drawn again over other
