@@ -150,12 +150,22 @@ void ShadowsRunStarts(std::vector<Integer>& Starts, Integer Count, At&& PixelAt)
 
 // The work image of the horizontal pass, kept between blurs: a fresh one
 // of a whole chart's size costs more in new pages than the blur itself.
-std::vector<TRGB>& ShadowsWorkImage(std::size_t Size)
+// One bigger than a large screen (a print) is let go after its blur.
+constexpr std::size_t ShadowsKeptWorkPixels = 3840 * 2160;
+
+std::vector<TRGB>& ShadowsWorkImage()
 {
     thread_local std::vector<TRGB> work;
-    work.assign(Size, TRGB{});
     return work;
 }
+
+struct TShadowsWorkRelease {
+    ~TShadowsWorkRelease()
+    {
+        if (ShadowsWorkImage().capacity() > ShadowsKeptWorkPixels)
+            std::vector<TRGB>().swap(ShadowsWorkImage());
+    }
+};
 
 // Both passes of the blur up to the vertical sums, for every pixel of the
 // bands inside Area (those whose weights all fell outside left out), each
@@ -169,7 +179,9 @@ void ShadowsBandSums(const TRGBLines& Lines, Integer Width, Integer Height, Inte
                      Integer VertSize, double Smoothness, bool FullDraw, const TShadowArea& Area,
                      PutPixel&& Put)
 {
-    std::vector<TRGB>& work = ShadowsWorkImage(static_cast<std::size_t>(Width) * Height);
+    const TShadowsWorkRelease release;
+    std::vector<TRGB>& work = ShadowsWorkImage();
+    work.assign(static_cast<std::size_t>(Width) * Height, TRGB{});
     const auto workAt = [&](Integer y, Integer x) -> TRGB& {
         return work[static_cast<std::size_t>(y) * Width + x];
     };
