@@ -853,21 +853,13 @@ void TCustomRichEdit::CMEnabledChanged(TMessage& Message)
 void TCustomRichEdit::KeyPress(Char& Key)
 {
     TWinControl::KeyPress(Key);
-    if (Key == '\r' && !FWantReturns && GetKeyState(VK_CONTROL) >= 0)
-        Key = '\0';
-    else if (Key == '\t' && !FWantTabs)
-        Key = '\0';
+    FilterMultiLineKey(Key, FWantReturns, FWantTabs);
 }
 
 void TCustomRichEdit::WMGetDlgCode(TMessage& Message)
 {
     STATION_INHERITED_MESSAGE(Message);
-    if (FWantTabs)
-        Message.Result |= DLGC_WANTTAB;
-    else
-        Message.Result &= ~static_cast<LRESULT>(DLGC_WANTTAB);
-    if (!FWantReturns)
-        Message.Result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS);
+    AdjustMultiLineDlgCode(Message, FWantReturns, FWantTabs);
 }
 
 // ---- Properties --------------------------------------------------------------------------------

@@ -205,6 +205,12 @@ private:
 // one, when it holds a line). The memo's and the rich edit's lines share it.
 void DefineLinesStrings(TFiler* Filer, TStrings* Strings, TStrings* Ancestor);
 
+// The multi-line edits' rules for Enter and Tab: a key the edit does not
+// want is dropped from KeyPress (Ctrl+Enter always passes), and the dialog
+// code asks for Tab and every key only as the edit wants them.
+void FilterMultiLineKey(Char& Key, bool WantReturns, bool WantTabs);
+void AdjustMultiLineDlgCode(TMessage& Message, bool WantReturns, bool WantTabs);
+
 // The multi-line edit. Lines is a live view on the window's text: Lines[i]
 // is the i-th hard line (a wrapped line stays one), Count leaves out the
 // empty line after a final break, and every change goes to the window.

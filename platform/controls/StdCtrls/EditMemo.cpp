@@ -226,24 +226,34 @@ void TCustomMemo::CreateParams(TCreateParams& Params)
 }
 
 // Enter without WantReturns and Tab without WantTabs type nothing (Ctrl+Enter still breaks).
+void FilterMultiLineKey(Char& Key, bool WantReturns, bool WantTabs)
+{
+    if (Key == '\r' && !WantReturns && GetKeyState(VK_CONTROL) >= 0)
+        Key = '\0';
+    else if (Key == '\t' && !WantTabs)
+        Key = '\0';
+}
+
+void AdjustMultiLineDlgCode(TMessage& Message, bool WantReturns, bool WantTabs)
+{
+    if (WantTabs)
+        Message.Result |= DLGC_WANTTAB;
+    else
+        Message.Result &= ~static_cast<LRESULT>(DLGC_WANTTAB);
+    if (!WantReturns)
+        Message.Result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS);
+}
+
 void TCustomMemo::KeyPress(Char& Key)
 {
     TCustomEdit::KeyPress(Key);
-    if (Key == '\r' && !FWantReturns && GetKeyState(VK_CONTROL) >= 0)
-        Key = '\0';
-    else if (Key == '\t' && !FWantTabs)
-        Key = '\0';
+    FilterMultiLineKey(Key, FWantReturns, FWantTabs);
 }
 
 void TCustomMemo::WMGetDlgCode(TMessage& Message)
 {
     STATION_INHERITED_MESSAGE(Message);
-    if (FWantTabs)
-        Message.Result |= DLGC_WANTTAB;
-    else
-        Message.Result &= ~static_cast<LRESULT>(DLGC_WANTTAB);
-    if (!FWantReturns)
-        Message.Result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS);
+    AdjustMultiLineDlgCode(Message, FWantReturns, FWantTabs);
 }
 
 void TCustomMemo::SetLines(TStrings* Value)
