@@ -261,6 +261,18 @@ public:
     void SetSortMarkedColumns();
     // The column filters to the data: OnApplyFilter, else DefaultApplyFilter.
     void ApplyFilter();
+    // ---- Filter row (FilterRow.cpp) ---------------------------------------------------------
+    // The key and mouse handlers call these; the filter row's editor lives
+    // behind them.
+    bool GetFilterEditMode() const { return FFilterEditMode; }
+    Integer GetFilterEditColumn() const { return FFilterEditColumn; }
+    bool CanFilterCol(Integer DataCol);
+    bool CheckCellFilter(Integer ACol, Integer ARow, const TPoint& Pt);
+    void StartEditFilter(Integer DataCol);
+    void StopEditFilter();
+    void HideFilterEdit();
+    void UpdateFilterEdit(bool Activate);
+    void ShowFilterEditorChar(Char Ch);
     // ---- Selections (Selection.cpp) ---------------------------------------------------------
     // Keeps the selection when dghClearSelection is off; the anchor goes.
     void ClearSelection();
@@ -547,6 +559,8 @@ private:
     Byte FUpdateLock = 0;
     std::unique_ptr<TDBGridEhScrollBar> FVertScrollBar;
     std::unique_ptr<TSTDBGridEhFilter> FSTFilter;
+    bool FFilterEditMode = false;
+    Integer FFilterEditColumn = -1;
     bool FEvenRowColorAssigned = false, FOddRowColorAssigned = false;
     TColor FEvenRowColor = clWindow, FOddRowColor = clWindow;
     Integer FContraColCount = 0;
