@@ -522,7 +522,7 @@ void TDBGridInplaceEdit::ProcessSearchStr(String& Chars)
         return;
     TField* field = column->GetField();
     auto prefix = [&] {
-        return GetText().substr(0, static_cast<std::size_t>(GetSelStart())) + Chars;
+        return GetText().substr(0, SelectionBytes().first) + Chars;
     };
     TGridDataLinkEh* link = grid->GetDataLink();
     auto editing = [&] {
@@ -547,14 +547,13 @@ void TDBGridInplaceEdit::ProcessSearchStr(String& Chars)
             const Variant keys = lookup->GetFieldValues(field->GetLookupKeyFields());
             if (editing()) {
                 SetEditorText(text);
-                SetSelStart(static_cast<Integer>(typed.size()));
-                SetSelLength(static_cast<Integer>(text.size() - typed.size()));
+                SelectRestAfter(text, typed.size());
                 grid->SetEditKeyValue(keys);
                 grid->SetEditTextValue(text);
             }
         } else if (column->OnNotInList && editing()) {
             SetEditorText(typed);
-            SetSelStart(static_cast<Integer>(typed.size()));
+            SetCaretAfter(typed, typed.size());
             grid->SetEditKeyValue(Null());
             grid->SetEditTextValue(typed);
         }
@@ -580,14 +579,13 @@ void TDBGridInplaceEdit::ProcessSearchStr(String& Chars)
             if (link->GetEditing())
                 link->Modified();
             SetEditorText(text);
-            SetSelStart(static_cast<Integer>(typed.size()));
-            SetSelLength(static_cast<Integer>(text.size() - typed.size()));
+            SelectRestAfter(text, typed.size());
             grid->SetEditTextValue(text);
             if (FPickDropDown)
                 FPickDropDown->SetItemIndex(found);
         } else if (column->OnNotInList && keyPick && editing()) {
             SetEditorText(typed);
-            SetSelStart(static_cast<Integer>(typed.size()));
+            SetCaretAfter(typed, typed.size());
             grid->SetEditKeyValue(Null());
             grid->SetEditTextValue(typed);
             if (FPickDropDown)
@@ -617,12 +615,33 @@ void TDBGridInplaceEdit::SyncPendingValue()
     grid->SetEditKeyValue(keys);
 }
 
+std::pair<std::size_t, std::size_t> TDBGridInplaceEdit::SelectionBytes()
+{
+    const String text = GetText();
+    const Integer start = std::max(0, GetSelStart());
+    const auto from = static_cast<std::size_t>(Utf16UnitsToBytes(text, start));
+    const auto to = static_cast<std::size_t>(
+        Utf16UnitsToBytes(text, start + std::max(0, GetSelLength())));
+    return {from, to - from};
+}
+
+void TDBGridInplaceEdit::SetCaretAfter(const String& Text, std::size_t Bytes)
+{
+    SetSelStart(Utf16Length(Text.substr(0, Bytes)));
+}
+
+void TDBGridInplaceEdit::SelectRestAfter(const String& Text, std::size_t Bytes)
+{
+    const Integer at = Utf16Length(Text.substr(0, Bytes));
+    SetSelStart(at);
+    SetSelLength(Utf16Length(Text) - at);
+}
+
 String TDBGridInplaceEdit::TextWithoutSelection()
 {
     const String text = GetText();
-    const auto start = static_cast<std::size_t>(std::max(0, GetSelStart()));
-    const auto length = static_cast<std::size_t>(std::max(0, GetSelLength()));
-    return text.substr(0, start) + (start + length < text.size() ? text.substr(start + length) : "");
+    const auto [start, length] = SelectionBytes();
+    return text.substr(0, start) + text.substr(start + length);
 }
 
 // ---- Keys ------------------------------------------------------------------------------------
@@ -687,8 +706,7 @@ void TDBGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift)
     }
     if (column && (type == ctLookupField || type == ctKeyPickList) && Shift.Empty() &&
         (Key == VK_DELETE || Key == VK_BACK) && column->CanModify(false)) {
-        const bool all = GetSelStart() == 0 &&
-                         GetSelLength() == static_cast<Integer>(GetText().size());
+        const bool all = GetSelStart() == 0 && GetSelLength() == Utf16Length(GetText());
         if (Key == VK_DELETE && all && column->CanModify(true)) {
             if (FEditKind == iekLookupList && LookupFieldsWritable(column)) {
                 grid->GetDataLink()->Edit();
@@ -710,18 +728,16 @@ void TDBGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift)
             }
             Key = VK_LEFT; // Backspace walks left where free text cannot be typed
         } else if (column->CanModify(true)) {
-            const String rest = TextWithoutSelection();
-            Integer at = GetSelStart();
-            String text = rest;
+            const std::size_t start = SelectionBytes().first;
+            String text = TextWithoutSelection();
+            Integer at = static_cast<Integer>(start);
             if (Key == VK_BACK && GetSelLength() == 0 && at > 0) {
-                Integer from = at - 1;
-                while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80)
-                    --from;
+                const Integer from = CharStartIndex(text, at) - 1;
                 text.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(at - from));
                 at = from;
             }
             SetEditorText(text);
-            SetSelStart(at);
+            SetCaretAfter(text, static_cast<std::size_t>(at));
             SyncPendingValue();
             Key = 0;
             return;
@@ -1010,15 +1026,14 @@ void TDBGridInplaceEdit::WMPaste(TMessage& Message)
     if (!Clipboard()->HasFormat(CF_TEXT))
         return;
     const String text = GetText();
-    const auto start = static_cast<std::size_t>(GetSelStart());
-    const auto length = static_cast<std::size_t>(GetSelLength());
-    const String pasted = text.substr(0, start) + Clipboard()->GetAsText() +
-                          (start + length < text.size() ? text.substr(start + length) : "");
+    const auto [start, length] = SelectionBytes();
+    const String pasted =
+        text.substr(0, start) + Clipboard()->GetAsText() + text.substr(start + length);
     TField* field = column->GetField();
     String newText;
     Variant keys = Null();
     bool take = false;
-    Integer caret = static_cast<Integer>(pasted.size());
+    const std::size_t caret = pasted.size();
     if (FEditKind == iekLookupList) {
         TDataSet* lookup = column->UsedLookupDataSet();
         if (!lookup || !field)
@@ -1053,8 +1068,7 @@ void TDBGridInplaceEdit::WMPaste(TMessage& Message)
         return;
     link->Modified();
     SetEditorText(newText);
-    SetSelStart(caret);
-    SetSelLength(static_cast<Integer>(newText.size()) - caret);
+    SelectRestAfter(newText, std::min(caret, newText.size()));
     if (FEditKind == iekLookupList)
         grid->SetEditKeyValue(keys);
     grid->SetEditTextValue(newText);

@@ -17,6 +17,7 @@
 #include "grid/ToolCtrlsEh.h"
 
 #include <memory>
+#include <utility>
 
 class TCustomDBGridEh;
 class TPopupCalculatorEh;
@@ -110,6 +111,11 @@ private:
     void DrawEditImage(HDC DC);
     void SyncPendingValue();
     String TextWithoutSelection();
+    // The edit counts UTF-16 units, the texts are UTF-8: the selection in
+    // bytes of GetText(), and the caret or selection set from byte counts.
+    std::pair<std::size_t, std::size_t> SelectionBytes();
+    void SetCaretAfter(const String& Text, std::size_t Bytes);
+    void SelectRestAfter(const String& Text, std::size_t Bytes);
     TEditButtonEh* FindEditButtonByShortCut(TShortCut ShortCut);
     bool LookupFieldsWritable(TColumnEh* Column);
     void PickListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X,

@@ -760,3 +760,35 @@ Integer CharStartIndex(const String& s, Integer index)
         StrCharSpanAt(StrBytes(s), s.size(), static_cast<std::size_t>(index) - 1);
     return static_cast<Integer>(span.Start) + 1;
 }
+
+namespace {
+
+// A four-byte sequence is a surrogate pair; a stray byte is one replacement
+// character, as the edit's decoder makes it.
+Integer StrUtf16Units(const StrCharSpan& Span) { return Span.Length == 4 ? 2 : 1; }
+
+} // namespace
+
+Integer Utf16Length(const String& s)
+{
+    Integer units = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const StrCharSpan span = StrCharSpanAt(StrBytes(s), s.size(), i);
+        units += StrUtf16Units(span);
+        i = span.Start + span.Length;
+    }
+    return units;
+}
+
+Integer Utf16UnitsToBytes(const String& s, Integer units)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const StrCharSpan span = StrCharSpanAt(StrBytes(s), s.size(), i);
+        units -= StrUtf16Units(span);
+        if (units < 0)
+            break;
+        i = span.Start + span.Length;
+    }
+    return static_cast<Integer>(i);
+}

@@ -157,3 +157,9 @@ Integer NextCharIndex(const String& s, Integer index);
 // outside the string). Removing the last character whole:
 //   Delete(s, CharStartIndex(s, Length(s)), MaxInt)
 Integer CharStartIndex(const String& s, Integer index);
+
+// Edit controls count positions in UTF-16 units while texts are UTF-8: the
+// units of a whole text, and the bytes of its first `units` units (never
+// ending inside a character; clamped to the text).
+Integer Utf16Length(const String& s);
+Integer Utf16UnitsToBytes(const String& s, Integer units);

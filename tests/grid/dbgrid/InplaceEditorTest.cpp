@@ -245,6 +245,78 @@ TEST_F(InplaceEditorTest, TheMissingValueMarkRunsUnderTheText)
     Table->Cancel();
 }
 
+namespace {
+
+// Orders whose CodeText looks Code up in a small code table; the grid edits
+// CodeText in a lookup editor.
+struct TLookupOrders {
+    explicit TLookupOrders(std::initializer_list<const char*> Texts)
+    {
+        form->SetBounds(40, 40, 400, 200);
+        auto* codes = new TMemoryDataSet(form.get());
+        codes->GetFieldDefs()->Add("Code", ftInteger);
+        codes->GetFieldDefs()->Add("Text", ftString, 20);
+        codes->Open();
+        Integer next = 1;
+        for (const char* t : Texts)
+            codes->AppendRecord({next++, t});
+        orders = new TMemoryDataSet(form.get());
+        auto* code = new TIntegerField(form.get());
+        code->SetFieldName("Code");
+        code->SetDataSet(orders);
+        auto* text = new TStringField(form.get());
+        text->SetFieldName("CodeText");
+        text->SetFieldKind(fkLookup);
+        text->SetKeyFields("Code");
+        text->SetLookupDataSet(codes);
+        text->SetLookupKeyFields("Code");
+        text->SetLookupResultField("Text");
+        text->SetDataSet(orders);
+        orders->Open();
+        orders->AppendRecord({1});
+        auto* source = new TDataSource(form.get());
+        source->SetDataSet(orders);
+        grid = new TDBGridEh(form.get());
+        grid->SetParent(form.get());
+        grid->SetBounds(0, 0, 380, 180);
+        grid->SetDataSource(source);
+        grid->SetOptions(grid->GetOptions() + dgAlwaysShowEditor);
+        form->Show();
+        grid->SetFocus();
+        grid->SetSelectedIndex(grid->GetFieldColumns("CodeText")->GetIndex());
+        grid->ShowEditor();
+        harness.ProcessMessages();
+        editor = grid->GetDBInplaceEditor();
+    }
+    TTestHarness harness;
+    std::unique_ptr<TForm> form{new TForm(nullptr)};
+    TMemoryDataSet* orders = nullptr;
+    TDBGridEh* grid = nullptr;
+    TDBGridInplaceEdit* editor = nullptr;
+};
+
+} // namespace
+
+// Edit positions count UTF-16 units, the texts are UTF-8: a Chinese first
+// letter must complete the whole name and select what follows it.
+TEST(InplaceEditorLookup, AChineseFirstLetterCompletesAndSelectsTheRest)
+{
+    TLookupOrders f({"甲板", "通道一号", "通信"});
+    ASSERT_NE(f.editor, nullptr);
+    ASSERT_EQ(f.editor->GetEditKind(), iekLookupList);
+    f.editor->SelectAll();
+    f.harness.Type("通");
+    EXPECT_EQ(f.editor->GetText(), "通道一号");
+    EXPECT_EQ(f.editor->GetSelStart(), 1);
+    EXPECT_EQ(f.editor->GetSelLength(), 3);
+    EXPECT_EQ(f.grid->GetEditKeyValue(), Variant(2));
+    f.harness.Type("信");
+    EXPECT_EQ(f.editor->GetText(), "通信");
+    EXPECT_EQ(f.editor->GetSelStart(), 2);
+    EXPECT_EQ(f.grid->GetEditKeyValue(), Variant(3));
+    f.orders->Cancel();
+}
+
 TEST(InplaceEditorLookup, TypingCompletesFromTheLookupDataset)
 {
     TTestHarness harness;

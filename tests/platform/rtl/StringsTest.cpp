@@ -419,6 +419,22 @@ TEST(StringsTest, CharacterSteps)
     }
 }
 
+TEST(StringsTest, EditUnitsAndBytes)
+{
+    const String s = "a中\xFF\xF0\x9F\x98\x80" "b"; // a, 中, a stray byte, 😀 (two units), b
+    EXPECT_EQ(Utf16Length(s), 6);
+    EXPECT_EQ(Utf16Length(""), 0);
+    struct Case {
+        Integer units;
+        Integer bytes;
+    } const cases[] = {
+        {0, 0}, {1, 1}, {2, 4}, {3, 5}, {4, 5} /* inside the pair */, {5, 9}, {6, 10},
+        {99, 10}, {-1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf16UnitsToBytes(s, c.units), c.bytes) << c.units;
+}
+
 TEST(StringsTest, BackspaceRemovesTheWholeLastCharacter)
 {
     String s = "ab中";
