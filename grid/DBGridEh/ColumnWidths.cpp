@@ -78,6 +78,14 @@ Integer TColumnEh::EditButtonsWidth()
 
 // ---- Width optimisation -----------------------------------------------------------------------
 
+namespace {
+
+// Distinct texts whose widths one column remembers during a walk: readings
+// repeat, serial numbers do not, and memory stays bounded either way.
+constexpr std::size_t MaxKnownWidths = 4096;
+
+} // namespace
+
 Integer TCustomDBGridEh::OptimalTitleWidth(TColumnEh* Column)
 {
     TColumnTitleEh* title = Column->GetTitle();
@@ -112,7 +120,8 @@ Integer TCustomDBGridEh::OptimalTitleWidth(TColumnEh* Column)
     return (vertical ? height : width) + margin;
 }
 
-Integer TCustomDBGridEh::OptimalDataWidth(TColumnEh* Column)
+Integer TCustomDBGridEh::OptimalDataWidth(TColumnEh* Column,
+                                          std::unordered_map<String, Integer>* Known)
 {
     Integer extra = 4;
     if (Column->GetAlwaysShowEditButton())
@@ -130,7 +139,6 @@ Integer TCustomDBGridEh::OptimalDataWidth(TColumnEh* Column)
     default:
         break;
     }
-    const String text = Column->DisplayText();
     const bool wrap = Column->GetWordWrap() && FAllowWordWrap;
     TCanvas* canvas = GetCanvas();
     canvas->GetFont()->Assign(Column->GetFont());
@@ -140,14 +148,22 @@ Integer TCustomDBGridEh::OptimalDataWidth(TColumnEh* Column)
     p->Font->Assign(canvas->GetFont());
     p->State = TGridDrawState{};
     p->Alignment = Column->GetAlignment();
-    p->Text = text;
     p->Col = Column->GetIndex() + FIndicatorOffset;
     p->Row = 0;
     GetCellParams(Column, p->Font.get(), p->Background, p->State);
     Column->GetColCellParams(false, p);
+    // The measure reads only the text, the column's font and the wrap, so a
+    // text met before in this walk has its width already.
+    if (Known) {
+        const auto known = Known->find(p->Text);
+        if (known != Known->end())
+            return known->second + extra;
+    }
     Integer width = 0, height = 0;
     TextExceedsCell(0, canvas, 0, 0, p->Text, TRect(0, 0, 0, GetDefaultRowHeight()), wrap, width,
                     height);
+    if (Known && Known->size() < MaxKnownWidths)
+        Known->emplace(p->Text, width);
     return width + extra;
 }
 
@@ -208,9 +224,11 @@ void TCustomDBGridEh::OptimizeColsWidth(TColumnsEhList& ColumnsList)
             ds->First();
             Integer recNo = ds->GetRecNo();
             const Integer records = ds->GetRecordCount();
+            std::vector<std::unordered_map<String, Integer>> known(
+                static_cast<std::size_t>(count));
             while (!ds->GetEof()) {
                 for (Integer i = 0; i < count; ++i)
-                    widths[i] = std::max(widths[i], OptimalDataWidth(ColumnsList[i]));
+                    widths[i] = std::max(widths[i], OptimalDataWidth(ColumnsList[i], &known[i]));
                 ds->Next();
                 if (ds->IsSequenced() && recNo >= records)
                     break;

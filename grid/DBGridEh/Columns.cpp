@@ -116,8 +116,20 @@ TColumnTitleEh* TColumnEh::CreateTitle()
 
 TCustomDBGridEh* TColumnEh::GetGrid() const
 {
-    auto* columns = dynamic_cast<TDBGridColumnsEh*>(GetCollection());
-    return columns ? columns->GetGrid() : nullptr;
+    const TCollection* collection = GetCollection();
+    if (collection != FGridCollection) {
+        auto* columns = dynamic_cast<const TDBGridColumnsEh*>(collection);
+        FGridOfCollection = columns ? columns->GetGrid() : nullptr;
+        FGridCollection = collection;
+    }
+    return FGridOfCollection;
+}
+
+void TColumnEh::SetCollection(TCollection* Value)
+{
+    FGridCollection = nullptr;
+    FGridOfCollection = nullptr;
+    inherited::SetCollection(Value);
 }
 
 String TColumnEh::GetDisplayName() const

@@ -79,7 +79,9 @@ public:
     virtual void RestoreDefaults();
 
     // ---- Grid and field ----------------------------------------------------------------------
+    // Asked for on every cell: kept for the collection it was found through.
     TCustomDBGridEh* GetGrid() const;
+    void SetCollection(TCollection* Value) override;
     TField* GetField();
     const String& GetFieldName() const { return FFieldName; }
     void SetFieldName(const String& Value);
@@ -242,6 +244,8 @@ private:
     std::unique_ptr<TEditButtonsEh> FEditButtons;
     String FEditMask;
     TField* FField = nullptr;
+    mutable const TCollection* FGridCollection = nullptr;
+    mutable TCustomDBGridEh* FGridOfCollection = nullptr;
     String FFieldName;
     std::unique_ptr<TFont> FFont;
     std::unique_ptr<TColumnFooterEh> FFooter;

@@ -16,6 +16,7 @@
 #include "grid/DBGridEh/Style.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TDBGridInplaceEdit;
@@ -516,7 +517,9 @@ private:
     friend class TDBGridColumnsEh;
     void AutoFitColumns();
     Integer OptimalTitleWidth(TColumnEh* Column);
-    Integer OptimalDataWidth(TColumnEh* Column);
+    // Known: widths already measured in this column's font during one walk.
+    Integer OptimalDataWidth(TColumnEh* Column,
+                             std::unordered_map<String, Integer>* Known = nullptr);
     Integer OptimalFooterWidth(TColumnEh* Column);
     TBookmark FSavedBookmark;
     Integer FSavedOffset = 0;

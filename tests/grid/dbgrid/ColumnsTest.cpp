@@ -164,3 +164,18 @@ TEST_F(Columns, HiddenColumnWithoutLinesKeepsItsBase)
     Column(1)->SetVisible(true);
     EXPECT_GT(Grid->GetColWidths(1), 0);
 }
+
+// The column keeps the grid it found; a move to another grid's columns, or
+// out of any, must not leave the old one behind.
+TEST_F(Columns, AMovedColumnBelongsToItsNewGrid)
+{
+    auto* other = new TDBGridEh(Form);
+    other->SetParent(Form);
+    TColumnEh* column = Grid->GetColumns()->Add();
+    EXPECT_EQ(column->GetGrid(), Grid);
+    column->SetCollection(other->GetColumns());
+    EXPECT_EQ(column->GetGrid(), other);
+    column->SetCollection(nullptr);
+    EXPECT_EQ(column->GetGrid(), nullptr);
+    delete column;
+}
