@@ -1,45 +1,14 @@
 #pragma once
-// The small types of the base grid: cell addresses, options, states, the
-// extent arrays that hold column widths and row heights, and the grid's
-// exception.
+// The small types of the base grid: the extent arrays that hold column
+// widths and row heights, and the grid's exception. Cell addresses,
+// options, states and draw states are the plain grid's (Grids.h).
 
 #include "platform/classes/Published.h"
+#include "platform/controls/Grids.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/System.h"
 
 #include <vector>
-
-struct TGridCoord {
-    Integer X = 0; // column
-    Integer Y = 0; // row
-    friend bool operator==(const TGridCoord&, const TGridCoord&) = default;
-};
-
-// Inclusive cell indexes.
-struct TGridRect {
-    Integer Left = 0, Top = 0, Right = 0, Bottom = 0;
-    friend bool operator==(const TGridRect&, const TGridRect&) = default;
-};
-
-inline TGridCoord GridCoord(Integer X, Integer Y)
-{
-    return TGridCoord{X, Y};
-}
-
-inline TGridRect GridRect(Integer Left, Integer Top, Integer Right, Integer Bottom)
-{
-    return TGridRect{Left, Top, Right, Bottom};
-}
-
-STATION_ENUM(TGridOption, goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect,
-             goDrawFocusSelected, goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing,
-             goTabs, goRowSelect, goAlwaysShowEditor, goThumbTracking)
-using TGridOptions = TSet<TGridOption, 16>;
-
-STATION_ENUM(TGridState, gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving)
-
-STATION_ENUM(TGridDrawStateItem, gdSelected, gdFocused, gdFixed)
-using TGridDrawState = TSet<TGridDrawStateItem, 8>;
 
 STATION_ENUM(TGridScrollDirectionItem, sdLeft, sdRight, sdUp, sdDown)
 using TGridScrollDirection = TSet<TGridScrollDirectionItem, 8>;
