@@ -108,6 +108,9 @@ public:
     TChartValueList* GetNotMandatoryList() const { return FNotMandatoryList; }
     bool GetYIsMandatory() const { return FYIsMandatory; }
     bool IsVertical() const { return FYIsMandatory; }
+    // The points form a grid of X and Z positions with one Y each; no kind
+    // of this library does.
+    virtual bool IsXYZSeries() const { return false; }
     // The list beyond X and Y with that name (any case); YValues when none.
     virtual TChartValueList* GetYValueList(const String& Name);
     // XValues mandatory: for horizontal kinds' constructors.

@@ -164,7 +164,10 @@ void TCustomGrid::SetFixedRows(Integer Value)
 void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount)
 {
     const Integer oldCols = FColCount, oldRows = FRowCount;
-    HideEditor();
+    // The editor stays open while its cell does (a point appended as the
+    // user types grows the grid under it).
+    if (FEditCol >= NewColCount || FEditRow >= NewRowCount)
+        HideEditor();
     FColCount = NewColCount;
     FRowCount = NewRowCount;
     FFixedCols = std::min(FFixedCols, NewColCount - 1);
@@ -182,6 +185,7 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount)
     ClampTopLeft();
     Invalidate();
     UpdateScrollRange();
+    UpdateEdit();
     SizeChanged(oldCols, oldRows);
 }
 

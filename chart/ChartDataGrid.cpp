@@ -1,0 +1,1099 @@
+// The chart data grid and its navigator.
+//
+// Sections: construction and binding; layout and texts; drawing; writing
+// cells; editing and keys; rows; colours and the mouse; the navigator.
+
+#include "chart/ChartDataGrid.h"
+
+#include "chart/Chart/CustomChart.h"
+#include "chart/Chart/Registry.h"
+#include "chart/Series/Bar.h"
+#include "chart/TeCanvas/EditorButtons.h"
+#include "chart/TeEngine/AxisPanel.h"
+#include "chart/TeEngine/Pages.h"
+#include "chart/TeEngine/Series.h"
+#include "chart/Teeconst.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/controls/StdCtrls/Edit.h"
+#include "platform/controls/WinUser.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Strings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+[[maybe_unused]] const bool ChartGridClassesRegistered = [] {
+    RegisterClasses({TChartGrid::StaticClass(), TChartGridNavigator::StaticClass()});
+    return true;
+}();
+
+Integer RoundToInteger(double Value)
+{
+    return static_cast<Integer>(std::lround(Value));
+}
+
+// The smallest and largest value of List, rounded; 0, -1 for an empty list.
+std::pair<Integer, Integer> PositionRange(const TChartValueList* List, Integer Count)
+{
+    if (!List || Count == 0)
+        return {0, -1};
+    double low = std::numeric_limits<double>::max(), high = -low;
+    for (Integer i = 0; i < Count; ++i) {
+        low = std::min(low, List->GetValue(i));
+        high = std::max(high, List->GetValue(i));
+    }
+    return {RoundToInteger(low), RoundToInteger(high)};
+}
+
+TChartValueList* ZList(TChartSeries* Series)
+{
+    TChartValueLists* lists = Series->GetValuesList();
+    return lists->Count() > 2 ? lists->Get(2) : nullptr;
+}
+
+String TitleOf(TChartSeries* Series)
+{
+    String title = SeriesTitleOrName(Series);
+    std::replace(title.begin(), title.end(), TeeLineSeparator, ' ');
+    std::replace(title.begin(), title.end(), TeeColumnSeparator, ' ');
+    return title;
+}
+
+} // namespace
+
+// ---- Construction and binding --------------------------------------------------------------
+
+TCustomChartGrid::TCustomChartGrid(TComponent* AOwner) : TCustomGrid(AOwner)
+{
+    SetStoreCellSizes(false);
+    SetGridLineWidth(1);
+    SetDefaultRowHeight(16);
+    SetFixedCols(1);
+    SetRowHeights(0, 20);
+    SetOptions(TGridOptions{goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
+                            goRowSizing, goColSizing, goEditing, goTabs, goThumbTracking});
+    RecalcDimensions();
+}
+
+TCustomChartGrid::~TCustomChartGrid()
+{
+    SetSeries(nullptr);
+    SetChart(nullptr);
+}
+
+void TCustomChartGrid::Publish(TPublisher<TCustomChartGrid>& p)
+{
+    p.Property("Chart", &TCustomChartGrid::GetChart, &TCustomChartGrid::SetChart);
+    p.Property("Series", static_cast<TChartSeries* (TCustomChartGrid::*)() const>(
+                             &TCustomChartGrid::GetSeries),
+               &TCustomChartGrid::SetSeries);
+    p.Property("ShowColors", &TCustomChartGrid::GetShowColors, &TCustomChartGrid::SetShowColors)
+        .Default(false);
+    p.Property("ShowLabels", &TCustomChartGrid::GetShowLabels, &TCustomChartGrid::SetShowLabels)
+        .Default(true);
+    p.Property("ShowXValues", &TCustomChartGrid::GetShowXValues,
+               &TCustomChartGrid::SetShowXValues)
+        .Default(cgsAuto);
+    STATION_EVENT(p, OnChangeColor);
+    STATION_EVENT(p, OnEditingCell);
+    STATION_EVENT(p, OnSetEditText);
+}
+
+bool TCustomChartGrid::Destroying() const
+{
+    return GetComponentState().Contains(csDestroying);
+}
+
+void TCustomChartGrid::Loaded()
+{
+    inherited::Loaded();
+    SetRowHeights(0, 20);
+}
+
+void TCustomChartGrid::AddListener(TCustomAxisPanel* Panel)
+{
+    FreeNotification(Panel);
+    Panel->GetListeners()->Add(this);
+}
+
+// The free notification stays while the other binding still names Panel.
+void TCustomChartGrid::RemoveListener(TCustomAxisPanel* Panel)
+{
+    if (!Panel->GetComponentState().Contains(csDestroying))
+        Panel->RemoveListener(this);
+    if (Panel != FChart && Panel != FListenedChart)
+        RemoveFreeNotification(Panel);
+}
+
+void TCustomChartGrid::SetChart(TCustomChart* Value)
+{
+    if (Value != FChart) {
+        TCustomChart* old = FChart;
+        FChart = Value;
+        if (old)
+            RemoveListener(old);
+        if (Value)
+            AddListener(Value);
+    }
+    Regenerate();
+    Invalidate();
+}
+
+// The listener goes out of the chart it went into, wherever the series is
+// now: a series moved to another chart leaves no entry behind.
+void TCustomChartGrid::SetSeries(TChartSeries* Value)
+{
+    if (Value != FSeries) {
+        if (FSeries) {
+            RemoveFreeNotification(FSeries);
+            TCustomAxisPanel* old = FListenedChart;
+            FListenedChart = nullptr;
+            if (old)
+                RemoveListener(old);
+        }
+        FSeries = Value;
+        if (Value) {
+            FreeNotification(Value);
+            SetChart(nullptr);
+            FListenedChart = Value->GetParentChart();
+            if (FListenedChart)
+                AddListener(FListenedChart);
+        }
+    }
+    Regenerate();
+    Invalidate();
+}
+
+void TCustomChartGrid::SetNavigator(TChartGridNavigator* Value)
+{
+    if (Value == FNavigator)
+        return;
+    if (FNavigator)
+        RemoveFreeNotification(FNavigator);
+    FNavigator = Value;
+    if (Value) {
+        FreeNotification(Value);
+        Value->SetGrid(this);
+    }
+}
+
+void TCustomChartGrid::Notification(TComponent* AComponent, TOperation Operation)
+{
+    inherited::Notification(AComponent, Operation);
+    if (Operation != opRemove)
+        return;
+    if (AComponent == FListenedChart)
+        FListenedChart = nullptr; // freed: nothing to remove the listener from
+    if (AComponent == FChart)
+        SetChart(nullptr);
+    if (AComponent == FNavigator)
+        FNavigator = nullptr;
+    if (AComponent == FSeries)
+        SetSeries(nullptr);
+}
+
+void TCustomChartGrid::TeeEvent(TTeeEvent* Event)
+{
+    if (Destroying())
+        return;
+    auto* seriesEvent = dynamic_cast<TTeeSeriesEvent*>(Event);
+    if (!seriesEvent)
+        return;
+    switch (seriesEvent->Event) {
+    case seChangeTitle:
+    case seChangeColor:
+    case seChangeActive: Invalidate(); break;
+    default: RecalcDimensions(); break;
+    }
+}
+
+void TCustomChartGrid::NotifyChange()
+{
+    if (OnNavigatorChange)
+        OnNavigatorChange(this);
+}
+
+// ---- Layout and texts ----------------------------------------------------------------------
+
+Integer TCustomChartGrid::LabelsColumn() const
+{
+    if (!FShowLabels)
+        return -1;
+    return FShowColors ? 2 : 1;
+}
+
+std::vector<TChartSeries*> TCustomChartGrid::ShownSeries() const
+{
+    std::vector<TChartSeries*> result;
+    auto add = [&](TChartSeries* Series) {
+        if (Series && !Series->GetComponentState().Contains(csDestroying))
+            result.push_back(Series);
+    };
+    if (FSeries)
+        add(FSeries);
+    else if (FChart)
+        for (Integer i = 0; i < FChart->SeriesCount(); ++i)
+            add(FChart->GetSeries(i));
+    return result;
+}
+
+Integer TCustomChartGrid::SeriesColumns(Integer Index, TChartSeries* Series) const
+{
+    const bool showX = Index < static_cast<Integer>(FSeriesShowX.size()) &&
+                       FSeriesShowX[static_cast<std::size_t>(Index)];
+    return Series->GetValuesList()->Count() - (showX ? 0 : 1);
+}
+
+TChartSeries* TCustomChartGrid::GetSeries(Integer ACol)
+{
+    TChartValueList* list = nullptr;
+    return GetSeries(ACol, list);
+}
+
+TChartSeries* TCustomChartGrid::GetSeries(Integer ACol, TChartValueList*& List)
+{
+    List = nullptr;
+    if (FGrid3DMode) {
+        TChartSeries* series = GetXYZSeries();
+        if (series)
+            List = series->GetMandatoryList();
+        return series;
+    }
+    if (ACol < 1)
+        return nullptr;
+    // The colour column asks for the next column, the labels with labels
+    // shown: that is the first series (without a list of its own).
+    Integer c = ACol - (FShowLabels ? 1 : 0) - (FShowColors ? 1 : 0);
+    const std::vector<TChartSeries*> shown = ShownSeries();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        TChartSeries* series = shown[i];
+        const Integer columns = SeriesColumns(static_cast<Integer>(i), series);
+        if (columns >= c) {
+            const bool showX = i < FSeriesShowX.size() && FSeriesShowX[i];
+            // A hidden X list is the list not drawn along the value axis.
+            const Integer index = showX ? c - 1 : (series->IsVertical() ? c : c - 1);
+            if (c >= 1 && index >= 0)
+                List = series->GetValuesList()->Get(index);
+            return series;
+        }
+        c -= columns;
+    }
+    return nullptr;
+}
+
+TChartSeries* TCustomChartGrid::GetXYZSeries()
+{
+    for (TChartSeries* series : ShownSeries())
+        if (series->IsXYZSeries())
+            return series;
+    return nullptr;
+}
+
+Integer TCustomChartGrid::FindXYZIndex(TChartSeries* Series, Integer Z, Integer X)
+{
+    TChartValueList* zList = ZList(Series);
+    TChartValueList* xList = Series->GetNotMandatoryList();
+    if (!zList || !xList)
+        return -1;
+    for (Integer i = 0; i < Series->Count(); ++i)
+        if (RoundToInteger(zList->GetValue(i)) == Z && RoundToInteger(xList->GetValue(i)) == X)
+            return i;
+    return -1;
+}
+
+bool TCustomChartGrid::HasPoints()
+{
+    for (TChartSeries* series : ShownSeries())
+        if (series->Count() > 0)
+            return true;
+    return false;
+}
+
+// The first X (or Z) position of the XYZ series: column 1 (or the first
+// point row) shows it.
+Integer TCustomChartGrid::MinPosition(bool Z)
+{
+    TChartSeries* series = GetXYZSeries();
+    if (!series)
+        return 0;
+    const auto range =
+        PositionRange(Z ? ZList(series) : series->GetNotMandatoryList(), series->Count());
+    return range.first;
+}
+
+void TCustomChartGrid::RecalcDimensions()
+{
+    if (Destroying())
+        return;
+    const std::vector<TChartSeries*> shown = ShownSeries();
+    FSeriesShowX.assign(shown.size(), false);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        FSeriesShowX[i] = FShowXValues == cgsYes ||
+                          (FShowXValues == cgsAuto && HasNoMandatoryValues(shown[i]));
+    const Integer first = FirstRowNum();
+    if (FGrid3DMode) {
+        Recalc3D(GetXYZSeries());
+    } else {
+        Integer columns = 1 + (FShowLabels ? 1 : 0) + (FShowColors ? 1 : 0);
+        Integer points = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            columns += SeriesColumns(static_cast<Integer>(i), shown[i]);
+            points = std::max(points, shown[i]->Count());
+        }
+        // Never fewer than the plain grid allows: an unbound grid without
+        // labels keeps one empty column.
+        SetColCount(std::max(columns, GetFixedCols() + 1));
+        SetRowCount(std::max(first + points, first + 1));
+        SetColWidths(0, 30);
+        if (FShowColors && GetColCount() > 1)
+            SetColWidths(1, 40);
+        SetFixedRows(first);
+    }
+    if (GetCol() == 0 && GetColCount() > 1)
+        SetCol(1);
+    NotifyChange();
+}
+
+// One column per X position and one row per Z position between the
+// smallest and largest, so every point has its cell.
+void TCustomChartGrid::Recalc3D(TChartSeries* Series)
+{
+    FShowLabels = false;
+    FShowColors = false;
+    const Integer first = FirstRowNum();
+    Integer columns = 1, rows = 1;
+    if (Series) {
+        const auto x = PositionRange(Series->GetNotMandatoryList(), Series->Count());
+        const auto z = PositionRange(ZList(Series), Series->Count());
+        columns = std::max<Integer>(x.second - x.first + 1, 1);
+        rows = std::max<Integer>(z.second - z.first + 1, 1);
+    }
+    SetColCount(1 + columns);
+    SetRowCount(first + rows);
+    SetFixedRows(first);
+    SetColWidths(0, 30);
+    if (GetColCount() > 2)
+        SetColWidths(1, GetColWidths(2));
+}
+
+void TCustomChartGrid::Regenerate()
+{
+    if (Destroying())
+        return;
+    RecalcDimensions();
+    FocusCell(std::min<Integer>(GetColCount() - 1, 1), FirstRowNum(), true);
+}
+
+String TCustomChartGrid::ValueText(TChartSeries* Series, TChartValueList* List,
+                                   Integer Index) const
+{
+    if (!List || Index < 0 || Index >= Series->Count())
+        return String();
+    const double value = List->GetValue(Index);
+    if (List->GetDateTime())
+        return value >= 1 ? DateTimeToStr(value) : TimeToStr(value);
+    return FormatFloat(Series->GetValueFormat(), value);
+}
+
+String TCustomChartGrid::GetEditText(Integer ACol, Integer ARow)
+{
+    const Integer first = FirstRowNum();
+    if (ACol == 0) {
+        if (ARow >= first)
+            return IntToStr((FGrid3DMode ? MinPosition(true) : 0) + ARow - first);
+        return ARow == first - 1 ? String("#") : String();
+    }
+    if (ARow == first - 1) {
+        if (ACol == LabelsColumn())
+            return TeeMsg_Text;
+        if (ACol == ColorsColumn())
+            return TeeMsg_Colors;
+        if (!FShowFields)
+            return String();
+        if (FGrid3DMode)
+            return IntToStr(MinPosition(false) + ACol - 1);
+        TChartValueList* list = nullptr;
+        return GetSeries(ACol, list) && list ? list->GetName() : String();
+    }
+    if (ARow < first)
+        return String();
+    const Integer point = ARow - first;
+    if (ACol == LabelsColumn()) {
+        if (FSeries)
+            return FSeries->GetXLabel(point);
+        for (TChartSeries* series : ShownSeries())
+            if (series->GetLabels().Count() > point)
+                return series->GetXLabel(point);
+        return String();
+    }
+    if (ACol == ColorsColumn())
+        return String();
+    TChartValueList* list = nullptr;
+    TChartSeries* series = GetSeries(ACol, list);
+    if (!series)
+        return String();
+    if (FGrid3DMode) {
+        const Integer index =
+            FindXYZIndex(series, MinPosition(true) + point, MinPosition(false) + ACol - 1);
+        return ValueText(series, series->GetMandatoryList(), index);
+    }
+    return ValueText(series, list, point);
+}
+
+// ---- Drawing -------------------------------------------------------------------------------
+
+void TCustomChartGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect,
+                                TGridDrawState AState)
+{
+    inherited::DrawCell(ACol, ARow, ARect, AState);
+    if (!FChart && !FSeries)
+        return;
+    TCanvas* canvas = GetCanvas();
+    const Integer first = FirstRowNum();
+    const bool valueColumn = ACol > std::max(LabelsColumn(), ColorsColumn()) && ACol > 0;
+    if (ARow == 0 && valueColumn) {
+        TChartValueList* list = nullptr;
+        TChartSeries* series = GetSeries(ACol, list);
+        if (!series)
+            return;
+        canvas->GetBrush()->SetStyle(bsClear);
+        if (FSeries && !FShowFields) {
+            canvas->TextOut(ARect.Left + 18, ARect.Top + 4, list ? list->GetName() : String());
+            return;
+        }
+        const bool starts = FGrid3DMode ? ACol == 1
+                                        : FSeries || ACol == 1 || GetSeries(ACol - 1) != series;
+        if (!starts)
+            return;
+        PaintSeriesLegend(series, canvas, SymbolRect(ARect));
+        canvas->GetBrush()->SetStyle(bsClear);
+        canvas->GetPen()->SetStyle(psSolid);
+        canvas->GetFont()->SetColor(GetFont()->GetColor());
+        canvas->TextOut(ARect.Left + 18, ARect.Top + 4, TitleOf(series));
+        return;
+    }
+    if (ACol == 0 || (FShowFields && ARow == 1)) {
+        canvas->GetBrush()->SetColor(GetFixedColor());
+        canvas->FillRect(ARect);
+    }
+    if (ACol == ColorsColumn()) {
+        if (ARow == first - 1) {
+            canvas->GetBrush()->SetStyle(bsClear);
+            canvas->TextOut(ARect.Left + 2, ARect.Top + 4, TeeMsg_Colors);
+        } else if (ARow >= first) {
+            TColor color = clNone;
+            TChartSeries* series = GetSeriesColor(color, ACol, ARow);
+            const bool shows = series && color != clNone && !series->IsNull(ARow - first);
+            canvas->GetBrush()->SetColor(shows ? color : GetColor());
+            canvas->FillRect(ARect);
+        }
+        return;
+    }
+    const String text = GetEditText(ACol, ARow);
+    if (text.empty())
+        return;
+    canvas->GetBrush()->SetStyle(bsClear);
+    if (ACol == LabelsColumn()) {
+        canvas->TextRect(ARect, ARect.Left + 2, ARect.Top + 3, text);
+        return;
+    }
+    const Integer top = ARect.Top + (ACol == 0 && ARow == 0 ? 4 : 2);
+    canvas->TextRect(ARect, ARect.Right - 2 - canvas->TextWidth(text), top, text);
+}
+
+// ---- Writing cells -------------------------------------------------------------------------
+// A half-typed number raises EConvertError: the point keeps its value and
+// the user sees nothing; every other error passes on.
+
+void TCustomChartGrid::SetEditText(Integer ACol, Integer ARow, const String& Value)
+{
+    inherited::SetEditText(ACol, ARow, Value);
+    if (!FChart && !FSeries)
+        return;
+    try {
+        if (FChart && FChart->SeriesCount() == 0 && FAllowInsertSeries)
+            FChart->AddSeries(TBarSeries::StaticClass());
+        const std::vector<TChartSeries*> shown = ShownSeries();
+        for (TChartSeries* series : shown)
+            SetManualData(series);
+        const Integer point = ARow - FirstRowNum();
+        if (ACol == LabelsColumn()) {
+            for (TChartSeries* series : shown) {
+                while (series->Count() <= point)
+                    series->AddNullXY(series->Count(), 0);
+                series->SetXLabel(point, Value);
+            }
+        } else if (ACol != ColorsColumn()) {
+            WriteValue(ACol, point, Value);
+        }
+        if (OnSetEditText)
+            OnSetEditText(this, ACol, ARow, Value);
+    } catch (const EConvertError&) {
+    }
+}
+
+void TCustomChartGrid::WriteValue(Integer ACol, Integer Point, const String& Value)
+{
+    TChartValueList* list = nullptr;
+    TChartSeries* series = GetSeries(ACol, list);
+    if (!series || !list)
+        return;
+    Integer index = Point;
+    if (FGrid3DMode) {
+        index = FindXYZIndex(series, MinPosition(true) + Point, MinPosition(false) + ACol - 1);
+        list = series->GetMandatoryList();
+        if (index < 0)
+            return;
+    } else {
+        while (series->Count() <= Point)
+            series->AddNullXY(series->Count(), 0);
+    }
+    const String text = Trim(Value);
+    if (!text.empty()) {
+        const double value = list->GetDateTime() ? StrToDateTime(text) : StrToFloat(text);
+        list->SetValue(index, value);
+        if (series->IsNull(index)) {
+            series->SetValueColor(index, clDefault);
+            if (FShowColors)
+                Invalidate();
+        }
+    } else if (!GetEditorMode()) {
+        series->SetNull(index);
+        Invalidate();
+    }
+    series->RefreshSeries();
+    RepaintChartOf(series);
+}
+
+void TCustomChartGrid::RepaintChartOf(TChartSeries* Series)
+{
+    if (Series && Series->GetParentChart())
+        Series->GetParentChart()->Invalidate();
+    else if (FChart)
+        FChart->Invalidate();
+}
+
+void TCustomChartGrid::SetManualData(TChartSeries* Series)
+{
+    Series->SetPointsFromCode(true);
+}
+
+// ---- Editing and keys ----------------------------------------------------------------------
+
+bool TCustomChartGrid::SelectCell(Integer ACol, Integer ARow)
+{
+    bool result = inherited::SelectCell(ACol, ARow) && ACol > 0 && ARow >= FirstRowNum();
+    if (result && OnNavigatorSelect)
+        OnNavigatorSelect(this, ACol, ARow, result);
+    return result;
+}
+
+bool TCustomChartGrid::CanEditShow()
+{
+    bool result = inherited::CanEditShow();
+    if (result && OnEditingCell)
+        OnEditingCell(this, GetCol(), GetRow(), result);
+    if (result && GetCol() == ColorsColumn())
+        result = false;
+    if (result)
+        FOldEditText = GetEditText(GetCol(), GetRow());
+    return result;
+}
+
+bool TCustomChartGrid::CanEditModify()
+{
+    const bool result = inherited::CanEditModify();
+    if (result && FNavigator)
+        FNavigator->EnableButtons();
+    return result;
+}
+
+void TCustomChartGrid::StartEditing()
+{
+    if (!GetOptions().Contains(goEditing) || EditorShowing())
+        return;
+    const Integer col = GetCol(), row = GetRow();
+    if (col == LabelsColumn() || col == ColorsColumn())
+        return;
+    TChartSeries* series = GetSeries(col);
+    if (!series || (series->GetDataSource() && !FAllowEditDataSource))
+        return;
+    const Integer point = row - FirstRowNum();
+    if (FGrid3DMode) {
+        const auto z = PositionRange(ZList(series), series->Count());
+        FEditingNewCell = MinPosition(true) + point > z.second;
+    } else {
+        FEditingNewCell = point >= series->Count() || series->IsNull(point);
+    }
+    ShowEditor();
+    FOldEditText = FEditingNewCell ? String() : GetEditText(col, row);
+    NotifyChange();
+}
+
+// A cancel of a filled cell closes the editor on the old text, so the
+// point keeps its colour; a new cell closes empty and stays null.
+void TCustomChartGrid::StopEditing(bool Cancel)
+{
+    if (!EditorShowing())
+        return;
+    if (Cancel)
+        GetInplaceEditor()->SetText(FEditingNewCell ? String() : FOldEditText);
+    HideEditor();
+    NotifyChange();
+}
+
+void TCustomChartGrid::KeyDown(Word& Key, TShiftState Shift)
+{
+    if (Shift.Contains(ssCtrl)) {
+        inherited::KeyDown(Key, Shift);
+        return;
+    }
+    const Integer col = GetCol(), row = GetRow();
+    const bool lastCol = col == GetColCount() - 1;
+    const bool lastRow = row == GetRowCount() - 1;
+    switch (Key) {
+    case VK_RETURN:
+    case VK_SPACE:
+        if (FShowColors && col == ColorsColumn()) {
+            ChangeColor();
+            Key = 0;
+            return;
+        }
+        break;
+    case VK_ESCAPE:
+        StopEditing(true);
+        Key = 0;
+        return;
+    case VK_LEFT:
+        if (FAllowInsertSeries && lastCol && FChart && FChart->SeriesCount() > 0) {
+            TChartSeries* last = FChart->GetSeries(FChart->SeriesCount() - 1);
+            if (last->Count() == 0) {
+                const bool repaint = FChart->GetAutoRepaint();
+                FChart->SetAutoRepaint(false);
+                delete last;
+                FChart->SetAutoRepaint(repaint);
+                FChart->Invalidate();
+                Key = 0;
+                return;
+            }
+        }
+        break;
+    case VK_RIGHT:
+        if (FAllowInsertSeries && lastCol && FChart && FChart->SeriesCount() > 0)
+            FChart->AddSeries(FChart->GetSeries(FChart->SeriesCount() - 1)->ClassType());
+        break;
+    case VK_UP:
+        if (lastRow) {
+            TChartSeries* series = GetSeries(col == ColorsColumn() ? col + 1 : col);
+            const Integer point = row - FirstRowNum();
+            if (series && point < series->Count() && series->IsNull(point) &&
+                series->GetXLabel(point).empty()) {
+                HideEditor();
+                // The last point row stays: the plain grid keeps one.
+                SetRowCount(std::max(GetRowCount() - 1, FirstRowNum() + 1));
+                series->Delete(point);
+                RepaintChartOf(series);
+                Key = 0;
+                return;
+            }
+        }
+        break;
+    case VK_DOWN:
+        if (lastRow) {
+            AppendRow();
+            Key = 0;
+            return;
+        }
+        break;
+    case VK_INSERT:
+        Insert();
+        Key = 0;
+        return;
+    case VK_DELETE:
+        if (!EditorShowing()) {
+            ShowEditor();
+            if (EditorShowing())
+                SendMessage(GetInplaceEditor()->GetHandle(), WM_KEYDOWN, VK_DELETE, 0);
+            Key = 0;
+            return;
+        }
+        break;
+    case VK_F2:
+        if (col == ColorsColumn())
+            ChangeColor();
+        else
+            StartEditing();
+        Key = 0;
+        return;
+    default: break;
+    }
+    inherited::KeyDown(Key, Shift);
+}
+
+// ---- Rows ----------------------------------------------------------------------------------
+
+void TCustomChartGrid::Insert()
+{
+    if (!GetOptions().Contains(goEditing))
+        return;
+    bool lastHadPoints = false;
+    for (TChartSeries* series : ShownSeries()) {
+        lastHadPoints = series->Count() > 0;
+        series->AddNullXY(series->Count(), 0);
+        RepaintChartOf(series);
+    }
+    if (lastHadPoints)
+        SetRowCount(GetRowCount() + 1);
+    SetRow(GetRowCount() - 1);
+    NotifyChange();
+}
+
+void TCustomChartGrid::AppendRow()
+{
+    if (GetReadOnly() || (!FAllowAppend && !FAllowInsertSeries) || FGrid3DMode)
+        return;
+    const Integer col = GetCol();
+    TChartSeries* series = GetSeries(col == ColorsColumn() ? col + 1 : col);
+    if (!series)
+        return;
+    series->AddNull(String());
+    SetRowCount(GetRowCount() + 1);
+    SetRow(GetRowCount() - 1);
+    RepaintChartOf(series);
+}
+
+void TCustomChartGrid::Delete()
+{
+    if (!GetOptions().Contains(goEditing))
+        return;
+    const Integer point = GetRow() - FirstRowNum();
+    const std::vector<TChartSeries*> shown = ShownSeries();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        TChartSeries* series = shown[i];
+        if (point < 0 || point >= series->Count())
+            continue;
+        series->Delete(point);
+        if (i < FSeriesShowX.size() && !FSeriesShowX[i])
+            series->GetNotMandatoryList()->FillSequence();
+        RepaintChartOf(series);
+    }
+    if (GetRowCount() > FirstRowNum() + 1)
+        SetRowCount(GetRowCount() - 1);
+    else {
+        Invalidate();
+        NotifyChange();
+    }
+}
+
+// ---- Colours and the mouse -----------------------------------------------------------------
+
+TChartSeries* TCustomChartGrid::GetSeriesColor(TColor& Color)
+{
+    return GetSeriesColor(Color, GetCol(), GetRow());
+}
+
+TChartSeries* TCustomChartGrid::GetSeriesColor(TColor& Color, Integer ACol, Integer ARow)
+{
+    Color = clNone;
+    if (ACol != ColorsColumn() || ARow < FirstRowNum())
+        return nullptr;
+    TChartSeries* series = GetSeries(ACol + 1);
+    const Integer point = ARow - FirstRowNum();
+    if (!series || point >= series->Count())
+        return nullptr;
+    Color = series->GetValueColor(point);
+    return series;
+}
+
+void TCustomChartGrid::ChangeColor(TChartSeries* Series, TColor Color)
+{
+    Series->SetValueColor(GetRow() - FirstRowNum(), Color);
+    SetManualData(Series);
+    InvalidateCell(GetCol(), GetRow());
+    RepaintChartOf(Series);
+    if (OnChangeColor)
+        OnChangeColor(this);
+}
+
+void TCustomChartGrid::ChangeColor(TColor Color)
+{
+    TColor old = clNone;
+    if (TChartSeries* series = GetSeriesColor(old))
+        ChangeColor(series, Color);
+}
+
+// Without a series at the cell a bar series may be made for the colour,
+// but only in a chart: a grid bound to one series has nowhere to put it.
+void TCustomChartGrid::ChangeColor()
+{
+    TColor color = clNone;
+    if (TChartSeries* series = GetSeriesColor(color)) {
+        if (EditColorDialog(this, color))
+            ChangeColor(series, color);
+        return;
+    }
+    if (!FAllowInsertSeries || !FChart)
+        return;
+    color = clNone;
+    if (!EditColorDialog(this, color))
+        return;
+    TChartSeries* bar = FChart->AddSeries(TBarSeries::StaticClass());
+    const Integer point = GetRow() - FirstRowNum();
+    while (bar->Count() <= point)
+        bar->AddNullXY(bar->Count(), 0);
+    bar->SetValueColor(point, color);
+    Invalidate();
+    FChart->Invalidate();
+}
+
+bool TCustomChartGrid::AtSeriesColor(TChartSeries*& Series)
+{
+    Series = nullptr;
+    if (!HandleAllocated())
+        return false;
+    POINT p{};
+    GetCursorPos(&p);
+    ::ScreenToClient(GetHandle(), &p);
+    const TGridCoord cell = MouseCoord(p.X, p.Y);
+    if (cell.Y != 0 || cell.X < 1)
+        return false;
+    const TRect symbol = SymbolRect(CellRect(cell.X, 0));
+    if (p.X < symbol.Left || p.X >= symbol.Right || p.Y < symbol.Top || p.Y >= symbol.Bottom)
+        return false;
+    Series = GetSeries(cell.X);
+    return Series != nullptr;
+}
+
+void TCustomChartGrid::DblClick()
+{
+    TChartSeries* series = nullptr;
+    if (GetCol() == ColorsColumn() && GetOptions().Contains(goEditing)) {
+        ChangeColor();
+    } else if (FEditSeriesColors && AtSeriesColor(series)) {
+        TColor color = series->GetSeriesColor();
+        if (EditColorDialog(this, color)) {
+            series->SetSeriesColor(color);
+            RepaintChartOf(series);
+        }
+    } else {
+        inherited::DblClick();
+    }
+}
+
+void TCustomChartGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
+{
+    if (GetOptions().Contains(goEditing)) {
+        const TGridCoord cell = MouseCoord(X, Y);
+        if (FShowColors) {
+            TColor color = clNone;
+            const bool hand = cell.X == ColorsColumn() && GetSeriesColor(color, cell.X, cell.Y) &&
+                              color != clNone;
+            SetCursor(hand ? crHandPoint : crDefault);
+        } else if (cell.Y == 0 && cell.X > 0 && GetSeries(cell.X)) {
+            const TRect symbol = SymbolRect(CellRect(cell.X, 0));
+            const bool inside = X >= symbol.Left && X < symbol.Right && Y >= symbol.Top &&
+                                Y < symbol.Bottom;
+            SetCursor(inside && FEditSeriesColors ? crHandPoint : crDefault);
+        }
+    }
+    inherited::MouseMove(Shift, X, Y);
+}
+
+// A press on a title selects the column's points; a second press on the
+// same column gives the selection back to the current cell.
+void TCustomChartGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
+{
+    inherited::MouseDown(Button, Shift, X, Y);
+    TChartSeries* series = nullptr;
+    if (GetState() == gsNormal && Button == mbLeft && !AtSeriesColor(series)) {
+        const TGridCoord cell = MouseCoord(X, Y);
+        if (cell.Y == 0 && cell.X > GetFixedCols()) {
+            const TGridRect column{cell.X, FirstRowNum(), cell.X, GetRowCount() - 1};
+            if (GetSelection() == column)
+                SetSelection(TGridRect{cell.X, GetRow(), cell.X, GetRow()});
+            else
+                SetSelection(column);
+        }
+    }
+    if (FNavigator)
+        FNavigator->EnableButtons();
+}
+
+void TCustomChartGrid::SetShowLabels(bool Value)
+{
+    if (Value == FShowLabels)
+        return;
+    FShowLabels = Value;
+    RecalcDimensions();
+    Invalidate();
+}
+
+void TCustomChartGrid::SetShowColors(bool Value)
+{
+    if (Value == FShowColors)
+        return;
+    FShowColors = Value;
+    RecalcDimensions();
+    Invalidate();
+}
+
+void TCustomChartGrid::SetShowFields(bool Value)
+{
+    if (Value == FShowFields)
+        return;
+    FShowFields = Value;
+    RecalcDimensions();
+    Invalidate();
+    if (GetRow() < FirstRowNum())
+        SetRow(FirstRowNum());
+}
+
+void TCustomChartGrid::SetShowXValues(TChartGridShow Value)
+{
+    FShowXValues = Value;
+    RecalcDimensions();
+    Invalidate();
+}
+
+void TCustomChartGrid::SetGrid3DMode(bool Value)
+{
+    FGrid3DMode = Value;
+    Regenerate();
+    Invalidate();
+}
+
+void TCustomChartGrid::SetReadOnly(bool Value)
+{
+    SetOptions(Value ? GetOptions() - goEditing : GetOptions() + goEditing);
+}
+
+// ---- The navigator -------------------------------------------------------------------------
+
+TChartGridNavigator::TChartGridNavigator(TComponent* AOwner) : TCustomTeeNavigator(AOwner)
+{
+    // Rows are inserted, deleted and edited here: every button shows.
+    for (Integer i = nbFirst; i <= nbCancel; ++i)
+        GetButton(static_cast<TTeeNavigateBtn>(i))->SetVisible(true);
+    SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
+}
+
+TChartGridNavigator::~TChartGridNavigator()
+{
+    SetGrid(nullptr);
+}
+
+void TChartGridNavigator::Publish(TPublisher<TChartGridNavigator>& p)
+{
+    p.Property("Grid", &TChartGridNavigator::GetGrid, &TChartGridNavigator::SetGrid);
+}
+
+void TChartGridNavigator::SetGrid(TCustomChartGrid* Value)
+{
+    if (Value == FGrid)
+        return;
+    if (FGrid) {
+        RemoveFreeNotification(FGrid);
+        FGrid->OnNavigatorChange = nullptr;
+        FGrid->OnNavigatorSelect = nullptr;
+        TCustomChartGrid* old = FGrid;
+        FGrid = nullptr;
+        old->SetNavigator(nullptr);
+    }
+    FGrid = Value;
+    if (Value) {
+        FreeNotification(Value);
+        Value->OnNavigatorChange = TNotifyEvent(this, &TChartGridNavigator::ActiveChanged);
+        Value->OnNavigatorSelect = TSelectCellEvent(this, &TChartGridNavigator::SelectedChanged);
+        Value->SetNavigator(this);
+    }
+    EnableButtons();
+}
+
+void TChartGridNavigator::Notification(TComponent* AComponent, TOperation Operation)
+{
+    inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FGrid) {
+        FGrid = nullptr;
+        EnableButtons();
+    }
+}
+
+void TChartGridNavigator::EnableButtons()
+{
+    inherited::EnableButtons();
+    if (FGrid)
+        EnableButtonsColRow(FGrid->GetCol(), FGrid->GetRow());
+}
+
+void TChartGridNavigator::EnableButtonsColRow(Integer, Integer ARow)
+{
+    if (!FGrid)
+        return;
+    const Integer first = FGrid->FirstRowNum();
+    const Integer rows = FGrid->GetRowCount();
+    const bool editing = FGrid->GetEditorMode();
+    const bool insert = (FGrid->GetOptions().Contains(goEditing) && !editing &&
+                         FGrid->GetChart() && FGrid->GetChart()->SeriesCount() > 0) ||
+                        FGrid->GetSeries();
+    auto enable = [&](TTeeNavigateBtn Button, bool Value) { GetButton(Button)->SetEnabled(Value); };
+    enable(nbFirst, first < ARow);
+    enable(nbPrior, first < ARow);
+    enable(nbNext, ARow < rows - 1);
+    enable(nbLast, ARow < rows - 1);
+    enable(nbInsert, insert);
+    enable(nbDelete, rows > 1 && insert && FGrid->HasPoints());
+    enable(nbEdit, insert);
+    enable(nbPost, editing);
+    enable(nbCancel, editing);
+}
+
+void TChartGridNavigator::BtnClick(TTeeNavigateBtn Index)
+{
+    if (FGrid) {
+        const Integer first = FGrid->FirstRowNum();
+        const Integer row = FGrid->GetRow();
+        const Integer last = FGrid->GetRowCount() - 1;
+        switch (Index) {
+        case nbFirst:
+            if (row > first)
+                FGrid->SetRow(first);
+            break;
+        case nbPrior:
+            if (row > first)
+                FGrid->SetRow(row - 1);
+            break;
+        case nbNext:
+            if (row < last)
+                FGrid->SetRow(row + 1);
+            break;
+        case nbLast:
+            if (row < last)
+                FGrid->SetRow(last);
+            break;
+        case nbInsert: FGrid->Insert(); break;
+        case nbDelete: FGrid->Delete(); break;
+        case nbEdit:
+            FGrid->SetFocus();
+            FGrid->StartEditing();
+            break;
+        case nbPost: FGrid->StopEditing(false); break;
+        case nbCancel: FGrid->StopEditing(true); break;
+        }
+    }
+    inherited::BtnClick(Index);
+}
+
+void TChartGridNavigator::ActiveChanged(TObject*)
+{
+    EnableButtons();
+}
+
+void TChartGridNavigator::SelectedChanged(TObject*, Integer ACol, Integer ARow, bool&)
+{
+    EnableButtonsColRow(ACol, ARow);
+}
