@@ -466,8 +466,10 @@ void TCustomChartGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect,
             canvas->TextOut(ARect.Left + 18, ARect.Top + 4, list ? list->GetName() : String());
             return;
         }
+        const bool firstValueColumn = ACol - 1 <= std::max(LabelsColumn(), ColorsColumn());
         const bool starts = FGrid3DMode ? ACol == 1
-                                        : FSeries || ACol == 1 || GetSeries(ACol - 1) != series;
+                                        : FSeries || firstValueColumn ||
+                                              GetSeries(ACol - 1) != series;
         if (!starts)
             return;
         PaintSeriesLegend(series, canvas, SymbolRect(ARect));

@@ -1,0 +1,158 @@
+// End to end: a form read from its form text with a chart (two line series
+// and a bar series), a chart grid bound to it and the grid's navigator. The
+// harness types, inserts, deletes, cancels, recolours through the answered
+// dialog and appends; the chart's picture follows each edit. The form is
+// saved as chart-grid-form.png (in STATION_CAPTURE_DIR, else the temporary
+// folder). On a window system it is also shown for real:
+//
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb STATION_SCREENSHOT=/tmp/chart-grid.png
+//       ./test_chart_grid --gtest_filter=ChartGridForm.ShownInARealWindow
+
+#include "chart/Chart.h"
+#include "chart/ChartDataGrid.h"
+#include "chart/Series.h"
+#include "platform/classes/Streaming.h"
+#include "platform/controls/Dialogs.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/TestHarness.h"
+#include "platform/controls/WinUserConsts.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/rtl/Streams.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+class ChartGridForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::ifstream file(String(STATION_TEST_DATA) + "/ChartGridForm.dfm");
+        std::stringstream text;
+        text << file.rdbuf();
+        Form = std::make_unique<TForm>(nullptr);
+        TStringStream stream(text.str());
+        ReadComponentFromStream(&stream, Form.get());
+        Chart = dynamic_cast<TChart*>(Form->FindComponent("Chart1"));
+        Grid = dynamic_cast<TChartGrid*>(Form->FindComponent("ChartGrid1"));
+        Nav = dynamic_cast<TChartGridNavigator*>(Form->FindComponent("ChartGridNavigator1"));
+        ASSERT_TRUE(Chart && Grid && Nav);
+        const double points[3][5] = {{3, 5, 4, 6, 5}, {2, 3, 2.5, 4, 3.5}, {1, 1.5, 1, 2, 1.5}};
+        for (Integer s = 0; s < 3; ++s)
+            for (double y : points[s])
+                Chart->GetSeries(s)->Add(y, "t" + IntToStr(Chart->GetSeries(s)->Count()));
+        Chart->GetSeries(0)->RefreshSeries();
+        Form->Show();
+        Grid->SetFocus();
+    }
+    // The chart's picture differs from Before; Before becomes it.
+    bool ChartChanged(std::unique_ptr<TBitmap>& Before)
+    {
+        auto now = Harness.Capture(Chart);
+        bool changed = false;
+        for (Integer y = 0; y < now->GetHeight() && !changed; ++y)
+            for (Integer x = 0; x < now->GetWidth() && !changed; ++x)
+                changed = now->GetCanvas()->GetPixel(x, y) != Before->GetCanvas()->GetPixel(x, y);
+        Before = std::move(now);
+        return changed;
+    }
+    void Go(Integer ACol, Integer ARow)
+    {
+        const TRect r = Grid->CellRect(ACol, ARow);
+        Harness.Advance(1000);
+        Harness.Click(Grid, {r.Left + 5, r.Top + 5});
+    }
+    TChartSeries* Series(Integer Index) { return Chart->GetSeries(Index); }
+
+    TTestHarness Harness;
+    std::unique_ptr<TForm> Form;
+    TChart* Chart = nullptr;
+    TChartGrid* Grid = nullptr;
+    TChartGridNavigator* Nav = nullptr;
+};
+
+TEST_F(ChartGridForm, EditsFlowIntoTheChart)
+{
+    // #, colours, labels, Probe 1, Probe 2, Limits; two title rows, five points
+    EXPECT_EQ(Grid->GetColCount(), 6);
+    EXPECT_EQ(Grid->GetRowCount(), 7);
+    auto before = Harness.Capture(Chart);
+
+    Go(3, 2);
+    Harness.Type("8");
+    Harness.Key(VK_DOWN);
+    EXPECT_DOUBLE_EQ(Series(0)->GetYValues()->GetValue(0), 8);
+    EXPECT_TRUE(ChartChanged(before)) << "typed";
+
+    Harness.Key(VK_INSERT);
+    EXPECT_EQ(Series(2)->Count(), 6);
+    EXPECT_EQ(Grid->GetRow(), 7);
+    Go(5, 7);
+    Harness.Type("2.5");
+    Harness.Key(VK_UP);
+    EXPECT_FALSE(Series(2)->IsNull(5));
+    EXPECT_TRUE(ChartChanged(before)) << "inserted and filled";
+
+    Go(4, 3);
+    Harness.Key(VK_F2);
+    Harness.Type("9");
+    Harness.Key(VK_ESCAPE);
+    EXPECT_DOUBLE_EQ(Series(1)->GetYValues()->GetValue(1), 3) << "cancelled";
+
+    Go(1, 4);
+    Harness.SetDialogHandler([](TCommonDialog* Dialog) {
+        static_cast<TColorDialog*>(Dialog)->SetColor(clFuchsia);
+        return true;
+    });
+    Harness.Key(VK_RETURN);
+    EXPECT_EQ(Series(0)->GetValueColor(2), clFuchsia);
+    EXPECT_TRUE(ChartChanged(before)) << "recoloured";
+
+    Go(3, 4);
+    Harness.Click(Nav->GetButton(nbDelete), {5, 5});
+    EXPECT_EQ(Series(0)->Count(), 5);
+    EXPECT_EQ(Series(2)->Count(), 5);
+    EXPECT_TRUE(ChartChanged(before)) << "deleted";
+
+    Grid->SetAllowAppend(true);
+    Go(3, Grid->GetRowCount() - 1);
+    Harness.Key(VK_DOWN);
+    Harness.Type("7");
+    Harness.Key(VK_UP);
+    EXPECT_EQ(Series(0)->Count(), 6);
+    EXPECT_DOUBLE_EQ(Series(0)->GetYValues()->GetValue(5), 7);
+    EXPECT_TRUE(ChartChanged(before)) << "appended";
+
+    const char* dir = std::getenv("STATION_CAPTURE_DIR");
+    Harness.SaveCapture(Form.get(), String(dir ? dir : ::testing::TempDir().c_str()) +
+                                        "/chart-grid-form.png");
+}
+
+// Run on a window system to see the form for real (see the top of the file).
+TEST_F(ChartGridForm, ShownInARealWindow)
+{
+    const char* target = std::getenv("STATION_SCREENSHOT");
+    if (!target || QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    Go(3, 3);
+    Harness.Type("4.2");
+    for (int i = 0; i < 25; ++i) {
+        Harness.ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    Harness.SaveCapture(Form.get(), String(target) + ".form.png");
+}
+
+} // namespace
