@@ -224,13 +224,19 @@ private:
     Integer MaxTopLeft(bool Horz) const;
     void ChangeSize(Integer NewColCount, Integer NewRowCount);
     void MoveTopLeft(Integer ALeft, Integer ATop);
+    bool ScrollRows(TGridCoord OldTopLeft);
     void ClampTopLeft();
     void ScrollIntoView(TGridCoord Cell);
     void UpdateScrollRange();
     void ScrollBarMessage(bool Horz, Integer Code, Integer Pos);
     void InvalidateSelectionChange(const TGridRect& Old);
     void InvalidateGridRect(const TGridRect& Rect);
-    void DrawLines(const TRect& Area, bool Fixed, const TAxisInfo& H, const TAxisInfo& V);
+    struct TLineStart {
+        Integer Index; // line index
+        Integer Start; // its first pixel
+    };
+    std::vector<TLineStart> VisibleLines(bool Horz, const TAxisInfo& Info) const;
+    void DrawLines(const TRect& Area, const TAxisInfo& H, const TAxisInfo& V);
     bool SizingHit(Integer X, Integer Y, TGridState& State, Integer& Index, Integer& Pos) const;
     void UpdateEdit();
     void UpdateText(); // the editor's text into SetEditText

@@ -491,62 +491,56 @@ void TCustomGrid::Paint()
     const TRect clip = canvas->GetClipRect();
     const TAxisInfo h = CalcAxis(true), v = CalcAxis(false);
     const TGridRect sel = GetSelection();
-    const bool focused = const_cast<TCustomGrid*>(this)->Focused();
-    const Integer lastCol = std::min(h.LastFullCell + 1, FColCount - 1);
-    const Integer lastRow = std::min(v.LastFullCell + 1, FRowCount - 1);
-    auto eachLine = [](Integer Fixed, Integer First, Integer Last, auto&& Body) {
-        for (Integer i = 0; i < Fixed; ++i)
-            Body(i);
-        for (Integer i = First; i <= Last; ++i)
-            Body(i);
-    };
-    eachLine(FFixedRows, FTopLeft.Y, lastRow, [&](Integer row) {
-        const Integer y = LinePos(false, row);
-        if (y < 0)
-            return;
-        const Integer height = GetRowHeights(row);
-        eachLine(FFixedCols, FTopLeft.X, lastCol, [&](Integer col) {
-            const Integer x = LinePos(true, col);
-            if (x < 0)
-                return;
-            const TRect cell(x, y, x + GetColWidths(col), y + height);
+    const bool focused = Focused();
+    const bool editing = EditorShowing();
+    const TColor fontColor = GetFont()->GetColor();
+    const std::vector<TLineStart> cols = VisibleLines(true, h);
+    for (const TLineStart& row : VisibleLines(false, v)) {
+        const Integer height = GetRowHeights(row.Index);
+        if (row.Start >= clip.Bottom || row.Start + height <= clip.Top)
+            continue;
+        for (const TLineStart& col : cols) {
+            const TRect cell(col.Start, row.Start, col.Start + GetColWidths(col.Index),
+                             row.Start + height);
             if (!Intersects(cell, clip))
-                return;
+                continue;
             TGridDrawState state;
-            const bool fixed = col < FFixedCols || row < FFixedRows;
-            const bool current = col == FCurrent.X && row == FCurrent.Y;
+            const bool fixed = col.Index < FFixedCols || row.Index < FFixedRows;
+            const bool current = col.Index == FCurrent.X && row.Index == FCurrent.Y;
             if (fixed)
                 state.Include(gdFixed);
             else {
                 if (current && focused)
                     state.Include(gdFocused);
-                const bool inside = col >= sel.Left && col <= sel.Right && row >= sel.Top &&
-                                    row <= sel.Bottom;
+                const bool inside = col.Index >= sel.Left && col.Index <= sel.Right &&
+                                    row.Index >= sel.Top && row.Index <= sel.Bottom;
                 if (inside && (!current || FOptions.Contains(goDrawFocusSelected) ||
                                FOptions.Contains(goRowSelect)))
                     state.Include(gdSelected);
             }
             if (FDefaultDrawing) {
-                canvas->GetBrush()->SetColor(fixed                            ? FFixedColor
+                canvas->GetBrush()->SetStyle(bsSolid);
+                canvas->GetBrush()->SetColor(fixed                        ? FFixedColor
                                              : state.Contains(gdSelected) ? clHighlight
-                                                                              : GetColor());
+                                                                          : GetColor());
                 canvas->GetFont()->SetColor(state.Contains(gdSelected) ? clHighlightText
-                                                                       : GetFont()->GetColor());
+                                                                       : fontColor);
                 canvas->FillRect(cell);
             }
-            DrawCell(col, row, cell, state);
+            DrawCell(col.Index, row.Index, cell, state);
             if (FDefaultDrawing && fixed && GetCtl3D()) {
                 RECT edge{cell.Left, cell.Top, cell.Right, cell.Bottom};
                 DrawEdge(canvas->GetHandle(), &edge, BDR_RAISEDINNER, BF_TOPLEFT | BF_BOTTOMRIGHT);
             }
             if (FDefaultDrawing && state.Contains(gdFocused) && !FOptions.Contains(goRowSelect) &&
-                !EditorShowing()) {
+                !editing) {
+                canvas->GetBrush()->SetStyle(bsSolid);
                 canvas->GetBrush()->SetColor(GetColor());
                 canvas->DrawFocusRect(cell);
             }
-        });
-    });
-    DrawLines(clip, true, h, v);
+        }
+    }
+    DrawLines(clip, h, v);
     canvas->GetBrush()->SetColor(GetColor());
     canvas->GetBrush()->SetStyle(bsSolid);
     const Integer width = ClientExtent(true), height = ClientExtent(false);
@@ -556,9 +550,32 @@ void TCustomGrid::Paint()
         canvas->FillRect(TRect(0, v.PaintEnd, std::min(h.PaintEnd, width), height));
 }
 
+// The fixed lines, then the scrollable ones from the first shown, each with
+// its start pixel: those that begin inside the client area.
+std::vector<TCustomGrid::TLineStart> TCustomGrid::VisibleLines(bool Horz,
+                                                               const TAxisInfo& Info) const
+{
+    std::vector<TLineStart> lines;
+    const Integer fixed = Horz ? FFixedCols : FFixedRows;
+    const Integer count = Horz ? FColCount : FRowCount;
+    const Integer client = ClientExtent(Horz);
+    Integer pos = 0;
+    for (Integer i = 0; i < fixed && pos < client; ++i) {
+        lines.push_back({i, pos});
+        pos += Extent(Horz, i) + Info.LineWidth;
+    }
+    pos = Info.FixedEnd;
+    for (Integer i = Horz ? FTopLeft.X : FTopLeft.Y; i < count && pos < client; ++i) {
+        lines.push_back({i, pos});
+        pos += Extent(Horz, i) + Info.LineWidth;
+    }
+    return lines;
+}
+
 // The line after each shown cell, as a strip LineWidth wide along the
-// painted extent of the other axis.
-void TCustomGrid::DrawLines(const TRect& Area, bool, const TAxisInfo& H, const TAxisInfo& V)
+// painted extent of the other axis; the part across the other axis' fixed
+// band is a fixed line.
+void TCustomGrid::DrawLines(const TRect& Area, const TAxisInfo& H, const TAxisInfo& V)
 {
     TCanvas* canvas = GetCanvas();
     canvas->GetBrush()->SetStyle(bsSolid);
@@ -568,33 +585,23 @@ void TCustomGrid::DrawLines(const TRect& Area, bool, const TAxisInfo& H, const T
         if (info.LineWidth == 0)
             return;
         const Integer fixed = Horz ? FFixedCols : FFixedRows;
-        const Integer first = Horz ? FTopLeft.X : FTopLeft.Y;
-        const Integer last = std::min(info.LastFullCell + 1, (Horz ? FColCount : FRowCount) - 1);
         const bool fixedLines = FOptions.Contains(Horz ? goFixedVertLine : goFixedHorzLine);
         const bool dataLines = FOptions.Contains(Horz ? goVertLine : goHorzLine);
-        auto strip = [&](Integer Index) {
-            const Integer pos = LinePos(Horz, Index);
-            if (pos < 0)
-                return;
-            const Integer at = pos + Extent(Horz, Index);
-            // The part across the fixed band of the other axis, then the rest.
+        for (const TLineStart& line : VisibleLines(Horz, info)) {
+            const Integer at = line.Start + Extent(Horz, line.Index);
             auto draw = [&](Integer From, Integer To, bool Fixed) {
                 if (From >= To || !(Fixed ? fixedLines : dataLines))
                     return;
-                canvas->GetBrush()->SetColor(Fixed ? clBlack : clSilver);
                 const TRect r = Horz ? TRect(at, From, at + info.LineWidth, To)
                                      : TRect(From, at, To, at + info.LineWidth);
-                if (Intersects(r, Area))
-                    canvas->FillRect(r);
+                if (!Intersects(r, Area))
+                    return;
+                canvas->GetBrush()->SetColor(Fixed ? clBlack : clSilver);
+                canvas->FillRect(r);
             };
-            const bool fixedLine = Index < fixed;
             draw(0, other.FixedEnd, true);
-            draw(other.FixedEnd, other.PaintEnd, fixedLine);
-        };
-        for (Integer i = 0; i < fixed; ++i)
-            strip(i);
-        for (Integer i = first; i <= last; ++i)
-            strip(i);
+            draw(other.FixedEnd, other.PaintEnd, line.Index < fixed);
+        }
     };
     strips(true);
     strips(false);

@@ -107,9 +107,32 @@ void TCustomGrid::MoveTopLeft(Integer ALeft, Integer ATop)
     if (FTopLeft == old)
         return;
     UpdateEdit();
-    Invalidate();
+    if (!ScrollRows(old))
+        Invalidate();
     UpdateScrollRange();
     TopLeftChanged();
+}
+
+// A move of the first row alone, by less than a page, moves the pixels of
+// the rows and repaints only the rows it uncovers. A window with paint
+// still pending repaints whole: its update region does not move.
+bool TCustomGrid::ScrollRows(TGridCoord OldTopLeft)
+{
+    if (!HandleAllocated() || OldTopLeft.X != FTopLeft.X || EditorShowing() ||
+        GetUpdateRect(GetHandle(), nullptr, FALSE))
+        return false;
+    const TAxisInfo v = CalcAxis(false);
+    const Integer from = std::min(OldTopLeft.Y, FTopLeft.Y);
+    const Integer to = std::max(OldTopLeft.Y, FTopLeft.Y);
+    Integer delta = 0;
+    for (Integer i = from; i < to; ++i)
+        delta += GetRowHeights(i) + v.LineWidth;
+    const RECT area{0, v.FixedEnd, ClientExtent(true), ClientExtent(false)};
+    if (delta >= area.Bottom - area.Top)
+        return false;
+    const Integer dy = FTopLeft.Y > OldTopLeft.Y ? -delta : delta;
+    ScrollWindowEx(GetHandle(), 0, dy, &area, &area, nullptr, nullptr, SW_INVALIDATE);
+    return true;
 }
 
 void TCustomGrid::TopLeftChanged()

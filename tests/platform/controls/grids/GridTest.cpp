@@ -295,3 +295,33 @@ TEST_F(TGridTest, PaintFillsFixedSelectedCellsAndLines)
 }
 
 } // namespace
+
+namespace {
+
+// Scrolling by a row moves the pixels and repaints only what it uncovers:
+// the result must be what a whole repaint draws.
+TEST_F(TGridTest, ScrolledRowsMatchAWholeRepaint)
+{
+    Grid->OnDrawCell = [this](TObject*, Integer ACol, Integer ARow, TRect Rect, TGridDrawState) {
+        Grid->GetCanvas()->TextRect(Rect, Rect.Left + 2, Rect.Top + 2,
+                                    std::to_string(ACol) + ":" + std::to_string(ARow));
+    };
+    Grid->FocusCell(2, 8, true);
+    UpdateWindow(Grid->GetHandle());
+    for (Word key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_UP, VK_PRIOR, VK_NEXT}) {
+        Harness.Key(key);
+        UpdateWindow(Grid->GetHandle());
+    }
+    EXPECT_GT(Grid->GetTopRow(), 1);
+    const auto scrolled = Harness.Capture(Grid);
+    Grid->Invalidate();
+    UpdateWindow(Grid->GetHandle());
+    const auto whole = Harness.Capture(Grid);
+    Integer differ = 0;
+    for (Integer y = 0; y < whole->GetHeight(); ++y)
+        for (Integer x = 0; x < whole->GetWidth(); ++x)
+            differ += scrolled->GetCanvas()->GetPixel(x, y) != whole->GetCanvas()->GetPixel(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
+} // namespace
