@@ -5,6 +5,7 @@
 #include "chart/ChartDataGrid.h"
 #include "chart/Series.h"
 #include "chart/TeEngine.h"
+#include "platform/classes/Streaming.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls/Edit.h"
@@ -137,6 +138,9 @@ TEST_F(ChartGridTest, UnboundGridKeepsTheCountsThePlainGridAllows)
     Grid->SetShowFields(false);
     EXPECT_EQ(Grid->GetRowCount(), 2);
     EXPECT_EQ(Grid->GetFixedRows(), 1);
+    EXPECT_EQ(Grid->GetColWidths(0), 30);
+    EXPECT_EQ(ComponentToText(Grid).find("ColWidths"), String::npos)
+        << "the grid sizes its lines itself";
 }
 
 TEST_F(ChartGridTest, TypingBeyondTheLastPointAppendsNullPoints)

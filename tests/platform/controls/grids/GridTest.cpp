@@ -1,12 +1,14 @@
 // The plain grid: counts and fixed lines, geometry, keys, mouse selection
 // and line sizing, thumb tracking, the in-place editor's order, painting.
 
+#include "platform/classes/Streaming.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/Grids.h"
 #include "platform/controls/StdCtrls/Edit.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/controls/WinUser.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/rtl/Streams.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +324,28 @@ TEST_F(TGridTest, ScrolledRowsMatchAWholeRepaint)
         for (Integer x = 0; x < whole->GetWidth(); ++x)
             differ += scrolled->GetCanvas()->GetPixel(x, y) != whole->GetCanvas()->GetPixel(x, y);
     EXPECT_EQ(differ, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Own widths and heights travel in form text, one entry per line; a grid
+// whose lines all have the default writes none.
+TEST_F(TGridTest, OwnExtentsStreamAsLists)
+{
+    EXPECT_EQ(ComponentToText(Grid).find("ColWidths"), String::npos);
+    Grid->SetColWidths(2, 77);
+    Grid->SetRowHeights(3, 33);
+    const String text = ComponentToText(Grid);
+    EXPECT_NE(text.find("ColWidths = (\n    40\n    40\n    77"), String::npos) << text;
+    auto copy = std::make_unique<TProbeGrid>(nullptr);
+    TStringStream stream(text);
+    ReadComponentFromStream(&stream, copy.get());
+    EXPECT_EQ(copy->GetColWidths(2), 77);
+    EXPECT_EQ(copy->GetColWidths(1), 40);
+    EXPECT_EQ(copy->GetRowHeights(3), 33);
+    EXPECT_EQ(copy->GetRowCount(), 20);
 }
 
 } // namespace
