@@ -160,23 +160,31 @@ void BM_PaintPage(benchmark::State& state)
 }
 BENCHMARK(BM_PaintPage)->Unit(benchmark::kMillisecond);
 
-void BM_PeerScrollByKeys(benchmark::State& state)
+// Scrolls times Press (a key with its repaint) from the page's last row.
+template <class TGrid, class TPress>
+void ScrollByKeys(benchmark::State& state, bool Peer, TGrid& Grid, TPress Press)
 {
-    TPeerGrid g;
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        g.ToPageBottom();
+        Grid.ToPageBottom();
         state.ResumeTiming();
         const auto start = PeerTiming::TClock::now();
-        for (int i = 0; i < Scrolls; ++i) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-            QApplication::sendEvent(&g.View, &press);
-            QApplication::processEvents();
-        }
+        for (int i = 0; i < Scrolls; ++i)
+            Press();
         total += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
     }
-    PeerTiming::Report(state, "scroll", true, total);
+    PeerTiming::Report(state, "scroll", Peer, total);
+}
+
+void BM_PeerScrollByKeys(benchmark::State& state)
+{
+    TPeerGrid g;
+    ScrollByKeys(state, true, g, [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(&g.View, &press);
+        QApplication::processEvents();
+    });
 }
 BENCHMARK(BM_PeerScrollByKeys)->Unit(benchmark::kMillisecond);
 
@@ -184,19 +192,10 @@ void BM_ScrollByKeys(benchmark::State& state)
 {
     TTestHarness harness;
     TOurGrid g;
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        g.ToPageBottom();
-        state.ResumeTiming();
-        const auto start = PeerTiming::TClock::now();
-        for (int i = 0; i < Scrolls; ++i) {
-            harness.Key(VK_DOWN);
-            UpdateWindow(g.Grid->GetHandle());
-        }
-        total += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
-    }
-    PeerTiming::Report(state, "scroll", false, total);
+    ScrollByKeys(state, false, g, [&] {
+        harness.Key(VK_DOWN);
+        UpdateWindow(g.Grid->GetHandle());
+    });
 }
 BENCHMARK(BM_ScrollByKeys)->Unit(benchmark::kMillisecond);
 
