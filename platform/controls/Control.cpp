@@ -70,40 +70,6 @@ std::function<bool(TComponent*, TControl*, TPoint)>& PopupMenuHandler()
     return handler;
 }
 
-const struct {
-    TCursor Value;
-    const char* Name;
-} CursorNames[] = {
-    {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
-    {crCross, "crCross"},         {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
-    {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
-    {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
-    {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
-    {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
-    {crAppStart, "crAppStart"},   {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
-    {crSizeAll, "crSizeAll"},
-};
-
-bool CursorToIdent(Integer Value, String& Ident)
-{
-    for (const auto& c : CursorNames)
-        if (c.Value == Value) {
-            Ident = c.Name;
-            return true;
-        }
-    return false;
-}
-
-bool IdentToCursor(const String& Ident, Integer& Value)
-{
-    for (const auto& c : CursorNames)
-        if (SameText(Ident, c.Name)) {
-            Value = c.Value;
-            return true;
-        }
-    return false;
-}
-
 PTypeInfo CursorTypeInfo()
 {
     static const PTypeInfo info = [] {

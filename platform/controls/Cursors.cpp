@@ -5,6 +5,8 @@
 #include "platform/controls/Cursors.h"
 
 #include "platform/controls/WinInternal_p.h"
+#include "platform/graphics/GraphicsImages_p.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/Resources.h"
 
 #include <QApplication>
@@ -213,7 +215,47 @@ HCURSOR CursorFromCurFile(const Byte* Data, std::size_t Size)
     return cursor;
 }
 
+const struct {
+    TCursor Value;
+    const char* Name;
+} CursorNames[] = {
+    {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
+    {crCross, "crCross"},         {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
+    {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
+    {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+    {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
+    {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
+    {crAppStart, "crAppStart"},   {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
+    {crSizeAll, "crSizeAll"},
+};
+
 } // namespace
+
+bool CursorToIdent(Integer Value, String& Ident)
+{
+    for (const auto& c : CursorNames)
+        if (c.Value == Value) {
+            Ident = c.Name;
+            return true;
+        }
+    return false;
+}
+
+bool IdentToCursor(const String& Ident, Integer& Value)
+{
+    for (const auto& c : CursorNames)
+        if (SameText(Ident, c.Name)) {
+            Value = c.Value;
+            return true;
+        }
+    return false;
+}
+
+void GetCursorValues(const TGetStrProc& Proc)
+{
+    for (const auto& c : CursorNames)
+        Proc(c.Name);
+}
 
 HCURSOR LoadCursor(HINSTANCE /*Instance*/, LPCSTR Name)
 {
@@ -279,6 +321,20 @@ HCURSOR SetCursor(HCURSOR Cursor)
 HCURSOR GetCursor()
 {
     return Cursors().Current;
+}
+
+BOOL DrawIconEx(HDC DC, int X, int Y, HICON Icon, int Width, int Height, UINT /*Step*/,
+                HBRUSH /*FlickerFreeBrush*/, UINT Flags)
+{
+    if (!DC || !Icon || Icon->Shape != Qt::BitmapCursor || Icon->Image.isNull())
+        return FALSE;
+    if ((Flags & DI_DEFAULTSIZE) || Width == 0)
+        Width = GetSystemMetrics(SM_CXCURSOR);
+    if ((Flags & DI_DEFAULTSIZE) || Height == 0)
+        Height = GetSystemMetrics(SM_CYCURSOR);
+    if (Flags & DI_IMAGE)
+        AlphaDrawImage(DC, TRect{X, Y, X + Width, Y + Height}, Icon->Image);
+    return TRUE;
 }
 
 int ShowCursor(BOOL Show)

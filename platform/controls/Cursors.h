@@ -5,6 +5,8 @@
 
 #include "platform/controls/ControlTypes.h"
 
+#include <functional>
+
 // The cursor of an index; an index without a cursor answers crDefault's.
 HCURSOR GetCursorTableEntry(TCursor Index);
 // Registers a cursor (the table owns it from now on; a replaced one is
@@ -20,3 +22,11 @@ void SetScreenCursor(TCursor Value);
 String CursorShapeName(HCURSOR Cursor);
 // The cursor handle shown now (last SetCursor).
 HCURSOR CurrentCursor();
+
+// Cursor names ("crDefault", "crHandPoint" ...) of the built-in cursors,
+// case-insensitive one way; false for a cursor or name without one.
+bool CursorToIdent(Integer Value, String& Ident);
+bool IdentToCursor(const String& Ident, Integer& Value);
+// Each built-in cursor's name, in the order of their values from crDefault down.
+using TGetStrProc = std::function<void(const String& S)>;
+void GetCursorValues(const TGetStrProc& Proc);

@@ -328,6 +328,11 @@ BOOL DestroyCursor(HCURSOR Cursor);
 HCURSOR SetCursor(HCURSOR Cursor); // the previous one
 HCURSOR GetCursor();
 int ShowCursor(BOOL Show);
+// Draws a cursor (or icon) at X, Y: Width x Height, or the system cursor
+// size with DI_DEFAULTSIZE (or both 0). FALSE, drawing nothing, for a
+// built-in cursor shape: the window system keeps its image.
+BOOL DrawIconEx(HDC DC, int X, int Y, HICON Icon, int Width, int Height, UINT Step,
+                HBRUSH FlickerFreeBrush, UINT Flags);
 
 UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT Milliseconds);

@@ -339,6 +339,11 @@ inline constexpr int IDC_NO = 32648;
 inline constexpr int IDC_HAND = 32649;
 inline constexpr int IDC_APPSTARTING = 32650;
 inline constexpr int IDC_HELP = 32651;
+// DrawIconEx
+inline constexpr UINT DI_MASK = 0x0001;
+inline constexpr UINT DI_IMAGE = 0x0002;
+inline constexpr UINT DI_NORMAL = 0x0003;
+inline constexpr UINT DI_DEFAULTSIZE = 0x0008;
 
 // ---- SystemParametersInfo -------------------------------------------------------------
 inline constexpr UINT SPI_GETBORDER = 0x0005;

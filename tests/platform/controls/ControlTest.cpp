@@ -7,6 +7,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Streaming.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Strings.h"
 
 namespace {
 
@@ -248,4 +249,71 @@ TEST_F(TControlTest, DragStartsPastTheThresholdAndDropsOnAnAcceptingTarget)
     EXPECT_FALSE(source->Dragging());
     EXPECT_EQ(dropped, (TPoint{6, 11}));
     EXPECT_EQ(endedOn, target);
+}
+
+TEST(CursorNames, NamesAndValuesBothWaysAndTheListInValueOrder)
+{
+    const struct {
+        const char* Case;
+        const char* Name;
+        Integer Value;
+        bool Known;
+    } cases[] = {
+        {"default", "crDefault", crDefault, true},
+        {"any case", "CRHANDPOINT", crHandPoint, true},
+        {"last", "crSizeAll", crSizeAll, true},
+        {"unknown name", "crTeeHand", 0, false},
+    };
+    for (const auto& c : cases) {
+        Integer value = 12345;
+        EXPECT_EQ(IdentToCursor(c.Name, value), c.Known) << c.Case;
+        if (!c.Known)
+            continue;
+        EXPECT_EQ(value, c.Value) << c.Case;
+        String name;
+        ASSERT_TRUE(CursorToIdent(c.Value, name)) << c.Case;
+        EXPECT_TRUE(SameText(name, c.Name)) << c.Case;
+    }
+    String none = "kept";
+    EXPECT_FALSE(CursorToIdent(2020, none));
+    EXPECT_EQ(none, "kept");
+
+    std::vector<String> names;
+    GetCursorValues([&](const String& S) { names.push_back(S); });
+    ASSERT_EQ(names.size(), 22u);
+    EXPECT_EQ(names.front(), "crDefault");
+    EXPECT_EQ(names[1], "crNone");
+    EXPECT_EQ(names.back(), "crSizeAll");
+}
+
+TEST(CursorImage, AnImageCursorIsDrawnAtTheCursorSizeABuiltInShapeIsNot)
+{
+    TTestHarness harness;
+    // An 8 x 8 red cursor whose top-left 2 x 2 block takes the transparent colour.
+    auto source = std::make_unique<TBitmap>();
+    source->SetSize(8, 8);
+    source->GetCanvas()->GetBrush()->SetColor(clRed);
+    source->GetCanvas()->FillRect(Rect(0, 0, 8, 8));
+    source->GetCanvas()->GetBrush()->SetColor(clWhite);
+    source->GetCanvas()->FillRect(Rect(0, 0, 2, 2));
+    HCURSOR own = CreateCursorFromBitmap(source->GetHandle(), nullptr, 0, 0);
+    ASSERT_NE(own, nullptr);
+
+    auto target = std::make_unique<TBitmap>();
+    target->SetSize(40, 40);
+    TCanvas* canvas = target->GetCanvas();
+    canvas->GetBrush()->SetColor(clBlue);
+    canvas->FillRect(Rect(0, 0, 40, 40));
+    EXPECT_TRUE(DrawIconEx(canvas->GetHandle(), 0, 0, own, 0, 0, 0, nullptr,
+                           DI_NORMAL | DI_DEFAULTSIZE));
+    EXPECT_EQ(canvas->GetPixel(1, 1), clBlue) << "transparent, scaled 4 times";
+    EXPECT_EQ(canvas->GetPixel(9, 9), clRed);
+    EXPECT_EQ(canvas->GetPixel(31, 31), clRed) << "32 x 32, the system's cursor size";
+    EXPECT_EQ(canvas->GetPixel(32, 32), clBlue);
+
+    canvas->FillRect(Rect(0, 0, 40, 40));
+    EXPECT_FALSE(DrawIconEx(canvas->GetHandle(), 0, 0, GetCursorTableEntry(crHandPoint), 0, 0,
+                            0, nullptr, DI_NORMAL | DI_DEFAULTSIZE));
+    EXPECT_EQ(canvas->GetPixel(20, 20), clBlue);
+    DestroyCursor(own);
 }
