@@ -1,17 +1,20 @@
 // End to end: a form from its form description with a chart (bar and fast
-// line), a navigator paging it and a colour button on the chart's Color.
-// The harness zooms (plain and animated), pans, wheels, undoes and picks a
-// colour through the answered dialog, saving a picture after each stage.
+// line), a navigator paging it, a colour button on the chart's Color and a
+// pen button on the fast line's pen. The harness zooms (plain and animated),
+// pans, wheels, undoes, picks a colour through the answered dialog and
+// changes the pen in the pen dialog, saving a picture after each stage.
 
 #include "ChartTestSupport.h"
 
 #include "chart/Series.h"
 #include "chart/TeCanvas/EditorButtons.h"
 #include "chart/TeeNavigator.h"
+#include "chart/TeePenDlg.h"
 #include "chart/TeeProcs/Zoom.h"
 #include "platform/classes/Streaming.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/TestHarness.h"
+#include "platform/controls/WinUserConsts.h"
 #include "platform/rtl/Streams.h"
 
 #include <QGuiApplication>
@@ -95,6 +98,13 @@ const char* const InteractionFormText = R"(object InteractionForm: TForm
     Height = 25
     Caption = 'Colour'
   end
+  object PenButton: TButtonPen
+    Left = 264
+    Top = 368
+    Width = 75
+    Height = 25
+    Caption = 'Line'
+  end
 end
 )";
 
@@ -113,7 +123,8 @@ protected:
         Chart = dynamic_cast<TChart*>(Form->FindComponent("Chart1"));
         Nav = dynamic_cast<TPageNavigator*>(Form->FindComponent("Navigator1"));
         Button = dynamic_cast<TButtonColor*>(Form->FindComponent("ColorButton"));
-        ASSERT_TRUE(Chart && Nav && Button);
+        PenButton = dynamic_cast<TButtonPen*>(Form->FindComponent("PenButton"));
+        ASSERT_TRUE(Chart && Nav && Button && PenButton);
         ASSERT_EQ(Chart->SeriesCount(), 2);
         const TColor colours[] = {clRed, clGreen, clBlue, clFuchsia, clTeal, clOlive};
         for (Integer i = 0; i < 24; ++i) {
@@ -123,6 +134,7 @@ protected:
         }
         Nav->SetPanel(Chart);
         Button->LinkProperty(Chart, "Color");
+        PenButton->LinkPen(dynamic_cast<TFastLineSeries*>(Chart->GetSeries(1))->GetLinePen());
         Form->Show();
         Harness.ProcessMessages();
     }
@@ -137,6 +149,7 @@ protected:
     TChart* Chart = nullptr;
     TPageNavigator* Nav = nullptr;
     TButtonColor* Button = nullptr;
+    TButtonPen* PenButton = nullptr;
 };
 
 TEST_F(InteractionForm, PagesZoomsPansWheelsUndoesAndRecolours)
@@ -191,6 +204,26 @@ TEST_F(InteractionForm, PagesZoomsPansWheelsUndoesAndRecolours)
     Save("interaction-7-recoloured.png");
     auto picture = Harness.Capture(Button);
     EXPECT_EQ(picture->GetCanvas()->GetPixel(62, 13), clCream);
+
+    // The line 4 wide and dashed, in the pen dialog; OK keeps it.
+    TChartPen* pen = dynamic_cast<TFastLineSeries*>(Chart->GetSeries(1))->GetLinePen();
+    Integer clicks = 0;
+    PenButton->OnClick = TNotifyEvent([&](TObject*) { ++clicks; });
+    Harness.InModal([&](TCustomForm* Dialog) {
+        auto* pens = dynamic_cast<TPenDialog*>(Dialog);
+        ASSERT_NE(pens, nullptr);
+        pens->UDWidth->SetPosition(4);
+        pens->CBStyle->SetFocus();
+        Harness.Key(VK_DOWN);
+        Harness.ProcessMessages();
+        Harness.SaveCapture(pens, ChartCaptureName("interaction-8-pen-dialog.png"));
+        Harness.Click(pens->BOk, TPoint{10, 10});
+    });
+    Harness.Click(PenButton, TPoint{20, 12});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(pen->GetWidth(), 4);
+    EXPECT_EQ(pen->GetStyle(), psDash);
+    Save("interaction-9-pen.png");
 }
 
 // Run on a window system to see the form for real:
