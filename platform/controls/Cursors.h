@@ -5,7 +5,7 @@
 
 #include "platform/controls/ControlTypes.h"
 
-#include <functional>
+#include "platform/classes/Events.h"
 
 // The cursor of an index; an index without a cursor answers crDefault's.
 HCURSOR GetCursorTableEntry(TCursor Index);
@@ -28,5 +28,5 @@ HCURSOR CurrentCursor();
 bool CursorToIdent(Integer Value, String& Ident);
 bool IdentToCursor(const String& Ident, Integer& Value);
 // Each built-in cursor's name, in the order of their values from crDefault down.
-using TGetStrProc = std::function<void(const String& S)>;
+using TGetStrProc = TDelegate<void(const String&)>;
 void GetCursorValues(const TGetStrProc& Proc);
