@@ -2,8 +2,9 @@
 // line, side by side with peers in one run:
 //
 //   ZoomMoves   1,000 mouse moves (WM_MOUSEMOVE with the button held) of an
-//               active zoom rectangle; each erases and draws it not-xor on
-//               the window, no chart redraw. Peers on the same window:
+//               active zoom rectangle drawn not-xor on the window, no chart
+//               redraw; a move draws, in one call, only the pixels on one of
+//               the old and new rectangles. Peers on the same window:
 //     Rects       1,000 not-xor rectangles drawn straight on the window DC
 //     Pairs       1,000 erase-and-draw pairs, the same work a move does
 //   WheelStep   one WM_MOUSEWHEEL (alternately down and up, 3 % of the

@@ -8,7 +8,11 @@
 #include "chart/TeEngine/Marks.h"
 #include "chart/TeeProcs/Zoom.h"
 
+#include "platform/graphics/Colors.h"
+#include "platform/graphics/Windows.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -34,6 +38,138 @@ private:
     TCustomTeePanel* FPanel;
     bool FOld;
 };
+
+// ---- Moving the zoom band ----------------------------------------------------------------------
+//
+// The band is drawn not-xor, so a pixel drawn twice is back as it was. A
+// move erases the old rectangle and draws the new one, which share the
+// corner (X0, Y0): their shared pixels cancel, so drawing only the pixels
+// that lie on one outline alone does the same in one pass over about half
+// as many pixels.
+
+// A rectangle's outline as a thin pen draws it: four disjoint blocks of
+// pixels (half-open), or none when it is too small to have an inside.
+bool OutlineBlocks(Integer X0, Integer Y0, Integer X1, Integer Y1, std::array<TRect, 4>& Blocks)
+{
+    const Integer l = std::min(X0, X1), r = std::max(X0, X1);
+    const Integer t = std::min(Y0, Y1), b = std::max(Y0, Y1);
+    if (r - l < 3 || b - t < 3)
+        return false;
+    Blocks = {TRect{l, t, r, t + 1}, TRect{l, b - 1, r, b}, TRect{l, t + 1, l + 1, b - 1},
+              TRect{r - 1, t + 1, r, b - 1}};
+    return true;
+}
+
+// At most this many blocks come out of two outlines.
+constexpr std::size_t MaxBandBlocks = 16;
+struct TBandBlocks {
+    std::array<TRect, MaxBandBlocks> Items;
+    std::size_t Count = 0;
+};
+
+// The pixels on exactly one of two sets of disjoint blocks, as blocks: the
+// odd cells of the grid their edges make, joined along each row of cells.
+// No allocation: this runs on every move of the mouse.
+TBandBlocks XorBlocks(const std::array<TRect, 4>& A, const std::array<TRect, 4>& B)
+{
+    std::array<Integer, 16> xs{}, ys{};
+    std::size_t n = 0;
+    for (const auto* set : {&A, &B})
+        for (const TRect& r : *set) {
+            xs[n] = r.Left;
+            xs[n + 1] = r.Right;
+            ys[n] = r.Top;
+            ys[n + 1] = r.Bottom;
+            n += 2;
+        }
+    std::sort(xs.begin(), xs.end());
+    const std::size_t nx = std::unique(xs.begin(), xs.end()) - xs.begin();
+    std::sort(ys.begin(), ys.end());
+    const std::size_t ny = std::unique(ys.begin(), ys.end()) - ys.begin();
+    const auto odd = [&](Integer x0, Integer y0, Integer x1, Integer y1) {
+        bool result = false;
+        for (const auto* set : {&A, &B})
+            for (const TRect& r : *set)
+                if (r.Left <= x0 && x1 <= r.Right && r.Top <= y0 && y1 <= r.Bottom)
+                    result = !result;
+        return result;
+    };
+    TBandBlocks result;
+    for (std::size_t j = 0; j + 1 < ny; ++j) {
+        for (std::size_t i = 0; i + 1 < nx; ++i) {
+            if (!odd(xs[i], ys[j], xs[i + 1], ys[j + 1]))
+                continue;
+            const TRect cell{xs[i], ys[j], xs[i + 1], ys[j + 1]};
+            TRect* last = result.Count ? &result.Items[result.Count - 1] : nullptr;
+            if (last && last->Top == cell.Top && last->Bottom == cell.Bottom &&
+                last->Right == cell.Left)
+                last->Right = cell.Right;
+            else if (result.Count < MaxBandBlocks)
+                result.Items[result.Count++] = cell;
+            else
+                return TBandBlocks{{}, MaxBandBlocks + 1}; // cannot happen for two outlines
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+// Moves the band's free corner to (X, Y) in one pass; false (nothing drawn)
+// when the band is not a thin solid line or a rectangle has no inside: the
+// caller then erases and draws.
+bool TCustomChart::MoveZoomBand(Integer X, Integer Y)
+{
+    TTeeZoom* zoom = GetZoom();
+    TTeeZoomPen* pen = zoom->GetPen();
+    TTeeZoomBrush* brush = zoom->GetBrushField();
+    if ((brush && brush->GetStyle() != bsClear) || !pen->GetVisible() || pen->GetWidth() > 1 ||
+        pen->GetStyle() != psSolid || pen->GetSmallDots())
+        return false;
+    std::array<TRect, 4> before, after;
+    if (!OutlineBlocks(zoom->X0, zoom->Y0, zoom->X1, zoom->Y1, before) ||
+        !OutlineBlocks(zoom->X0, zoom->Y0, X, Y, after))
+        return false;
+    const TBandBlocks blocks = XorBlocks(before, after);
+    if (blocks.Count > MaxBandBlocks)
+        return false;
+    // Every block as lines of one pixel (a line leaves out its last pixel),
+    // all in one call to the window.
+    constexpr std::size_t MaxLines = 64;
+    std::array<POINT, 2 * MaxLines> points;
+    std::array<DWORD, MaxLines> counts;
+    std::size_t lines = 0;
+    const auto add = [&](Integer X0, Integer Y0, Integer X1, Integer Y1) {
+        if (lines == MaxLines)
+            return false;
+        points[2 * lines] = POINT{X0, Y0};
+        points[2 * lines + 1] = POINT{X1, Y1};
+        counts[lines++] = 2;
+        return true;
+    };
+    for (std::size_t i = 0; i < blocks.Count; ++i) {
+        const TRect& r = blocks.Items[i];
+        bool fits = true;
+        if (r.Width() >= r.Height())
+            for (Integer y = r.Top; y < r.Bottom && fits; ++y)
+                fits = add(r.Left, y, r.Right, y);
+        else
+            for (Integer x = r.Left; x < r.Right && fits; ++x)
+                fits = add(x, r.Top, x, r.Bottom);
+        if (!fits)
+            return false;
+    }
+    TCanvas3D* canvas = GetCanvas3D();
+    const TColor back = ColorToRGB(GetBackColor());
+    pen->SetMode(pmNotXor);
+    canvas->AssignVisiblePenColor(pen, ColorToRGB(pen->GetColor()) ^ (0xFFFFFF - back));
+    PolyPolyline(canvas->GetHandle(), points.data(), counts.data(), static_cast<DWORD>(lines));
+    zoom->X1 = X;
+    zoom->Y1 = Y;
+    return true;
+}
+
+namespace {
 
 bool ShiftHas(TShiftState Shift, TShiftState Keys)
 {
@@ -296,7 +432,7 @@ void TCustomChart::MouseMove(TShiftState Shift, Integer X, Integer Y)
             X = r.Right;
         else if (zoom->GetDirection() == tzdHorizontal)
             Y = r.Bottom;
-        if (X != zoom->X1 || Y != zoom->Y1) {
+        if ((X != zoom->X1 || Y != zoom->Y1) && !MoveZoomBand(X, Y)) {
             DrawZoomRectangle();
             zoom->X1 = X;
             zoom->Y1 = Y;

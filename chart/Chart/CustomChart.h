@@ -215,6 +215,7 @@ protected:
 private:
     bool StartZoomOrScroll(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
     bool DragScroll(bool Horizontal, Integer OldPos, Integer NewPos);
+    bool MoveZoomBand(Integer X, Integer Y);
     // Wheel down scrolls the vertical axes up; the tools hear of it either way.
     void WheelStep(bool Down);
     void DrawTitles(bool CustomOnes);

@@ -404,3 +404,46 @@ TEST_F(ChartMouse, MovesQueueNoPaintUnlessAScrollOrZoomStep)
 }
 
 } // namespace
+
+namespace {
+
+// Pixels where two pictures of one size differ.
+Integer DifferentPixels(TBitmap* A, TBitmap* B)
+{
+    Integer count = 0;
+    for (Integer y = 0; y < A->GetHeight(); ++y)
+        for (Integer x = 0; x < A->GetWidth(); ++x)
+            count += A->GetCanvas()->GetPixel(x, y) != B->GetCanvas()->GetPixel(x, y);
+    return count;
+}
+
+TEST_F(ChartMouse, MovedZoomBandIsTheRectangleAPaintDraws)
+{
+    const struct {
+        const char* Case;
+        TPenStyle Style;
+        std::vector<TPoint> Moves;
+    } cases[] = {
+        {"right and down", psSolid, {{140, 130}, {147, 135}, {300, 250}, {301, 251}}},
+        {"round the corner", psSolid, {{180, 60}, {40, 70}, {30, 200}, {250, 220}}},
+        {"along one edge", psSolid, {{200, 140}, {200, 150}, {210, 150}, {100, 150}}},
+        {"thin and back", psSolid, {{101, 200}, {102, 201}, {160, 130}, {160, 101}}},
+        {"dashed", psDash, {{140, 130}, {40, 70}, {250, 220}}},
+    };
+    Chart->SetColor(clNavy);
+    Chart->GetZoom()->GetPen()->SetColor(clYellow);
+    for (const auto& c : cases) {
+        Chart->GetZoom()->GetPen()->SetStyle(c.Style);
+        Chart->Repaint();
+        Harness.MouseDown(Chart, TPoint{100, 100});
+        for (const TPoint& p : c.Moves)
+            Harness.MouseMove(Chart, p, TShiftState{ssLeft});
+        auto moved = Harness.Capture(Chart);
+        Chart->Repaint(); // the band drawn by the paint, at the same corners
+        auto painted = Harness.Capture(Chart);
+        EXPECT_EQ(DifferentPixels(moved.get(), painted.get()), 0) << c.Case;
+        Harness.MouseUp(Chart, TPoint{90, 90}); // backwards: undo, no zoom
+    }
+}
+
+} // namespace
