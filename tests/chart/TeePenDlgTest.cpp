@@ -262,3 +262,20 @@ TEST(PenDialogRoutines, DefaultValueFormatsStartWithTheLibrarysOwn)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PenDialogRoutines, ArrowBitmapsPointUpAndDown)
+{
+    auto up = std::make_unique<TBitmap>();
+    auto down = std::make_unique<TBitmap>();
+    TeeLoadArrowBitmaps(up.get(), down.get());
+    ASSERT_EQ(up->GetWidth(), 9);
+    ASSERT_EQ(down->GetHeight(), 7);
+    EXPECT_EQ(up->GetCanvas()->GetPixel(4, 1), clBlack) << "the tip on top";
+    EXPECT_EQ(up->GetCanvas()->GetPixel(0, 5), clBlack);
+    EXPECT_EQ(down->GetCanvas()->GetPixel(4, 5), clBlack) << "the tip below";
+    EXPECT_EQ(down->GetCanvas()->GetPixel(0, 1), clBlack);
+}
+
+} // namespace
