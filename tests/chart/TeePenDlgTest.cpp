@@ -39,7 +39,21 @@ protected:
         return result;
     }
 
+    // A pen button on Pen, on a shown form.
+    TButtonPen* ShowPenButton()
+    {
+        ButtonForm = std::make_unique<TForm>(nullptr);
+        ButtonForm->SetBounds(0, 0, 200, 100);
+        auto* button = new TButtonPen(ButtonForm.get());
+        button->SetParent(ButtonForm.get());
+        button->SetBounds(10, 10, 75, 25);
+        button->LinkPen(&Pen);
+        ButtonForm->Show();
+        return button;
+    }
+
     TTestHarness Harness;
+    std::unique_ptr<TForm> ButtonForm;
     TChartPen Pen;
     std::vector<String> Changes; // the senders' classes
     TPenDialog* Dialog = nullptr;
@@ -117,16 +131,10 @@ TEST_F(PenDialog, StyleListAndEndStyleFollowTheSystemAndTheWidth)
 
 TEST_F(PenDialog, ThePenButtonDrawsAWidePenSixWideAndLeavesIt)
 {
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(0, 0, 200, 100);
-    auto* button = new TButtonPen(form.get());
-    button->SetParent(form.get());
-    button->SetBounds(10, 10, 75, 25);
     Pen.SetColor(clRed);
     Pen.SetWidth(8);
     Changes.clear();
-    button->LinkPen(&Pen);
-    form->Show();
+    TButtonPen* button = ShowPenButton();
     auto picture = Harness.Capture(button);
     Integer red = 0;
     for (Integer y = 0; y < 25; ++y)
@@ -139,15 +147,9 @@ TEST_F(PenDialog, ThePenButtonDrawsAWidePenSixWideAndLeavesIt)
 
 TEST_F(PenDialog, ThePenButtonClicksOnlyWhenTheDialogSaysOK)
 {
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(0, 0, 200, 100);
-    auto* button = new TButtonPen(form.get());
-    button->SetParent(form.get());
-    button->SetBounds(10, 10, 75, 25);
-    button->LinkPen(&Pen);
+    TButtonPen* button = ShowPenButton();
     Integer clicks = 0;
     button->OnClick = TNotifyEvent([&](TObject*) { ++clicks; });
-    form->Show();
     for (const TModalResult answer : {mrCancel, mrOk}) {
         Harness.InModal([&](TCustomForm* Form) {
             auto* dialog = dynamic_cast<TPenDialog*>(Form);
