@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -159,6 +160,116 @@ TFileStream::~TFileStream()
 {
     if (FHandle >= 0)
         ::close(FHandle);
+}
+
+// ---- TAtomicFileStream ------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t AtomicFileBuffer = 0x10000; // bytes gathered before one write
+
+} // namespace
+
+TAtomicFileStream::TAtomicFileStream(const String& FileName) : FFileName(FileName)
+{
+    const std::size_t slash = FileName.rfind('/');
+    const String folder = slash == String::npos ? String() : FileName.substr(0, slash + 1);
+    const String stem = slash == String::npos ? FileName : FileName.substr(slash + 1);
+    // The name is made here rather than by mkstemp so that the new file gets
+    // the permissions an ordinary created file gets (0666 less the umask).
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100 && FHandle < 0; ++attempt) {
+        FTempName = folder + "." + stem + "." + std::to_string(::getpid()) + "." +
+                    std::to_string(++counter) + ".tmp";
+        FHandle = ::open(FTempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (FHandle < 0 && errno != EEXIST)
+            break;
+    }
+    if (FHandle < 0) {
+        FTempName.clear();
+        throw EFCreateError(Format(SFCreateError, {FileName}));
+    }
+    FBuffer.reserve(AtomicFileBuffer);
+}
+
+TAtomicFileStream::~TAtomicFileStream()
+{
+    Discard();
+}
+
+void TAtomicFileStream::Discard()
+{
+    if (FHandle >= 0)
+        ::close(FHandle);
+    FHandle = -1;
+    if (!FTempName.empty())
+        ::unlink(FTempName.c_str());
+    FTempName.clear();
+}
+
+bool TAtomicFileStream::Flush()
+{
+    std::size_t done = 0;
+    while (!FFailed && done < FBuffer.size()) {
+        const ssize_t n = ::write(FHandle, FBuffer.data() + done, FBuffer.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            FFailed = true;
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    FBuffer.clear();
+    return !FFailed;
+}
+
+Integer TAtomicFileStream::Read(void*, Integer)
+{
+    return 0;
+}
+
+Integer TAtomicFileStream::Write(const void* Buffer, Integer Count)
+{
+    if (Count <= 0 || FHandle < 0 || FFailed)
+        return 0;
+    const std::size_t count = static_cast<std::size_t>(Count);
+    if (FBuffer.size() + count > AtomicFileBuffer && !Flush())
+        return 0;
+    if (count >= AtomicFileBuffer) {
+        FBuffer.assign(static_cast<const char*>(Buffer), count);
+        return Flush() ? Count : 0;
+    }
+    FBuffer.append(static_cast<const char*>(Buffer), count);
+    return Count;
+}
+
+Int64 TAtomicFileStream::Seek(Int64 Offset, TSeekOrigin Origin)
+{
+    if (FHandle < 0)
+        return -1;
+    if (Offset == 0 && Origin == soCurrent)
+        return static_cast<Int64>(::lseek(FHandle, 0, SEEK_CUR)) +
+               static_cast<Int64>(FBuffer.size());
+    Flush();
+    const int whence = Origin == soBeginning ? SEEK_SET : Origin == soCurrent ? SEEK_CUR : SEEK_END;
+    return static_cast<Int64>(::lseek(FHandle, static_cast<off_t>(Offset), whence));
+}
+
+void TAtomicFileStream::Commit()
+{
+    if (FHandle < 0 || FTempName.empty())
+        throw EWriteError(SWriteError);
+    const bool written = Flush() && ::close(FHandle) == 0;
+    FHandle = -1;
+    if (!written) {
+        Discard();
+        throw EWriteError(SWriteError);
+    }
+    if (::rename(FTempName.c_str(), FFileName.c_str()) != 0) {
+        Discard();
+        throw EFCreateError(Format(SFCreateError, {FFileName}));
+    }
+    FTempName.clear();
 }
 
 // ---- TCustomMemoryStream ----------------------------------------------------

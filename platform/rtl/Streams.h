@@ -87,6 +87,39 @@ private:
     String FFileName;
 };
 
+// A write-only stream that builds a new file for FileName under a temporary
+// name in the same folder. Commit puts the finished file over the name in one
+// rename; a stream freed without Commit removes its temporary file, so an
+// earlier file of that name stays as it was (or none appears). Writes are
+// buffered; one that fails is remembered and Commit raises EWriteError, so a
+// short file never takes the name. The constructor raises EFCreateError
+// "Cannot create file %s" (the target's name) when the folder refuses.
+class TAtomicFileStream : public TStream {
+public:
+    explicit TAtomicFileStream(const String& FileName);
+    ~TAtomicFileStream() override;
+
+    Integer Read(void* Buffer, Integer Count) override;
+    Integer Write(const void* Buffer, Integer Count) override;
+    // Flushes first; seeking is allowed for writers that patch a header.
+    Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
+    // Raises EWriteError when any write failed, EFCreateError when the rename
+    // is refused; either way the temporary file is gone afterwards.
+    void Commit();
+
+    const String& GetFileName() const { return FFileName; }
+    const String& GetTempName() const { return FTempName; }
+
+private:
+    bool Flush();
+    void Discard();
+    String FFileName;
+    String FTempName; // "" once committed or discarded
+    int FHandle = -1;
+    String FBuffer;       // bytes not yet written to the file
+    bool FFailed = false; // a write was refused
+};
+
 // A stream over one block of memory held by someone else (SetPointer).
 // Writing belongs to the subclasses.
 class TCustomMemoryStream : public TStream {

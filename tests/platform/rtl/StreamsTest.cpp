@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <vector>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -315,3 +318,103 @@ TEST(TResourceStreamTest, LaterRegistrationHidesAnEarlierOne)
     EXPECT_EQ(stream.GetSize(), 1);
     EXPECT_EQ(static_cast<const Byte*>(stream.GetMemory())[0], 3);
 }
+
+// ---- TAtomicFileStream --------------------------------------------------------------------
+
+namespace {
+
+class AtomicFileStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Folder = std::filesystem::temp_directory_path() /
+                 ("atomic-stream-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(Folder);
+        std::filesystem::create_directories(Folder);
+        Target = (Folder / "out.txt").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(Folder); }
+    void WriteOld()
+    {
+        TFileStream old(Target, fmCreate);
+        old.WriteBuffer("old", 3);
+    }
+    String Contents()
+    {
+        TFileStream in(Target, fmOpenRead);
+        return ReadRestOfStream(in);
+    }
+    std::size_t FilesInFolder()
+    {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(Folder),
+                                                      std::filesystem::directory_iterator()));
+    }
+    std::filesystem::path Folder;
+    String Target;
+};
+
+TEST_F(AtomicFileStreamTest, CommitPutsTheNewFileOverTheOld)
+{
+    WriteOld();
+    {
+        TAtomicFileStream out(Target);
+        const String big(0x30000, 'x'); // bigger than the buffer
+        out.WriteBuffer("new ", 4);
+        out.WriteBuffer(big.data(), static_cast<Integer>(big.size()));
+        EXPECT_EQ(Contents(), "old");
+        EXPECT_EQ(out.GetPosition(), 4 + 0x30000);
+        out.Commit();
+    }
+    EXPECT_EQ(Contents(), "new " + String(0x30000, 'x'));
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(AtomicFileStreamTest, FreedWithoutCommitLeavesTheOldFileAndNoTemporary)
+{
+    WriteOld();
+    {
+        TAtomicFileStream out(Target);
+        out.WriteBuffer("half", 4);
+        EXPECT_TRUE(std::filesystem::exists(out.GetTempName()));
+    }
+    EXPECT_EQ(Contents(), "old");
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(AtomicFileStreamTest, FreedWithoutCommitCreatesNothing)
+{
+    {
+        TAtomicFileStream out(Target);
+        out.WriteBuffer("half", 4);
+    }
+    EXPECT_EQ(FilesInFolder(), 0u);
+}
+
+TEST_F(AtomicFileStreamTest, MissingFolderRaisesBeforeAnythingIsWritten)
+{
+    EXPECT_THROW(TAtomicFileStream((Folder / "no" / "out.txt").string()), EFCreateError);
+}
+
+// A file-size limit refuses writes past it, as a full disk does.
+TEST_F(AtomicFileStreamTest, RefusedWriteMakesCommitRaiseAndKeepsTheOldFile)
+{
+    WriteOld();
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 0x20000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    {
+        TAtomicFileStream out(Target);
+        const String big(0x40000, 'x');
+        out.Write(big.data(), static_cast<Integer>(big.size()));
+        EXPECT_THROW(out.Commit(), EWriteError);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(Contents(), "old");
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+} // namespace
