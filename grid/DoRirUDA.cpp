@@ -445,7 +445,7 @@ Pointer TMemoryStreamEh::Realloc(Int64& NewCapacity)
     if (NewCapacity < 0 || NewCapacity > std::numeric_limits<Int64>::max() - step)
         throw EStreamError(SMemoryStreamError);
     if (NewCapacity > 0 && NewCapacity != GetSize())
-        NewCapacity = (NewCapacity + (step - 1)) & ~(step - 1);
+        NewCapacity = (NewCapacity + (step - 1)) / step * step; // any half-step, not only powers of two
     if (NewCapacity == GetCapacity())
         return GetMemory();
     if (NewCapacity == 0) {

@@ -140,6 +140,8 @@ class TMemoryStreamEh : public TMemoryStream {
 public:
     TMemoryStreamEh() = default;
     Integer GetHalfMemoryDelta() const { return FHalfMemoryDelta; }
+    // Takes effect at the next growth; a value below 1 is taken as 1.
+    void SetHalfMemoryDelta(Integer Value) { FHalfMemoryDelta = Value < 1 ? 1 : Value; }
 
 protected:
     Pointer Realloc(Int64& NewCapacity) override;

@@ -82,6 +82,23 @@ TEST(DoRirUDA, MemoryStreamGrowsInSteps)
     EXPECT_EQ(stream.GetMemory(), nullptr);
 }
 
+TEST(DoRirUDA, MemoryStreamGrowsByTheHalfStepSet)
+{
+    struct Case {
+        Integer HalfStep;
+        Integer Written;
+        Int64 Capacity;
+    };
+    const Case cases[] = {{65536, 1, 131072}, {65536, 131073, 262144}, {3000, 6001, 12000}};
+    for (const Case& c : cases) {
+        TMemoryStreamEh stream;
+        stream.SetHalfMemoryDelta(c.HalfStep);
+        const std::vector<Byte> block(static_cast<std::size_t>(c.Written), 1);
+        stream.Write(block.data(), c.Written);
+        EXPECT_EQ(stream.GetCapacity(), c.Capacity) << c.HalfStep << " " << c.Written;
+    }
+}
+
 TEST(DoRirUDA, StreamBytesShortReadKeepsTheRequestedLength)
 {
     TMemoryStream stream;

@@ -1,0 +1,335 @@
+#include "grid/DBGridEhImpExp/Export.h"
+
+#include "platform/db/DB.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Math.h"
+
+Char DBGridEhImpExpCsvSeparator = ';';
+
+namespace {
+
+// Disables the dataset's controls and saves the grid's position; both come
+// back on every exit, the position first.
+class TWalkGuard {
+public:
+    TWalkGuard(TCustomDBGridEh* Grid, TDataSet* DataSet) : FGrid(Grid), FDataSet(DataSet)
+    {
+        FDataSet->DisableControls();
+        try {
+            FGrid->SaveBookmark();
+        } catch (...) {
+            FDataSet->EnableControls();
+            throw;
+        }
+    }
+    ~TWalkGuard() noexcept(false)
+    {
+        // A failing restore must not hide the walk's own exception.
+        const bool unwinding = std::uncaught_exceptions() > FUncaught;
+        try {
+            FGrid->RestoreBookmark();
+        } catch (...) {
+            FDataSet->EnableControls();
+            if (!unwinding)
+                throw;
+            return;
+        }
+        FDataSet->EnableControls();
+    }
+    TWalkGuard(const TWalkGuard&) = delete;
+    TWalkGuard& operator=(const TWalkGuard&) = delete;
+
+private:
+    TCustomDBGridEh* FGrid;
+    TDataSet* FDataSet;
+    int FUncaught = std::uncaught_exceptions();
+};
+
+bool IsIntegerSumType(TFieldType Type)
+{
+    return Type == ftSmallint || Type == ftInteger || Type == ftWord || Type == ftAutoInc;
+}
+
+// The field's DisplayFormat, and for float and BCD kinds its precision and
+// currency flag.
+struct TSumFormat {
+    String DisplayFormat;
+    Integer Precision = 15;
+    bool IsCurrency = false;
+};
+
+TSumFormat SumFormatOf(TField* Field)
+{
+    TSumFormat result;
+    if (auto* numeric = dynamic_cast<TNumericField*>(Field))
+        result.DisplayFormat = numeric->GetDisplayFormat();
+    if (auto* floatField = dynamic_cast<TFloatField*>(Field)) {
+        result.Precision = floatField->GetPrecision();
+        result.IsCurrency = floatField->GetCurrency();
+    } else if (auto* bcd = dynamic_cast<TBCDField*>(Field)) {
+        result.Precision = bcd->GetPrecision();
+        result.IsCurrency = bcd->GetCurrency();
+    } else if (auto* fmtBcd = dynamic_cast<TFMTBCDField*>(Field)) {
+        result.Precision = fmtBcd->GetPrecision();
+        result.IsCurrency = fmtBcd->GetCurrency();
+    }
+    return result;
+}
+
+// The text of a sum by the field's type and its own DisplayFormat.
+String FormatFooterSum(TField* Field, Currency Sum)
+{
+    const TFieldType type = Field->GetDataType();
+    const TSumFormat format = SumFormatOf(Field);
+    const TFloatFormat floatFormat = format.IsCurrency ? ffCurrency : ffGeneral;
+    const Integer digits = format.IsCurrency ? FormatSettings().CurrencyDecimals : 0;
+    if (IsIntegerSumType(type))
+        return format.DisplayFormat.empty() ? IntToStr(Round(Sum.ToExtended()))
+                                            : FormatFloat(format.DisplayFormat, Sum.ToExtended());
+    if (type == ftFloat || type == ftCurrency)
+        return format.DisplayFormat.empty()
+                   ? FloatToStrF(Sum.ToExtended(), floatFormat, format.Precision, digits)
+                   : FormatFloat(format.DisplayFormat, Sum.ToExtended());
+    if (type == ftBCD || type == ftFMTBcd)
+        return format.DisplayFormat.empty() ? CurrToStrF(Sum, floatFormat, digits)
+                                            : FormatCurr(format.DisplayFormat, Sum);
+    return String();
+}
+
+} // namespace
+
+// ---- TDBGridEhExport ------------------------------------------------------------------------
+
+TDBGridEhExport::TDBGridEhExport() : FColCellParamsEh(std::make_unique<TColCellParamsEh>()) {}
+
+TDBGridEhExport::~TDBGridEhExport() = default;
+
+TDataSet* TDBGridEhExport::GetDataSet() const
+{
+    TDataSource* source = FDBGrid ? FDBGrid->GetDataSource() : nullptr;
+    return source ? source->GetDataSet() : nullptr;
+}
+
+void TDBGridEhExport::Put(const String& Text)
+{
+    if (!Text.empty())
+        FStream->Write(Text.data(), static_cast<Integer>(Text.size()));
+}
+
+void TDBGridEhExport::PutL(const String& Text)
+{
+    Put(Text);
+    FStream->Write("\r\n", 2);
+}
+
+void TDBGridEhExport::RaiseExportError(const char* Operation, const String& Text) const
+{
+    throw Exception(ClassName() + "." + Operation + ": " + Text);
+}
+
+void TDBGridEhExport::ExportToFile(const String& FileName, bool IsExportAll)
+{
+    TAtomicFileStream stream(FileName);
+    ExportToStream(&stream, IsExportAll);
+    stream.Commit();
+}
+
+void TDBGridEhExport::BeginColumns(TColumnsEhList& ColumnsList)
+{
+    FExpCols = &ColumnsList;
+    FFooterValues.resize(static_cast<std::size_t>(FDBGrid->GetFooterRowCount()) *
+                         static_cast<std::size_t>(ColumnsList.GetCount()));
+    WritePrefix();
+    if (FDBGrid->GetOptions().Contains(dgTitles))
+        WriteTitle(ColumnsList);
+}
+
+void TDBGridEhExport::ExportToStream(TStream* Stream, bool IsExportAll)
+{
+    FStream = Stream;
+    const TDBGridEhSelectionType selectionType =
+        IsExportAll ? gstAll : FDBGrid->GetSelection()->GetSelectionType();
+    if (selectionType == gstNon)
+        return;
+    TDataSet* dataSet = GetDataSet();
+    if (!dataSet)
+        RaiseExportError("ExportToStream", "the grid has no dataset");
+    {
+        TWalkGuard guard(FDBGrid, dataSet);
+        WalkSelection(selectionType, dataSet);
+    }
+    WriteSuffix();
+}
+
+void TDBGridEhExport::WalkSelection(TDBGridEhSelectionType SelectionType, TDataSet* DataSet)
+{
+    TDBGridEhSelection* selection = FDBGrid->GetSelection();
+    TColumnsEhList rectangleColumns; // lives only during the walk
+    TColumnsEhList* columns = &FDBGrid->GetVisibleColumns();
+    if (SelectionType == gstRectangle) {
+        TDBGridEhSelectionRect* rect = selection->GetRect();
+        TDBGridColumnsEh* all = FDBGrid->GetColumns();
+        const Integer right = std::min(rect->GetRightCol(), all->GetCount() - 1);
+        for (Integer i = std::max(rect->GetLeftCol(), 0); i <= right; ++i)
+            if (all->GetColumn(i)->GetVisible())
+                rectangleColumns.Add(all->GetColumn(i));
+        columns = &rectangleColumns;
+    } else if (SelectionType == gstColumns) {
+        columns = selection->GetColumns();
+    }
+    BeginColumns(*columns);
+
+    switch (SelectionType) {
+    case gstRecordBookmarks: {
+        // Footers first here: the order the bookmark walk always had.
+        TBookmarkListEh* rows = selection->GetRows();
+        for (Integer i = 0; i < rows->GetCount(); ++i) {
+            DataSet->GotoBookmark(rows->GetItem(i));
+            CalcFooterValues();
+            WriteRecord(*columns);
+        }
+        break;
+    }
+    case gstRectangle: {
+        TDBGridEhSelectionRect* rect = selection->GetRect();
+        const TBookmark bottom = rect->GetBottomRow();
+        DataSet->GotoBookmark(rect->GetTopRow());
+        while (!DataSet->GetEof()) {
+            WriteRecord(*columns);
+            CalcFooterValues();
+            if (DataSetCompareBookmarks(DataSet, DataSet->GetBookmark(), bottom) == 0)
+                break;
+            DataSet->Next();
+        }
+        break;
+    }
+    default:
+        DataSet->First();
+        while (!DataSet->GetEof()) {
+            WriteRecord(*columns);
+            CalcFooterValues();
+            DataSet->Next();
+        }
+        break;
+    }
+    for (Integer r = 0; r < FDBGrid->GetFooterRowCount(); ++r)
+        WriteFooter(*columns, r);
+    FExpCols = nullptr;
+}
+
+void TDBGridEhExport::WriteTitle(TColumnsEhList&) {}
+
+void TDBGridEhExport::WriteDataCell(TColumnEh*, TColCellParamsEh*) {}
+
+void TDBGridEhExport::WriteFooterCell(Integer, Integer, TColumnEh*, TFont*, TColor, TAlignment,
+                                      const String&)
+{
+}
+
+void TDBGridEhExport::WriteRecord(TColumnsEhList& ColumnsList)
+{
+    TColCellParamsEh* params = FColCellParamsEh.get();
+    for (Integer i = 0; i < ColumnsList.GetCount(); ++i) {
+        TColumnEh* column = ColumnsList[i];
+        params->Font->Assign(column->GetFont());
+        params->Row = -1;
+        params->Col = -1;
+        params->State = TGridDrawState();
+        params->Background = column->GetColor();
+        params->Alignment = column->GetAlignment();
+        params->ImageIndex = column->GetImageIndex();
+        params->Text = column->DisplayText();
+        params->CheckboxState = column->GetCheckboxState();
+        // The grid event's background wins; the column event keeps its text,
+        // font and alignment.
+        TColor background = column->GetColor();
+        if (FDBGrid->OnGetCellParams)
+            FDBGrid->OnGetCellParams(FDBGrid, column, params->Font.get(), background,
+                                     TGridDrawState());
+        column->GetColCellParams(false, params);
+        params->Background = background;
+        WriteDataCell(column, params);
+    }
+}
+
+void TDBGridEhExport::WriteFooter(TColumnsEhList& ColumnsList, Integer FooterNo)
+{
+    TFont font;
+    for (Integer i = 0; i < ColumnsList.GetCount(); ++i) {
+        TColumnEh* column = ColumnsList[i];
+        TColumnFooterEh* footer = column->UsedFooter(FooterNo);
+        font.Assign(footer->GetFont());
+        TColor background = footer->GetColor();
+        TAlignment alignment = footer->GetAlignment();
+        const TFooterValueType type = footer->GetValueType();
+        String text = type == fvtSum || type == fvtCount ? GetFooterValue(FooterNo, i)
+                                                          : FDBGrid->GetFooterValue(FooterNo, column);
+        if (FDBGrid->OnGetFooterParams)
+            FDBGrid->OnGetFooterParams(FDBGrid, column->GetIndex(), FooterNo, column, &font,
+                                       background, alignment, TGridDrawState(), text);
+        WriteFooterCell(i, FooterNo, column, &font, background, alignment, text);
+    }
+}
+
+TField* TDBGridEhExport::FooterField(TColumnFooterEh* Footer, TColumnEh* Column) const
+{
+    TDataSet* dataSet = GetDataSet();
+    if (!dataSet)
+        return nullptr;
+    return dataSet->FindField(Footer->GetFieldName().empty() ? Column->GetFieldName()
+                                                             : Footer->GetFieldName());
+}
+
+void TDBGridEhExport::CalcFooterValues()
+{
+    const Integer count = FExpCols->GetCount();
+    for (Integer r = 0; r < FDBGrid->GetFooterRowCount(); ++r) {
+        for (Integer i = 0; i < count; ++i) {
+            TColumnEh* column = (*FExpCols)[i];
+            TColumnFooterEh* footer = column->UsedFooter(r);
+            TField* field = FooterField(footer, column);
+            if (!field)
+                continue;
+            Currency& value = FFooterValues[static_cast<std::size_t>(r * count + i)];
+            if (footer->GetValueType() == fvtSum && !field->GetIsNull())
+                value = Currency::FromDouble(value.ToExtended() + field->GetAsFloat());
+            else if (footer->GetValueType() == fvtCount)
+                value = value + Currency::FromRaw(Currency::Scale);
+        }
+    }
+}
+
+String TDBGridEhExport::GetFooterValue(Integer Row, Integer Col)
+{
+    TColumnEh* column = (*FExpCols)[Col];
+    TColumnFooterEh* footer = column->UsedFooter(Row);
+    const Currency value =
+        FFooterValues[static_cast<std::size_t>(Row * FExpCols->GetCount() + Col)];
+    if (footer->GetValueType() == fvtCount)
+        return FloatToStr(value.ToExtended());
+    if (footer->GetValueType() != fvtSum)
+        return String();
+    TField* field = FooterField(footer, column);
+    return field ? FormatFooterSum(field, value) : String();
+}
+
+// ---- Entry routines ---------------------------------------------------------------------------
+
+void WriteDBGridEhToExportStream(TDBGridEhExportClass ExpClass, TCustomDBGridEh* DBGridEh,
+                                 TStream* Stream, bool IsSaveAll)
+{
+    const std::unique_ptr<TDBGridEhExport> exporter = ExpClass();
+    exporter->SetDBGrid(DBGridEh);
+    exporter->ExportToStream(Stream, IsSaveAll);
+}
+
+void SaveDBGridEhToExportFile(TDBGridEhExportClass ExpClass, TCustomDBGridEh* DBGridEh,
+                              const String& FileName, bool IsSaveAll)
+{
+    const std::unique_ptr<TDBGridEhExport> exporter = ExpClass();
+    exporter->SetDBGrid(DBGridEh);
+    exporter->ExportToFile(FileName, IsSaveAll);
+}

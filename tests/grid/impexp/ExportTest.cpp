@@ -1,0 +1,269 @@
+// The export walk: what is walked, in which order, the footers, the cell
+// events, and the grid's position afterwards.
+
+#include "ImpExpTestSupport.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+// Writes what the walk hands it: "Text/background" per data cell, "[text]"
+// per footer cell, and the count footer's value when each record starts.
+class TProbeExport : public TDBGridEhExport {
+    STATION_CLASS(TProbeExport, TDBGridEhExport)
+
+public:
+    std::vector<String> Cells;
+    std::vector<Int64> CountsAtRecord;
+
+protected:
+    void WriteRecord(TColumnsEhList& ColumnsList) override
+    {
+        if (!GetFooterValues().empty())
+            CountsAtRecord.push_back(GetFooterValues()[0].Value / Currency::Scale);
+        inherited::WriteRecord(ColumnsList);
+    }
+    void WriteDataCell(TColumnEh*, TColCellParamsEh* Params) override
+    {
+        Cells.push_back(Params->Text + "/" + IntToStr(static_cast<Integer>(Params->Background)));
+    }
+    void WriteFooterCell(Integer, Integer, TColumnEh*, TFont*, TColor, TAlignment,
+                         const String& Text) override
+    {
+        Cells.push_back("[" + Text + "]");
+    }
+};
+
+using ExportWalk = TImpExpFixture;
+
+TEST_F(ExportWalk, NothingSelectedWritesNothingAtAll)
+{
+    OpenNameQty({{"a", 1}});
+    for (TDBGridEhExportClass c :
+         {ExportClassEh<TDBGridEhExportAsText>, ExportClassEh<TDBGridEhExportAsCSV>})
+        EXPECT_EQ(Export(c, false), "");
+}
+
+TEST_F(ExportWalk, TextLinesByTitlesAndRecords)
+{
+    struct Case {
+        const char* Name;
+        bool Titles;
+        bool Empty;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"titles and records", true, false, "Name\tQty\r\na\t1\r\nb\t2"},
+        {"titles off starts with the first record", false, false, "a\t1\r\nb\t2"},
+        {"empty dataset: the title line without a break", true, true, "Name\tQty"},
+    };
+    OpenNameQty({{"a", 1}, {"b", 2}});
+    for (const Case& c : cases) {
+        TDBGridOptions options = Grid->GetOptions();
+        Grid->SetOptions(c.Titles ? options + TDBGridOptions{dgTitles}
+                                  : options - TDBGridOptions{dgTitles});
+        if (c.Empty)
+            Table->SetFilter("Qty > 5"), Table->SetFiltered(true);
+        EXPECT_EQ(Export(ExportClassEh<TDBGridEhExportAsText>), c.Expected) << c.Name;
+        Table->SetFiltered(false);
+    }
+}
+
+TEST_F(ExportWalk, RectangleLeavesHiddenColumnsOut)
+{
+    OpenFour(4);
+    Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+    Grid->GetColumns()->AddAllColumns(true);
+    Column(2)->SetVisible(false);
+    ASSERT_FALSE(Column(2)->GetVisible());
+    TDBGridEhSelectionRect* rect = Grid->GetSelection()->GetRect();
+    rect->Select(1, MarkOf(2), false);
+    rect->Select(3, MarkOf(3), true);
+    EXPECT_EQ(Export(ExportClassEh<TDBGridEhExportAsText>, false), "B\tD\r\n22\t24\r\n32\t34");
+}
+
+TEST_F(ExportWalk, RectangleWhoseBottomIsNeverMetRunsToTheEnd)
+{
+    OpenFour(4);
+    Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect} - TDBGridOptions{dgTitles});
+    TDBGridEhSelectionRect* rect = Grid->GetSelection()->GetRect();
+    rect->Select(0, MarkOf(2), false);
+    rect->Select(0, MarkOf(3), true);
+    // Record 3 leaves the view: the walk never meets the bottom bookmark.
+    Table->SetFilter("A <> 31");
+    Table->SetFiltered(true);
+    ASSERT_EQ(Grid->GetSelection()->GetSelectionType(), gstRectangle);
+    EXPECT_EQ(Export(ExportClassEh<TDBGridEhExportAsText>, false), "21\r\n41");
+}
+
+TEST_F(ExportWalk, BookmarksComeOutInTheListsOrderWithFootersAddedFirst)
+{
+    OpenFour(10);
+    Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+    Grid->SetFooterRowCount(1);
+    Column(0)->GetFooter()->SetValueType(fvtCount);
+    for (Integer r : {9, 2, 5}) {
+        Table->SetRecNo(r);
+        Grid->GetRowBookmarks()->SetCurrentRowSelected(true);
+    }
+    TProbeExport probe;
+    probe.SetDBGrid(Grid);
+    TStringStream stream;
+    probe.ExportToStream(&stream, false);
+    ASSERT_EQ(probe.Cells.size(), 16u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(probe.Cells[i * 4].substr(0, 2), std::vector<String>({"21", "51", "91"})[i]);
+    EXPECT_EQ(probe.Cells[12], "[3]");
+    // Bookmark records are counted before they are written.
+    EXPECT_EQ(probe.CountsAtRecord, (std::vector<Int64>{1, 2, 3}));
+
+    // Every other walk counts after writing.
+    TProbeExport all;
+    all.SetDBGrid(Grid);
+    all.ExportToStream(&stream, true);
+    EXPECT_EQ(all.CountsAtRecord.front(), 0);
+}
+
+TEST_F(ExportWalk, FooterSumsCountsAndMissingFields)
+{
+    Table->GetFieldDefs()->Add("N", ftInteger);
+    Table->GetFieldDefs()->Add("X", ftFloat);
+    Table->GetFieldDefs()->Add("L", ftLargeint);
+    Table->Open();
+    Table->AppendRecord({7, 1.5, 1});
+    Table->AppendRecord({Variant(), Variant(), 2});
+    Table->AppendRecord({5, 2.25, 3});
+    Grid->SetDataSource(Source);
+    Grid->SetFooterRowCount(1);
+    struct Case {
+        const char* Name;
+        Integer Column;
+        TFooterValueType Type;
+        const char* FieldName;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"integer sum skips Null", 0, fvtSum, "", "12"},
+        {"float sum skips Null", 1, fvtSum, "", "3.75"},
+        {"count counts Null too", 2, fvtCount, "X", "3"},
+        {"count without its field", 0, fvtCount, "Missing", "0"},
+        {"sum without its field", 1, fvtSum, "Missing", ""},
+        {"sum of a large integer has no text", 2, fvtSum, "", ""},
+    };
+    for (const Case& c : cases) {
+        TColumnFooterEh* footer = Column(c.Column)->GetFooter();
+        footer->SetValueType(c.Type);
+        footer->SetFieldName(c.FieldName);
+        TProbeExport probe;
+        probe.SetDBGrid(Grid);
+        TStringStream stream;
+        probe.ExportToStream(&stream, true);
+        EXPECT_EQ(probe.Cells[9 + c.Column], "[" + String(c.Expected) + "]") << c.Name;
+        footer->SetValueType(fvtNon);
+        footer->SetFieldName("");
+    }
+}
+
+TEST_F(ExportWalk, GridEventBackgroundBeatsTheColumnEventsWhoseTextStays)
+{
+    OpenNameQty({{"a", 1}});
+    Grid->OnGetCellParams = [](TObject*, TColumnEh*, TFont*, TColor& Background, TGridDrawState) {
+        Background = clYellow;
+    };
+    Column(0)->OnGetCellParams = [](TObject*, bool, TColCellParamsEh* Params) {
+        Params->Background = clRed;
+        Params->Text = "changed";
+    };
+    TProbeExport probe;
+    probe.SetDBGrid(Grid);
+    TStringStream stream;
+    probe.ExportToStream(&stream, true);
+    EXPECT_EQ(probe.Cells.at(0), "changed/" + IntToStr(static_cast<Integer>(clYellow)));
+}
+
+TEST_F(ExportWalk, SameRecordIsCurrentAfterwardsAlsoWhenAnEventRaised)
+{
+    OpenNameQty({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}});
+    for (const bool raise : {false, true}) {
+        Table->SetRecNo(2);
+        Integer cells = 0;
+        Grid->OnGetCellParams = [&](TObject*, TColumnEh*, TFont*, TColor&, TGridDrawState) {
+            if (raise && ++cells == 5)
+                throw Exception("event failed");
+        };
+        if (raise)
+            EXPECT_THROW(Export(ExportClassEh<TDBGridEhExportAsText>), Exception);
+        else
+            Export(ExportClassEh<TDBGridEhExportAsText>);
+        EXPECT_EQ(Table->GetRecNo(), 2) << raise;
+        EXPECT_FALSE(Table->ControlsDisabled()) << raise;
+    }
+}
+
+// The export used to create the file before the walk: a failure left a cut
+// file in place of the user's earlier one.
+TEST_F(ExportWalk, FailedFileExportLeavesTheOldFileAndNoTemporary)
+{
+    OpenNameQty({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}});
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("impexp-file-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const String file = (folder / "out.txt").string();
+    {
+        TFileStream old(file, fmCreate);
+        old.WriteBuffer("old", 3);
+    }
+    Integer cells = 0;
+    Grid->OnGetCellParams = [&](TObject*, TColumnEh*, TFont*, TColor&, TGridDrawState) {
+        if (++cells == 5) // the third record
+            throw Exception("third record");
+    };
+    EXPECT_THROW(SaveDBGridEhToExportFile(ExportClassEh<TDBGridEhExportAsText>, Grid, file, true),
+                 Exception);
+    TStringStream contents;
+    {
+        TFileStream in(file, fmOpenRead);
+        contents.CopyFrom(&in, 0);
+    }
+    EXPECT_EQ(contents.GetDataString(), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+    Grid->OnGetCellParams = nullptr;
+    SaveDBGridEhToExportFile(ExportClassEh<TDBGridEhExportAsText>, Grid, file, true);
+    {
+        TFileStream in(file, fmOpenRead);
+        EXPECT_EQ(in.GetSize(), 28);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+using CsvExport = TImpExpFixture;
+
+TEST_F(CsvExport, QuotesEveryCellAndDoublesInnerQuotes)
+{
+    OpenNameQty({{"a \"b\"", 5}});
+    const String csv = Export(ExportClassEh<TDBGridEhExportAsCSV>);
+    EXPECT_EQ(csv, "\"Name\";\"Qty\"\r\n\"a \"\"b\"\"\";\"5\"");
+    EXPECT_EQ(csv.size(), 27u);
+}
+
+TEST_F(CsvExport, SeparatorIsTakenWhenTheExporterIsMade)
+{
+    OpenNameQty({{"a", 5}});
+    const Char saved = DBGridEhImpExpCsvSeparator;
+    DBGridEhImpExpCsvSeparator = ',';
+    EXPECT_EQ(Export(ExportClassEh<TDBGridEhExportAsCSV>), "\"Name\",\"Qty\"\r\n\"a\",\"5\"");
+    DBGridEhImpExpCsvSeparator = ';';
+    TDBGridEhExportAsCSV made;
+    DBGridEhImpExpCsvSeparator = ',';
+    made.SetDBGrid(Grid);
+    TStringStream stream;
+    made.ExportToStream(&stream, true);
+    EXPECT_EQ(stream.GetDataString(), "\"Name\";\"Qty\"\r\n\"a\";\"5\"");
+    DBGridEhImpExpCsvSeparator = saved;
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// A grid on a form over a memory table, and exports of it into a string.
+
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhImpExp.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/TestHarness.h"
+#include "platform/db/DB.h"
+#include "platform/rtl/Conversions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+class TImpExpFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form = new TForm(nullptr);
+        Form->SetBounds(40, 40, 520, 320);
+        Grid = new TDBGridEh(Form);
+        static_cast<TComponent*>(Grid)->SetName("Grid1");
+        Grid->SetParent(Form);
+        Grid->SetBounds(0, 0, 500, 300);
+        Table = new TMemoryDataSet(Form);
+        Source = new TDataSource(Form);
+        Source->SetDataSet(Table);
+    }
+    void TearDown() override
+    {
+        delete Form;
+        Harness.ProcessMessages();
+    }
+    // Fields "Name" (string) and "Qty" (integer), one record per pair.
+    void OpenNameQty(std::initializer_list<std::pair<const char*, Variant>> Rows)
+    {
+        Table->GetFieldDefs()->Add("Name", ftString, 20);
+        Table->GetFieldDefs()->Add("Qty", ftInteger);
+        Table->Open();
+        for (const auto& [name, qty] : Rows)
+            Table->AppendRecord({Variant(String(name)), qty});
+        Table->First();
+        Grid->SetDataSource(Source);
+    }
+    // Integer fields A, B, C, D; record r holds r*10 + 1 .. r*10 + 4.
+    void OpenFour(Integer Rows)
+    {
+        for (const char* name : {"A", "B", "C", "D"})
+            Table->GetFieldDefs()->Add(name, ftInteger);
+        Table->Open();
+        for (Integer r = 1; r <= Rows; ++r)
+            Table->AppendRecord({r * 10 + 1, r * 10 + 2, r * 10 + 3, r * 10 + 4});
+        Table->First();
+        Grid->SetDataSource(Source);
+    }
+    TColumnEh* Column(Integer Index) { return Grid->GetColumns()->GetColumn(Index); }
+    TBookmark MarkOf(Integer RecNo)
+    {
+        const TBookmark keep = Table->GetBookmark();
+        Table->SetRecNo(RecNo);
+        const TBookmark mark = Table->GetBookmark();
+        Table->SetBookmark(keep);
+        return mark;
+    }
+    String Export(TDBGridEhExportClass Class, bool All = true)
+    {
+        TStringStream stream;
+        WriteDBGridEhToExportStream(Class, Grid, &stream, All);
+        return stream.GetDataString();
+    }
+
+    TTestHarness Harness;
+    TForm* Form = nullptr;
+    TDBGridEh* Grid = nullptr;
+    TMemoryDataSet* Table = nullptr;
+    TDataSource* Source = nullptr;
+};
