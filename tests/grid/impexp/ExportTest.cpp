@@ -74,7 +74,6 @@ TEST_F(ExportWalk, RectangleLeavesHiddenColumnsOut)
 {
     OpenFour(4);
     Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
-    Grid->GetColumns()->AddAllColumns(true);
     Column(2)->SetVisible(false);
     ASSERT_FALSE(Column(2)->GetVisible());
     TDBGridEhSelectionRect* rect = Grid->GetSelection()->GetRect();

@@ -41,6 +41,7 @@ protected:
             Table->AppendRecord({Variant(String(name)), qty});
         Table->First();
         Grid->SetDataSource(Source);
+        Grid->GetColumns()->AddAllColumns(true); // stored columns, so they can be hidden
     }
     // Integer fields A, B, C, D; record r holds r*10 + 1 .. r*10 + 4.
     void OpenFour(Integer Rows)
@@ -52,6 +53,7 @@ protected:
             Table->AppendRecord({r * 10 + 1, r * 10 + 2, r * 10 + 3, r * 10 + 4});
         Table->First();
         Grid->SetDataSource(Source);
+        Grid->GetColumns()->AddAllColumns(true);
     }
     TColumnEh* Column(Integer Index) { return Grid->GetColumns()->GetColumn(Index); }
     TBookmark MarkOf(Integer RecNo)

@@ -1,0 +1,319 @@
+#include "grid/DBGridEhImpExp/RtfExport.h"
+
+#include "grid/DBGridEhImpExp/TitleLevels.h"
+#include "grid/DoRirUDA.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Colors.h"
+#include "platform/graphics/GdiConsts.h"
+#include "platform/graphics/Windows.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Strings.h"
+
+#include <cmath>
+
+namespace {
+
+const char* RtfAlignment(TAlignment Alignment)
+{
+    switch (Alignment) {
+    case taRightJustify:
+        return "\\qr";
+    case taCenter:
+        return "\\qc";
+    default:
+        return "\\ql";
+    }
+}
+
+// The code point at Text[i], moving i past it; U+FFFD for a broken sequence.
+char32_t NextCodePoint(const String& Text, std::size_t& i)
+{
+    const unsigned char lead = static_cast<unsigned char>(Text[i++]);
+    const int extra = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 && lead <= 0xEF ? 2
+                      : lead >= 0xC2 && lead <= 0xDF ? 1 : -1;
+    if (extra < 0)
+        return 0xFFFD;
+    char32_t code = lead & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= Text.size() || (static_cast<unsigned char>(Text[i]) & 0xC0) != 0x80)
+            return 0xFFFD;
+        code = (code << 6) | (static_cast<unsigned char>(Text[i++]) & 0x3F);
+    }
+    return code;
+}
+
+void PutUnicodeUnit(String& Out, char16_t Unit)
+{
+    Out += "\\u" + IntToStr(static_cast<Integer>(static_cast<int16_t>(Unit))) + "?";
+}
+
+} // namespace
+
+String RtfTextEh(const String& Text)
+{
+    String out;
+    out.reserve(Text.size() + 8);
+    for (std::size_t i = 0; i < Text.size();) {
+        const char c = Text[i];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            if (c == '\\' || c == '{' || c == '}')
+                out += '\\';
+            out += c;
+            ++i;
+            continue;
+        }
+        const char32_t code = NextCodePoint(Text, i);
+        if (code > 0xFFFF) {
+            PutUnicodeUnit(out, static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            PutUnicodeUnit(out, static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        } else {
+            PutUnicodeUnit(out, static_cast<char16_t>(code));
+        }
+    }
+    return out;
+}
+
+TDBGridEhExportAsRTF::TDBGridEhExportAsRTF() = default;
+
+TDBGridEhExportAsRTF::~TDBGridEhExportAsRTF() = default;
+
+Integer TDBGridEhExportAsRTF::GetColorIndex(TColor Color)
+{
+    const COLORREF rgb = ColorToRGB(Color) & 0xFFFFFF;
+    const auto found = FColorIndex.find(rgb);
+    if (found != FColorIndex.end())
+        return found->second;
+    FColors.push_back(rgb);
+    return FColorIndex[rgb] = static_cast<Integer>(FColors.size() - 1);
+}
+
+Integer TDBGridEhExportAsRTF::GetFontIndex(const String& Name)
+{
+    const String key = AnsiUpperCase(Name);
+    const auto found = FFontIndex.find(key);
+    if (found != FFontIndex.end())
+        return found->second;
+    FFonts.push_back(Name);
+    return FFontIndex[key] = static_cast<Integer>(FFonts.size() - 1);
+}
+
+Integer TDBGridEhExportAsRTF::Twips(Integer Pixels) const
+{
+    return static_cast<Integer>(std::trunc(static_cast<double>(Pixels) / FPixelsPerInch * 1440));
+}
+
+String TDBGridEhExportAsRTF::Spacing() const
+{
+    return GetDBGrid()->GetFlat() ? "12" : "24";
+}
+
+void TDBGridEhExportAsRTF::ExportToStream(TStream* Stream, bool IsExportAll)
+{
+    FColors.clear();
+    FColorIndex.clear();
+    FFonts.clear();
+    FFontIndex.clear();
+    if (TCanvas* canvas = GetDBGrid()->GetCanvas())
+        if (const int dpi = GetDeviceCaps(canvas->GetHandle(), LOGPIXELSX); dpi > 0)
+            FPixelsPerInch = dpi;
+    GetColorIndex(clBlack);
+    GetColorIndex(clWhite);
+    GetColorIndex(clBtnFace);
+    // The whole body waits here until the tables are known.
+    TMemoryStreamEh body;
+    body.SetHalfMemoryDelta(65536);
+    inherited::ExportToStream(&body, IsExportAll);
+    SetStream(Stream);
+    PutL("{\\rtf0\\ansi");
+    String colors = "{\\colortbl";
+    for (const COLORREF rgb : FColors)
+        colors += "\\red" + IntToStr(Integer(rgb & 0xFF)) + "\\green" +
+                  IntToStr(Integer((rgb >> 8) & 0xFF)) + "\\blue" +
+                  IntToStr(Integer((rgb >> 16) & 0xFF)) + ";";
+    PutL(colors + "}");
+    String fonts = "{\\fonttbl";
+    for (std::size_t i = 0; i < FFonts.size(); ++i)
+        fonts += "\\f" + IntToStr(static_cast<Integer>(i)) + "\\fnil " + RtfTextEh(FFonts[i]) + ";";
+    PutL(fonts + "}");
+    if (body.GetSize() > 0)
+        Stream->WriteBuffer(body.GetMemory(), static_cast<Integer>(body.GetSize()));
+}
+
+void TDBGridEhExportAsRTF::WriteSuffix()
+{
+    Put("}");
+}
+
+void TDBGridEhExportAsRTF::PutText(TFont* Font, const String& Text, TColor Background)
+{
+    String out = "\\fs" + IntToStr(Font->GetSize() * 2);
+    const TFontStyles style = Font->GetStyle();
+    if (style.Contains(fsBold))
+        out += "\\b";
+    if (style.Contains(fsItalic))
+        out += "\\i";
+    if (style.Contains(fsStrikeOut))
+        out += "\\strike";
+    if (style.Contains(fsUnderline))
+        out += "\\ul";
+    out += "\\f" + IntToStr(GetFontIndex(Font->GetName())) + "\\cf" +
+           IntToStr(GetColorIndex(Font->GetColor())) + "\\cb" +
+           IntToStr(GetColorIndex(Background)) + " " + RtfTextEh(Text);
+    Put(out);
+}
+
+void TDBGridEhExportAsRTF::PutCellStart(TAlignment Alignment, const String& Spacing)
+{
+    Put(String("\\pard\\intbl{") + RtfAlignment(Alignment) + "\\sb" + Spacing + "\\sa" + Spacing);
+}
+
+void TDBGridEhExportAsRTF::WriteRowFrame(TColumnsEhList& ColumnsList,
+                                         const std::vector<TBorders>& Borders,
+                                         const std::vector<TColor>& Shadings)
+{
+    PutL("\\trowd\\trgaph40");
+    Integer right = 0;
+    for (Integer i = 0; i < ColumnsList.GetCount(); ++i) {
+        const TBorders& b = Borders[static_cast<std::size_t>(i)];
+        const std::pair<bool, const char*> sides[] = {
+            {b.Left, "\\clbrdrl"}, {b.Top, "\\clbrdrt"}, {b.Bottom, "\\clbrdrb"}, {b.Right, "\\clbrdrr"}};
+        for (const auto& [on, word] : sides)
+            if (on)
+                PutL(String(word) + "\\brdrs\\brdrcf0");
+        right += Twips(ColumnsList[i]->GetWidth());
+        PutL("\\clshdng10000\\clcfpat" +
+             IntToStr(GetColorIndex(Shadings[static_cast<std::size_t>(i)])) + "\\cellx" +
+             IntToStr(right));
+    }
+    PutL("{\\trrh0");
+}
+
+void TDBGridEhExportAsRTF::WriteTitle(TColumnsEhList& ColumnsList)
+{
+    if (GetDBGrid()->GetUseMultiTitle()) {
+        WriteMultiTitle(ColumnsList);
+        return;
+    }
+    const std::size_t count = static_cast<std::size_t>(ColumnsList.GetCount());
+    std::vector<TColor> shadings;
+    for (std::size_t i = 0; i < count; ++i)
+        shadings.push_back(ColumnsList[static_cast<Integer>(i)]->GetTitle()->GetColor());
+    WriteRowFrame(ColumnsList, std::vector<TBorders>(count), shadings);
+    for (std::size_t i = 0; i < count; ++i) {
+        TColumnTitleEh* title = ColumnsList[static_cast<Integer>(i)]->GetTitle();
+        PutCellStart(title->GetAlignment(), Spacing());
+        PutText(title->GetFont(), title->GetCaption(), title->GetColor());
+        PutL("\\cell}");
+    }
+    PutL("\\pard\\intbl\\row}");
+}
+
+void TDBGridEhExportAsRTF::WriteMultiTitle(TColumnsEhList& ColumnsList)
+{
+    TCustomDBGridEh* grid = GetDBGrid();
+    const Integer count = ColumnsList.GetCount();
+    const String spacing = IntToStr(std::abs(static_cast<Integer>(
+        std::trunc(grid->GetVTitleMargin() / 2.0 / FPixelsPerInch * 1440 - 20))));
+    TTitleExpArr levels(grid, ColumnsList);
+    // Cells (column, level) that lose a border because a block covers them.
+    std::vector<std::vector<TBorders>> kept(
+        static_cast<std::size_t>(levels.GetLevelCount()),
+        std::vector<TBorders>(static_cast<std::size_t>(count)));
+    for (Integer level = levels.GetLevelCount() - 1; level >= 0; --level) {
+        for (Integer c = 0; c < count; ++c) {
+            const TTitleExpArr::TSpan span = levels.TakeSpan(level, c);
+            for (Integer i = c; i < c + span.Cols; ++i)
+                for (Integer j = level; j > level - span.Rows; --j) {
+                    TBorders& b = kept[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)];
+                    b.Left = b.Left && i == c;
+                    b.Right = b.Right && i == c + span.Cols - 1;
+                    b.Top = b.Top && j == level;
+                    b.Bottom = b.Bottom && j == level - span.Rows + 1;
+                }
+        }
+        std::vector<TColor> shadings;
+        for (Integer c = 0; c < count; ++c)
+            shadings.push_back(level > 0 ? grid->GetFixedColor()
+                                         : ColumnsList[c]->GetTitle()->GetColor());
+        WriteRowFrame(ColumnsList, kept[static_cast<std::size_t>(level)], shadings);
+        for (Integer c = 0; c < count; ++c) {
+            TColumnTitleEh* title = ColumnsList[c]->GetTitle();
+            TFont* font = level > 0 ? grid->GetTitleFont() : title->GetFont();
+            const TColor color = level > 0 ? grid->GetFixedColor() : title->GetColor();
+            // A cell emptied by a block above or beside it keeps no text.
+            THeadTreeNode* node = levels.GetNode(level, c);
+            if (node) {
+                PutCellStart(taCenter, spacing);
+                PutText(font, node->Caption, color);
+            } else {
+                Put("\\pard\\intbl{\\qc");
+                PutText(font, String(), color);
+            }
+            PutL("\\cell}");
+        }
+        PutL("\\pard\\intbl\\row}");
+    }
+}
+
+void TDBGridEhExportAsRTF::WriteRecord(TColumnsEhList& ColumnsList)
+{
+    TCustomDBGridEh* grid = GetDBGrid();
+    const std::size_t count = static_cast<std::size_t>(ColumnsList.GetCount());
+    std::vector<TColor> shadings;
+    TFont font;
+    for (std::size_t i = 0; i < count; ++i) {
+        TColumnEh* column = ColumnsList[static_cast<Integer>(i)];
+        TColor color = column->GetColor();
+        if (grid->OnGetCellParams) {
+            font.Assign(column->GetFont());
+            grid->OnGetCellParams(grid, column, &font, color, TGridDrawState());
+        }
+        shadings.push_back(color);
+    }
+    WriteRowFrame(ColumnsList, std::vector<TBorders>(count), shadings);
+    inherited::WriteRecord(ColumnsList);
+    PutL("\\pard\\intbl\\row}");
+}
+
+void TDBGridEhExportAsRTF::WriteDataCell(TColumnEh*, TColCellParamsEh* FColCellParamsEh)
+{
+    PutCellStart(FColCellParamsEh->Alignment, Spacing());
+    PutText(FColCellParamsEh->Font.get(), FColCellParamsEh->Text, FColCellParamsEh->Background);
+    PutL("\\cell}");
+}
+
+void TDBGridEhExportAsRTF::WriteFooter(TColumnsEhList& ColumnsList, Integer FooterNo)
+{
+    TCustomDBGridEh* grid = GetDBGrid();
+    const std::size_t count = static_cast<std::size_t>(ColumnsList.GetCount());
+    std::vector<TColor> shadings;
+    TFont font;
+    for (std::size_t i = 0; i < count; ++i) {
+        TColumnEh* column = ColumnsList[static_cast<Integer>(i)];
+        TColumnFooterEh* footer = column->UsedFooter(FooterNo);
+        TColor color = footer->GetColor();
+        if (grid->OnGetFooterParams) {
+            font.Assign(footer->GetFont());
+            TAlignment alignment = footer->GetAlignment();
+            const TFooterValueType type = footer->GetValueType();
+            String text = type == fvtSum || type == fvtCount
+                              ? GetFooterValue(FooterNo, static_cast<Integer>(i))
+                              : grid->GetFooterValue(FooterNo, column);
+            grid->OnGetFooterParams(grid, column->GetIndex(), FooterNo, column, &font, color,
+                                    alignment, TGridDrawState(), text);
+        }
+        shadings.push_back(color);
+    }
+    WriteRowFrame(ColumnsList, std::vector<TBorders>(count), shadings);
+    inherited::WriteFooter(ColumnsList, FooterNo);
+    PutL("\\pard\\intbl\\row}");
+}
+
+void TDBGridEhExportAsRTF::WriteFooterCell(Integer, Integer, TColumnEh*, TFont* AFont,
+                                           TColor Background, TAlignment Alignment,
+                                           const String& Text)
+{
+    PutCellStart(Alignment, Spacing());
+    PutText(AFont, Text, Background);
+    PutL("\\cell}");
+}

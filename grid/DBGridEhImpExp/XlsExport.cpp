@@ -1,0 +1,185 @@
+#include "grid/DBGridEhImpExp/XlsExport.h"
+
+#include "platform/db/DB.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/Conversions.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr Word BofRecord = 0x0809;
+constexpr Word CodePageRecord = 0x0042;
+constexpr Word LabelRecord = 0x0204;
+constexpr Word NumberRecord = 0x0203;
+constexpr Word RkRecord = 0x027E;
+constexpr Word BlankRecord = 0x0201;
+constexpr Word EofRecord = 0x000A;
+
+constexpr Integer SheetRows = 65536;
+constexpr std::size_t LongestLabel = 65527; // a record's 16-bit length less the cell header
+
+// An RK value holds a 30-bit integer.
+constexpr Int64 RkMin = -536870912;
+constexpr Int64 RkMax = 536870911;
+
+void PutWord(char*& Out, Word Value)
+{
+    *Out++ = static_cast<char>(Value & 0xFF);
+    *Out++ = static_cast<char>(Value >> 8);
+}
+
+void PutDWord(char*& Out, uint32_t Value)
+{
+    PutWord(Out, static_cast<Word>(Value & 0xFFFF));
+    PutWord(Out, static_cast<Word>(Value >> 16));
+}
+
+bool IsIntegerCellType(TFieldType Type)
+{
+    return Type == ftSmallint || Type == ftInteger || Type == ftWord || Type == ftAutoInc;
+}
+
+bool IsNumberCellType(TFieldType Type)
+{
+    return Type == ftFloat || Type == ftCurrency || Type == ftBCD || Type == ftFMTBcd;
+}
+
+} // namespace
+
+void TDBGridEhExportAsXLS::ExportToStream(TStream* Stream, bool IsExportAll)
+{
+    FCol = 0;
+    FRow = 0;
+    inherited::ExportToStream(Stream, IsExportAll);
+}
+
+void TDBGridEhExportAsXLS::WritePrefix()
+{
+    char record[18];
+    char* out = record;
+    PutWord(out, BofRecord);
+    PutWord(out, 8);
+    for (const Word w : {Word(0x0000), Word(0x0010), Word(0), Word(0)})
+        PutWord(out, w);
+    // The code page of the texts, so a reader sees the right characters.
+    PutWord(out, CodePageRecord);
+    PutWord(out, 2);
+    PutWord(out, 936);
+    GetStream()->Write(record, sizeof record);
+}
+
+void TDBGridEhExportAsXLS::WriteSuffix()
+{
+    const char record[4] = {static_cast<char>(EofRecord), 0, 0, 0};
+    GetStream()->Write(record, sizeof record);
+}
+
+void TDBGridEhExportAsXLS::IncColRow()
+{
+    if (FCol + 1 == GetExpCols()->GetCount()) {
+        ++FRow;
+        FCol = 0;
+    } else {
+        ++FCol;
+    }
+}
+
+void TDBGridEhExportAsXLS::PutCellHeader(const char* Operation, Word RecordId, Word Length)
+{
+    if (FRow >= SheetRows)
+        RaiseExportError(Operation, "a sheet holds at most " + IntToStr(SheetRows) + " rows");
+    char header[10];
+    char* out = header;
+    PutWord(out, RecordId);
+    PutWord(out, Length);
+    PutWord(out, static_cast<Word>(FRow));
+    PutWord(out, static_cast<Word>(FCol));
+    PutWord(out, 0); // format index
+    GetStream()->Write(header, sizeof header);
+}
+
+void TDBGridEhExportAsXLS::WriteBlankCell(const char* Operation)
+{
+    PutCellHeader(Operation, BlankRecord, 6);
+    IncColRow();
+}
+
+void TDBGridEhExportAsXLS::WriteIntegerCell(const char* Operation, Int64 Value)
+{
+    if (Value < RkMin || Value > RkMax) {
+        WriteNumberCell(Operation, static_cast<double>(Value)); // exact in a double
+        return;
+    }
+    PutCellHeader(Operation, RkRecord, 10);
+    char body[4];
+    char* out = body;
+    PutDWord(out, static_cast<uint32_t>(Value * 4 + 2)); // 64-bit arithmetic, then its low bits
+    GetStream()->Write(body, sizeof body);
+    IncColRow();
+}
+
+void TDBGridEhExportAsXLS::WriteNumberCell(const char* Operation, double Value)
+{
+    PutCellHeader(Operation, NumberRecord, 14);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &Value, sizeof bits);
+    char body[8];
+    char* out = body;
+    PutDWord(out, static_cast<uint32_t>(bits & 0xFFFFFFFFu));
+    PutDWord(out, static_cast<uint32_t>(bits >> 32));
+    GetStream()->Write(body, sizeof body);
+    IncColRow();
+}
+
+void TDBGridEhExportAsXLS::WriteTextCell(const char* Operation, const String& Text)
+{
+    String bytes = Utf8ToCodePage936(Text);
+    bytes.resize(CodePage936CharBoundary(bytes, LongestLabel));
+    const Word count = static_cast<Word>(bytes.size());
+    PutCellHeader(Operation, LabelRecord, static_cast<Word>(8 + count));
+    char countField[2];
+    char* out = countField;
+    PutWord(out, count);
+    GetStream()->Write(countField, sizeof countField);
+    if (count > 0)
+        GetStream()->Write(bytes.data(), count);
+    IncColRow();
+}
+
+void TDBGridEhExportAsXLS::WriteTitle(TColumnsEhList& ColumnsList)
+{
+    for (Integer i = 0; i < ColumnsList.GetCount(); ++i)
+        WriteTextCell("WriteTitle", ColumnsList[i]->GetTitle()->GetCaption());
+}
+
+void TDBGridEhExportAsXLS::WriteDataCell(TColumnEh* Column, TColCellParamsEh* FColCellParamsEh)
+{
+    static constexpr const char* operation = "WriteDataCell";
+    TField* field = Column->GetField();
+    if (!field)
+        WriteBlankCell(operation);
+    else if (Column->GetColumnType() == ctKeyPickList)
+        WriteTextCell(operation, FColCellParamsEh->Text);
+    else if (field->GetIsNull())
+        WriteBlankCell(operation);
+    else if (IsIntegerCellType(field->GetDataType()))
+        WriteIntegerCell(operation, field->GetAsInteger());
+    else if (IsNumberCellType(field->GetDataType()))
+        WriteNumberCell(operation, field->GetAsFloat());
+    else
+        WriteTextCell(operation, FColCellParamsEh->Text);
+}
+
+void TDBGridEhExportAsXLS::WriteFooterCell(Integer DataCol, Integer Row, TColumnEh* Column, TFont*,
+                                           TColor, TAlignment, const String& Text)
+{
+    const TFooterValueType type = Column->UsedFooter(Row)->GetValueType();
+    if (type == fvtSum || type == fvtCount)
+        WriteNumberCell("WriteFooterCell",
+                        GetFooterValues()[static_cast<std::size_t>(
+                                              Row * GetExpCols()->GetCount() + DataCol)]
+                            .ToDouble());
+    else
+        WriteTextCell("WriteFooterCell", Text);
+}
