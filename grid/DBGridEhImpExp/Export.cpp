@@ -157,9 +157,12 @@ void TDBGridEhExport::ExportToStream(TStream* Stream, bool IsExportAll)
     TDataSet* dataSet = GetDataSet();
     if (!dataSet)
         RaiseExportError("ExportToStream", "the grid has no dataset");
-    {
+    try {
         TWalkGuard guard(FDBGrid, dataSet);
         WalkSelection(selectionType, dataSet);
+    } catch (...) {
+        FExpCols = nullptr; // a rectangle's list is gone with the walk
+        throw;
     }
     WriteSuffix();
 }
@@ -264,14 +267,19 @@ void TDBGridEhExport::WriteFooter(TColumnsEhList& ColumnsList, Integer FooterNo)
         font.Assign(footer->GetFont());
         TColor background = footer->GetColor();
         TAlignment alignment = footer->GetAlignment();
-        const TFooterValueType type = footer->GetValueType();
-        String text = type == fvtSum || type == fvtCount ? GetFooterValue(FooterNo, i)
-                                                          : FDBGrid->GetFooterValue(FooterNo, column);
+        String text = FooterText(FooterNo, i, column);
         if (FDBGrid->OnGetFooterParams)
             FDBGrid->OnGetFooterParams(FDBGrid, column->GetIndex(), FooterNo, column, &font,
                                        background, alignment, TGridDrawState(), text);
         WriteFooterCell(i, FooterNo, column, &font, background, alignment, text);
     }
+}
+
+String TDBGridEhExport::FooterText(Integer Row, Integer Col, TColumnEh* Column)
+{
+    const TFooterValueType type = Column->UsedFooter(Row)->GetValueType();
+    return type == fvtSum || type == fvtCount ? GetFooterValue(Row, Col)
+                                              : FDBGrid->GetFooterValue(Row, Column);
 }
 
 TField* TDBGridEhExport::FooterField(TColumnFooterEh* Footer, TColumnEh* Column) const

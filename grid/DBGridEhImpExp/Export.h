@@ -64,6 +64,9 @@ protected:
     void CalcFooterValues();
     // The text of a sum or count footer at (footer row, position in the list).
     String GetFooterValue(Integer Row, Integer Col);
+    // A footer cell's text before the footer event: ours for sums and
+    // counts, the grid's for the other kinds.
+    String FooterText(Integer Row, Integer Col, TColumnEh* Column);
     // The footer's field: its own FieldName, else the column's; nullptr
     // when the dataset has none of that name.
     TField* FooterField(TColumnFooterEh* Footer, TColumnEh* Column) const;

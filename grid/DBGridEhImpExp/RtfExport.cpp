@@ -295,10 +295,7 @@ void TDBGridEhExportAsRTF::WriteFooter(TColumnsEhList& ColumnsList, Integer Foot
         if (grid->OnGetFooterParams) {
             font.Assign(footer->GetFont());
             TAlignment alignment = footer->GetAlignment();
-            const TFooterValueType type = footer->GetValueType();
-            String text = type == fvtSum || type == fvtCount
-                              ? GetFooterValue(FooterNo, static_cast<Integer>(i))
-                              : grid->GetFooterValue(FooterNo, column);
+            String text = FooterText(FooterNo, static_cast<Integer>(i), column);
             grid->OnGetFooterParams(grid, column->GetIndex(), FooterNo, column, &font, color,
                                     alignment, TGridDrawState(), text);
         }
