@@ -142,7 +142,9 @@ else:
 
         # RTF: two title levels (a group's caption in its first cell only).
         doc = table_rows(ET.parse(os.path.join(work, "export.fodt")).getroot())
-        texts = [[cell_text(c) for c in r] for r in doc]
+        # LibreOffice's RTF reader turns each blank of a run of blanks into
+        # U+2006 and a blank; the file holds the plain blanks.
+        texts = [[cell_text(c).replace("\u2006 ", " ") for c in r] for r in doc]
         check("rtf row count", len(texts), len(rows) + 3)
         if len(texts) == len(rows) + 3:
             check("rtf upper titles", texts[0], ["SN", "Time", "通道"] + [""] * 63)
