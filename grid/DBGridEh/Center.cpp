@@ -46,11 +46,7 @@ void TDBGridEhCenter::DefaultApplySorting(TCustomDBGridEh* Grid)
 
 void TCustomDBGridEh::ApplyFilter()
 {
-    if (OnApplyFilter)
-        OnApplyFilter(this);
-    else
-        DefaultApplyFilter();
-    Invalidate();
+    SetDataFilter();
 }
 
 void TCustomDBGridEh::DefaultApplyFilter()

@@ -8,6 +8,7 @@
 // streaming, scaling), Layout.cpp (locks, InternalLayout, auto-fit, header
 // tree heights), RowModel.cpp (rows, scroll bar, editor text).
 
+#include "grid/DBCtrlsEh/DBEdit.h"
 #include "grid/DBGridEh/Columns.h"
 #include "grid/DBGridEh/GridDataLink.h"
 #include "grid/DBGridEh/HeadTree.h"
@@ -20,8 +21,10 @@
 #include <vector>
 
 class TDBGridInplaceEdit;
+class IMemTableDataFieldValueListEh;
 
-class TCustomDBGridEh : public TCustomGridEh {
+// Hosts the filter row's editor through IInplaceEditHolderEh.
+class TCustomDBGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
     STATION_CLASS(TCustomDBGridEh, TCustomGridEh)
     STATION_MESSAGES(TCustomDBGridEh)
 
@@ -34,6 +37,7 @@ public:
 
     explicit TCustomDBGridEh(TComponent* AOwner);
     ~TCustomDBGridEh() override;
+    static void Publish(TPublisher<TCustomDBGridEh>& p);
 
     // The canvas lends the screen DC while no window exists; restored on
     // every exit.
@@ -53,15 +57,16 @@ public:
     virtual void CalcLeftMoveLine() {}
     virtual bool CanDrawFocusRowRect();
     virtual bool CanEditorMode();
-    virtual bool CanFilterEditShow() { return false; }
+    virtual bool CanFilterEditShow();
     virtual bool CellHave3DRect(Integer ACol, Integer ARow, const TRect& ARect,
                                 TGridDrawState AState);
     virtual bool CellIsMultiSelected(Integer ACol, Integer ARow, Integer DataCol,
                                      const TBookmark& Bookmark);
     virtual bool CellTreeElementMouseDown(Integer X, Integer Y, bool CheckOnly);
     virtual bool CheckBeginRowMoving() { return false; }
-    virtual TInplaceFilterEditEh* CreateFilterEditor() { return nullptr; }
-    virtual Integer GetSubTitleRows() { return 0; }
+    virtual TInplaceFilterEditEh* CreateFilterEditor();
+    // 1 while STFilter shows the filter row.
+    virtual Integer GetSubTitleRows();
     virtual Integer GetTitleRows();
     virtual bool HighlightNoDataCellColor(Integer ACol, Integer ARow, Integer DataCol,
                                           Integer DataRow, TCellTypeEh CellType,
@@ -94,11 +99,11 @@ public:
     virtual void Scroll(Integer Distance);
     virtual void SelectionActiveChanged();
     virtual void SetColumnAttributes();
-    virtual void SetFilterValue() {}
+    virtual void SetFilterValue(Integer DataCol);
     virtual void ShowEditor();
     virtual void TimerScroll() {}
     virtual void UpdateActive();
-    virtual void UpdateFilterEditProps() {}
+    virtual void UpdateFilterEditProps(Integer DataCol);
     virtual void UpdateHorzExtScrollBar();
     virtual void UpdateRowCount();
     virtual void UpdateScrollBar();
@@ -274,6 +279,35 @@ public:
     void HideFilterEdit();
     void UpdateFilterEdit(bool Activate);
     void ShowFilterEditorChar(Char Ch);
+    void SetSTFilter(TSTDBGridEhFilter* Value);
+    TInplaceFilterEditEh* GetFilterEdit() const { return FFilterEdit; }
+    String GetFilterValue(Integer DataCol);
+    void SetFilterEditMode(bool Value);
+    void UpdateEditorMode();
+    // Stores the edited cell's text, then applies every column's filter;
+    // the view, the editor and the footers are brought back also when that
+    // raises.
+    void SetDataFilter();
+    void ClearFilter();
+    // The press in the filter row that opened the editor (client point,
+    // message time), for the editor's double-click test.
+    void SetMouseDownInfo(const TPoint& Pt, LongInt Time);
+    // The filter editor's handlers.
+    void OnFilterGetItemsList(TObject* Sender);
+    void OnFilterClosingUp(TObject* Sender, bool& Accept);
+    void OnFilterCloseUp(TObject* Sender, bool Accept);
+    void OnFilterKeyPress(TObject* Sender, Char& Key);
+    void OnFilterChange(TObject* Sender);
+    void OnFilterEditButtonClick(TObject*, bool&) {}
+    void FilterExit(TObject*) {}
+    void FilterButtonClick(TObject* Sender, bool& Handled);
+    // ---- IInplaceEditHolderEh: moving between filter cells ---------------------------------
+    bool InplaceEditCanModify(TControl*) override { return true; }
+    void GetMouseDownInfo(TPoint& Pt, LongInt& Time) override;
+    void InplaceEditWndProc(TControl*, TMessage&) override {}
+    void InplaceEditKeyDown(TControl* Control, Word& Key, TShiftState Shift) override;
+    void InplaceEditKeyPress(TControl* Control, Char& Key) override;
+    void InplaceEditKeyUp(TControl*, Word&, TShiftState) override {}
     // ---- Selections (Selection.cpp) ---------------------------------------------------------
     // Keeps the selection when dghClearSelection is off; the anchor goes.
     void ClearSelection();
@@ -564,6 +598,16 @@ private:
     std::unique_ptr<TSTDBGridEhFilter> FSTFilter;
     bool FFilterEditMode = false;
     Integer FFilterEditColumn = -1;
+    TInplaceFilterEditEh* FFilterEdit = nullptr; // owned as a component, made on first use
+    bool FFilterEditUpdating = false; // the grid sets the editor's text: no change of the user's
+    // The distinct values offered for FFilterValuesColumn, read once per
+    // stay in its cell; owned when read from the list source.
+    TColumnEh* FFilterValuesColumn = nullptr;
+    IMemTableDataFieldValueListEh* FFilterValues = nullptr;
+    std::unique_ptr<IMemTableDataFieldValueListEh> FOwnedFilterValues;
+    TPoint FMouseDownPoint;      // client coordinates
+    LongInt FMouseDownTime = 0;  // message time; 0: reported already
+    void MoveFilterEdit(Integer Direction, bool ToEnd);
     bool FEvenRowColorAssigned = false, FOddRowColorAssigned = false;
     TColor FEvenRowColor = clWindow, FOddRowColor = clWindow;
     Integer FContraColCount = 0;

@@ -4,6 +4,7 @@
 // (timer 2) and keys.
 
 #include "grid/DBGridEh/CustomDBGrid.h"
+#include "grid/DBGridEh/FilterEdit.h"
 #include "grid/DBGridEh/InplaceEditor.h"
 #include "grid/DBGridEh/Resources.h"
 #include "grid/DBGridEh/TextOutput.h"
@@ -101,8 +102,16 @@ void TCustomDBGridEh::WMCommand(TWMCommand& Message)
     if (Message.NotifyCode != EN_CHANGE)
         return;
     // The base grid hands other children's notifications back to them.
-    if (fromEditor && editor)
+    if (fromEditor && editor) {
         editor->UserChange();
+        return;
+    }
+    // The filter editor's text goes into its column's filter as typed.
+    const bool fromFilterEdit = FFilterEdit && FFilterEdit->HandleAllocated() &&
+                                Message.Ctl == FFilterEdit->GetHandle();
+    if (fromFilterEdit && !FFilterEditUpdating && FFilterEditMode && FFilterEditColumn >= 0 &&
+        GetFilterValue(FFilterEditColumn) != FFilterEdit->GetText())
+        OnFilterChange(FFilterEdit);
 }
 
 void TCustomDBGridEh::WMTimer(TWMTimer& Message)

@@ -298,6 +298,7 @@ void TCustomDBGridEh::InternalLayout()
         throw;
     }
     UnlockPaint();
+    UpdateFilterEdit(false);
 }
 
 // ---- Row metrics -------------------------------------------------------------------------------
@@ -537,6 +538,7 @@ void TCustomDBGridEh::ColWidthsChanged()
         throw;
     }
     FSTFilter->EndUpdate();
+    UpdateFilterEdit(false);
 }
 
 void TCustomDBGridEh::ColumnMoved(Integer FromIndex, Integer ToIndex)

@@ -481,6 +481,7 @@ void TCustomDBGridEh::TopLeftChanged()
     UpdateHorzExtScrollBar();
     if (ViewScroll())
         FetchRecordsInView();
+    UpdateFilterEdit(false);
     if (OnTopLeftChanged)
         OnTopLeftChanged(this);
 }

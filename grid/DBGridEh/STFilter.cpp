@@ -2,6 +2,7 @@
 
 #include "grid/DBGridEh/Columns.h"
 #include "grid/DBGridEh/CustomDBGrid.h"
+#include "grid/DBGridEh/FilterEdit.h"
 #include "grid/DbUtilsEh.h"
 #include "grid/ToolCtrlsEh.h"
 #include "platform/rtl/Conversions.h"
@@ -130,8 +131,14 @@ void TSTColumnFilterEh::SetExpression(const TSTFilterExpressionEh& Value)
 void TSTColumnFilterEh::SetExpressionStr(const String& Value)
 {
     InternalSetExpressionStr(Value);
-    if (TCustomDBGridEh* grid = GetGrid())
-        grid->Invalidate();
+    TCustomDBGridEh* grid = GetGrid();
+    if (!grid)
+        return;
+    grid->Invalidate();
+    TInplaceFilterEditEh* editor = grid->GetFilterEdit();
+    if (editor && editor->GetVisible() && grid->GetFilterEditMode() &&
+        grid->GetFilterEditColumn() == FColumn->GetIndex())
+        grid->UpdateFilterEditProps(FColumn->GetIndex());
 }
 
 TField* TSTColumnFilterEh::LookupField()
@@ -352,4 +359,18 @@ void TSTDBGridEhFilter::Assign(TPersistent* Source)
     }
     SetVisible(source->FVisible);
     SetLocal(source->FLocal);
+}
+
+void TSTDBGridEhFilter::SetVisible(bool Value)
+{
+    if (Value == FVisible)
+        return;
+    FVisible = Value;
+    if (!FGrid)
+        return;
+    if (!Value)
+        FGrid->StopEditFilter();
+    FGrid->LayoutChanged();
+    if (FGrid->GetEditorMode())
+        FGrid->InvalidateEditor();
 }

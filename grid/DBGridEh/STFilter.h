@@ -113,9 +113,9 @@ public:
     static void Publish(TPublisher<TSTDBGridEhFilter>& p);
     void Assign(TPersistent* Source) override;
     TCustomDBGridEh* GetGrid() const { return FGrid; }
-    // The filter row is not built yet: nothing shows it, whatever is stored.
+    // Shows the filter row; hiding it ends filter editing.
     bool GetVisible() const { return FVisible; }
-    void SetVisible(bool Value) { FVisible = Value; }
+    void SetVisible(bool Value);
     // Filter in memory (the dataset's Filter) rather than in its SQL.
     bool GetLocal() const { return FLocal; }
     void SetLocal(bool Value) { FLocal = Value; }

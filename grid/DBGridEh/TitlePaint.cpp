@@ -232,8 +232,8 @@ void TDBGridPainter::UpperTitleLevels(TCustomDBGridEh* G, TColumnEh* Column, TCe
 
 // ---- Filter row ---------------------------------------------------------------------------------
 
-// The filter row is not shown yet (its editor is not built), so every cell
-// reaching here is the plain header cell.
+// A filter cell: the column's filter text in blue on a lighter fixed colour,
+// with the drop-down button when the filter offers a list.
 void TCustomDBGridEh::DrawSubTitleCell(Integer ACol, Integer ARow, Integer DataCol,
                                        Integer DataRow, TCellTypeEh CellType, TRect ARect,
                                        TGridDrawState State, bool& Highlighted)
@@ -242,12 +242,49 @@ void TCustomDBGridEh::DrawSubTitleCell(Integer ACol, Integer ARow, Integer DataC
     const Integer col = ACol - (FOptions.Contains(dgIndicator) ? 1 : 0);
     TColumnEh* column =
         col >= 0 && col < FColumns->GetCount() ? FColumns->GetColumn(col) : nullptr;
-    TColor background = CellType.HorzType == hctDataEh && column
-                            ? TDBGridPainter::TitleColor(this, column)
-                            : GetFixedColor();
+    const bool filterCell = GetSubTitleRows() > 0 && ARow == FTitleOffset - 1 &&
+                            CellType.HorzType != hctIndicatorEh && column && CanFilterCol(col);
+    if (!filterCell) {
+        TColor background = CellType.HorzType == hctDataEh && column
+                                ? TDBGridPainter::TitleColor(this, column)
+                                : GetFixedColor();
+        const bool multi = CellIsMultiSelected(ACol, ARow, DataCol, TBookmark());
+        Highlighted = HighlightNoDataCellColor(ACol, ARow, DataCol, DataRow, CellType, State,
+                                               multi, background, canvas->GetFont());
+        canvas->GetBrush()->SetColor(background);
+        canvas->FillRect(ARect);
+        return;
+    }
+    canvas->GetPen()->SetColor(clBlack);
+    TRect r = ARect;
+    const Integer buttonWidth =
+        GetFlat() ? static_cast<Integer>(FlatButtonWidth) : GetSystemMetrics(SM_CXVSCROLL);
+    const bool button = column->GetSTFilter()->DropDownButtonVisible();
+    const Integer separator = GetFlat() && button ? 1 : 0;
+    if (button)
+        r.Right -= buttonWidth + separator;
+    canvas->GetFont()->Assign(GetFont());
+    canvas->GetFont()->SetColor(clBlue);
+    TColor background = BrightenColor(GetFixedColor(), 8);
     const bool multi = CellIsMultiSelected(ACol, ARow, DataCol, TBookmark());
     Highlighted = HighlightNoDataCellColor(ACol, ARow, DataCol, DataRow, CellType, State, multi,
                                            background, canvas->GetFont());
     canvas->GetBrush()->SetColor(background);
-    canvas->FillRect(ARect);
+    WriteTextEh(canvas, r, true, 1, 1, GetFilterValue(col), taLeftJustify, column->GetLayout(),
+                false, false, 0, 0, false);
+    canvas->GetPen()->SetColor(canvas->GetBrush()->GetColor());
+    if (!button)
+        return;
+    if (separator) {
+        canvas->Rectangle(r.Right, ARect.Top, r.Right + 1, ARect.Bottom);
+        r.Right += 1;
+    }
+    TRect b(r.Right, ARect.Top, r.Right + buttonWidth, ARect.Top + FEditButtonHeight);
+    if (GetFlat())
+        b.Left -= 1;
+    PaintInplaceButton(column, canvas, ebsDropDownEh, b, ARect, 0, false, GetFlat(),
+                       FDataLink->GetActive(), canvas->GetBrush()->GetColor(), nullptr);
+    if (FEditButtonHeight < GetDefaultRowHeight())
+        canvas->FillRect(TRect(b.Left, b.Bottom, b.Right,
+                               b.Bottom + GetDefaultRowHeight() - FEditButtonHeight));
 }
