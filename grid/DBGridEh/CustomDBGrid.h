@@ -22,6 +22,7 @@
 
 class TDBGridInplaceEdit;
 class IMemTableDataFieldValueListEh;
+class TDatasetFieldValueListEh;
 
 // Hosts the filter row's editor through IInplaceEditHolderEh.
 class TCustomDBGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
@@ -604,7 +605,7 @@ private:
     // stay in its cell; owned when read from the list source.
     TColumnEh* FFilterValuesColumn = nullptr;
     IMemTableDataFieldValueListEh* FFilterValues = nullptr;
-    std::unique_ptr<IMemTableDataFieldValueListEh> FOwnedFilterValues;
+    std::unique_ptr<TDatasetFieldValueListEh> FOwnedFilterValues;
     TPoint FMouseDownPoint;      // client coordinates
     LongInt FMouseDownTime = 0;  // message time; 0: reported already
     void MoveFilterEdit(Integer Direction, bool ToEnd);

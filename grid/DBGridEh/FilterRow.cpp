@@ -188,13 +188,16 @@ void TCustomDBGridEh::UpdateFilterEdit(bool Activate)
     }
     if (Activate)
         FFilterEdit->Move(TRect(0, 0, 0, 0));
+    // The in-place move shows the window; the control follows, so its list
+    // (a child until dropped) shows too.
+    FFilterEdit->Move(r);
+    FFilterEdit->SetVisible(true);
     if (FFilterEdit->CanFocus())
         FFilterEdit->SetFocus();
     if (Activate) {
         UpdateFilterEditProps(FFilterEditColumn);
         FFilterEdit->SelectAll();
     }
-    FFilterEdit->Move(r);
     if (FFilterEdit->HandleAllocated())
         SendMessage(FFilterEdit->GetHandle(), EM_SCROLLCARET, 0, 0);
 }
@@ -206,6 +209,7 @@ void TCustomDBGridEh::HideFilterEdit()
     if (GetVisible() && CanFocus() && FFilterEdit->Focused())
         SetFocus();
     FFilterEdit->Hide();
+    FFilterEdit->SetVisible(false);
     if (FFilterEditColumn < 0 || FFilterEditColumn >= FColumns->GetCount())
         return;
     const Integer column = FFilterEditColumn;

@@ -327,7 +327,7 @@ void TSTColumnFilterEh::SetKeysFromListValues(TStrings* ListValues)
     SetKeyListValues(text, keys.empty() ? Null() : VarArrayOf(std::span<const Variant>(keys)));
 }
 
-std::unique_ptr<IMemTableDataFieldValueListEh> TSTColumnFilterEh::GetFieldValueList()
+std::unique_ptr<TDatasetFieldValueListEh> TSTColumnFilterEh::GetFieldValueList()
 {
     TCustomDBGridEh* grid = GetGrid();
     TDataSet* list = GetListSource() ? GetListSource()->GetDataSet() : nullptr;

@@ -13,6 +13,7 @@
 class TColumnEh;
 class TCustomDBGridEh;
 class IMemTableDataFieldValueListEh;
+class TDatasetFieldValueListEh;
 
 STATION_ENUM(TSTFilterOperatorEh, foNon, foEqual, foNotEqual, foGreaterThan, foLessThan,
              foGreaterOrEqual, foLessOrEqual, foLike, foNotLike, foIn, foNotIn, foNull,
@@ -65,7 +66,7 @@ public:
     void SetKeyListValues(const String& Text, const Variant& KeyValues);
     void SetKeysFromListValues(TStrings* ListValues);
     // The distinct values offered in the drop-down, from ListSource (nil without one).
-    std::unique_ptr<IMemTableDataFieldValueListEh> GetFieldValueList();
+    std::unique_ptr<TDatasetFieldValueListEh> GetFieldValueList();
 
     String CurrentDataField();
     String CurrentKeyField();

@@ -1,0 +1,238 @@
+// End to end: filters typed into the filter row of a grid over the
+// station's table of 1,000,000 rows and applied with Enter walk the rows
+// sqlite3 finds for the same conditions; pictures of the grid with two
+// filters applied and a filter drop-down open.
+
+#include "grid/DBGridEh.h"
+
+#include "StationFileSupport.h"
+
+#include "grid/DBGridEh/FilterEdit.h"
+#include "grid/DbUtilsEh.h"
+#include "platform/controls/TestHarness.h"
+#include "platform/controls/WinUser.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int Rows = 1000000;
+
+// SN 1 .. 1,000,000; C1 as the station writes channel 1: "OK" on even
+// rows, "1.xyz" (xyz = SN mod 1000) on odd ones; C61 never written.
+const std::string& MillionRowFile()
+{
+    static std::string file;
+    if (!file.empty())
+        return file;
+    sqlite3* db = CreateStationFile("grid-filterrow", file);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO DataTab (SN, C1) VALUES (?, ?)", -1, &insert, nullptr);
+    char text[16];
+    for (int sn = 1; sn <= Rows; ++sn) {
+        if (sn % 2 == 0)
+            std::snprintf(text, sizeof text, "OK");
+        else
+            std::snprintf(text, sizeof text, "1.%03d", sn % 1000);
+        sqlite3_bind_int(insert, 1, sn);
+        sqlite3_bind_text(insert, 2, text, -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    CommitStationFile(db);
+    return file;
+}
+
+// The first column of a query's rows, as integers.
+std::vector<int> SqliteInts(const std::string& File, const String& Sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(File.c_str(), &db);
+    std::vector<int> values;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, Sql.c_str(), -1, &select, nullptr);
+    while (sqlite3_step(select) == SQLITE_ROW)
+        values.push_back(sqlite3_column_int(select, 0));
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return values;
+}
+
+class FilterRowStation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDatasetFeaturesEh(TSQLDatasetFeaturesEh::StaticClass(),
+                                  TADOTable::StaticClass());
+        // The table's own filter evaluates Like.
+        dynamic_cast<TSQLDatasetFeaturesEh*>(
+            GetDatasetFeaturesForDataSetClass(TADOTable::StaticClass()))
+            ->SetSupportsLocalLike(true);
+        Form = new TForm(nullptr);
+        Form->SetBounds(20, 20, 700, 420);
+        Station = StationTableOn(Form, MillionRowFile());
+        Station.Table->SetFilterOptions({foCaseInsensitive});
+        Station.Table->Open();
+        Grid = new TDBGridEh(Form);
+        Grid->SetParent(Form);
+        Grid->SetAlign(alClient);
+        Grid->SetDataSource(Station.Source);
+        for (const char* name : {"SN", "C1", "C61"})
+            Grid->GetColumns()->Add()->SetFieldName(name);
+        Grid->GetSTFilter()->SetLocal(true);
+        Grid->GetSTFilter()->SetVisible(true);
+        Form->Show();
+        Grid->SetFocus();
+        Harness.ProcessMessages();
+        // Every message box a half-typed condition raises is answered.
+        Harness.SetMessageBoxAnswer(0);
+    }
+    void TearDown() override
+    {
+        delete Form;
+        Harness.ProcessMessages();
+        UnregisterDatasetFeaturesEh(TADOTable::StaticClass());
+    }
+    // Types Text into the filter cell of DataCol over what it held.
+    void TypeFilter(Integer DataCol, const String& Text)
+    {
+        Grid->StartEditFilter(DataCol);
+        ASSERT_EQ(Harness.Focused(), Grid->GetFilterEdit());
+        if (Text.empty())
+            Harness.Key(VK_DELETE);
+        else
+            Harness.Type(Text);
+    }
+    // The SNs from the first record on (Limit at most) and from the last
+    // one back, as the dataset walks them.
+    std::vector<int> WalkSNs(int Limit, bool FromEnd)
+    {
+        std::vector<int> sns;
+        TDataSet* table = Station.Table;
+        if (FromEnd) {
+            for (table->Last(); !table->GetBof() && static_cast<int>(sns.size()) < Limit;
+                 table->Prior())
+                sns.insert(sns.begin(), table->FieldByName("SN")->GetAsInteger());
+        } else {
+            for (table->First(); !table->GetEof() && static_cast<int>(sns.size()) < Limit;
+                 table->Next())
+                sns.push_back(table->FieldByName("SN")->GetAsInteger());
+        }
+        return sns;
+    }
+
+    void ShowTwoFiltersAndAList();
+
+    TTestHarness Harness;
+    TForm* Form = nullptr;
+    TStationTable Station;
+    TDBGridEh* Grid = nullptr;
+};
+
+} // namespace
+
+TEST_F(FilterRowStation, TypedFiltersWalkTheRowsSqliteFinds)
+{
+    struct TCase {
+        const char* SN;
+        const char* C1;
+        const char* C61;
+    };
+    const TCase cases[] = {
+        {">= 999900 AND < 1000000", "", ""},
+        {"In (5,7,9)", "", ""},
+        {"!In (1,2,3) AND <= 10", "", ""},
+        {"", "~ '1.99%'", ""},
+        {"", "OK", ""},
+        {"< 20", "", "=Null"},
+        {"", "O'Brien", ""},
+    };
+    constexpr int Shown = 60; // walked from each end
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.SN) + " | " + c.C1 + " | " + c.C61);
+        TypeFilter(0, c.SN);
+        TypeFilter(1, c.C1);
+        TypeFilter(2, c.C61);
+        Harness.Key(VK_RETURN);
+        Harness.ProcessMessages();
+        EXPECT_EQ(Grid->GetFilterEditMode(), true);
+        EXPECT_EQ(Grid->GetColumns()->GetColumn(0)->GetSTFilter()->GetExpressionStr(), c.SN);
+        const String where =
+            GetExpressionAsFilterString(Grid, GetOneExpressionAsSQLWhereString, {}, true, false);
+        const std::string& file = MillionRowFile();
+        const String rows = "FROM DataTab WHERE" + where;
+        const int count = SqliteInts(file, "SELECT count(*) " + rows).at(0);
+        EXPECT_EQ(Station.Table->GetRecordCount(), count) << where;
+        const String limit = " LIMIT " + std::to_string(Shown);
+        EXPECT_EQ(WalkSNs(Shown, false), SqliteInts(file, "SELECT SN " + rows + " ORDER BY rowid" + limit))
+            << where;
+        EXPECT_EQ(WalkSNs(Shown, true),
+                  SqliteInts(file, "SELECT SN FROM (SELECT rowid AS r, SN " + rows +
+                                       " ORDER BY rowid DESC" + limit + ") ORDER BY r"))
+            << where;
+    }
+}
+
+// Two filters applied and C1's list open over a list of its own.
+void FilterRowStation::ShowTwoFiltersAndAList()
+{
+    auto* values = new TMemoryDataSet(Form);
+    values->GetFieldDefs()->Add("C1", ftString, 20);
+    values->Open();
+    for (const char* v : {"OK", "N+", "1.990", "1.999"})
+        values->AppendRecord({v});
+    auto* valuesSource = new TDataSource(Form);
+    valuesSource->SetDataSet(values);
+    Grid->GetColumns()->GetColumn(1)->GetSTFilter()->SetListSource(valuesSource);
+
+    TypeFilter(0, ">= 999000");
+    TypeFilter(1, "~ '1.99%'");
+    Harness.Key(VK_RETURN);
+    Harness.ProcessMessages();
+    Grid->GetFilterEdit()->DropDown();
+    Harness.ProcessMessages();
+}
+
+TEST_F(FilterRowStation, PicturesWithTwoFiltersAndAListOpen)
+{
+    ShowTwoFiltersAndAList();
+    EXPECT_EQ(Station.Table->GetRecordCount(), 5);
+    EXPECT_EQ(Station.Table->FieldByName("SN")->GetAsInteger(), 999991);
+    ASSERT_TRUE(Grid->GetFilterEdit()->GetListVisible());
+    EXPECT_EQ(Grid->GetFilterEdit()->GetItems()->GetCount(), 8);
+    Harness.SaveCapture(Grid, "dbgrid-filterrow.png");
+    Harness.SaveCapture(Grid->GetFilterEdit()->GetPopupListbox(), "dbgrid-filterrow-list.png");
+}
+
+// Run on a window system with STATION_SCREENSHOT naming the PNG, e.g.
+//   STATION_SCREENSHOT=filterrow.png QT_QPA_PLATFORM=xcb test_grid_dbgrid
+//       --gtest_filter=FilterRowStation.ShownInARealWindow
+TEST_F(FilterRowStation, ShownInARealWindow)
+{
+    const char* target = std::getenv("STATION_SCREENSHOT");
+    if (!target || QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    const auto settle = [] {
+        for (int i = 0; i < 25; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    settle(); // the window manager's activation first: it would close the list
+    ShowTwoFiltersAndAList();
+    settle();
+    EXPECT_TRUE(Grid->GetFilterEdit()->GetListVisible());
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+}
