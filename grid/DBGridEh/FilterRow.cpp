@@ -451,6 +451,9 @@ void TCustomDBGridEh::SetDataFilter()
             FSumList->RecalcAll();
         Invalidate();
     };
+    // A filtered big table counts its rows as the first open does: the
+    // first page is painted before, the count follows a step per message.
+    FScrollCountDeferred = true;
     try {
         if (OnApplyFilter)
             OnApplyFilter(this);

@@ -184,6 +184,18 @@ TEST_F(FilterRowStation, TypedFiltersWalkTheRowsSqliteFinds)
     }
 }
 
+TEST_F(FilterRowStation, EnterPaintedTheFirstPageOnlyAfterCountingEveryFilteredRow)
+{
+    TypeFilter(1, "OK");
+    SendMessage(Grid->GetFilterEdit()->GetHandle(), WM_CHAR, VK_RETURN, 0);
+    UpdateWindow(Grid->GetHandle());
+    EXPECT_TRUE(Station.Table->GetFiltered());
+    EXPECT_FALSE(Station.Table->IsRecordCountReady()) << "counted before the first page";
+    Harness.ProcessMessages();
+    EXPECT_TRUE(Station.Table->IsRecordCountReady());
+    EXPECT_EQ(Station.Table->GetRecordCount(), Rows / 2);
+}
+
 // Two filters applied and C1's list open over a list of its own.
 void FilterRowStation::ShowTwoFiltersAndAList()
 {
