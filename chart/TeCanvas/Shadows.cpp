@@ -12,9 +12,12 @@
 #include "platform/rtl/Math.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <map>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -304,12 +307,53 @@ private:
     HDC FDC;
 };
 
-void ShadowsApply(const std::vector<TShadowBandPixel>& Band, TBitmap* Back, Integer Left,
-                  Integer Top, HDC DC)
+// A band ready to be multiplied in again: its pixels that change (a mask
+// of 1 in every channel leaves a pixel as it is), each pointing at a table
+// of the products its masks give for every byte, computed as the applier
+// computes them. Edges repeat a few masks, so the tables are few.
+struct TShadowMaskPixel {
+    Integer X = 0, Y = 0;
+    std::uint32_t Table = 0;
+};
+
+struct TShadowMaskBand {
+    std::vector<TShadowMaskPixel> Pixels;
+    std::vector<std::array<Byte, 3 * 256>> Tables; // blue, green, red
+};
+
+TShadowMaskBand ShadowsMaskBand(const std::vector<TShadowBandPixel>& Band)
 {
-    const TShadowsApplier apply({}, Back, Left, Top, DC);
-    for (const TShadowBandPixel& p : Band)
-        apply(p);
+    TShadowMaskBand out;
+    std::map<std::array<double, 3>, std::uint32_t> tables;
+    for (const TShadowBandPixel& p : Band) {
+        const std::array<double, 3> masks{p.MaskBlue, p.MaskGreen, p.MaskRed};
+        if (masks[0] == 1.0 && masks[1] == 1.0 && masks[2] == 1.0)
+            continue;
+        auto [at, added] = tables.try_emplace(masks, std::uint32_t(out.Tables.size()));
+        if (added) {
+            std::array<Byte, 3 * 256>& table = out.Tables.emplace_back();
+            for (int c = 0; c < 3; ++c)
+                for (int d = 0; d < 256; ++d)
+                    table[std::size_t(c * 256 + d)] = ShadowsByte(ShadowsRound(masks[c] * d));
+        }
+        out.Pixels.push_back({p.X, p.Y, at->second});
+    }
+    return out;
+}
+
+void ShadowsApply(const TShadowMaskBand& Band, TBitmap* Back, Integer Left, Integer Top, HDC DC)
+{
+    TRGBLines lines;
+    TeeCalcLines(lines, Back);
+    for (const TShadowMaskPixel& p : Band.Pixels) {
+        if (DC && !PtVisible(DC, p.X + Left, p.Y + Top))
+            continue;
+        TRGB& d = lines[p.Y + Top][p.X + Left];
+        const Byte* table = Band.Tables[p.Table].data();
+        d.Blue = table[d.Blue];
+        d.Green = table[256 + d.Green];
+        d.Red = table[512 + d.Red];
+    }
 }
 
 // The blurred bands of plain rectangles that lay wholly on the canvas, by
@@ -324,7 +368,7 @@ struct TShadowCacheKey {
 
 struct TShadowCacheEntry {
     TShadowCacheKey Key;
-    std::vector<TShadowBandPixel> Band;
+    TShadowMaskBand Band;
 };
 
 constexpr std::size_t ShadowCacheSize = 32;
@@ -713,10 +757,11 @@ void TTeeShadow::DrawSmooth(TCanvas3D* Canvas, const TRect& R, bool IsEllipse, b
     std::vector<TShadowBandPixel> band;
     ShadowsBandSums(lines, width, height, aH, aV, (FSmoothBlur + 180) * 0.01, fullDraw, area,
                     [&band](const TShadowBandPixel& p) { band.push_back(p); });
-    ShadowsApply(band, back, R.Left, R.Top, dc);
+    TShadowMaskBand masks = ShadowsMaskBand(band);
+    ShadowsApply(masks, back, R.Left, R.Top, dc);
     if (GShadowCache.size() == ShadowCacheSize)
         GShadowCache.pop_front();
-    GShadowCache.push_back({key, std::move(band)});
+    GShadowCache.push_back({key, std::move(masks)});
 }
 
 // ---- Hooks of the canvas and the font -----------------------------------------------------

@@ -20,6 +20,10 @@
 #include <cstring>
 #include <functional>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <tmmintrin.h>
+#endif
+
 bool GRasterBlitFastPath = true;
 
 // ---------------------------------------------------------------------------
@@ -417,6 +421,37 @@ bool MakeSource(TDeviceContext* Dest, const TDeviceExtent& D, TDeviceContext* So
     return true;
 }
 
+// The head of a row of 24-bit blue, green, red pixels as 0xFFRRGGBB, four
+// at a time where the processor shuffles bytes (a chart's buffer reaches
+// its window this way on every paint); returns how many were done. Each
+// 16-byte load stays inside the six pixels it starts on.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("ssse3"))) int Bgr888ToArgbShuffled(const uchar* In, std::uint32_t* Out,
+                                                        int Count)
+{
+    const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    int i = 0;
+    for (; i + 6 <= Count; i += 4, In += 12) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i),
+                         _mm_or_si128(_mm_shuffle_epi8(bytes, order), alpha));
+    }
+    return i;
+}
+
+int Bgr888ToArgb(const uchar* In, std::uint32_t* Out, int Count)
+{
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    return shuffles ? Bgr888ToArgbShuffled(In, Out, Count) : 0;
+}
+#else
+int Bgr888ToArgb(const uchar*, std::uint32_t*, int)
+{
+    return 0;
+}
+#endif
+
 // One row of a plain copy: the source's colour with alpha 255, as the
 // sampler and StorePixels would give it.
 void CopyRowPixels(const QImage& Source, int SourceX, int SourceY, QImage& Dest, int DestX,
@@ -437,7 +472,8 @@ void CopyRowPixels(const QImage& Source, int SourceX, int SourceY, QImage& Dest,
             // Blue, green, red in memory are 0x..RRGGBB read as one
             // little-endian word; the last pixel is read by bytes, as the
             // word would reach past the row.
-            int i = 0;
+            int i = Bgr888ToArgb(p, out, Count);
+            p += 3 * i;
             for (; i + 1 < Count; ++i, p += 3) {
                 std::uint32_t word;
                 std::memcpy(&word, p, sizeof word);
