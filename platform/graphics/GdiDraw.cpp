@@ -384,7 +384,12 @@ void PaintFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int Fi
         }
     }
     const bool opaqueGaps = DC->State.BkMode == OPAQUE;
-    if (brush) {
+    // A solid box that the outline may overwrite: filled at memory speed.
+    QRect box;
+    const bool boxFilled = brush && brush->Solid && !RopReadsDest(rop) &&
+                           ScanBox(Figures, bounds, box) &&
+                           (box.isEmpty() || writer.FillSolidRect(box, brush->Rgb));
+    if (brush && !boxFilled) {
         std::vector<TSpan> spans;
         ScanFigures(Figures, FillMode, bounds, spans);
         if (RopReadsDest(rop) && (!runs.empty() || !wide.empty())) {

@@ -546,6 +546,32 @@ void ScanFigures(const TFigures& Figures, int FillMode, const QRect& Bounds,
     }
 }
 
+bool ScanBox(const TFigures& Figures, const QRect& Bounds, QRect& Out)
+{
+    if (Figures.size() != 1 || Figures.front().Points.size() != 4)
+        return false;
+    std::int64_t x[4], y[4];
+    for (int i = 0; i < 4; ++i) {
+        x[i] = FixedOf(Figures.front().Points[std::size_t(i)].x());
+        y[i] = FixedOf(Figures.front().Points[std::size_t(i)].y());
+    }
+    // Two sides across the rows, two along them, in either order: the
+    // scanner sees two vertical edges of opposite directions, and every
+    // row between fills from one to the other under either fill rule.
+    const bool across = y[0] == y[1] && x[1] == x[2] && y[2] == y[3] && x[3] == x[0];
+    const bool along = x[0] == x[1] && y[1] == y[2] && x[2] == x[3] && y[3] == y[0];
+    if (!across && !along)
+        return false;
+    const auto [top, bottom] = std::minmax(y[0], y[2]);
+    const auto [left, right] = std::minmax(x[0], x[2]);
+    // Rows whose centres lie in top <= y < bottom; pixels from the first
+    // at or right of the left side up to the first at or right of the right.
+    const QRect area(QPoint(int(CeilDiv(left, FixOne)), int(CeilDiv(top, FixOne))),
+                     QPoint(int(CeilDiv(right, FixOne)) - 1, int(CeilDiv(bottom, FixOne)) - 1));
+    Out = area.isValid() ? area.intersected(Bounds) : QRect();
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // 5. One-pixel pens and solid rectangles straight into memory
 

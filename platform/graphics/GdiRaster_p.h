@@ -156,6 +156,10 @@ private:
 // Spans come out sorted by row, then by x, clipped to Bounds' rows and columns.
 void ScanFigures(const TFigures& Figures, int FillMode, const QRect& Bounds,
                  std::vector<TSpan>& Out);
+// When the figures are one box with sides along the axes (a bar, a mark's
+// frame), the pixels ScanFigures would fill, as one rectangle clipped to
+// Bounds (empty when none), in Out; false for any other figures.
+bool ScanBox(const TFigures& Figures, const QRect& Bounds, QRect& Out);
 
 // A one-pixel pen's pixels along the figures, as runs with their style state
 // (On: the pen colour; off: the background colour in OPAQUE mode).

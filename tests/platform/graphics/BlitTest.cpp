@@ -300,6 +300,64 @@ TEST(Blit, DirectLinesAndFillsMatchTheSpanPath)
     }
 }
 
+// Solid boxes (bars, frames) are filled at memory speed; the scanner is the
+// reference, byte for byte: no pen, thin and inside-frame pens (half-pixel
+// and inset sides), polygons turning either way under both fill rules,
+// boxes past the clip and a scaled mapping.
+TEST(Blit, SolidBoxesFillAsTheScannerDoes)
+{
+    const auto draw = [](QImage::Format Format, int Rop2, bool Direct) {
+        TBitmapDC dc(47, 31);
+        dc.Image() = NoiseImage(47, 31, QImage::Format_RGB32, 5).convertToFormat(Format);
+        SetROP2(dc, Rop2);
+        HRGN clip = CreateRectRgn(2, 1, 44, 29);
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+        TSelected brush(dc, CreateSolidBrush(RGB(0x21, 0x8C, 0xE4)));
+        GRasterDirectPaths = Direct;
+        {
+            TSelected pen(dc, GetStockObject(NULL_PEN));
+            Rectangle(dc, 3, 2, 15, 12);
+            Rectangle(dc, 40, -5, 52, 8); // past the clip
+            Rectangle(dc, 9, 9, 10, 20);  // one pixel wide
+            Rectangle(dc, 20, 5, 20, 9);  // empty
+        }
+        {
+            TSelected pen(dc, CreatePen(PS_SOLID, 1, RGB(0x9F, 0x10, 0x33)));
+            Rectangle(dc, 17, 3, 29, 16);
+            const POINT across[] = {{31, 4}, {42, 4}, {42, 13}, {31, 13}};
+            const POINT along[] = {{5, 17}, {5, 27}, {16, 27}, {16, 17}};
+            for (int mode : {ALTERNATE, WINDING}) {
+                SetPolyFillMode(dc, mode);
+                Polygon(dc, across, 4);
+                Polygon(dc, along, 4);
+            }
+        }
+        {
+            const LOGBRUSH solid{BS_SOLID, RGB(0x40, 0x70, 0x05), 0};
+            TSelected pen(dc, ExtCreatePen(PS_GEOMETRIC | PS_INSIDEFRAME, 4, &solid, 0, nullptr));
+            Rectangle(dc, 19, 17, 34, 28);
+        }
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExtEx(dc, 3, 3, nullptr);
+        SetViewportExtEx(dc, 2, 2, nullptr);
+        {
+            TSelected pen(dc, GetStockObject(NULL_PEN));
+            Rectangle(dc, 55, 25, 67, 44);
+        }
+        GRasterDirectPaths = true;
+        return dc.Image().copy();
+    };
+    for (QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_BGR888, QImage::Format_RGB888}) {
+        for (int rop : {R2_COPYPEN, R2_NOTCOPYPEN, R2_XORPEN}) {
+            const QImage direct = draw(format, rop, true);
+            EXPECT_EQ(direct, draw(format, rop, false)) << "format " << format << ", mix mode " << rop;
+            EXPECT_NE(direct, NoiseImage(47, 31, QImage::Format_RGB32, 5).convertToFormat(format));
+        }
+    }
+}
+
 TEST(Blit, StretchingMirroringAndOverlap)
 {
     TBitmapDC source(2, 2);
