@@ -65,6 +65,11 @@ String FormatAggregate(TField* Field, const String& FooterFormat, Currency V)
 
 } // namespace
 
+String FormatFooterSumEh(TField* Field, const String& FooterFormat, Currency Value)
+{
+    return FormatAggregate(Field, FooterFormat, Value);
+}
+
 String TCustomDBGridEh::GetFooterValue(Integer Row, TColumnEh* Column)
 {
     TColumnFooterEh* footer = Column->UsedFooter(Row);

@@ -1,0 +1,101 @@
+#pragma once
+// The state of one print run and its steps (private to the unit).
+
+#include "grid/PrnDbgeh/PrintDBGrid.h"
+
+#include <map>
+
+class TMetafile;
+
+// The lines of a list joined with line breaks, without the last one.
+String PartText(TStrings* Lines);
+
+struct TPrintDBGridEh::TRun {
+    TRun(TPrintDBGridEh* AOwner, TVirtualPrinter* APrinter);
+
+    TPrintDBGridEh* Owner;
+    TDBGridEh* Grid;
+    TDataSet* DataSet;
+    TVirtualPrinter* VP;
+    TCanvas* Canvas = nullptr; // the canvas in use
+    TDBGridEhSelectionType SelType = gstNon;
+
+    std::vector<TColumnEh*> Columns;
+    std::vector<Integer> Widths, ClippedWidths;
+    std::vector<Integer> Groups; // the last column of each group
+    TRect PageBox, ContentBox;
+    TRect HeadBox, FootBox; // where the running head and foot go on every page
+    Integer PpiX = 600, PpiY = 600;
+    double ScaleX = 1, ScaleY = 1;
+    Integer HInset = 0, VInset = 0, ThinLine = 0, LineWidth = 0;
+    Integer MinRowHeight = 0, TitlesHeight = 0, TitleBlockHeight = 0;
+    std::vector<Integer> RowHeights;
+    Integer YOffset = 0;
+    std::vector<Int64> FooterSums; // row x column count + column, value x 10000
+    bool FirstPage = true, Counting = false, WrapWhenDrawing = false;
+    Integer PageCount = 1;
+    TBookmark StartBookmark;
+    std::map<TColumnEh*, String> PrevTexts;
+    std::vector<POINT> LinePoints;
+    std::vector<DWORD> LineCounts;
+    // Fitting by scaling: logical grid width over device page width.
+    bool Scaled = false;
+    Integer ScaledGridWidth = 0, ScaledPageWidth = 0;
+
+    // ---- PrintRun.cpp --------------------------------------------------------------------
+    void Execute();
+    void CollectColumns();
+    void PageGeometry();
+    void ColumnWidths();
+    void OptimalWidths();
+    void FitByScaling();
+    void ColumnGroups();
+    void SetupCanvas();
+    void MeasureHeads();
+    void DrawHeads();
+    Integer Colontitle(TPageColontitle* Part, const TRect& Box, bool Head, bool Measure);
+    void CountPages();
+    void Body();
+    void NewPage();
+    void PrintFormattedText(TRichEditStrings* Text, Integer& Offset);
+    TPolyBookmark StartPosition();
+    void Advance(TPolyBookmark& Pos);
+    void GoTo(const TPolyBookmark& Pos);
+    // Heights of one page of rows from Pos; the next band's start.
+    TPolyBookmark MeasureBand(const TPolyBookmark& Pos, Integer Top, Integer Bottom);
+    Integer PrintBand(const TPolyBookmark& Pos);
+    void AddFooterSums();
+    // A throw-away canvas for measuring only, at the printer's resolution.
+    struct TMeasureCanvas {
+        explicit TMeasureCanvas(TRun& R);
+        ~TMeasureCanvas();
+        TRun& Run;
+        TCanvas* Saved;
+        std::unique_ptr<TMetafile> Metafile;
+        std::unique_ptr<TCanvas> Canvas;
+    };
+
+    // ---- PrintCells.cpp ------------------------------------------------------------------
+    void UseFont(TFont* Font);
+    Integer PrintTextEh(const TRect& Box, bool Fill, bool RTLReading, bool RTLAlign, bool Measure,
+                        Integer RightMargin, Integer LeftMargin, bool EndEllipsis, bool WordWrap,
+                        TTextLayout Layout, TAlignment Alignment, const String& Text,
+                        Integer VInsetArg, Integer HInsetArg);
+    Integer PrintTextWidth(const String& Text);
+    Integer TextLineHeight(); // text height + external leading
+    void MeasureRowHeights();
+    Integer MeasureTitles();
+    Integer MeasureTitleBlock();
+    Integer PrintCell(Integer Col, const TRect& Box, const TPolyBookmark& Pos, Integer Row,
+                      bool Measure);
+    Integer DataCell(Integer Col, const TRect& Box, Integer Row, bool Measure);
+    Integer FooterCell(Integer Col, const TRect& Box, Integer FooterRow, bool Measure);
+    String FooterText(TColumnEh* Column, TColumnFooterEh* Footer, Integer Col, Integer FooterRow);
+    void PaintBackground(const TRect& Box);
+    void DrawTitles(Integer Group, Integer Y);
+    void DrawTitleBlock(Integer Group, Integer Y);
+    Integer SetChildPrintHeights(THeadTreeNode* Node);
+    void AddLine(std::initializer_list<POINT> Points);
+    void DrawLines();
+    Integer GroupFirst(Integer Group) const { return Group == 0 ? 0 : Groups[Group - 1] + 1; }
+};
