@@ -91,6 +91,7 @@ protected:
 private:
     struct TRun; // the print run's state, PrintRun.cpp
     friend struct TRun;
+    friend struct TPrintLayoutProbe; // tests look at a run's layout
 
     TDBGridEh* FDBGridEh = nullptr;
     TPrintDBGridEhOptions FOptions;

@@ -1,0 +1,204 @@
+#pragma once
+// Grid printing in tests: a recording virtual printer over a PDF printer of
+// its own (A4, 600 dpi), a grid on a form over a memory table, the printer
+// component, and a probe that lays out a run without printing it.
+
+#include "grid/PrnDbgeh.h"
+#include "grid/PrnDbgeh/PrintRun_p.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/TestHarness.h"
+#include "platform/db/DB.h"
+#include "platform/rtl/Conversions.h"
+#include "tests/chart/Chart/PrintTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// Records the document calls and draws into a PDF file. Geometry can be
+// overridden to stand for a printer with unprintable margins.
+class TRecordingPrinter : public TVirtualPrinter {
+    STATION_CLASS(TRecordingPrinter, TVirtualPrinter)
+
+public:
+    explicit TRecordingPrinter(const String& File)
+    {
+        TDeviceMode mode;
+        mode.dmFields = DM_PAPERSIZE | DM_ORIENTATION;
+        mode.dmPaperSize = DMPAPER_A4;
+        FPrinter.SetPrinter(PdfPrinterName, PdfPrinterDriver, PdfPrinterPort, &mode);
+        FPrinter.SetOutputFileName(File);
+    }
+    std::vector<String> Calls;
+    Integer PageWidth = 0, FullPageWidth = 0; // 0: the printer's
+    TPrinter& Device() { return FPrinter; }
+    String Joined() const
+    {
+        String s;
+        for (const String& c : Calls)
+            s += (s.empty() ? "" : " ") + c;
+        return s;
+    }
+
+    bool GetAborted() override { return FPrinter.GetAborted(); }
+    TCanvas* GetCanvas() override { return FPrinter.GetCanvas(); }
+    TPrinterCapabilities GetCapabilities() override { return FPrinter.GetCapabilities(); }
+    TStrings* GetFonts() override { return FPrinter.GetFonts(); }
+    HDC GetHandle() override { return FPrinter.GetHandle(); }
+    Integer GetNumCopies() override { return FPrinter.GetCopies(); }
+    TPrinterOrientation GetOrientation() override { return FPrinter.GetOrientation(); }
+    Integer GetPageHeight() override { return FPrinter.GetPageHeight(); }
+    Integer GetPageWidth() override { return PageWidth ? PageWidth : FPrinter.GetPageWidth(); }
+    Integer GetPageNumber() override { return FPrinter.GetPageNumber(); }
+    bool GetPrinting() override { return FPrinter.GetPrinting(); }
+    String GetTitle() override { return FPrinter.GetTitle(); }
+    Integer GetFullPageWidth() override
+    {
+        return FullPageWidth ? FullPageWidth : TVirtualPrinter::GetFullPageWidth();
+    }
+    Integer GetFullPageHeight() override { return TVirtualPrinter::GetFullPageHeight(); }
+    Integer GetPrinterIndex() override { return FPrinter.GetPrinterIndex(); }
+    TStrings* GetPrinters() override { return FPrinter.GetPrinters(); }
+    Integer GetPixelsPerInchX() override { return TVirtualPrinter::GetPixelsPerInchX(); }
+    Integer GetPixelsPerInchY() override { return TVirtualPrinter::GetPixelsPerInchY(); }
+    void SetPrinterIndex(Integer Value) override { FPrinter.SetPrinterIndex(Value); }
+    void SetNumCopies(Integer Value) override { FPrinter.SetCopies(Value); }
+    void SetOrientation(TPrinterOrientation Value) override { FPrinter.SetOrientation(Value); }
+    void SetTitle(const String& Value) override
+    {
+        Calls.push_back("SetTitle");
+        FPrinter.SetTitle(Value);
+    }
+    void Abort() override
+    {
+        Calls.push_back("Abort");
+        FPrinter.Abort();
+    }
+    void BeginDoc() override
+    {
+        Calls.push_back("BeginDoc");
+        FPrinter.BeginDoc();
+    }
+    void EndDoc() override
+    {
+        Calls.push_back("EndDoc");
+        FPrinter.EndDoc();
+    }
+    void NewPage() override
+    {
+        Calls.push_back("NewPage");
+        FPrinter.NewPage();
+    }
+    void GetPrinter(String& D, String& Dr, String& P, TDeviceMode& M) override
+    {
+        FPrinter.GetPrinter(D, Dr, P, M);
+    }
+    void SetPrinter(const String& D, const String& Dr, const String& P,
+                    const TDeviceMode* M) override
+    {
+        FPrinter.SetPrinter(D, Dr, P, M);
+    }
+
+private:
+    TPrinter FPrinter;
+};
+
+// Lays out a run as PrintTo does before its first page, without a document.
+struct TPrintLayoutProbe {
+    explicit TPrintLayoutProbe(TPrintDBGridEh* Printer, TVirtualPrinter* Device)
+        : Run(Printer, Device)
+    {
+        Run.CollectColumns();
+        Run.Canvas = Device->GetCanvas();
+        Run.PageGeometry();
+        Run.ColumnWidths();
+        Run.FitByScaling();
+        Run.ColumnGroups();
+        Run.SetupCanvas();
+    }
+    // Height of a running head or foot as the run reserves it.
+    Integer HeadHeight(TPageColontitle* Part)
+    {
+        return Run.Colontitle(Part, TRect(Run.PageBox.Left, 0, Run.PageBox.Right, 0), true, true);
+    }
+    Integer MinRowHeight()
+    {
+        Run.MeasureRowHeights();
+        return Run.MinRowHeight;
+    }
+    Integer TitlesHeight() { return Run.MeasureTitles(); }
+    TPrintDBGridEh::TRun Run;
+};
+
+// A grid on a form over a memory table, the printer component and a
+// recording printer writing File in a folder of its own.
+class GridPrintFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form = new TForm(nullptr);
+        Form->SetBounds(40, 40, 620, 320);
+        Grid = new TDBGridEh(Form);
+        Grid->SetParent(Form);
+        Grid->SetBounds(0, 0, 600, 300);
+        Table = new TMemoryDataSet(Form);
+        Source = new TDataSource(Form);
+        Source->SetDataSet(Table);
+        PrintGrid = new TPrintDBGridEh(Form);
+        PrintGrid->SetDBGridEh(Grid);
+        Recorder = std::make_unique<TRecordingPrinter>(File());
+    }
+    void TearDown() override
+    {
+        delete Form;
+        Harness.ProcessMessages();
+    }
+    String File() const { return Folder.File("report.pdf"); }
+    // String fields named in Names, the rows given as texts per field.
+    void OpenTable(std::initializer_list<const char*> Names,
+                   std::initializer_list<std::initializer_list<const char*>> Rows)
+    {
+        for (const char* name : Names)
+            Table->GetFieldDefs()->Add(name, ftString, 40);
+        Table->Open();
+        for (const auto& row : Rows) {
+            Table->Append();
+            Integer i = 0;
+            for (const char* value : row)
+                Table->GetFields()->GetFields(i++)->SetAsString(value);
+            Table->Post();
+        }
+        Table->First();
+        Grid->SetDataSource(Source);
+    }
+    // An integer field N numbered 1 .. Count.
+    void OpenNumbers(Integer Count)
+    {
+        Table->GetFieldDefs()->Add("N", ftInteger);
+        Table->Open();
+        for (Integer r = 1; r <= Count; ++r) {
+            Table->Append();
+            Table->FieldByName("N")->SetAsInteger(r);
+            Table->Post();
+        }
+        Table->First();
+        Grid->SetDataSource(Source);
+    }
+    TColumnEh* Column(Integer Index) { return Grid->GetColumns()->GetColumn(Index); }
+    void Print() { PrintGrid->PrintTo(Recorder.get()); }
+    Integer Pages() { return StrToInt(PdfInfoField(File(), "Pages")); }
+    String PageText(Integer Page)
+    {
+        return CommandOutput("pdftotext -layout -f " + IntToStr(Page) + " -l " +
+                             IntToStr(Page) + " '" + File() + "' -");
+    }
+
+    TTestHarness Harness;
+    TPrintFolder Folder;
+    TForm* Form = nullptr;
+    TDBGridEh* Grid = nullptr;
+    TMemoryDataSet* Table = nullptr;
+    TDataSource* Source = nullptr;
+    TPrintDBGridEh* PrintGrid = nullptr;
+    std::unique_ptr<TRecordingPrinter> Recorder;
+};
