@@ -44,7 +44,7 @@ Integer TPrintDBGridEh::TRun::PrintTextEh(const TRect& Box, bool Fill, bool RTLR
                                           const String& Text, Integer VInsetArg,
                                           Integer HInsetArg)
 {
-    HDC dc = Canvas->GetHandle();
+    HDC dc = DC();
     const UINT reading = RTLReading ? DT_RTLREADING : 0;
     if (Measure) {
         RECT r{Box.Left + HInsetArg, Box.Top + VInsetArg, Box.Right - HInsetArg,
@@ -62,7 +62,7 @@ Integer TPrintDBGridEh::TRun::PrintTextEh(const TRect& Box, bool Fill, bool RTLR
     }
     if (Fill)
         Canvas->FillRect(Box);
-    dc = Canvas->GetHandle();
+    dc = DC();
     SetBkMode(dc, TRANSPARENT);
     const UINT flags = (WordWrap ? DT_WORDBREAK : 0) | (EndEllipsis ? DT_END_ELLIPSIS : 0) |
                        AlignmentFlags(Alignment) | reading;
@@ -90,7 +90,7 @@ Integer TPrintDBGridEh::TRun::PrintTextEh(const TRect& Box, bool Fill, bool RTLR
 Integer TPrintDBGridEh::TRun::PrintTextWidth(const String& Text)
 {
     RECT r{0, 0, 1, 0};
-    ::DrawText(Canvas->GetHandle(), Text.c_str(), Integer(Text.size()), &r,
+    ::DrawText(DC(), Text.c_str(), Integer(Text.size()), &r,
                DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
     return r.Right - r.Left;
 }
@@ -98,7 +98,7 @@ Integer TPrintDBGridEh::TRun::PrintTextWidth(const String& Text)
 Integer TPrintDBGridEh::TRun::TextLineHeight()
 {
     TEXTMETRIC tm{};
-    GetTextMetrics(Canvas->GetHandle(), &tm);
+    GetTextMetrics(DC(), &tm);
     return tm.tmHeight + tm.tmExternalLeading;
 }
 
@@ -208,7 +208,7 @@ Integer TPrintDBGridEh::TRun::DataCell(Integer Col, const TRect& Box, Integer Ro
         const UINT state = p->CheckboxState == cbChecked   ? 0x400u
                            : p->CheckboxState == cbGrayed ? 0x408u
                                                           : 0u;
-        DrawFrameControl(Canvas->GetHandle(), &r, DFC_BUTTON, DFCS_BUTTONCHECK | state);
+        DrawFrameControl(DC(), &r, DFC_BUTTON, DFCS_BUTTONCHECK | state);
         return 0;
     }
     if (!Measure && !Counting && type == ctKeyImageList && images) {
@@ -307,7 +307,7 @@ void TPrintDBGridEh::TRun::DrawLines()
     Canvas->GetPen()->SetColor(clBlack);
     Canvas->GetPen()->SetWidth(LineWidth);
     Canvas->GetBrush()->SetStyle(bsClear);
-    PolyPolyline(Canvas->GetHandle(), LinePoints.data(), LineCounts.data(),
+    PolyPolyline(DC(), LinePoints.data(), LineCounts.data(),
                  DWORD(LineCounts.size()));
 }
 
@@ -356,7 +356,7 @@ Integer TPrintDBGridEh::TRun::SetChildPrintHeights(THeadTreeNode* Node)
         else {
             RECT r{0, 0, width, 0};
             const String caption = child->Caption.empty() ? String(" ") : child->Caption;
-            own = ::DrawText(Canvas->GetHandle(), caption.c_str(), Integer(caption.size()), &r,
+            own = ::DrawText(DC(), caption.c_str(), Integer(caption.size()), &r,
                              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS) +
                   Integer(Round(Grid->GetVTitleMargin() * ScaleY));
         }
@@ -388,7 +388,7 @@ Integer TPrintDBGridEh::TRun::MeasureTitles()
         for (TColumnEh* column : Columns) {
             Canvas->GetFont()->Assign(column->GetTitle()->GetFont());
             TEXTMETRIC tm{};
-            GetTextMetrics(Canvas->GetHandle(), &tm);
+            GetTextMetrics(DC(), &tm);
             if (tm.tmHeight > tallest.tmHeight)
                 tallest = tm;
         }

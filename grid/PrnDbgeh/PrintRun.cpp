@@ -231,6 +231,7 @@ void TPrintDBGridEh::TRun::Execute()
 
     VP->BeginDoc();
     Canvas = VP->GetCanvas();
+    DC();
     FirstPage = true;
     StartBookmark = DataSet->GetBookmark();
     bool controlsDisabled = false;
@@ -550,7 +551,7 @@ void TPrintDBGridEh::TRun::SetupCanvas()
     Canvas->GetBrush()->SetColor(clWhite);
     UseFont(Grid->GetFont());
     if (Scaled) {
-        HDC dc = Canvas->GetHandle();
+        HDC dc = DC();
         if (SetMapMode(dc, PpiX == PpiY ? MM_ISOTROPIC : MM_ANISOTROPIC) == 0)
             throw Exception(" function SetMapMode(Handle, MM_ISOTROPIC) has returned 0 ");
         SetWindowOrgEx(dc, 0, 0, nullptr);
@@ -660,6 +661,9 @@ void TPrintDBGridEh::TRun::NewPage()
     }
     VP->NewPage();
     Canvas = VP->GetCanvas();
+    // A page's canvas takes the printer's resolution for its font when its
+    // handle is made: made first, every font assigned after keeps its size.
+    DC();
     SetupCanvas();
     DrawHeads();
 }
@@ -703,7 +707,7 @@ void TPrintDBGridEh::TRun::PrintFormattedText(TRichEditStrings* Text, Integer& O
     Integer start = 0;
     for (;;) {
         FORMATRANGE range;
-        range.hdc = Canvas->GetHandle();
+        range.hdc = DC();
         range.hdcTarget = VP->GetHandle();
         range.rc = twips;
         range.rc.Top += Offset * 1440 / PpiY;

@@ -77,6 +77,13 @@ struct TPrintDBGridEh::TRun {
 
     // ---- PrintCells.cpp ------------------------------------------------------------------
     void UseFont(TFont* Font);
+    // The canvas's device context with its font, pen and brush selected:
+    // the text and line calls below go to the device directly.
+    HDC DC()
+    {
+        Canvas->RequiredState(TCanvasState{csHandleValid, csFontValid, csPenValid, csBrushValid});
+        return Canvas->GetHandle();
+    }
     Integer PrintTextEh(const TRect& Box, bool Fill, bool RTLReading, bool RTLAlign, bool Measure,
                         Integer RightMargin, Integer LeftMargin, bool EndEllipsis, bool WordWrap,
                         TTextLayout Layout, TAlignment Alignment, const String& Text,

@@ -148,8 +148,15 @@ protected:
         PrintGrid->SetDBGridEh(Grid);
         Recorder = std::make_unique<TRecordingPrinter>(File());
     }
+    // STATION_PICTURES names a folder that keeps each test's PDF.
     void TearDown() override
     {
+        if (const char* keep = std::getenv("STATION_PICTURES"); keep && std::filesystem::exists(File())) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            std::error_code ignored;
+            std::filesystem::copy_file(File(), String(keep) + "/print-" + info->name() + ".pdf",
+                                       std::filesystem::copy_options::overwrite_existing, ignored);
+        }
         delete Form;
         Harness.ProcessMessages();
     }
@@ -183,6 +190,19 @@ protected:
         }
         Table->First();
         Grid->SetDataSource(Source);
+    }
+    // The bottom margin (inches) that leaves room for Rows minimal rows
+    // under the running heads and the titles.
+    void RoomForRows(double Rows)
+    {
+        PrintGrid->SetUnits(Inches);
+        TPrintLayoutProbe probe(PrintGrid, Recorder.get());
+        const Integer row = probe.MinRowHeight(), titles = probe.TitlesHeight();
+        const Integer heads =
+            probe.HeadHeight(PrintGrid->GetPageHeader()) + probe.HeadHeight(PrintGrid->GetPageFooter());
+        const Integer bottom = probe.Run.PageBox.Top + heads + titles + Integer(row * Rows);
+        PrintGrid->GetPage()->SetBottomMargin(
+            Currency::FromRaw(Int64((7016 - bottom) * 10000 / 600)));
     }
     TColumnEh* Column(Integer Index) { return Grid->GetColumns()->GetColumn(Index); }
     void Print() { PrintGrid->PrintTo(Recorder.get()); }

@@ -1,0 +1,192 @@
+// Running heads with macros and the counting pass, substitutions in the
+// formatted texts, titles over pages, coloured backgrounds, and failures
+// that must leave the user's file and the dataset as they were.
+
+#include "GridPrintSupport.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+String ReadWhole(const String& Path)
+{
+    std::ifstream file(Path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The centre of Word's first box on Page, in PDF points, from pdftotext -bbox.
+double WordCentre(const String& File, Integer Page, const String& Word)
+{
+    const String html = CommandOutput("pdftotext -bbox -f " + IntToStr(Page) + " -l " +
+                                      IntToStr(Page) + " '" + File + "' -");
+    const auto at = html.find(">" + Word + "</word>");
+    if (at == String::npos)
+        return -1;
+    const auto open = html.rfind("<word", at);
+    auto number = [&](const char* Name) {
+        const auto p = html.find(Name, open) + std::strlen(Name) + 2;
+        return std::stod(html.substr(p));
+    };
+    return (number("xMin") + number("xMax")) / 2;
+}
+
+// Whether page Page, rendered small, shows a pixel of the colour.
+bool PageHasColour(const String& File, Integer Page, Byte R, Byte G, Byte B)
+{
+    const String ppm = CommandOutput("pdftoppm -r 20 -f " + IntToStr(Page) + " -l " +
+                                     IntToStr(Page) + " '" + File + "'");
+    // P6 header: magic, width, height, maximum, then the pixels.
+    std::istringstream in(ppm);
+    String magic;
+    Integer w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    const String pixels = ppm.substr(std::size_t(in.tellg()));
+    for (std::size_t i = 0; i + 2 < pixels.size(); i += 3)
+        if (Byte(pixels[i]) == R && Byte(pixels[i + 1]) == G && Byte(pixels[i + 2]) == B)
+            return true;
+    return false;
+}
+
+class PrintPages : public GridPrintFixture {
+protected:
+    void SetUp() override
+    {
+        GridPrintFixture::SetUp();
+        if (!HasPdfTools())
+            GTEST_SKIP() << "poppler's tools are missing";
+    }
+};
+
+} // namespace
+
+TEST_F(PrintPages, PageOfPagesCountsThePagesFirstAndOnlyThen)
+{
+    OpenNumbers(21);
+    Integer cells = 0;
+    Grid->OnGetCellParams = [&](TObject*, TColumnEh*, TFont*, TColor&, TGridDrawState) {
+        ++cells;
+    };
+    PrintGrid->GetPageFooter()->GetRightText()->SetTextStr("&[Page] of &[Pages]");
+    PrintGrid->GetPageHeader()->GetLeftText()->SetTextStr("&[page] && &&[Page]");
+    RoomForRows(3.5);
+    Print();
+    ASSERT_EQ(Pages(), 7);
+    const Integer counted = cells;
+    EXPECT_NE(PageText(3).find("3 of 7"), String::npos) << PageText(3);
+    EXPECT_NE(PageText(7).find("7 of 7"), String::npos);
+    EXPECT_NE(PageText(3).find("3 && &&[Page]"), String::npos) << PageText(3);
+
+    cells = 0;
+    PrintGrid->GetPageFooter()->GetRightText()->SetTextStr("&[Page]");
+    Print();
+    ASSERT_EQ(Pages(), 7);
+    EXPECT_NE(PageText(3).find("3"), String::npos);
+    // Without "&[Pages]" no pass measures the records a second time.
+    EXPECT_LT(cells, counted);
+    EXPECT_EQ(Recorder->Calls.size(), 2u * (2 + 6 + 1));
+}
+
+TEST_F(PrintPages, SubstitutionsHoldForTheRunAndTheBoldTextFlowsOnToTheNextPage)
+{
+    OpenNumbers(2);
+    String rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 ";
+    for (Integer i = 1; i <= 70; ++i)
+        rtf += "{\\b %name% line " + std::to_string(i) + "}\\par ";
+    rtf += "}";
+    TStringStream stream(rtf);
+    PrintGrid->GetBeforeGridText()->LoadFromStream(&stream);
+    PrintGrid->SetSubstitutes({"%NAME%", "Probe"});
+    Print();
+    ASSERT_EQ(Pages(), 2);
+    const String one = PageText(1), two = PageText(2);
+    EXPECT_NE(one.find("Probe line 1\n"), String::npos) << one;
+    EXPECT_EQ(one.find("%name%"), String::npos);
+    EXPECT_NE(two.find("Probe line 70"), String::npos) << two;
+    EXPECT_LT(two.find("Probe line 70"), two.find("N")); // the grid follows the text
+    EXPECT_NE(CommandOutput("pdffonts '" + File() + "'").find("Bold"), String::npos);
+    EXPECT_EQ(PrintGrid->GetBeforeGridText()->Get(0), "%name% line 1");
+}
+
+TEST_F(PrintPages, AParentCaptionIsCentredOverItsColumnsAcrossPages)
+{
+    OpenTable({"A", "B"}, {{"a", "b"}});
+    Grid->SetUseMultiTitle(true);
+    Column(0)->GetTitle()->SetCaption("Group|Left");
+    Column(1)->GetTitle()->SetCaption("Group|Right");
+    Column(0)->SetWidth(479); // 3000 printer pixels each: one a page
+    Column(1)->SetWidth(479);
+    PrintGrid->GetTitle()->SetTextStr(
+        "A title block long enough to wrap over the whole width of the grid, which spans two "
+        "pages side by side, so that every page shows its own slice of it, line after line of "
+        "words laid out once over both pages and cut at their edges, down to the end");
+    {
+        TPrintLayoutProbe probe(PrintGrid, Recorder.get());
+        EXPECT_GT(probe.Run.MeasureTitleBlock(), 2 * probe.Run.TextLineHeight()); // wrapped
+    }
+    Print();
+    ASSERT_EQ(Pages(), 2);
+    // The two columns meet at 472 + 3000 pixels on the first page and at
+    // the page box's left edge, 472, on the second: the caption's centre.
+    EXPECT_NEAR(WordCentre(File(), 1, "Group"), 3472 * 72.0 / 600, 2);
+    EXPECT_NEAR(WordCentre(File(), 2, "Group"), 472 * 72.0 / 600, 2);
+    EXPECT_NE(PageText(1).find("Left"), String::npos);
+    EXPECT_NE(PageText(2).find("Right"), String::npos);
+    // Every page shows its slice: the lines' starts on the first, ends on the second.
+    EXPECT_NE(PageText(1).find("A title block"), String::npos) << PageText(1);
+    EXPECT_NE(PageText(2).find("the end"), String::npos) << PageText(2);
+    EXPECT_EQ(CommandOutput("pdfimages -list '" + File() + "' | tail -n +3"), "");
+}
+
+TEST_F(PrintPages, ColouredBackgroundsButWhitePaintsNothing)
+{
+    OpenTable({"A", "B"}, {{"a", "b"}});
+    PrintGrid->SetOptions({pghColored});
+    Column(0)->SetColor(clWhite);
+    Column(1)->SetColor(clWhite);
+    Grid->SetFixedColor(clWhite);
+    Print();
+    EXPECT_FALSE(PageHasColour(File(), 1, 255, 255, 0));
+    Column(1)->SetColor(clYellow);
+    Print();
+    EXPECT_TRUE(PageHasColour(File(), 1, 255, 255, 0));
+    PrintGrid->SetOptions({});
+    Print();
+    EXPECT_FALSE(PageHasColour(File(), 1, 255, 255, 0));
+}
+
+TEST_F(PrintPages, AFailedRunKeepsTheEarlierFileAndTheDatasetAsTheyWere)
+{
+    OpenNumbers(100);
+    Print();
+    const String before = ReadWhole(File());
+    ASSERT_FALSE(before.empty());
+    Recorder->Calls.clear();
+    Table->SetRecNo(42);
+    Grid->OnGetCellParams = [&](TObject*, TColumnEh*, TFont*, TColor&, TGridDrawState) {
+        if (Table->FieldByName("N")->GetAsInteger() == 50)
+            throw EDatabaseError("record 50 is unreadable");
+    };
+    bool afterPrint = false;
+    PrintGrid->OnAfterPrint = [&](TObject*) { afterPrint = true; };
+    EXPECT_THROW(Print(), EDatabaseError);
+    EXPECT_EQ(ReadWhole(File()), before); // byte for byte
+    EXPECT_EQ(Recorder->Joined(), "BeginDoc SetTitle Abort");
+    EXPECT_TRUE(afterPrint);
+    EXPECT_EQ(Table->GetRecNo(), 42);
+    EXPECT_FALSE(Table->ControlsDisabled());
+}
+
+TEST_F(PrintPages, APageWithNoRoomForARowIsRefusedBeforeAnythingIsDrawn)
+{
+    OpenNumbers(3);
+    PrintGrid->GetPage()->SetTopMargin(Currency::FromRaw(145000));
+    PrintGrid->GetPage()->SetBottomMargin(Currency::FromRaw(145000));
+    EXPECT_THROW(Print(), EInvalidGridOperationEh);
+    EXPECT_EQ(Recorder->Joined(), "BeginDoc SetTitle Abort");
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_EQ(Table->GetRecNo(), 1);
+}

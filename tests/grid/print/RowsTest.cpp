@@ -1,0 +1,134 @@
+// The rows a run prints: empty datasets, footers over selections,
+// rectangles, tall records, hidden duplicates, printed to PDF and read back.
+
+#include "GridPrintSupport.h"
+
+namespace {
+
+Integer Count(const String& Text, const String& Word)
+{
+    Integer n = 0;
+    for (auto at = Text.find(Word); at != String::npos; at = Text.find(Word, at + Word.size()))
+        ++n;
+    return n;
+}
+
+class PrintRows : public GridPrintFixture {
+protected:
+    void SetUp() override
+    {
+        GridPrintFixture::SetUp();
+        if (!HasPdfTools())
+            GTEST_SKIP() << "poppler's tools are missing";
+    }
+    void StaticFooters(Integer Column, std::initializer_list<const char*> Texts)
+    {
+        Grid->SetFooterRowCount(Integer(Texts.size()));
+        for (const char* text : Texts) {
+            TColumnFooterEh* footer = static_cast<TColumnFooterEh*>(this->Column(Column)->GetFooters()->Add());
+            footer->SetValueType(fvtStaticText);
+            footer->SetValue(text);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(PrintRows, AnEmptyDatasetPrintsTitlesAndFootersOrOneEmptyRow)
+{
+    OpenTable({"Name", "Kind"}, {});
+    StaticFooters(0, {"First foot", "Second foot"});
+    Print();
+    EXPECT_EQ(Pages(), 1);
+    String page = PageText(1);
+    EXPECT_NE(page.find("Name"), String::npos) << page;
+    EXPECT_NE(page.find("Kind"), String::npos);
+    EXPECT_NE(page.find("First foot"), String::npos);
+    EXPECT_NE(page.find("Second foot"), String::npos);
+
+    Grid->SetFooterRowCount(0);
+    TPrintLayoutProbe probe(PrintGrid, Recorder.get());
+    probe.MinRowHeight();
+    const TPolyBookmark next = probe.Run.MeasureBand(probe.Run.StartPosition(), 0, 10000);
+    EXPECT_TRUE(next.EOF_);
+    EXPECT_EQ(probe.Run.RowHeights, std::vector<Integer>{probe.Run.MinRowHeight});
+}
+
+TEST_F(PrintRows, FootersSumAndCountThePrintedRecordsOnly)
+{
+    OpenNumbers(10);
+    Grid->SetFooterRowCount(2);
+    TColumnEh* n = Column(0);
+    static_cast<TColumnFooterEh*>(n->GetFooters()->Add())->SetValueType(fvtSum);
+    static_cast<TColumnFooterEh*>(n->GetFooters()->Add())->SetValueType(fvtCount);
+    n->GetFooters()->GetFooter(0)->SetDisplayFormat("'sum '0");
+    n->GetFooters()->GetFooter(1)->SetDisplayFormat("'count '0");
+    Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+    for (Integer r : {2, 5, 9}) {
+        Table->SetRecNo(r);
+        Grid->GetRowBookmarks()->SetCurrentRowSelected(true);
+    }
+    Table->SetRecNo(7);
+    ASSERT_EQ(Grid->GetSelection()->GetSelectionType(), gstRecordBookmarks);
+    Print();
+    const String page = PageText(1);
+    EXPECT_NE(page.find("sum 16"), String::npos) << page;
+    EXPECT_NE(page.find("count 3"), String::npos) << page;
+    EXPECT_EQ(Table->GetRecNo(), 7); // back where it was
+    EXPECT_EQ(page.find(" 7\n"), String::npos) << page;
+
+    Grid->GetSelection()->Clear();
+    Print();
+    EXPECT_NE(PageText(1).find("sum 55"), String::npos);
+    EXPECT_NE(PageText(1).find("count 10"), String::npos);
+}
+
+TEST_F(PrintRows, ARectanglePrintsItsColumnsAndRows)
+{
+    OpenTable({"A", "B", "C"}, {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}, {"a3", "b3", "c3"},
+                                {"a4", "b4", "c4"}});
+    Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+    Table->SetRecNo(2);
+    const TBookmark top = Table->GetBookmark();
+    Table->SetRecNo(3);
+    Grid->GetSelection()->GetRect()->Select(1, top, false);
+    Grid->GetSelection()->GetRect()->Select(2, Table->GetBookmark(), true);
+    ASSERT_EQ(Grid->GetSelection()->GetSelectionType(), gstRectangle);
+    Print();
+    const String page = PageText(1);
+    for (const char* shown : {"b2", "c2", "b3", "c3"})
+        EXPECT_NE(page.find(shown), String::npos) << shown << "\n" << page;
+    for (const char* hidden : {"a2", "b1", "b4", "c4", "a3"})
+        EXPECT_EQ(page.find(hidden), String::npos) << hidden << "\n" << page;
+}
+
+TEST_F(PrintRows, ARecordTallerThanThePageIsCutAndTheNextStartsAPage)
+{
+    // Nine words wrapped one a line in a narrow column: a first record
+    // taller than the room of two and a half rows.
+    OpenTable({"Name", "Text"}, {{"first", "w1 w2 w3 w4 w5 w6 w7 w8 w9"}, {"second", ""}});
+    Column(1)->SetWidth(30);
+    PrintGrid->SetOptions({pghRowAutoStretch});
+    RoomForRows(2.5);
+    Print();
+    ASSERT_EQ(Pages(), 2);
+    const String one = PageText(1), two = PageText(2);
+    EXPECT_NE(one.find("first"), String::npos) << one;
+    EXPECT_EQ(one.find("second"), String::npos) << one;
+    EXPECT_NE(two.find("second"), String::npos) << two;
+    EXPECT_EQ(two.find("w9"), String::npos) << two; // the cut part is not carried over
+}
+
+TEST_F(PrintRows, HiddenDuplicatesShowAgainAtTheTopOfAPage)
+{
+    OpenTable({"Kind", "N"}, {{"AAA", "1"}, {"AAA", "2"}, {"BBB", "3"}, {"BBB", "4"}});
+    Column(0)->SetHideDuplicates(true);
+    RoomForRows(3.5);
+    Print();
+    ASSERT_EQ(Pages(), 2);
+    const String one = PageText(1), two = PageText(2);
+    EXPECT_EQ(Count(one, "AAA"), 1) << one;
+    EXPECT_EQ(Count(one, "BBB"), 1) << one;
+    EXPECT_EQ(Count(two, "BBB"), 1) << two;
+    EXPECT_NE(two.find("4"), String::npos) << two;
+}
