@@ -51,7 +51,9 @@ Integer TPrintDBGridEh::TRun::PrintTextEh(const TRect& Box, bool Fill, bool RTLR
                Box.Bottom - VInsetArg};
         const UINT flags = reading | DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS |
                            (WordWrap ? DT_WORDBREAK : 0);
+        const Integer room = r.Right - r.Left;
         const Integer h = ::DrawText(dc, Text.c_str(), Integer(Text.size()), &r, flags);
+        LastFits = r.Right - r.Left <= room;
         TEXTMETRIC tm{};
         GetTextMetrics(dc, &tm);
         return h + tm.tmExternalLeading + 2 * VInsetArg;
@@ -65,7 +67,7 @@ Integer TPrintDBGridEh::TRun::PrintTextEh(const TRect& Box, bool Fill, bool RTLR
     dc = DC();
     SetBkMode(dc, TRANSPARENT);
     const UINT flags = (WordWrap ? DT_WORDBREAK : 0) | (EndEllipsis ? DT_END_ELLIPSIS : 0) |
-                       AlignmentFlags(Alignment) | reading;
+                       AlignmentFlags(Alignment) | reading | (NoClip ? DT_NOCLIP : 0);
     DRAWTEXTPARAMS params{};
     params.iLeftMargin = LeftMargin;
     params.iRightMargin = RightMargin;
@@ -120,6 +122,7 @@ void TPrintDBGridEh::TRun::MeasureRowHeights()
 Integer TPrintDBGridEh::TRun::PrintCell(Integer Col, const TRect& Box, const TPolyBookmark& Pos,
                                         Integer Row, bool Measure)
 {
+    LastFits = false;
     if (Pos.EOF_)
         return 0;
     if (Pos.InDS)
@@ -158,7 +161,6 @@ Integer TPrintDBGridEh::TRun::DataCell(Integer Col, const TRect& Box, Integer Ro
     column->GetColCellParams(false, p);
     Canvas->GetFont()->Assign(p->Font.get());
     Canvas->GetBrush()->SetColor(p->Background);
-    Canvas->GetBrush()->SetStyle(bsClear);
 
     if (!Measure && column->GetHideDuplicates()) {
         const String shown = p->Text;

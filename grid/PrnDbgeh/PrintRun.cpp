@@ -831,22 +831,29 @@ TPolyBookmark TPrintDBGridEh::TRun::MeasureBand(const TPolyBookmark& Pos, Intege
                                                  Integer Bottom)
 {
     RowHeights.clear();
+    Fits.clear();
     GoTo(Pos);
     TPolyBookmark local = Pos;
     Integer y = Top;
     for (;;) {
         Integer height = MinRowHeight;
+        const std::size_t fits = Fits.size();
         for (std::size_t c = 0; c < Columns.size(); ++c) {
             const TRect box(0, 0, ClippedWidths[c], 0);
             height = std::max(height, PrintCell(Integer(c), box, local, -1, true));
+            Fits.push_back(LastFits);
         }
         y += height;
-        if ((y > Bottom || local.EOF_) && !RowHeights.empty())
+        if ((y > Bottom || local.EOF_) && !RowHeights.empty()) {
+            Fits.resize(fits);
             return local;
+        }
         if (local.InDS && !local.EOF_)
             AddFooterSums();
-        if (y > Bottom)
-            height -= y - Bottom;
+        if (y > Bottom) {
+            height -= y - Bottom; // cut at the page's bottom: its texts are clipped
+            std::fill(Fits.begin() + std::ptrdiff_t(fits), Fits.end(), char(0));
+        }
         RowHeights.push_back(height);
         Advance(local);
     }
@@ -881,7 +888,9 @@ Integer TPrintDBGridEh::TRun::PrintBand(const TPolyBookmark& Pos)
                     box.Left += shift;
                     box.Right += shift;
                 }
+                NoClip = Fits[j * Columns.size() + std::size_t(c)] != 0;
                 PrintCell(c, box, local, Integer(j), false);
+                NoClip = false;
                 const bool outer = rtl ? c == last : c == first;
                 if (outer)
                     AddLine({{box.Left, box.Top},

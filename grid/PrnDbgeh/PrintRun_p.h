@@ -30,6 +30,12 @@ struct TPrintDBGridEh::TRun {
     Integer HInset = 0, VInset = 0, ThinLine = 0, LineWidth = 0;
     Integer MinRowHeight = 0, TitlesHeight = 0, TitleBlockHeight = 0;
     std::vector<Integer> RowHeights;
+    // Per row of the band and printed column: the text fitted its box when
+    // measured, so drawing it needs no clipping (a clip per cell doubles a
+    // PDF page and the time to write it).
+    std::vector<char> Fits;
+    bool LastFits = false; // set by the last measure of PrintTextEh
+    bool NoClip = false;   // the next drawing of PrintTextEh may skip its clip
     Integer YOffset = 0;
     std::vector<Int64> FooterSums; // row x column count + column, value x 10000
     bool FirstPage = true, Counting = false, WrapWhenDrawing = false;

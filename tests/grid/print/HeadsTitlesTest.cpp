@@ -173,7 +173,7 @@ TEST_F(PrintPages, AFailedRunKeepsTheEarlierFileAndTheDatasetAsTheyWere)
     bool afterPrint = false;
     PrintGrid->OnAfterPrint = [&](TObject*) { afterPrint = true; };
     EXPECT_THROW(Print(), EDatabaseError);
-    EXPECT_EQ(ReadWhole(File()), before); // byte for byte
+    EXPECT_TRUE(ReadWhole(File()) == before); // byte for byte
     EXPECT_EQ(Recorder->Joined(), "BeginDoc SetTitle Abort");
     EXPECT_TRUE(afterPrint);
     EXPECT_EQ(Table->GetRecNo(), 42);
