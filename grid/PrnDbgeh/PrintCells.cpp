@@ -183,19 +183,8 @@ Integer TPrintDBGridEh::TRun::DataCell(Integer Col, const TRect& Box, Integer Ro
                              inner.Bottom);
         if (Measure)
             minimum = Integer(Trunc(images->GetHeight() * ScaleY + ScaleY * 4));
-        else if (!Counting && p->ImageIndex >= 0 && p->ImageIndex < images->GetCount()) {
-            const Integer w = Integer(Trunc(images->GetWidth() * ScaleX));
-            const Integer h = Integer(Trunc(images->GetHeight() * ScaleY));
-            const Integer x = (imageBox.Right + imageBox.Left - w) / 2;
-            const Integer y = (imageBox.Bottom + imageBox.Top - h) / 2;
-            TBitmap bitmap;
-            bitmap.SetWidth(images->GetWidth());
-            bitmap.SetHeight(images->GetHeight());
-            bitmap.GetCanvas()->GetBrush()->SetColor(p->Background);
-            bitmap.GetCanvas()->FillRect(TRect(0, 0, images->GetWidth(), images->GetHeight()));
-            images->Draw(bitmap.GetCanvas(), 0, 0, p->ImageIndex);
-            Canvas->StretchDraw(TRect(x, y, x + w, y + h), &bitmap);
-        }
+        else
+            CellImage(images, imageBox, taCenter, p->ImageIndex);
         inner.Left = Integer(Trunc(imageBox.Right + ScaleY));
     }
 
@@ -213,19 +202,8 @@ Integer TPrintDBGridEh::TRun::DataCell(Integer Col, const TRect& Box, Integer Ro
         DrawFrameControl(DC(), &r, DFC_BUTTON, DFCS_BUTTONCHECK | state);
         return 0;
     }
-    if (!Measure && !Counting && type == ctKeyImageList && images) {
-        if (p->ImageIndex >= 0 && p->ImageIndex < images->GetCount()) {
-            const Integer w = Integer(Trunc(images->GetWidth() * ScaleX));
-            const Integer h = Integer(Trunc(images->GetHeight() * ScaleY));
-            TBitmap bitmap;
-            bitmap.SetWidth(images->GetWidth());
-            bitmap.SetHeight(images->GetHeight());
-            bitmap.GetCanvas()->GetBrush()->SetColor(p->Background);
-            bitmap.GetCanvas()->FillRect(TRect(0, 0, images->GetWidth(), images->GetHeight()));
-            images->Draw(bitmap.GetCanvas(), 0, 0, p->ImageIndex);
-            const Integer x = (Box.Right + Box.Left - w) / 2, y = (Box.Bottom + Box.Top - h) / 2;
-            Canvas->StretchDraw(TRect(x, y, x + w, y + h), &bitmap);
-        }
+    if (!Measure && type == ctKeyImageList && images) {
+        CellImage(images, Box, taCenter, p->ImageIndex);
         return 0;
     }
     const bool rtl = Grid->UseRightToLeftAlignment();
@@ -292,6 +270,34 @@ Integer TPrintDBGridEh::TRun::FooterCell(Integer Col, const TRect& Box, Integer 
                                   footer->GetEndEllipsis(), wrap, column->GetLayout(), alignment,
                                   text, 0, 0);
     return h + 2 * VInset;
+}
+
+void TPrintDBGridEh::TRun::CellImage(TCustomImageList* Images, const TRect& Box,
+                                     TAlignment Alignment, Integer Index)
+{
+    if (Counting || Index < 0 || Index >= Images->GetCount())
+        return;
+    const Integer w = Integer(Trunc(Images->GetWidth() * ScaleX));
+    const Integer h = Integer(Trunc(Images->GetHeight() * ScaleY));
+    const Integer x = Alignment == taLeftJustify    ? Box.Left
+                      : Alignment == taRightJustify ? Box.Right - w
+                                                    : (Box.Right + Box.Left - w) / 2;
+    const Integer y = (Box.Bottom + Box.Top - h) / 2;
+    // The image on the brush colour, stretched to the printer's resolution.
+    TBitmap bitmap;
+    bitmap.SetWidth(Images->GetWidth());
+    bitmap.SetHeight(Images->GetHeight());
+    bitmap.GetCanvas()->GetBrush()->SetColor(Canvas->GetBrush()->GetColor());
+    bitmap.GetCanvas()->FillRect(TRect(0, 0, Images->GetWidth(), Images->GetHeight()));
+    Images->Draw(bitmap.GetCanvas(), 0, 0, Index);
+    const bool sticksOut = x < Box.Left || y < Box.Top || x + w > Box.Right || y + h > Box.Bottom;
+    if (sticksOut) {
+        SaveDC(DC());
+        IntersectClipRect(DC(), Box.Left, Box.Top, Box.Right, Box.Bottom);
+    }
+    Canvas->StretchDraw(TRect(x, y, x + w, y + h), &bitmap);
+    if (sticksOut)
+        RestoreDC(DC(), -1);
 }
 
 // ---- Titles and lines ------------------------------------------------------------------------
@@ -479,6 +485,9 @@ void TPrintDBGridEh::TRun::DrawTitles(Integer Group, Integer Y)
                 PrintTextEh(box, colored, false, false, Counting, 0, 0,
                             column->GetTitle()->GetEndEllipsis(), false, tlTop,
                             column->GetTitle()->GetAlignment(), caption(column), VInset, HInset);
+            if (Grid->GetTitleImages())
+                CellImage(Grid->GetTitleImages(), box, column->GetTitle()->GetAlignment(),
+                          column->GetTitle()->GetImageIndex());
             AddLine({{box.Left, box.Bottom}, {box.Right, box.Bottom}, {box.Right, box.Top}});
             x += ClippedWidths[c];
         }

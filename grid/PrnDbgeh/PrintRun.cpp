@@ -15,6 +15,7 @@
 #include "platform/rtl/Streams.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -735,6 +736,18 @@ void TPrintDBGridEh::TRun::PrintFormattedText(TRichEditStrings* Text, Integer& O
     }
 }
 
+// Handling messages costs a poll of the event sources even when nothing
+// waits: after every cell it took a fifth of the run. Every 10 ms keeps a
+// Stop button as quick to answer.
+void TPrintDBGridEh::TRun::ProcessWaitingMessages()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - LastMessages < std::chrono::milliseconds(10) || !Application)
+        return;
+    LastMessages = now;
+    Application->ProcessMessages();
+}
+
 // ---- Rows to print -------------------------------------------------------------------------
 
 namespace {
@@ -900,8 +913,8 @@ Integer TPrintDBGridEh::TRun::PrintBand(const TPolyBookmark& Pos)
                 else
                     AddLine({{box.Left, box.Bottom}, {box.Right, box.Bottom}, {box.Right, box.Top}});
                 x += ClippedWidths[c];
-                if (!Counting && Application)
-                    Application->ProcessMessages();
+                if (!Counting)
+                    ProcessWaitingMessages();
             }
             if (j + 1 == RowHeights.size())
                 end = rowBottom;

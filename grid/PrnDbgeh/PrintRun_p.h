@@ -3,6 +3,7 @@
 
 #include "grid/PrnDbgeh/PrintDBGrid.h"
 
+#include <chrono>
 #include <map>
 
 class TMetafile;
@@ -71,6 +72,8 @@ struct TPrintDBGridEh::TRun {
     TPolyBookmark MeasureBand(const TPolyBookmark& Pos, Integer Top, Integer Bottom);
     Integer PrintBand(const TPolyBookmark& Pos);
     void AddFooterSums();
+    void ProcessWaitingMessages();
+    std::chrono::steady_clock::time_point LastMessages{};
     // A throw-away canvas for measuring only, at the printer's resolution.
     struct TMeasureCanvas {
         explicit TMeasureCanvas(TRun& R);
@@ -105,6 +108,8 @@ struct TPrintDBGridEh::TRun {
     Integer FooterCell(Integer Col, const TRect& Box, Integer FooterRow, bool Measure);
     String FooterText(TColumnEh* Column, TColumnFooterEh* Footer, Integer Col, Integer FooterRow);
     void PaintBackground(const TRect& Box);
+    // Image Index of the list aligned in Box, clipped to it when larger.
+    void CellImage(TCustomImageList* Images, const TRect& Box, TAlignment Alignment, Integer Index);
     void DrawTitles(Integer Group, Integer Y);
     void DrawTitleBlock(Integer Group, Integer Y);
     Integer SetChildPrintHeights(THeadTreeNode* Node);

@@ -787,7 +787,13 @@ TDCPainter::TDCPainter(TDeviceContext* DC, const QRect& Bounds) : FDC(DC), FBoun
         FPainter->save();
         FRestoreExternal = true;
         FPainter->translate(DC->Origin);
-        FPainter->setClipRegion(clip, Qt::IntersectClip);
+        // A printer page without unprintable margins clips to itself: its
+        // whole-page clip, set anew for every call, doubled a PDF page.
+        const bool wholePage = DC->Info.Technology == DT_RASPRINTER &&
+                               DC->Info.PhysicalOffset.isNull() && !DC->State.Clip &&
+                               DC->Visible.isEmpty();
+        if (!wholePage)
+            FPainter->setClipRegion(clip, Qt::IntersectClip);
         FPainter->setRenderHint(QPainter::Antialiasing, false);
         return;
     }
