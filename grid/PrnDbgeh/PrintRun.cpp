@@ -13,26 +13,11 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Strings.h"
 
 #include <algorithm>
 #include <chrono>
 
-namespace {
-
-// Positions in the rich edit count UTF-16 units.
-Integer Utf16Length(const String& S)
-{
-    Integer n = 0;
-    for (unsigned char c : S) {
-        if ((c & 0xC0) != 0x80)
-            ++n;
-        if (c >= 0xF0)
-            ++n; // a character beyond the basic plane takes two units
-    }
-    return n;
-}
-
-} // namespace
 
 // ---- The component -------------------------------------------------------------------------
 
