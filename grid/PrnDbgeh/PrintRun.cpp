@@ -404,6 +404,7 @@ void TPrintDBGridEh::TRun::ColumnWidths()
 TPrintDBGridEh::TRun::TMeasureCanvas::TMeasureCanvas(TRun& R)
     : Run(R), Saved(R.Canvas), Metafile(std::make_unique<TMetafile>())
 {
+    Run.DC(); // the printer's canvas takes its resolution with its handle
     const Integer ppi = Saved->GetFont()->GetPixelsPerInch();
     auto* canvas = new TMetafileCanvas(Metafile.get(), Saved->GetHandle());
     Canvas.reset(canvas);
@@ -475,7 +476,13 @@ void TPrintDBGridEh::TRun::OptimalWidths()
                     const Integer row = StrToInt(pos.Key);
                     TColumnFooterEh* footer = column->UsedFooter(row);
                     UseFont(footer->GetFont());
-                    String text = FooterText(column, footer, Integer(i), row);
+                    // The text the grid shows: the run's own sums are not made yet.
+                    String text = Grid->GetFooterValue(row, column);
+                    TColor background = clWhite;
+                    TAlignment alignment = footer->GetAlignment();
+                    if (Grid->OnGetFooterParams)
+                        Grid->OnGetFooterParams(Grid, Integer(i), row, column, Canvas->GetFont(),
+                                                background, alignment, TGridDrawState(), text);
                     measure = PrintTextWidth(text) + 2 * HInset;
                 }
                 Widths[i] = std::max(Widths[i], measure);

@@ -132,3 +132,19 @@ TEST(PrintMacros, ExpansionIgnoresCaseAndKeepsEscapedNames)
     for (const Case& c : cases)
         EXPECT_EQ(ExpandPrintMacros(c.text, 3), c.expanded) << c.text;
 }
+
+TEST_F(GridPrintFixture, OptimalWidthsFollowTheLongestTitleCellOrFooter)
+{
+    OpenTable({"A", "B"}, {{"a rather long cell text", "b"}, {"x", "y"}});
+    Grid->SetFooterRowCount(1);
+    Column(1)->GetFooter()->SetValueType(fvtStaticText);
+    Column(1)->GetFooter()->SetValue("a footer wider than its cells");
+    Column(0)->SetWidth(10);
+    Column(1)->SetWidth(10);
+    PrintGrid->SetOptions({pghOptimalColWidths});
+    TPrintLayoutProbe probe(PrintGrid, Recorder.get());
+    const Integer cell = probe.Run.PrintTextWidth("a rather long cell text");
+    const Integer footer = probe.Run.PrintTextWidth("a footer wider than its cells");
+    EXPECT_EQ(probe.Run.Widths, (std::vector<Integer>{cell + 24, footer + 24}));
+    EXPECT_EQ(Table->GetRecNo(), 1);
+}
