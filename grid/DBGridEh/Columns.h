@@ -215,6 +215,14 @@ public:
 
 protected:
     void FontChanged(TObject* Sender);
+    // Sets whether the column keeps its changes to itself (true) or passes
+    // them through to its field; answers the old setting.
+    bool ExchangeStored(bool Value)
+    {
+        const bool old = FStored;
+        FStored = Value;
+        return old;
+    }
     void ImageListChange(TObject* Sender);
     // Assigned-or-default setters without write-through.
     template <typename T> void SetGuarded(T& Field, TColumnEhValue Flag, const T& Value,

@@ -32,6 +32,8 @@ class TCustomDBGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
 public:
     // The deferred-layout message.
     static constexpr UINT CM_DEFERLAYOUT = 0x0464;
+    // Its LParam: a drop-down's size grip is sent the same number with 0.
+    static constexpr LPARAM DeferLayoutMark = 1;
     // Sizes the vertical scroll bar by the record count after a first paint
     // that did without it.
     static constexpr UINT CM_DEFERSCROLLBAR = 0x047C;
@@ -518,6 +520,16 @@ protected:
     void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
 
     virtual void InternalLayout();
+    // A descendant's constructor makes its own column kinds here: the base
+    // constructor cannot reach its overrides.
+    void RemakeColumns()
+    {
+        FColumns.reset();
+        FColumnDefValues.reset(CreateColumnDefValues());
+        FColumns.reset(CreateColumns());
+    }
+    // The auto-fit flag alone, without the property's width and bar changes.
+    void SetAutoFitFlag(bool Value) { FAutoFitColWidths = Value; }
     void TitleFontChanged(TObject* Sender);
     void FooterFontChanged(TObject* Sender);
     void TitleImageListChange(TObject* Sender);

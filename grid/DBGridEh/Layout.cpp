@@ -83,7 +83,7 @@ void TCustomDBGridEh::DeferLayout()
     if (HandleAllocated()) {
         TMsg msg{};
         if (!PeekMessage(&msg, GetHandle(), CM_DEFERLAYOUT, CM_DEFERLAYOUT, PM_NOREMOVE))
-            PostMessage(GetHandle(), CM_DEFERLAYOUT, 0, 0);
+            PostMessage(GetHandle(), CM_DEFERLAYOUT, 0, DeferLayoutMark);
     }
     CancelLayout();
     EndUpdate();
