@@ -95,6 +95,7 @@ STATION_MESSAGE_MAP_END
 
 TDBLookupGridEh::TDBLookupGridEh(TComponent* AOwner) : TCustomDBGridEh(AOwner)
 {
+    RemakeColumns();
     TControlStyle style = GetControlStyle();
     style.Include(csReplicatable);
     SetControlStyle(style);
@@ -684,7 +685,16 @@ void TDBLookupGridEh::MouseMove(TShiftState Shift, Integer X, Integer Y)
 void TDBLookupGridEh::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
 {
     if (!FTracking) {
-        TCustomDBGridEh::MouseUp(Button, Shift, X, Y);
+        // The base grid ends column sizing before it sets the width.
+        const bool sizing = GetState() == gsColSizing;
+        FColSizingDone = sizing;
+        try {
+            TCustomDBGridEh::MouseUp(Button, Shift, X, Y);
+        } catch (...) {
+            FColSizingDone = false;
+            throw;
+        }
+        FColSizingDone = false;
         return;
     }
     StopTracking();
@@ -927,10 +937,18 @@ void TDBLookupGridEh::LayoutChanged()
     EndLayout();
 }
 
+// Shown or hidden, the special row is a row more or less: the layout and
+// the height follow, the data rows stay as many.
 void TDBLookupGridEh::SpecRowChanged(TObject*)
 {
-    if (!IsLoading())
-        Invalidate();
+    if (IsLoading())
+        return;
+    const Integer shown = FSpecRow->GetVisible() ? 1 : 0;
+    if (shown != GetTitleOffset() - GetTitleRows()) {
+        LayoutChanged();
+        SetRowCount(FRowCount);
+    }
+    Invalidate();
 }
 
 // ---- 10. Messages --------------------------------------------------------------------------------

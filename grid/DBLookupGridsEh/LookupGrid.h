@@ -292,5 +292,6 @@ private:
     bool FLookupAutoFitColWidths = false;
     bool FSizeLock = false;
     bool FUpdateRowCountLock = false;
-    bool FTracking = false;
+    bool FTracking = false;      // a press on the data is selecting
+    bool FColSizingDone = false; // the release of a column sizing sets its width
 };

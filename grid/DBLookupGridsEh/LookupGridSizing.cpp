@@ -44,6 +44,8 @@ Integer TDBLookupGridEh::GetTitleRowHeight()
 void TDBLookupGridEh::SetRowCount(Integer Value)
 {
     Value = std::clamp(Value, 1, 100);
+    // The special row may have been shown or hidden since the last sizing.
+    FSpecRowHeight = FSpecRow->GetVisible() ? GetSpecRowHeight() : 0;
     const bool titles = GetShowTitles();
     const Integer lines = RowLineWidth(this);
     const Integer height = (titles ? GetRowHeights(0) : 0) + lines +
@@ -179,7 +181,8 @@ void TDBLookupGridEh::CMRecreateWnd(TMessage& Message)
 void TDBLookupGridEh::ColWidthsChanged()
 {
     TCustomDBGridEh::ColWidthsChanged();
-    if (FSizeLock || !HandleAllocated() || GetState() != gsColSizing || !FLookupAutoFitColWidths)
+    if (FSizeLock || !HandleAllocated() || !(GetState() == gsColSizing || FColSizingDone) ||
+        !FLookupAutoFitColWidths)
         return;
     FSizeLock = true;
     try {
@@ -241,12 +244,14 @@ void TDBLookupGridEh::DrawSubTitleCell(Integer ACol, Integer ARow, Integer, Inte
 {
     TCanvas* canvas = GetCanvas();
     const Integer index = ACol - GetIndicatorOffset();
-    if (index < 0 || index >= GetColumns()->GetCount()) {
+    auto* column = index >= 0 && index < GetColumns()->GetCount()
+                       ? dynamic_cast<TDBLookupGridColumnEh*>(GetColumns()->GetColumn(index))
+                       : nullptr;
+    if (!column) {
         canvas->GetBrush()->SetColor(GetFixedColor());
         canvas->FillRect(ARect);
         return;
     }
-    auto* column = static_cast<TDBLookupGridColumnEh*>(GetColumns()->GetColumn(index));
     TGridColumnSpecCellEh* cell = column->GetSpecCell();
     canvas->GetFont()->Assign(FSpecRow->GetFont());
     TAlignment alignment = column->GetAlignment();
@@ -360,6 +365,13 @@ void TDBLookupGridColumnEh::SetIndex(Integer Value)
 {
     TDBLookupGridEh* grid = GetLookupGrid();
     const bool linked = grid && grid->GetListLink()->GetActive() && Value != GetIndex();
+    if (linked && SeenPassthrough() && grid->GetLayoutLock() > 0) {
+        // The layout placing its generated columns: nothing else moves.
+        const bool stored = ExchangeStored(true);
+        TColumnEh::SetIndex(Value);
+        ExchangeStored(stored);
+        return;
+    }
     if (!linked || !SeenPassthrough()) {
         if (linked)
             MoveSpecCells(Value);
