@@ -7,6 +7,7 @@
 #include "grid/DBGridEh/Columns.h"
 
 #include "grid/DBGridEh/CustomDBGrid.h"
+#include "grid/DBLookupGridsEh/PopupDataGrid.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/Reader.h"
 #include "platform/classes/Streaming.h"
@@ -83,6 +84,7 @@ TColumnEh::~TColumnEh()
         grid->FSortMarkedColumns.Remove(this);
     SetImageList(nullptr);
     FDropDownSpecRow.reset();
+    FDataList.reset();
     FDropDownBox.reset();
     FTitle.reset();
     FFooter.reset();
@@ -474,9 +476,31 @@ void TColumnEh::SetLookupDisplayFields(const String& Value)
     String def = field ? field->GetLookupResultField() : String();
     if (IsAssigned(cvLookupDisplayFields) || Value != def) {
         FLookupDisplayFields = Value;
+        GetDataList()->SetListFieldName(Value);
         FAssignedValues.Include(cvLookupDisplayFields);
     }
     Changed(false);
+}
+
+TPopupDataGridEh* TColumnEh::GetDataList()
+{
+    if (!FDataList) {
+        FDataList = std::make_unique<TPopupDataGridEh>(nullptr);
+        FDataList->SetName("DataList");
+    }
+    return FDataList.get();
+}
+
+TCustomDBGridEh* TColumnEh::GetLookupGrid()
+{
+    return GetDataList();
+}
+
+void TColumnEh::SpecRowChanged(TObject*)
+{
+    Changed(false);
+    if (FDataList)
+        FDataList->SetSpecRow(FDropDownSpecRow.get());
 }
 
 void TColumnEh::RestoreDefaults()

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+class TPopupDataGridEh;
+
 STATION_ENUM(TColumnEhType, ctCommon, ctPickList, ctLookupField, ctKeyPickList, ctKeyImageList,
              ctCheckboxes)
 
@@ -35,11 +37,13 @@ public:
     // ---- Lookup list (ILookupGridOwner) -----------------------------------------------------
     // The grid hears when Source goes and clears the box's reference.
     void SetDropDownBoxListSource(TDataSource* Source) override;
-    // The popup data grid of the list; none until that grid exists.
-    TCustomDBGridEh* GetLookupGrid() override { return GetDataList(); }
+    // The popup data grid of the list, made on first use.
+    TCustomDBGridEh* GetLookupGrid() override;
     TDBLookupGridEhOptions GetOptions() override;
     void SetOptions(TDBLookupGridEhOptions Value) override;
-    TCustomDBGridEh* GetDataList() { return nullptr; }
+    // Named "DataList", without owner; the editor borrows it as its parent.
+    TPopupDataGridEh* GetDataList();
+    bool HasDataList() const { return FDataList != nullptr; }
     // The box's list source's dataset when it has one, else the field's
     // lookup dataset.
     TDataSet* UsedLookupDataSet();
@@ -72,7 +76,7 @@ public:
     virtual void SetReadOnly(bool Value);
     virtual void SetWidth(Integer Value);
     virtual void SetWordWrap(bool Value);
-    virtual void SpecRowChanged(TObject*) { Changed(false); }
+    virtual void SpecRowChanged(TObject* Sender);
     virtual bool UseRightToLeftAlignment() const;
     virtual void GetColCellParams(bool EditMode, TColCellParamsEh* ColCellParams);
     virtual void OptimizeWidth();
@@ -249,6 +253,7 @@ private:
     bool FDropDownShowTitles = false, FDropDownSizing = false;
     std::unique_ptr<TSpecRowEh> FDropDownSpecRow;
     std::unique_ptr<TColumnDropDownBoxEh> FDropDownBox;
+    std::unique_ptr<TPopupDataGridEh> FDataList;
     std::unique_ptr<TEditButtonsEh> FEditButtons;
     String FEditMask;
     TField* FField = nullptr;

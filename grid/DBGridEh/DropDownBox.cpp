@@ -3,6 +3,7 @@
 #include "grid/DBGridEh/DropDownBox.h"
 
 #include "grid/DBGridEh/CustomDBGrid.h"
+#include "grid/DBLookupGridsEh/PopupDataGrid.h"
 
 TColumnDropDownBoxEh::TColumnDropDownBoxEh(TPersistent* AOwner)
     : FOwner(AOwner), FSpecRow(std::make_unique<TSpecRowEh>(this))
@@ -142,10 +143,13 @@ void TColumnEh::SetDropDownBoxListSource(TDataSource* Source)
 
 TDBLookupGridEhOptions TColumnEh::GetOptions()
 {
-    return TDBLookupGridEhOptions{};
+    return GetDataList()->GetLookupOptions();
 }
 
-void TColumnEh::SetOptions(TDBLookupGridEhOptions) {}
+void TColumnEh::SetOptions(TDBLookupGridEhOptions Value)
+{
+    GetDataList()->SetLookupOptions(Value);
+}
 
 TDataSet* TColumnEh::UsedLookupDataSet()
 {

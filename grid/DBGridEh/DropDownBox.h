@@ -18,9 +18,9 @@ STATION_ENUM(TDBLookupGridEhOption, dlgColumnResizeEh, dlgColLinesEh, dlgRowLine
              dlgAutoSortMarkingEh, dlgMultiSortMarkingEh)
 using TDBLookupGridEhOptions = TSet<TDBLookupGridEhOption, 8>;
 
-// The lookup grid is a data-aware grid; until the popup grid exists an
-// owner answers nil for it, and the box then behaves as for an owner
-// without the interface.
+// The lookup grid is a data-aware grid (a popup data grid of a column or a
+// lookup combo box); an owner without the interface leaves the box's
+// delegated parts empty.
 class ILookupGridOwner : public virtual IInterface {
 public:
     STATION_INTERFACE_ID("{2A1F4552-15C3-4359-ADAB-F2F6719FAA97}")

@@ -8,6 +8,7 @@
 #include "grid/DBGridEh/CustomDBGrid.h"
 #include "grid/DBGridEh/Resources.h"
 #include "grid/DBGridEh/TextOutput.h"
+#include "grid/DBLookupGridsEh/PopupDataGrid.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/WinUser.h"
@@ -59,7 +60,62 @@ TDBGridInplaceEdit::TDBGridInplaceEdit(TComponent* AOwner)
 
 TDBGridInplaceEdit::~TDBGridInplaceEdit()
 {
+    // The lookup list is the column's: it leaves before the children go.
+    TakeLookupDropDown(nullptr);
     delete FPaintCanvas;
+}
+
+void TDBGridInplaceEdit::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TInplaceEdit::Notification(AComponent, Operation);
+    if (Operation != opRemove || !FLookupDropDown || AComponent != FLookupDropDown)
+        return;
+    if (FActiveDropDown == FLookupDropDown) {
+        FActiveDropDown = nullptr;
+        FDropDownShown = false;
+        FIsDroppedDown = false;
+        FEditKind = iekSimple;
+    }
+    FLookupDropDown = nullptr;
+}
+
+// Borrows a column's lookup list as a child; the one borrowed before goes
+// back to its column.
+void TDBGridInplaceEdit::TakeLookupDropDown(TPopupDataGridEh* DataList)
+{
+    if (DataList == FLookupDropDown)
+        return;
+    if (TPopupDataGridEh* old = FLookupDropDown) {
+        FLookupDropDown = nullptr;
+        old->RemoveFreeNotification(this);
+        old->OnMouseCloseUp = TCloseUpEventEh();
+        old->SetParent(nullptr);
+    }
+    FLookupDropDown = DataList;
+    if (!DataList)
+        return;
+    DataList->SetVisible(false);
+    DataList->SetCtl3D(true);
+    DataList->SetParentCtl3D(false);
+    DataList->SetParent(this);
+    DataList->OnMouseCloseUp = TCloseUpEventEh(this, &TDBGridInplaceEdit::LookupMouseCloseUp);
+    DataList->FreeNotification(this);
+}
+
+void TDBGridInplaceEdit::LookupMouseCloseUp(TObject*, bool Accept)
+{
+    CloseUp(Accept);
+}
+
+void TDBGridInplaceEdit::LookupColumnMoved(TObject*, Integer, Integer)
+{
+    FDropDownColumnsMoved = true;
+}
+
+void TDBGridInplaceEdit::LookupDropDownFollows(const Variant& KeyValue)
+{
+    if (FLookupDropDown && FDropDownShown && FActiveDropDown == FLookupDropDown)
+        FLookupDropDown->SetKeyValue(KeyValue);
 }
 
 void TDBGridInplaceEdit::Publish(TPublisher<TDBGridInplaceEdit>& p)
@@ -152,8 +208,9 @@ void TDBGridInplaceEdit::SetEditKind(TInplaceEditKindEh Kind)
         FActiveDropDown = FPickDropDown;
         break;
     case iekLookupList:
-        // The popup data grid of the column; none yet.
-        FActiveDropDown = column ? column->GetDataList() : nullptr;
+        if (column)
+            TakeLookupDropDown(column->GetDataList());
+        FActiveDropDown = column ? FLookupDropDown : nullptr;
         break;
     case iekDateCalendar:
         if (!FCalendarDropDown) {
@@ -327,8 +384,15 @@ void TDBGridInplaceEdit::DropDown()
     TColumnEh* column = CurrentColumn();
     if (!column)
         return;
-    FActiveDropDown->SetWidth(GetWidth());
-    if (FActiveDropDown == FCalendarDropDown) {
+    if (FActiveDropDown == FLookupDropDown) {
+        if (!column->UsedLookupDataSet())
+            return;
+        DropDownLookupList(column);
+    } else {
+        FActiveDropDown->SetWidth(GetWidth());
+    }
+    if (FActiveDropDown == FLookupDropDown) {
+    } else if (FActiveDropDown == FCalendarDropDown) {
         FCalendarDropDown->SetColor(GetColor());
         FCalendarDropDown->GetFont()->Assign(GetFont());
         TDateTime date = Date();
@@ -389,6 +453,10 @@ void TDBGridInplaceEdit::DropDown()
     if (FActiveDropDown == FPickDropDown) {
         FPickDropDown->GetSizeGrip()->SetVisible(column->GetDropDownSizing());
         FPickDropDown->SetSizeGripResized(false);
+    } else if (FActiveDropDown == FLookupDropDown) {
+        FLookupDropDown->GetSizeGrip()->SetVisible(column->GetDropDownSizing());
+        FLookupDropDown->SetRowCount(FLookupDropDown->GetRowCount());
+        FLookupDropDown->SetUserResized(false);
     }
     FPickChosen = -1;
     FDropDownShown = true;
@@ -431,17 +499,38 @@ void TDBGridInplaceEdit::CloseUp(bool Accept)
             column->SetDropDownRows(FPickDropDown->GetClientHeight() / itemHeight);
             column->SetDropDownWidth(FPickDropDown->GetWidth());
         }
+    } else if (FActiveDropDown == FLookupDropDown && column) {
+        chosen = FLookupDropDown->GetKeyValue();
+        haveChoice = true;
+        if (FLookupDropDown->GetUserResized()) {
+            column->SetDropDownRows(FLookupDropDown->GetRowCount());
+            column->SetDropDownWidth(FLookupDropDown->GetWidth());
+        }
+        if (FDropDownColumnsMoved)
+            column->GetDropDownSpecRow()->SetCellsText(
+                FLookupDropDown->GetSpecRow()->GetCellsText());
     }
     SetWindowPos(FActiveDropDown->GetHandle(), nullptr, 0, 0, 0, 0,
                  SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     FActiveDropDown->SetVisible(false);
     FIsDroppedDown = false;
     FDropDownShown = false;
+    if (FActiveDropDown == FLookupDropDown) {
+        FLookupDropDown->OnColumnMoved = TMovedEvent();
+        FLookupDropDown->SetAutoFitColWidths(false);
+        FLookupDropDown->SetListSource(nullptr);
+        if (FListDataSource)
+            FListDataSource->SetDataSet(nullptr);
+    }
     Invalidate();
     if (HandleAllocated() && FActiveDropDown == FCalculatorDropDown)
         ShowCaret(GetHandle());
     if (!grid || !column)
         return;
+    if (FActiveDropDown == FLookupDropDown) {
+        CloseUpLookupList(column, Accept);
+        return;
+    }
     if (Accept) {
         if (FActiveDropDown == FCalendarDropDown) {
             if (column->CanModify(true) && grid->CanEditModifyText()) {
@@ -473,6 +562,81 @@ void TDBGridInplaceEdit::CloseUp(bool Accept)
     } else if (FActiveDropDown == FPickDropDown) {
         SetEditorText(grid->GetEditText());
     }
+}
+
+// The column's lookup list set up over the lookup dataset, sized and keyed
+// by the pending key value.
+void TDBGridInplaceEdit::DropDownLookupList(TColumnEh* Column)
+{
+    TDataSet* lookup = Column->UsedLookupDataSet();
+    TField* field = Column->GetField();
+    TCustomDBGridEh* grid = DBGrid();
+    TPopupDataGridEh* list = FLookupDropDown;
+    list->SetColor(GetColor());
+    list->GetFont()->Assign(GetFont());
+    list->SetSpecRow(Column->GetDropDownSpecRow());
+    Integer rows = Column->GetDropDownRows();
+    if (lookup->IsSequenced()) {
+        const Integer count = lookup->GetRecordCount();
+        if (count > 0 && count < rows)
+            rows = count;
+    }
+    list->SetRowCount(rows);
+    list->SetShowTitles(Column->GetDropDownShowTitles());
+    if (!FListDataSource)
+        FListDataSource = new TDataSource(this);
+    FListDataSource->SetDataSet(lookup);
+    list->SetKeyFieldName(field ? field->GetLookupKeyFields() : String());
+    list->SetListFieldIndex(0);
+    list->SetListFieldName(Column->GetLookupDisplayFields());
+    list->SetAutoFitColWidths(false);
+    list->SetUseMultiTitle(Column->GetDropDownBox()->GetUseMultiTitle());
+    list->SetListSource(FListDataSource);
+    const Integer wanted = Column->GetDropDownWidth();
+    if (wanted == -1)
+        list->SetClientWidth(list->GetColumnsWidthToFit());
+    else
+        list->SetWidth(wanted <= 0 ? GetWidth() : wanted);
+    if (list->GetWidth() < GetWidth())
+        list->SetWidth(GetWidth());
+    list->SetKeyValue(grid ? grid->GetEditKeyValue() : Variant(Null()));
+    FDropDownColumnsMoved = false;
+    list->OnColumnMoved = TMovedEvent(this, &TDBGridInplaceEdit::LookupColumnMoved);
+    list->SetAutoFitColWidths(Column->GetDropDownBox()->GetAutoFitColWidths());
+}
+
+// The chosen key goes into the pending values when the key fields can
+// take it; a cancel brings back the text the grid holds.
+void TDBGridInplaceEdit::CloseUpLookupList(TColumnEh* Column, bool Accept)
+{
+    TCustomDBGridEh* grid = DBGrid();
+    if (!Accept) {
+        SetEditorText(grid->GetEditText());
+        return;
+    }
+    TField* field = Column->GetField();
+    TDataSet* lookup = Column->UsedLookupDataSet();
+    if (Column->OnNotInList && field && lookup &&
+        !lookup->Locate(field->GetLookupResultField(), Variant(GetText()),
+                        TLocateOptions{loCaseInsensitive}))
+        return;
+    const String text = FLookupDropDown->GetKeyDisplayText();
+    if (LookupFieldsWritable(Column) && grid->CanEditModifyText() && Column->CanModify(true)) {
+        try {
+            TGridDataLinkEh* link = grid->GetDataLink();
+            link->Edit();
+            if (link->GetEditing()) {
+                link->Modified();
+                grid->SetEditKeyValue(FLookupDropDown->GetKeyValue());
+                grid->SetEditTextValue(text);
+            }
+        } catch (...) {
+            SetEditorText((field ? field->GetText() : String()) + " ");
+            throw;
+        }
+    }
+    SetEditorText(text);
+    SelectAll();
 }
 
 void TDBGridInplaceEdit::PickListMouseUp(TObject*, TMouseButton Button, TShiftState, Integer X,
@@ -550,12 +714,14 @@ void TDBGridInplaceEdit::ProcessSearchStr(String& Chars)
                 SelectRestAfter(text, typed.size());
                 grid->SetEditKeyValue(keys);
                 grid->SetEditTextValue(text);
+                LookupDropDownFollows(keys);
             }
         } else if (column->OnNotInList && editing()) {
             SetEditorText(typed);
             SetCaretAfter(typed, typed.size());
             grid->SetEditKeyValue(Null());
             grid->SetEditTextValue(typed);
+            LookupDropDownFollows(Null());
         }
         Chars.clear();
         return;
@@ -613,6 +779,7 @@ void TDBGridInplaceEdit::SyncPendingValue()
                        TLocateOptions{loCaseInsensitive}))
         keys = lookup->GetFieldValues(field->GetLookupKeyFields());
     grid->SetEditKeyValue(keys);
+    LookupDropDownFollows(keys);
 }
 
 std::pair<std::size_t, std::size_t> TDBGridInplaceEdit::SelectionBytes()
@@ -714,6 +881,7 @@ void TDBGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift)
                 grid->SetEditKeyValue(Null());
                 grid->SetEditTextValue(String());
                 SetEditorText(String());
+                LookupDropDownFollows(Null());
             } else if (type == ctKeyPickList) {
                 SetEditorText(String());
                 grid->SetEditTextValue(String());
@@ -781,6 +949,7 @@ void TDBGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift)
                 SetEditorText(row->GetCellText(0));
                 grid->SetEditTextValue(row->GetCellText(0));
                 grid->SetEditKeyValue(row->GetValue());
+                LookupDropDownFollows(row->GetValue());
                 SelectAll();
             }
             Key = 0;
@@ -879,6 +1048,8 @@ bool TDBGridInplaceEdit::RouteDropDownKey(TMessage& Message)
     if (!toList)
         return false;
     SendMessage(FActiveDropDown->GetHandle(), Message.Msg, Message.WParam, Message.LParam);
+    if (FActiveDropDown == FLookupDropDown && FLookupDropDown->GetKeyDisplayText() != GetText())
+        SetEditorText(FLookupDropDown->GetKeyDisplayText());
     if (FActiveDropDown == FPickDropDown) {
         const Integer index = FPickDropDown->GetItemIndex();
         if (index >= 0 && index < FPickItems->GetCount() &&
@@ -1069,8 +1240,10 @@ void TDBGridInplaceEdit::WMPaste(TMessage& Message)
     link->Modified();
     SetEditorText(newText);
     SelectRestAfter(newText, std::min(caret, newText.size()));
-    if (FEditKind == iekLookupList)
+    if (FEditKind == iekLookupList) {
         grid->SetEditKeyValue(keys);
+        LookupDropDownFollows(keys);
+    }
     grid->SetEditTextValue(newText);
 }
 

@@ -21,6 +21,7 @@
 
 class TCustomDBGridEh;
 class TPopupCalculatorEh;
+class TPopupDataGridEh;
 class TStringList;
 
 class TDBGridInplaceEdit : public TInplaceEdit, public IComboEditEh {
@@ -76,6 +77,7 @@ public:
     Integer GetButtonStripWidth() const { return FButtonStripWidth; }
     const TEditButtonControlList& GetButtonControls() const { return FButtonControls; }
     TPopupListboxEh* GetPickDropDown() const { return FPickDropDown; }
+    TPopupDataGridEh* GetLookupDropDown() const { return FLookupDropDown; }
     TMRUListboxEh* GetMRUDropDown() const { return FMRUDropDown; }
     TMRUListEh* GetColumnMRUList() const { return FColumnMRUList; }
     bool GetReadOnlyFromParams() const { return FReadOnlyFromParams; }
@@ -97,6 +99,7 @@ protected:
     bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     void CMCancelMode(TMessage& Message);
     void WMKillFocus(TMessage& Message);
     void WMPaste(TMessage& Message);
@@ -123,6 +126,12 @@ private:
     void MRUListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X,
                         Integer Y);
     bool RouteDropDownKey(TMessage& Message);
+    void TakeLookupDropDown(TPopupDataGridEh* DataList);
+    void LookupDropDownFollows(const Variant& KeyValue);
+    void DropDownLookupList(TColumnEh* Column);
+    void CloseUpLookupList(TColumnEh* Column, bool Accept);
+    void LookupMouseCloseUp(TObject* Sender, bool Accept);
+    void LookupColumnMoved(TObject* Sender, Integer FromIndex, Integer ToIndex);
     bool RouteMRUKey(TMessage& Message);
     void SetEditorText(const String& Text); // the window's text, not a user change
 
@@ -144,6 +153,9 @@ private:
     Integer FPickChosen = -1; // the item the list accepted, -1 none
     TPopupCalculatorEh* FCalculatorDropDown = nullptr; // owned as a component
     TPopupMonthCalendarEh* FCalendarDropDown = nullptr; // owned as a component
+    TPopupDataGridEh* FLookupDropDown = nullptr; // the column's, borrowed while shown here
+    TDataSource* FListDataSource = nullptr;      // owned as a component; the list while open
+    bool FDropDownColumnsMoved = false;
     bool FReadOnlyFromParams = false;
     bool FTextChangedByUser = false;
     bool FWrapLines = false;
