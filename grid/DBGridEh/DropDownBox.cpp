@@ -113,10 +113,23 @@ void TColumnDropDownBoxEh::Assign(TPersistent* Source)
     FAutoDrop = src->FAutoDrop;
     SetAutoFitColWidths(src->GetAutoFitColWidths());
     SetColumnDefValues(src->GetColumnDefValues());
-    if (src->StoreColumns())
-        SetColumns(src->GetColumns());
-    else if (TDBGridColumnsEh* columns = GetColumns())
-        columns->Clear();
+    // The columns copied carry boxes of their own; those do not copy their
+    // lookup grids' columns again (a box given its own column's collection
+    // would copy itself without end).
+    static thread_local Integer copyingColumns = 0;
+    if (copyingColumns == 0) {
+        ++copyingColumns;
+        try {
+            if (src->StoreColumns())
+                SetColumns(src->GetColumns());
+            else if (TDBGridColumnsEh* columns = GetColumns())
+                columns->Clear();
+        } catch (...) {
+            --copyingColumns;
+            throw;
+        }
+        --copyingColumns;
+    }
     SetOptions(src->GetOptions());
     FRows = src->FRows;
     FWidth = src->FWidth;

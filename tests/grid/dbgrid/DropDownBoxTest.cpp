@@ -1,8 +1,10 @@
 // A column's drop-down box: its own settings, the settings it reaches
-// through the column's lookup grid (none yet), its list source, streaming;
+// through the column's lookup grid, its list source, streaming;
 // the indicator title's drop-down sign.
 
 #include "DBGridTestSupport.h"
+
+#include "grid/DBLookupGridsEh.h"
 
 #include "platform/classes/Streaming.h"
 #include "platform/controls/WinUser.h"
@@ -10,7 +12,7 @@
 
 using DropDownBoxTest = TDBGridFixture;
 
-TEST_F(DropDownBoxTest, AColumnWithoutLookupGridDelegatesNothing)
+TEST_F(DropDownBoxTest, AColumnDelegatesToItsLookupGrid)
 {
     OpenTable(2);
     Source->SetDataSet(Table);
@@ -22,15 +24,19 @@ TEST_F(DropDownBoxTest, AColumnWithoutLookupGridDelegatesNothing)
     EXPECT_EQ(Supports<ILookupGridOwner>(column), static_cast<ILookupGridOwner*>(column));
     EXPECT_EQ(box->GetOwner(), column);
     EXPECT_TRUE(box->GetAutoFitColWidths());
+    EXPECT_EQ(box->GetOptions(), TDBLookupGridEhOptions{dlgColLinesEh});
 
+    // The grid's own columns, this one among them, go into its lookup grid.
     box->SetColumns(Grid->GetColumns());
     box->SetOptions(TDBLookupGridEhOptions{dlgRowLinesEh});
     box->SetSortLocal(true);
-    EXPECT_EQ(box->GetColumns(), nullptr);
-    EXPECT_EQ(box->GetColumnDefValues(), nullptr);
-    EXPECT_FALSE(box->StoreColumns());
-    EXPECT_TRUE(box->GetOptions().Empty());
-    EXPECT_FALSE(box->GetSortLocal());
+    ASSERT_NE(box->GetColumns(), nullptr);
+    EXPECT_EQ(box->GetColumns(), column->GetDataList()->GetColumns());
+    EXPECT_EQ(box->GetColumnDefValues(), column->GetDataList()->GetColumnDefValues());
+    EXPECT_EQ(box->GetColumns()->GetCount(), 1);
+    EXPECT_TRUE(box->StoreColumns());
+    EXPECT_EQ(box->GetOptions(), TDBLookupGridEhOptions{dlgRowLinesEh});
+    EXPECT_TRUE(box->GetSortLocal());
     EXPECT_EQ(Grid->GetColumns()->GetCount(), 1);
 }
 

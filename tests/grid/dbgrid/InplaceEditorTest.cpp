@@ -4,6 +4,8 @@
 
 #include "DBGridTestSupport.h"
 
+#include "grid/DBLookupGridsEh.h"
+
 #include "grid/CalculatorEh.h"
 #include "grid/DBGridEh/InplaceEditor.h"
 #include "platform/controls/WinUser.h"
@@ -366,8 +368,12 @@ TEST(InplaceEditorLookup, TypingCompletesFromTheLookupDataset)
     EXPECT_EQ(grid->GetEditKeyValue(), Variant(2));
     harness.Type("z"); // nothing continues: dropped
     EXPECT_EQ(editor->GetText(), "ABsolute");
-    harness.Key(VK_DOWN, {ssAlt}); // no popup grid: nothing drops down
+    harness.Key(VK_DOWN, {ssAlt}); // the column's lookup list, on the completed key
+    ASSERT_TRUE(editor->GetDropDownShown());
+    EXPECT_EQ(editor->GetLookupDropDown()->GetKeyValue(), Variant(2));
+    harness.Key(VK_ESCAPE);
     EXPECT_FALSE(editor->GetDropDownShown());
+    EXPECT_EQ(editor->GetText(), "ABsolute");
     grid->UpdateData();
     EXPECT_EQ(orders->FieldByName("Code")->GetAsInteger(), 2);
     orders->Cancel();

@@ -2,6 +2,7 @@
 // A form under the test harness with a list table (ID, NAME) and a data
 // table (CUST) for the lookup grid, popup and combo box tests.
 
+#include "grid/DBLookupEh.h"
 #include "grid/DBLookupGridsEh.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/TestHarness.h"

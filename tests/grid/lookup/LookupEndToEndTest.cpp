@@ -1,0 +1,254 @@
+// End to end over a SQLite file: orders with a customer key and a lookup
+// field, customers with Latin and Chinese names. A lookup combo box (special
+// row, titles, size grip), a lookup grid beside it and a data-aware grid
+// whose lookup column drops its list are worked with keys and the mouse;
+// the rows are posted, the file closed and read back with sqlite3. Pictures
+// are saved beside the working folder to be looked at; on a window system
+// with STATION_SCREENSHOT set the screen is saved with the popup open:
+//
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb STATION_SCREENSHOT=lookup.png
+//       ./test_grid_lookup --gtest_filter=LookupEndToEnd.*
+//   (one command line)
+
+#include "LookupTestSupport.h"
+
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEh/InplaceEditor.h"
+#include "platform/classes/StreamingText.h"
+#include "platform/db/ADODB.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string MakeOrdersFile()
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("lookup-e2e-" + std::to_string(getpid()) + ".mdb");
+    std::filesystem::remove(path);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.string().c_str(), &db);
+    const char* sql =
+        "CREATE TABLE Customers (ID INTEGER, NAME NVARCHAR(50));"
+        "INSERT INTO Customers VALUES (1, 'Abbey Road Ltd'), (2, 'abc Probes'),"
+        " (3, 'Bob''s Gauges'), (4, '张三精密'), (5, '张无忌仪器'), (6, '李四测量');"
+        "CREATE TABLE Orders (ID INTEGER, CUST INTEGER);"
+        "INSERT INTO Orders VALUES (1, 1), (2, NULL), (3, 4);";
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path.string();
+}
+
+// The CUST column of the orders, in ID order ("" for NULL).
+std::vector<String> ReadCustomers(const std::string& File)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(File.c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT CUST FROM Orders ORDER BY ID", -1, &st, nullptr);
+    std::vector<String> values;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        values.push_back(sqlite3_column_text(st, 0)
+                             ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
+                             : "");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return values;
+}
+
+class LookupEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        File = MakeOrdersFile();
+        Form = new TForm(nullptr);
+        Form->SetBounds(20, 20, 760, 420);
+        Form->SetCaption("Orders");
+        Connection = new TADOConnection(Form);
+        Connection->SetLoginPrompt(false);
+        Connection->SetConnectionString(
+            Utf8ToUtf16("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + File + ";"));
+        Customers = new TADOTable(Form);
+        Customers->SetConnection(Connection);
+        Customers->SetTableName(u"Customers");
+        Customers->SetCursorType(ctStatic);
+        CustomerSource = new TDataSource(Form);
+        CustomerSource->SetDataSet(Customers);
+        Orders = new TADOTable(Form);
+        Orders->SetConnection(Connection);
+        Orders->SetTableName(u"Orders");
+        Orders->SetCursorType(ctStatic);
+        for (const char* name : {"ID", "CUST"}) {
+            auto* field = new TIntegerField(Form);
+            field->SetFieldName(name);
+            field->SetDataSet(Orders);
+        }
+        auto* lookup = new TWideStringField(Form);
+        lookup->SetFieldName("CUSTNAME");
+        lookup->SetSize(50);
+        lookup->SetFieldKind(fkLookup);
+        lookup->SetKeyFields("CUST");
+        lookup->SetLookupDataSet(Customers);
+        lookup->SetLookupKeyFields("ID");
+        lookup->SetLookupResultField("NAME");
+        lookup->SetDataSet(Orders);
+        OrderSource = new TDataSource(Form);
+        OrderSource->SetDataSet(Orders);
+        Customers->Open();
+        Orders->Open();
+
+        Combo = new TDBLookupComboboxEh(Form);
+        Combo->SetParent(Form);
+        Combo->SetBounds(10, 10, 220, 24);
+        Combo->SetDataSource(OrderSource);
+        Combo->SetDataField("CUST");
+        Combo->SetListSource(CustomerSource);
+        Combo->SetKeyFieldName("ID");
+        Combo->SetListFieldName("NAME;ID");
+        TLookupComboboxDropDownBoxEh* box = Combo->GetDropDownBox();
+        box->GetSpecRow()->SetCellsText("(none)");
+        box->GetSpecRow()->SetVisible(true);
+        box->SetShowTitles(true);
+        box->SetSizable(true);
+
+        LookupGrid = new TDBLookupGridEh(Form);
+        LookupGrid->SetParent(Form);
+        LookupGrid->SetBounds(250, 10, 230, 150);
+        LookupGrid->SetDataSource(OrderSource);
+        LookupGrid->SetDataFieldName("CUSTNAME");
+        LookupGrid->SetShowTitles(true);
+        LookupGrid->GetSpecRow()->SetCellsText("(none)");
+        LookupGrid->GetSpecRow()->SetVisible(true);
+
+        Grid = new TDBGridEh(Form);
+        Grid->SetParent(Form);
+        Grid->SetBounds(10, 180, 470, 200);
+        Grid->SetDataSource(OrderSource);
+        Form->Show();
+        Harness.ProcessMessages();
+    }
+    void TearDown() override
+    {
+        delete Form;
+        Harness.ProcessMessages();
+        std::filesystem::remove(File);
+    }
+    TColumnEh* NameColumn()
+    {
+        for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i)
+            if (Grid->GetColumns()->GetColumn(i)->GetFieldName() == "CUSTNAME")
+                return Grid->GetColumns()->GetColumn(i);
+        return nullptr;
+    }
+
+    TTestHarness Harness;
+    std::string File;
+    TForm* Form = nullptr;
+    TADOConnection* Connection = nullptr;
+    TADOTable* Customers = nullptr;
+    TADOTable* Orders = nullptr;
+    TDataSource* CustomerSource = nullptr;
+    TDataSource* OrderSource = nullptr;
+    TDBLookupComboboxEh* Combo = nullptr;
+    TDBLookupGridEh* LookupGrid = nullptr;
+    TDBGridEh* Grid = nullptr;
+};
+
+TEST_F(LookupEndToEnd, ChooseByKeysAndMousePostAndReadBack)
+{
+    // Record 1: the combo box shows the customer; type-ahead over Chinese
+    // names, then Alt+Down, Down and Enter.
+    ASSERT_EQ(Combo->GetText(), "Abbey Road Ltd");
+    EXPECT_EQ(LookupGrid->GetKeyDisplayText(), "Abbey Road Ltd");
+    Combo->SetFocus();
+    Harness.Type("张无");
+    EXPECT_EQ(Combo->GetText(), "张无忌仪器");
+    EXPECT_EQ(Combo->GetSelText(), "忌仪器");
+    Harness.Key(VK_DOWN, TShiftState{ssAlt});
+    ASSERT_TRUE(Combo->GetListVisible());
+    Harness.SaveCapture(Form, "lookup-e2e-form.png");
+    Harness.SaveCapture(Combo->GetDataList(), "lookup-e2e-popup.png");
+    Harness.Key(VK_DOWN);
+    Harness.Key(VK_RETURN);
+    EXPECT_FALSE(Combo->GetListVisible());
+    EXPECT_EQ(Combo->GetText(), "李四测量");
+    Orders->Post();
+    EXPECT_EQ(LookupGrid->GetKeyDisplayText(), "李四测量") << "the grid follows the record";
+
+    // Record 2: chosen with the mouse in the combo box's popup.
+    Orders->Next();
+    EXPECT_EQ(Combo->GetText(), "(none)");
+    Combo->SetFocus();
+    Harness.Key(VK_DOWN, TShiftState{ssAlt});
+    TPopupDataGridEh* popup = Combo->GetDataList();
+    // The record the popup shows on its second data row.
+    TDataLink* rows = popup->GetListLink();
+    const Integer active = rows->GetActiveRecord();
+    rows->SetActiveRecord(1);
+    const String clickedName = Customers->FieldByName("NAME")->GetText();
+    const String clickedId = Customers->FieldByName("ID")->GetText();
+    rows->SetActiveRecord(active);
+    const TRect row = popup->CellRect(popup->GetIndicatorOffset(), popup->GetTitleOffset() + 1);
+    Harness.Click(popup, Point(row.Left + 5, (row.Top + row.Bottom) / 2));
+    Harness.ProcessMessages();
+    EXPECT_FALSE(Combo->GetListVisible());
+    EXPECT_EQ(Combo->GetText(), clickedName);
+    Orders->Post();
+
+    // Record 3: the grid's lookup column drops the list; Down and Enter.
+    Orders->Next();
+    Grid->SetFocus();
+    Grid->SetSelectedIndex(NameColumn()->GetIndex());
+    Grid->SetEditorMode(true);
+    Harness.ProcessMessages();
+    TDBGridInplaceEdit* editor = Grid->GetDBInplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->GetEditKind(), iekLookupList);
+    Harness.Key(VK_DOWN, TShiftState{ssAlt});
+    ASSERT_TRUE(editor->GetDropDownShown());
+    ASSERT_EQ(editor->GetActiveDropDown(), NameColumn()->GetDataList());
+    EXPECT_EQ(NameColumn()->GetDataList()->GetKeyValue(), Variant(4));
+    Harness.SaveCapture(Form, "lookup-e2e-grid-editor.png");
+    Harness.Key(VK_DOWN);
+    Harness.Key(VK_RETURN);
+    EXPECT_FALSE(editor->GetDropDownShown());
+    EXPECT_EQ(editor->GetText(), "张无忌仪器");
+    Harness.Key(VK_RETURN); // the editor's text to the record
+    Grid->GetDataLink()->UpdateRecord();
+    Orders->Post();
+
+    Connection->Close();
+    EXPECT_EQ(ReadCustomers(File), (std::vector<String>{"6", clickedId, "5"}));
+}
+
+TEST_F(LookupEndToEnd, ScreenWithThePopupOpen)
+{
+    const char* target = std::getenv("STATION_SCREENSHOT");
+    if (!target || QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    const auto settle = [] {
+        for (int i = 0; i < 25; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    Combo->SetFocus();
+    settle();
+    Harness.Key(VK_DOWN, TShiftState{ssAlt});
+    settle();
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+}
+
+} // namespace
