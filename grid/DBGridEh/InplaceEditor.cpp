@@ -456,6 +456,8 @@ void TDBGridInplaceEdit::DropDown()
     } else if (FActiveDropDown == FLookupDropDown) {
         FLookupDropDown->GetSizeGrip()->SetVisible(column->GetDropDownSizing());
         FLookupDropDown->SetRowCount(FLookupDropDown->GetRowCount());
+        // Shown, the list holds a page: found again, its record comes with one.
+        FLookupDropDown->LocateKey();
         FLookupDropDown->SetUserResized(false);
     }
     FPickChosen = -1;
@@ -572,6 +574,7 @@ void TDBGridInplaceEdit::DropDownLookupList(TColumnEh* Column)
     TField* field = Column->GetField();
     TCustomDBGridEh* grid = DBGrid();
     TPopupDataGridEh* list = FLookupDropDown;
+    list->HandleNeeded(); // its columns are fitted in its window
     list->SetColor(GetColor());
     list->GetFont()->Assign(GetFont());
     list->SetSpecRow(Column->GetDropDownSpecRow());

@@ -324,6 +324,7 @@ void TCustomDBLookupComboboxEh::DropDown()
     if (OnDropDown)
         OnDropDown(this);
     TPopupDataGridEh* list = FDataList;
+    list->HandleNeeded(); // its columns are fitted in its window
     list->SetKeyValue(Null());
     list->SetSpecRow(FDropDownBox->GetSpecRow());
     list->SetColor(GetColor());
@@ -369,6 +370,8 @@ void TCustomDBLookupComboboxEh::DropDown()
     list->SetVisible(true);
     list->GetSizeGrip()->SetVisible(FDropDownBox->GetSizable());
     list->SetRowCount(list->GetRowCount());
+    // Shown, the list holds a page: found again, its record comes with one.
+    list->LocateKey();
     FListVisible = true;
     Repaint();
     list->SetUserResized(false);

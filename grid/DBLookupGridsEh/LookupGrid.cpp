@@ -400,6 +400,7 @@ bool TDBLookupGridEh::LocateKey()
             return false;
         if (!list->Locate(FKeyFieldName, key, TLocateOptions{}))
             return false;
+        FillListWindow();
         FKeyValue = key; // the move's events may have changed it
         if (MemTableSupport())
             SafeMoveTop(TCustomGridEh::GetRow() - GetVisibleRowCount() / 2, false);
@@ -407,6 +408,23 @@ bool TDBLookupGridEh::LocateKey()
     } catch (const Exception&) {
         return false;
     }
+}
+
+// A record found near the end leaves the link's window short of a page:
+// stepping back pulls the records before it in, stepping forward again keeps
+// them there.
+void TDBLookupGridEh::FillListWindow()
+{
+    TGridDataLinkEh* link = GetListLink();
+    TDataSet* list = ListDataSet();
+    if (MemTableSupport() || !link->GetActive() || !list)
+        return;
+    const Integer missing = link->GetBufferCount() - link->GetRecordCount();
+    if (missing <= 0)
+        return;
+    const Integer moved = list->MoveBy(-missing);
+    if (moved != 0)
+        list->MoveBy(-moved);
 }
 
 // ---- 6. Selection ----------------------------------------------------------------------------------

@@ -259,6 +259,7 @@ private:
     bool InDataBox(const TGridCoord& Cell);
     void ChooseDisplayField();
     void FirstListRecord();
+    void FillListWindow();
     Integer FindKeyBufferIndex(bool ViaMemTable);
 
     String FDataFieldName;

@@ -134,8 +134,10 @@ void TDBLookupGridEh::UpdateColumnsList()
     FSizeLock = true;
     try {
         const TScrollStyle bars = GetScrollBars();
-        if (FLookupAutoFitColWidths)
+        if (FLookupAutoFitColWidths) {
             TCustomDBGridEh::SetAutoFitColWidths(true);
+            LayoutChanged(); // the fit is the layout's
+        }
         for (Integer i = 0; i < GetColumns()->GetCount(); ++i) {
             TColumnEh* column = GetColumns()->GetColumn(i);
             column->SetBaseWidth(column->GetWidth());
