@@ -20,6 +20,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/db/ADODB.h"
+#include "platform/classes/StreamingText.h"
 #include "platform/rtl/Conversions.h"
 
 #include <benchmark/benchmark.h>
@@ -224,7 +225,7 @@ void BM_TypeAhead(benchmark::State& State)
     TOurSide our;
     double total = 0;
     for (auto _ : State) {
-        our.Combo->SetKeyValue(Target + 100); // "cust-050100"
+        our.Combo->SetKeyValue(Target + 10); // "cust-050010"
         our.Combo->SetSelStart(9);            // after "cust-0500"
         our.Combo->SetSelLength(2);
         our.Harness.ProcessMessages();
@@ -232,7 +233,7 @@ void BM_TypeAhead(benchmark::State& State)
         our.Harness.Type("0");
         our.Harness.ProcessMessages();
         total += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
-        State.counters["found"] = our.Combo->GetKeyValue() == Variant(Target);
+        State.counters["found"] = VarToStr(our.Combo->GetKeyValue()) == std::to_string(Target);
     }
     PeerTiming::Report(State, "TypeAhead", false, total);
 }

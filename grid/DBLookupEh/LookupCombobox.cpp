@@ -445,7 +445,9 @@ bool TCustomDBLookupComboboxEh::LocateKey()
         if (VarIsNull(key) || VarIsEmpty(key) || !list || !list->GetActive() ||
             !CompatibleVarValue(FKeyFields, key))
             return false;
-        if (!list->Locate(FKeyFieldName, key, TLocateOptions{}))
+        // On the key's record already: nothing to look for.
+        if (!VarEquals(list->GetFieldValues(FKeyFieldName), key) &&
+            !list->Locate(FKeyFieldName, key, TLocateOptions{}))
             return false;
         FKeyValue = key;
         return true;

@@ -398,7 +398,9 @@ bool TDBLookupGridEh::LocateKey()
         if (VarIsNull(key) || VarIsEmpty(key) || !list || !list->GetActive() ||
             !CompatibleVarValue(FKeyFields, key))
             return false;
-        if (!list->Locate(FKeyFieldName, key, TLocateOptions{}))
+        // On the key's record already: nothing to look for.
+        if (!VarEquals(list->GetFieldValues(FKeyFieldName), key) &&
+            !list->Locate(FKeyFieldName, key, TLocateOptions{}))
             return false;
         FillListWindow();
         FKeyValue = key; // the move's events may have changed it
