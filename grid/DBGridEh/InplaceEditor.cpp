@@ -595,13 +595,7 @@ void TDBGridInplaceEdit::DropDownLookupList(TColumnEh* Column)
     list->SetAutoFitColWidths(false);
     list->SetUseMultiTitle(Column->GetDropDownBox()->GetUseMultiTitle());
     list->SetListSource(FListDataSource);
-    const Integer wanted = Column->GetDropDownWidth();
-    if (wanted == -1)
-        list->SetClientWidth(list->GetColumnsWidthToFit());
-    else
-        list->SetWidth(wanted <= 0 ? GetWidth() : wanted);
-    if (list->GetWidth() < GetWidth())
-        list->SetWidth(GetWidth());
+    list->FitWidth(Column->GetDropDownWidth(), GetWidth());
     list->SetKeyValue(grid ? grid->GetEditKeyValue() : Variant(Null()));
     FDropDownColumnsMoved = false;
     list->OnColumnMoved = TMovedEvent(this, &TDBGridInplaceEdit::LookupColumnMoved);

@@ -9,14 +9,6 @@
 
 namespace {
 
-String JoinFieldNames(const TFieldsArrEh& Fields)
-{
-    String names;
-    for (TField* field : Fields)
-        names += (names.empty() ? "" : ";") + field->GetFieldName();
-    return names;
-}
-
 // The control's own key equality: a comparison that raises is a difference.
 bool SameKey(const Variant& A, const Variant& B)
 {
@@ -279,7 +271,7 @@ void TCustomDBLookupComboboxEh::UpdateDataFields()
                 FDataKeyFields = GetFieldsProperty(data, this, FDataFields[0]->GetKeyFields());
             else
                 FDataKeyFields = FDataFields;
-            FDataKeyFieldNames = JoinFieldNames(FDataKeyFields);
+            FDataKeyFieldNames = JoinFieldNamesEh(FDataKeyFields);
         }
         SetLookupMode(FDataFields.size() == 1 && FDataFields[0]->GetFieldKind() == fkLookup);
         link->SetFieldName(FDataKeyFieldNames.empty() ? FDataFieldName : FDataKeyFieldNames);

@@ -349,13 +349,7 @@ void TCustomDBLookupComboboxEh::DropDown()
     list->SetListFieldIndex(static_cast<Integer>(display - FListFields.begin()));
     list->SetAutoFitColWidths(false);
     list->SetListSource(FListLink->GetDataSource());
-    const Integer wanted = FDropDownBox->GetWidth();
-    if (wanted == -1)
-        list->SetClientWidth(list->GetColumnsWidthToFit());
-    else
-        list->SetWidth(wanted <= 0 ? GetWidth() : wanted);
-    if (list->GetWidth() < GetWidth())
-        list->SetWidth(GetWidth());
+    list->FitWidth(FDropDownBox->GetWidth(), GetWidth());
     list->SetAutoFitColWidths(FDropDownBox->GetAutoFitColWidths());
     list->SetKeyValue(FKeyValue);
     list->SetReadOnly(!CanModify(false));

@@ -37,18 +37,15 @@ bool IsSearchableField(const TField* Field)
            (kind == fkData || kind == fkInternalCalc);
 }
 
-String JoinFieldNames(const TFieldsArrEh& Fields)
+} // namespace
+
+String JoinFieldNamesEh(const TFieldsArrEh& Fields)
 {
     String names;
-    for (TField* field : Fields) {
-        if (!names.empty())
-            names += ";";
-        names += field->GetFieldName();
-    }
+    for (TField* field : Fields)
+        names += (names.empty() ? "" : ";") + field->GetFieldName();
     return names;
 }
-
-} // namespace
 
 // ---- 1. Data link ------------------------------------------------------------------------------
 
@@ -162,7 +159,7 @@ void TDBLookupGridEh::UpdateDataFields()
             FDataKeyFields = GetFieldsProperty(data, this, FDataFields[0]->GetKeyFields());
         else
             FDataKeyFields = FDataFields;
-        FDataKeyFieldNames = JoinFieldNames(FDataKeyFields);
+        FDataKeyFieldNames = JoinFieldNamesEh(FDataKeyFields);
     }
     SetLookupMode(FDataFields.size() == 1 && FDataFields[0]->GetFieldKind() == fkLookup);
     DataLinkRecordChanged(nullptr);

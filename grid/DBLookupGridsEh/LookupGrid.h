@@ -25,6 +25,9 @@
 
 class TDBLookupGridEh;
 
+// The fields' names joined by ';'.
+String JoinFieldNamesEh(const TFieldsArrEh& Fields);
+
 // ---- The data link to the data dataset -------------------------------------------------------
 class TLookupGridDataLinkEh : public TDataLink {
     STATION_CLASS(TLookupGridDataLinkEh, TDataLink)

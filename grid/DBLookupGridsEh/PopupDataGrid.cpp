@@ -57,6 +57,16 @@ void TPopupDataGridEh::CreateWnd()
         FSizeGrip->UpdatePosition();
 }
 
+void TPopupDataGridEh::FitWidth(Integer DropDownWidth, Integer OwnerWidth)
+{
+    if (DropDownWidth == -1)
+        SetClientWidth(GetColumnsWidthToFit());
+    else
+        SetWidth(DropDownWidth <= 0 ? OwnerWidth : DropDownWidth);
+    if (GetWidth() < OwnerWidth)
+        SetWidth(OwnerWidth);
+}
+
 void TPopupDataGridEh::UpdateBorderWidth()
 {
     FBorderWidth = GetCtl3D() ? 1 : 0;

@@ -27,6 +27,9 @@ public:
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyUp(Word& Key, TShiftState Shift) override;
 
+    // The drop-down's width: -1 fits the columns, 0 or less takes the
+    // owner's, more is taken as it is; never narrower than the owner.
+    void FitWidth(Integer DropDownWidth, Integer OwnerWidth);
     TSizeGripEh* GetSizeGrip() const { return FSizeGrip; }
     bool GetUserResized() const { return FUserResized; }
     void SetUserResized(bool Value) { FUserResized = Value; }
