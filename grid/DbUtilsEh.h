@@ -101,6 +101,11 @@ public:
                             TLocateTextOptionsEh Options, TLocateTextDirectionEh Direction,
                             TLocateTextMatchingEh Matching,
                             TLocateTextTreeFindRangeEh TreeFindRange);
+    // The records of BookmarkList to ToRecNo inside the dataset, for a grid
+    // Sender (MoveDataSetRecordsEh); answers whether the dataset can be
+    // modified, also when CheckOnly.
+    virtual bool MoveRecords(TObject* Sender, TBMListEh* BookmarkList, Integer ToRecNo,
+                             bool CheckOnly);
     // Nothing here.
     virtual void ApplySorting(TObject* Sender, TDataSet* DataSet, bool IsReopen);
     virtual void ApplyFilter(TObject* Sender, TDataSet* DataSet, bool IsReopen);

@@ -56,8 +56,14 @@ public:
 
     // ---- Virtual operations, in slot order -------------------------------------------------
     virtual bool AcquireFocus();
-    virtual void BeginDataRowDrag() {}
-    virtual void CalcLeftMoveLine() {}
+    // May refuse a row drag about to start (Origin, Destination: grid rows).
+    virtual bool BeginDataRowDrag(Integer& Origin, Integer& Destination, const TPoint& MousePt)
+    {
+        (void)Origin, (void)Destination, (void)MousePt;
+        return true;
+    }
+    // The left end of the move marker for ARow; sets the tree level.
+    virtual Integer CalcLeftMoveLine(Integer ARow, const TPoint& MousePt, Integer& TreeLevel);
     virtual bool CanDrawFocusRowRect();
     virtual bool CanEditorMode();
     virtual bool CanFilterEditShow();
@@ -66,7 +72,8 @@ public:
     virtual bool CellIsMultiSelected(Integer ACol, Integer ARow, Integer DataCol,
                                      const TBookmark& Bookmark);
     virtual bool CellTreeElementMouseDown(Integer X, Integer Y, bool CheckOnly);
-    virtual bool CheckBeginRowMoving() { return false; }
+    // A press on a record's indicator that starts moving records.
+    virtual bool CheckBeginRowMoving(Integer MouseX, Integer MouseY, bool CheckOnly);
     virtual TInplaceFilterEditEh* CreateFilterEditor();
     // 1 while STFilter shows the filter row.
     virtual Integer GetSubTitleRows();
@@ -87,24 +94,26 @@ public:
     virtual bool NeedBufferedPaint();
     virtual void DataChanged();
     virtual void DefineFieldMap();
-    virtual void DoAfterSizeChanged() {}
+    virtual void DoAfterSizeChanged();
     virtual void DrawBorder();
     virtual void DrawCellTreeArea(Integer ACol, Integer ARow, TGridDrawState State,
                                   const TRect& ARect, bool Down3D);
     virtual void DrawSubTitleCell(Integer ACol, Integer ARow, Integer DataCol, Integer DataRow,
                                   TCellTypeEh CellType, TRect ARect, TGridDrawState State,
                                   bool& Highlighted);
-    virtual void EndRowMoving() {}
+    virtual void EndRowMoving(Integer MouseX, Integer MouseY, bool Accept);
     virtual void GetDatasetFieldList(std::vector<TField*>& FieldList);
     virtual void LayoutChanged();
     virtual void LinkActive(bool Value);
-    virtual void MoveDataRowAndScroll() {}
+    // Moves the target row (and the view past the data area's edges).
+    virtual void MoveDataRowAndScroll(Integer MousePos, Integer CellHit, TGridDrawInfoEh& DrawInfo,
+                                      const TPoint& MousePt);
     virtual void Scroll(Integer Distance);
     virtual void SelectionActiveChanged();
     virtual void SetColumnAttributes();
     virtual void SetFilterValue(Integer DataCol);
     virtual void ShowEditor();
-    virtual void TimerScroll() {}
+    virtual void TimerScroll();
     virtual void UpdateActive();
     virtual void UpdateFilterEditProps(Integer DataCol);
     virtual void UpdateHorzExtScrollBar();
@@ -126,8 +135,10 @@ public:
     virtual void DefaultApplySorting();
     // With dghAutoSortMarking: OnSortMarkingChanged, else DefaultApplySorting.
     virtual void DoSortMarkingChanged();
-    virtual void DefaultBuildIndicatorTitleMenu() {}
-    virtual void DefaultIndicatorTitleMouseDown() {}
+    // Through the center; until it builds menus the menu stays empty.
+    virtual void DefaultBuildIndicatorTitleMenu(TPopupMenu*& PopupMenu);
+    virtual void DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button,
+                                                TShiftState Shift, Integer X, Integer Y);
 
     // ---- Overridable makers and event dispatchers --------------------------------------------
     virtual TColumnDefValuesEh* CreateColumnDefValues();
@@ -356,8 +367,36 @@ public:
     const String& GetInplaceSearchText() const { return FInplaceSearchText; }
     Integer GetInplaceSearchTimeOut() const { return FInplaceSearchTimeOut; }
     bool GetInplaceSearchTimerOn() const { return FInplaceSearchTimerOn; }
+    // ---- Keyboard (Keys.cpp) ----------------------------------------------------------------
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(Char& Key) override;
+    void KeyUp(Word& Key, TShiftState Shift) override;
+    // Makes RawCol (a grid column) current, skipping hidden columns in
+    // Direction; Select extends the cell rectangle.
+    void MoveCol(Integer RawCol, Integer Direction, bool Select);
+    // The character WM_CHAR is handling, all its bytes; empty outside.
+    const String& GetCompleteKeyPress() const { return FCompleteKeyPress; }
+    // ---- Mouse, sizing and title buttons (Mouse.cpp) ------------------------------------------
+    TDBGridEhState GetGridStateEh() const { return FGridStateEh; }
+    bool GetTracking() const { return FTracking; }
+    // Data cells in pixels.
+    TRect DataRect();
+    void TrackButton(Integer X, Integer Y);
+    void StopTracking();
+    void CalcFrozenSizingState(Integer X, Integer Y, TDBGridEhState& State, Integer& Index,
+                               Integer& SizingPos, Integer& SizingOfs);
+    bool FrozenSizing(Integer X, Integer Y);
+    using TCustomGridEh::DrawSizingLine;
+    void DrawSizingLine(Integer GridWidth, Integer GridHeight);
+    void IndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState Shift,
+                                 Integer X, Integer Y);
+    void BuildIndicatorTitleMenu(TPopupMenu*& PopupMenu);
+    bool GetSortMarkingPending() const { return FSortMarkingPending; }
+    // The move marker (drawn twice it vanishes).
+    void DrawDataRowMove(Integer X1, Integer X2);
+    void HideDataRowMove();
+    bool GetMoveMarkerVisible() const { return FMoveMarkerVisible; }
+    Integer GetMoveTargetRow() const { return FMoveTargetRow; }
     // ---- Record moving and the auto-scroll timer (MoveRecords.cpp) -----------------------
     // Timer 1, shared with the base grid's own mouse timer.
     void ResetTimer(Integer Interval);
@@ -505,6 +544,23 @@ protected:
     void WMCommand(TWMCommand& Message);
     void WMTimer(TWMTimer& Message);
     void WMChar(TWMChar& Message);
+    void WMGetDlgCode(TWMGetDlgCode& Message);
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+    void CalcSizingState(Integer X, Integer Y, TGridState& State, Integer& Index,
+                         Integer& SizingPos, Integer& SizingOfs,
+                         TGridDrawInfoEh& FixedInfo) override;
+    void WMLButtonDown(TWMMouse& Message);
+    void WMRButtonDown(TWMMouse& Message);
+    void WMSetCursor(TWMSetCursor& Message);
+    void WMSize(TWMSize& Message);
+    void WMSetFocus(TWMSetFocus& Message);
+    void WMKillFocus(TWMKillFocus& Message);
+    void WMCancelMode(TMessage& Message);
+    void CMCancelMode(TMessage& Message);
     void ChangeScale(Integer M, Integer D) override;
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
@@ -552,12 +608,43 @@ protected:
 private:
     friend struct TDBGridPainter;
     bool SearchEligible();
-    bool SearchKeyPress(Char Key);
+    TColumnEh* CurrentColumn();
+    void StartFilterFromKeys();
+    void PlainKeyDown(Word Key, TShiftState Shift);
+    void CtrlKeyDown(Word Key, TShiftState Shift);
+    bool ConfirmDelete();
+    void TreeNodeKey(Word Key);
+    bool EmptyInsertedRecord();
+    void DownStep(bool Select, TShiftState Shift);
+    void UpStep(bool Select, TShiftState Shift);
+    void TabStep(bool Forward);
+    String FCompleteKeyPress;
+    String FCharBytes; // a UTF-8 character still arriving
+    bool FSortMarkingPending = false;
+    bool FColExitGuard = false;
+    // Mouse state (Mouse.cpp).
+    TDBGridEhState FGridStateEh = dgsNormal;
+    bool FTracking = false, FRecordTracking = false, FDataTracking = false;
+    bool FRightTitle = false, FPendingDrag = false, FDragCapable = false;
+    bool FMovingByMouse = true, FRowSizingEnded = false;
+    TPoint FMouseDownPt, FLastMousePt;
+    TShiftState FLastShift;
+    TGridCoord FPressedValueCell{-1, -1};
+    Integer FSizingIndexEh = -1, FSizingPosEh = 0, FSizingOfsEh = 0;
+    bool DataPress(TGridCoord Cell, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+    bool ColumnSelectHit(Integer X, Integer Y);
+    void TitleRelease(TShiftState Shift, Integer X, Integer Y);
+    void CancelModeEh();
+    void TimerTick();
+    // Row moving (MoveRecords.cpp).
+    Integer FMoveStartRow = -1, FMoveTargetRow = -1;
+    Integer FMoveStartLevel = -1, FMoveTargetLevel = -1;
+    Integer FMoveMarkerX = 0, FMoveMarkerX1 = 0, FMoveMarkerX2 = 0;
+    bool FMoveMarkerVisible = false;
     Variant FEditKeyValue;
     bool FInplaceSearching = false;
     bool FInplaceSearchingInProcess = false;
     String FInplaceSearchText;
-    String FSearchCharBytes; // a UTF-8 character still arriving
     Integer FInplaceSearchTimeOut = -1;
     bool FInplaceSearchTimerOn = false;
     friend class TColumnEh;

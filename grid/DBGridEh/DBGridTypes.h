@@ -26,6 +26,9 @@ STATION_ENUM(TDBGridEhAllowedOperation, alopInsertEh, alopUpdateEh, alopDeleteEh
 using TDBGridEhAllowedOperations = TSet<TDBGridEhAllowedOperation, 8>;
 
 STATION_ENUM(TDBGridEhSelectionType, gstNon, gstRecordBookmarks, gstRectangle, gstColumns, gstAll)
+// The grid's own mouse operation, beside the base grid's state.
+STATION_ENUM(TDBGridEhState, dgsNormal, dgsRowSelecting, dgsColSelecting, dgsRectSelecting,
+             dgsPosTracing, dgsTitleDown, dgsColSizing, dgsRowMoving)
 using TDBGridEhAllowedSelections = TSet<TDBGridEhSelectionType, 8>;
 
 STATION_ENUM(TDBGridEhEditAction, geaCutEh, geaCopyEh, geaPasteEh, geaDeleteEh, geaSelectAllEh)

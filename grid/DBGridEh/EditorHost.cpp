@@ -1,7 +1,7 @@
 // The grid's side of editing: making its editor, the pending key value,
 // edit permissions, the editor's notifications (WM_COMMAND), the value
 // from the record above, and the in-place search with its time-out
-// (timer 2) and keys.
+// (timer 2); its keys are in Keys.cpp.
 
 #include "grid/DBGridEh/CustomDBGrid.h"
 #include "grid/DBGridEh/FilterEdit.h"
@@ -121,6 +121,8 @@ void TCustomDBGridEh::WMTimer(TWMTimer& Message)
         return;
     }
     STATION_INHERITED_MESSAGE(Message);
+    if (Message.TimerID == 1)
+        TimerTick(); // the auto-scroll (MoveRecords.cpp)
 }
 
 // ---- Value from the record above ---------------------------------------------------------------
@@ -239,53 +241,6 @@ bool TCustomDBGridEh::SelectCell(Integer ACol, Integer ARow)
     return inherited::SelectCell(ACol, ARow);
 }
 
-// The search's keys; everything else is the base grid's.
-void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift)
-{
-    const TShortCut shortCut = ShortCut(Key, Shift);
-    if (shortCut == DBGridEhInplaceSearchKey && FOptionsEh.Contains(dghIncSearch)) {
-        if (FInplaceSearching && FOptionsEh.Contains(dghDialogFind) &&
-            DBGridEhFindDialogKey == DBGridEhInplaceSearchKey) {
-            StopInplaceSearch();
-            ExecuteFindDialog(String(), IsFindDialogShowAsModal());
-        } else {
-            StartInplaceSearch(String(), -1, ltdAllEh);
-        }
-        Key = 0;
-        return;
-    }
-    if (FInplaceSearching) {
-        if ((Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_F2) && Shift.Empty()) {
-            StopInplaceSearch();
-            Key = 0;
-            return;
-        }
-        if (shortCut == DBGridEhInplaceSearchNextKey || shortCut == DBGridEhInplaceSearchPriorKey) {
-            StartInplaceSearch(String(), FInplaceSearchTimeOut,
-                               shortCut == DBGridEhInplaceSearchNextKey ? ltdDownEh : ltdUpEh);
-            Key = 0;
-            return;
-        }
-        if (Key == VK_BACK && Shift.Empty()) {
-            // A whole character, whatever its bytes.
-            std::size_t end = FInplaceSearchText.size();
-            while (end > 0 && (static_cast<unsigned char>(FInplaceSearchText[end - 1]) & 0xC0) == 0x80)
-                --end;
-            FInplaceSearchText.resize(end > 0 ? end - 1 : 0);
-            InvalidateRow(TCustomGridEh::GetRow());
-            StartInplaceSearchTimer();
-            Key = 0;
-            return;
-        }
-    }
-    if (shortCut == DBGridEhSetValueFromPrevRecordKey) {
-        SetValueFromPrevRecord();
-        Key = 0;
-        return;
-    }
-    inherited::KeyDown(Key, Shift);
-}
-
 bool TCustomDBGridEh::SearchEligible()
 {
     if (FInplaceSearching)
@@ -303,58 +258,4 @@ bool TCustomDBGridEh::SearchEligible()
         return true;
     return FOptionsEh.Contains(dghPreferIncSearch) && !FOptions.Contains(dgAlwaysShowEditor) &&
            !InplaceEditorVisible();
-}
-
-// A printable character while the search may take it extends the search.
-// The bytes of a UTF-8 character may come one message each: the search
-// waits for the whole character.
-bool TCustomDBGridEh::SearchKeyPress(Char Key)
-{
-    const auto code = static_cast<unsigned char>(Key);
-    const bool trailByte = (code & 0xC0) == 0x80;
-    if (trailByte && !FSearchCharBytes.empty()) {
-        FSearchCharBytes += Key;
-    } else {
-        FSearchCharBytes.clear();
-        if (code < 32 || !SearchEligible())
-            return false;
-        FSearchCharBytes = String(1, Key);
-    }
-    const auto lead = static_cast<unsigned char>(FSearchCharBytes[0]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (HandleAllocated()) {
-        TMsg next{};
-        while (FSearchCharBytes.size() < length &&
-               PeekMessage(&next, GetHandle(), WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
-               (next.wParam & 0xC0) == 0x80) {
-            PeekMessage(&next, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
-            FSearchCharBytes += static_cast<char>(next.wParam);
-        }
-    }
-    if (FSearchCharBytes.size() < length)
-        return true; // the rest of the character is still to come
-    const String typed = FSearchCharBytes;
-    FSearchCharBytes.clear();
-    StartInplaceSearch(typed,
-                       FInplaceSearching ? FInplaceSearchTimeOut : DBGridEhInplaceSearchTimeOut,
-                       ltdAllEh);
-    return true;
-}
-
-void TCustomDBGridEh::KeyPress(Char& Key)
-{
-    if (SearchKeyPress(Key)) {
-        Key = '\0';
-        return;
-    }
-    inherited::KeyPress(Key);
-}
-
-// The base grid hands characters to the editor before any key press; the
-// search comes first.
-void TCustomDBGridEh::WMChar(TWMChar& Message)
-{
-    if (SearchKeyPress(static_cast<Char>(Message.CharCode)))
-        return;
-    STATION_INHERITED_MESSAGE(Message);
 }

@@ -61,6 +61,15 @@ STATION_MESSAGE(WM_HSCROLL, WMHScroll)
 STATION_MESSAGE(WM_COMMAND, WMCommand)
 STATION_MESSAGE(WM_TIMER, WMTimer)
 STATION_MESSAGE(WM_CHAR, WMChar)
+STATION_MESSAGE(WM_GETDLGCODE, WMGetDlgCode)
+STATION_MESSAGE(WM_LBUTTONDOWN, WMLButtonDown)
+STATION_MESSAGE(WM_RBUTTONDOWN, WMRButtonDown)
+STATION_MESSAGE(WM_SETCURSOR, WMSetCursor)
+STATION_MESSAGE(WM_SIZE, WMSize)
+STATION_MESSAGE(WM_SETFOCUS, WMSetFocus)
+STATION_MESSAGE(WM_KILLFOCUS, WMKillFocus)
+STATION_MESSAGE(WM_CANCELMODE, WMCancelMode)
+STATION_MESSAGE(CM_CANCELMODE, CMCancelMode)
 STATION_MESSAGE_MAP_END
 
 TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomGridEh(AOwner)
@@ -443,7 +452,7 @@ String TCustomDBGridEh::GetFieldValue(Integer ACol)
 
 void TCustomDBGridEh::SetSelectedIndex(Integer Value)
 {
-    MoveColRow(DataToRawColumn(Value), TCustomGridEh::GetRow(), false, true);
+    MoveCol(DataToRawColumn(Value), 0, false);
 }
 
 TField* TCustomDBGridEh::GetSelectedField()

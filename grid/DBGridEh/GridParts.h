@@ -111,8 +111,9 @@ public:
     virtual void ApplySorting(TCustomDBGridEh* Grid);
     virtual void DefaultApplyFilter(TCustomDBGridEh* Grid);
     virtual void DefaultApplySorting(TCustomDBGridEh* Grid);
-    // Record moving goes to the dataset's features; without them nothing
-    // moves and the answer is false (MoveRecords.cpp).
+    // Record moving goes to the features registered for the grid's
+    // dataset; without them nothing moves and the answer is false
+    // (MoveRecords.cpp).
     virtual bool DefaultMoveRecords(TCustomDBGridEh* AGrid, TBMListEh* BookmarkList,
                                     Integer ToRecNo, bool CheckOnly);
     virtual bool MoveRecords(TCustomDBGridEh* AGrid, TBMListEh* BookmarkList, Integer ToRecNo,

@@ -3,6 +3,7 @@
 #include "grid/DBGridEh/MoveRecords.h"
 
 #include "grid/DBGridEh/CustomDBGrid.h"
+#include "grid/DbUtilsEh.h"
 
 #include <algorithm>
 #include <vector>
@@ -126,9 +127,23 @@ bool MoveDataSetRecordsEh(TCustomDBGridEh* Grid, TBMListEh* BookmarkList, Intege
 
 // ---- The center ---------------------------------------------------------------------------
 
-bool TDBGridEhCenter::DefaultMoveRecords(TCustomDBGridEh*, TBMListEh*, Integer, bool)
+bool TDatasetFeaturesEh::MoveRecords(TObject* Sender, TBMListEh* BookmarkList, Integer ToRecNo,
+                                     bool CheckOnly)
 {
-    return false; // no dataset features are registered
+    auto* grid = dynamic_cast<TDBGridEh*>(Sender);
+    if (!grid)
+        return false;
+    return MoveDataSetRecordsEh(grid, BookmarkList, ToRecNo, CheckOnly);
+}
+
+bool TDBGridEhCenter::DefaultMoveRecords(TCustomDBGridEh* AGrid, TBMListEh* BookmarkList,
+                                         Integer ToRecNo, bool CheckOnly)
+{
+    TDataSource* source = AGrid ? AGrid->GetDataSource() : nullptr;
+    TDataSet* dataSet = source ? source->GetDataSet() : nullptr;
+    if (TDatasetFeaturesEh* features = GetDatasetFeaturesForDataSet(dataSet))
+        return features->MoveRecords(AGrid, BookmarkList, ToRecNo, CheckOnly);
+    return false;
 }
 
 bool TDBGridEhCenter::MoveRecords(TCustomDBGridEh* AGrid, TBMListEh* BookmarkList, Integer ToRecNo,
@@ -228,4 +243,283 @@ void TCustomDBGridEh::StopTimer()
         KillTimer(GetHandle(), 1);
     FTimerActive = false;
     FTimerInterval = -1;
+}
+
+// ---- Dragging records by their indicator ----------------------------------------------------
+
+bool TCustomDBGridEh::CheckBeginRowMoving(Integer MouseX, Integer MouseY, bool CheckOnly)
+{
+    if (!FDataLink->GetActive() || !FOptionsEh.Contains(dghRecordMoving))
+        return false;
+    const TGridCoord cell = MouseCoord(MouseX, MouseY);
+    TDataSet* ds = FDataLink->GetDataSet();
+    if (cell.X < 0 || cell.X >= FIndicatorOffset || cell.Y < FTitleOffset ||
+        cell.Y >= FTitleOffset + DataRowCount() || (ds->GetEof() && ds->GetBof()))
+        return false;
+    TBookmark mark;
+    bool selected = false;
+    InstantReadRecordEnter(cell.Y - FTitleOffset);
+    try {
+        mark = ds->GetBookmark();
+        selected = FRowBookmarks->GetCurrentRowSelected();
+        FMoveStartLevel =
+            FMemTable && FMemTable->GetIsTreeView() ? FMemTable->GetTreeNodeLevel() : -1;
+    } catch (...) {
+        InstantReadRecordLeave();
+        throw;
+    }
+    InstantReadRecordLeave();
+    if (CanSelectType(gstRecordBookmarks)) {
+        const TShiftState shift = KeyboardStateToShiftState();
+        if (!selected || shift.Contains(ssShift) || shift.Contains(ssAlt) ||
+            shift.Contains(ssCtrl))
+            return false;
+    }
+    if (CheckOnly)
+        return true;
+    FMoveStartRow = FMoveTargetRow = cell.Y;
+    FMoveBookmark = mark;
+    if (!BeginDataRowDrag(FMoveStartRow, FMoveTargetRow, TPoint{MouseX, MouseY}))
+        return true;
+    FGridStateEh = dgsRowMoving;
+    Update();
+    FMoveMarkerX = CalcLeftMoveLine(FMoveTargetRow, TPoint{MouseX, MouseY}, FMoveTargetLevel);
+    DrawDataRowMove(FMoveMarkerX, GetClientWidth());
+    ResetTimer(60);
+    FTracking = true;
+    return true;
+}
+
+Integer TCustomDBGridEh::CalcLeftMoveLine(Integer ARow, const TPoint& MousePt, Integer& TreeLevel)
+{
+    if (!FMemTable || !FMemTable->GetIsTreeView() || FVisibleColumns.GetCount() == 0) {
+        TreeLevel = -1;
+        return 0;
+    }
+    constexpr Integer Step = 18;
+    const Integer left = CellRect(FIndicatorOffset + FVisibleColumns[0]->GetIndex(), 0).Left;
+    const Integer row = std::clamp(ARow, Integer(FTitleOffset), std::max(Integer(FTitleOffset), GetRowCount() - 1));
+    Integer level = 0, limit = 0, next = 0;
+    InstantReadRecordEnter(row - FTitleOffset);
+    try {
+        level = FMemTable->GetTreeNodeLevel();
+        limit = FMemTable->GetTreeNodeLimitLevel();
+        next = FMemTable->GetNextTreeNodeLevel();
+    } catch (...) {
+        InstantReadRecordLeave();
+        throw;
+    }
+    InstantReadRecordLeave();
+    if (next <= 0)
+        next = 1;
+    TreeLevel = level;
+    Integer x = level * Step + left;
+    Integer compare = x;
+    if (row > FMoveStartRow) {
+        TreeLevel = next;
+        limit = level;
+        x = next * Step + left;
+    }
+    if (row >= FMoveStartRow)
+        compare = next * Step + left;
+    if (MousePt.X > compare) {
+        TreeLevel = std::min((MousePt.X - left) / Step, limit + 1);
+        x = TreeLevel * Step + left;
+    }
+    return x;
+}
+
+void TCustomDBGridEh::DrawDataRowMove(Integer X1, Integer X2)
+{
+    if (FGridStateEh != dgsRowMoving || !HandleAllocated())
+        return;
+    const TRect r = CellRect(0, FMoveTargetRow);
+    bool bottom = FMoveTargetRow > FMoveStartRow;
+    if (FMoveTargetRow == FMoveStartRow)
+        bottom = FMoveTargetLevel < FMoveStartLevel;
+    const Integer y = bottom ? r.Bottom : r.Top;
+    TCanvas* canvas = GetCanvas();
+    TPen* pen = canvas->GetPen();
+    const TPenStyle oldStyle = pen->GetStyle();
+    const TPenMode oldMode = pen->GetMode();
+    const Integer oldWidth = pen->GetWidth();
+    const TColor oldColor = pen->GetColor();
+    pen->SetStyle(psDot);
+    pen->SetMode(pmXor);
+    pen->SetWidth(5);
+    pen->SetColor(static_cast<TColor>(0xC0C0C0));
+    canvas->MoveTo(X1, y);
+    canvas->LineTo(X2, y);
+    canvas->MoveTo(X1, y - 5);
+    canvas->LineTo(X1, y + 5);
+    pen->SetStyle(oldStyle);
+    pen->SetMode(oldMode);
+    pen->SetWidth(oldWidth);
+    pen->SetColor(oldColor);
+    FMoveMarkerX1 = X1;
+    FMoveMarkerX2 = X2;
+    FMoveMarkerVisible = !FMoveMarkerVisible;
+}
+
+void TCustomDBGridEh::HideDataRowMove()
+{
+    if (FMoveMarkerVisible)
+        DrawDataRowMove(FMoveMarkerX1, FMoveMarkerX2);
+}
+
+void TCustomDBGridEh::MoveDataRowAndScroll(Integer MousePos, Integer CellHit,
+                                           TGridDrawInfoEh& DrawInfo, const TPoint& MousePt)
+{
+    Integer level = -1;
+    const Integer x = CalcLeftMoveLine(CellHit, MousePt, level);
+    const TRect data = DataRect();
+    const Integer firstData = FTitleOffset;
+    const Integer lastData = std::max(firstData, DrawInfo.Vert.LastFullCell);
+    if (CellHit == FMoveTargetRow && MousePos >= data.Top && MousePos < data.Bottom &&
+        x == FMoveMarkerX)
+        return;
+    TDataSet* ds = FDataLink->GetDataSet();
+    Integer candidate = CellHit < 0 ? FMoveTargetRow : CellHit;
+    const bool below = CellHit >= lastData + 1 || MousePos >= data.Bottom;
+    const bool above = CellHit >= 0 && CellHit < firstData;
+    if (below || above) {
+        HideDataRowMove();
+        if (below) {
+            ds->MoveBy(FDataLink->GetRecordCount() - 1 - FDataLink->GetActiveRecord());
+            ds->MoveBy(1);
+            candidate = std::min(lastData, FTitleOffset + DataRowCount() - 1);
+        } else {
+            ds->MoveBy(-FDataLink->GetActiveRecord());
+            ds->MoveBy(-1);
+            candidate = firstData;
+        }
+        Update();
+        CalcDrawInfo(DrawInfo);
+        DrawDataRowMove(FMoveMarkerX, GetClientWidth());
+    }
+    if (!MoveSelectedDataRows(candidate - FTitleOffset, level, true))
+        return;
+    HideDataRowMove();
+    FMoveTargetRow = candidate;
+    FMoveTargetLevel = level;
+    FMoveMarkerX = x;
+    DrawDataRowMove(FMoveMarkerX, GetClientWidth());
+}
+
+void TCustomDBGridEh::EndRowMoving(Integer MouseX, Integer MouseY, bool Accept)
+{
+    StopTimer();
+    HideDataRowMove();
+    FGridStateEh = dgsNormal;
+    if (!Accept)
+        return;
+    Integer from = FMoveStartRow, to = FMoveTargetRow;
+    if (!EndRowDrag(from, to, TPoint{MouseX, MouseY}))
+        return;
+    if (FMoveTargetRow == FMoveStartRow && FMoveTargetLevel == FMoveStartLevel)
+        return;
+    MoveSelectedDataRows(FMoveTargetRow - FTitleOffset, FMoveTargetLevel, false);
+}
+
+// ---- Auto-scroll while selecting ------------------------------------------------------------
+
+void TCustomDBGridEh::TimerScroll()
+{
+    if (!HandleAllocated() || !FDataLink->GetActive())
+        return;
+    const TRect data = DataRect();
+    if (FGridStateEh == dgsColSelecting) {
+        TPoint screen{};
+        GetCursorPos(&screen);
+        const TPoint pt = ScreenToClient(screen);
+        Integer distance = 0;
+        TDBGridEhSelectionCols* cols = FSelection->GetColumns();
+        auto select = [&](Integer Raw) {
+            const Integer dataCol = RawToDataColumn(Raw);
+            if (dataCol >= 0 && dataCol < FColumns->GetCount())
+                cols->SelectShift(FColumns->GetColumn(dataCol));
+        };
+        TGridDrawInfoEh info;
+        CalcDrawInfo(info);
+        if (pt.X >= data.Right) {
+            distance = pt.X - data.Right;
+            if (info.Horz.LastFullCell < GetColCount() - 1) {
+                SetLeftCol(GetLeftCol() + 1);
+                CalcDrawInfo(info);
+            }
+            select(info.Horz.LastFullCell);
+        } else if (pt.X < data.Left) {
+            distance = data.Left - pt.X;
+            if (GetLeftCol() > GetFixedCols())
+                SetLeftCol(GetLeftCol() - 1);
+            select(GetLeftCol());
+        } else {
+            return;
+        }
+        ResetTimer(std::max(0, 200 - 10 * distance));
+        return;
+    }
+    const TPoint pt = FLastMousePt;
+    Integer vert = 0, horz = 0, vdist = 0, hdist = 0;
+    if (pt.Y < data.Top) {
+        vert = -1;
+        vdist = data.Top - pt.Y;
+    } else if (pt.Y >= data.Bottom) {
+        vert = 1;
+        vdist = pt.Y - data.Bottom + 1;
+    }
+    if (pt.X < data.Left) {
+        horz = -1;
+        hdist = data.Left - pt.X;
+    } else if (pt.X >= data.Right) {
+        horz = 1;
+        hdist = pt.X - data.Right;
+    }
+    const Integer distance = std::max(vdist, hdist);
+    if (vert == 0 && horz == 0) {
+        StopTimer();
+        return;
+    }
+    TDataSet* ds = FDataLink->GetDataSet();
+    BeginUpdate();
+    try {
+        const Integer step = std::min(distance / 6, 8);
+        if (vert != 0 && FGridStateEh != dgsRectSelecting)
+            DoSelection(FLastShift.Contains(ssLeft), step * vert, false, true);
+        if (horz != 0 && FDataTracking) {
+            if (horz < 0 && GetLeftCol() > GetFixedCols())
+                SetLeftCol(GetLeftCol() - 1);
+            else if (horz > 0 && GetLeftCol() + GetVisibleColCount() < GetColCount())
+                SetLeftCol(GetLeftCol() + 1);
+        }
+        if (horz != 0 && FGridStateEh != dgsRowSelecting)
+            MoveCol(GetCol() + horz, horz > 0 ? 1 : -1, false);
+        if (FGridStateEh == dgsRectSelecting) {
+            if (vert != 0)
+                ds->MoveBy(step * vert);
+            FSelection->GetRect()->Select(GetSelectedIndex(), ds->GetBookmark(), true);
+        }
+    } catch (...) {
+        EndSelectionUpdate();
+        throw;
+    }
+    EndSelectionUpdate();
+    if (FUpdateLock == 0)
+        Update();
+    ResetTimer(std::max(0, 200 - 15 * distance));
+}
+
+void TCustomDBGridEh::TimerTick()
+{
+    if (FRecordTracking || FDataTracking || FGridStateEh == dgsColSelecting) {
+        TimerScroll();
+    } else if (FGridStateEh == dgsRowMoving) {
+        TPoint screen{};
+        GetCursorPos(&screen);
+        const TPoint pt = ScreenToClient(screen);
+        TGridDrawInfoEh info;
+        CalcDrawInfo(info);
+        const TGridCoord cell = CalcCoordFromPoint(pt.X, pt.Y, info);
+        MoveDataRowAndScroll(pt.Y, cell.Y, info, pt);
+    }
 }

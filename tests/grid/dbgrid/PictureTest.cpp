@@ -297,7 +297,7 @@ TEST_F(StationPicture, KeysAreHandledWhileTheRecordsAreCounted)
     bar.fMask = SIF_ALL;
     GetScrollInfo(Grid->GetHandle(), SB_VERT, &bar);
     EXPECT_EQ(bar.nMax, StationRows + 90000 + static_cast<int>(bar.nPage) - 1);
-    EXPECT_EQ(bar.nPos, 2);
+    EXPECT_EQ(bar.nPos, 3); // Down moved one record, Next another
 }
 
 // Run on a window system with STATION_SCREENSHOT naming the PNG, e.g.
