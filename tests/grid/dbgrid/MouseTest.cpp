@@ -1,0 +1,343 @@
+// The grid's mouse through real presses, moves and releases: title
+// buttons and column moving, editor opening, check boxes, record selection
+// in the indicator, the wheel, frozen sizing, records dragged by their
+// indicator and the auto-scroll timer.
+
+#include "PaintTestSupport.h"
+
+#include "grid/DbUtilsEh.h"
+
+#include <string>
+
+namespace {
+
+class Mouse : public TPaintFixture {
+protected:
+    void OpenNames(std::initializer_list<const char*> Names, TDBGridOptions Add = {})
+    {
+        OpenRows(Names);
+        Grid->SetOptions(Grid->GetOptions() + Add);
+        Show();
+    }
+    TPoint Mid(Integer Col, Integer Row)
+    {
+        const TRect r = Grid->CellRect(Col, Row);
+        return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    }
+    // Grid row of the record RecNo while the first record is at the top.
+    Integer RowOf(Integer RecNo) { return Grid->GetTitleOffset() + RecNo - 1; }
+    std::string Order()
+    {
+        std::string s;
+        const TBookmark keep = Table->GetBookmark();
+        for (Table->First(); !Table->GetEof(); Table->Next())
+            s += Table->FieldByName("NAME")->GetAsString();
+        Table->SetBookmark(keep);
+        return s;
+    }
+    std::string SelectedRecords()
+    {
+        std::string s;
+        const TBookmark keep = Table->GetBookmark();
+        for (Integer r = 1; r <= Table->GetRecordCount(); ++r) {
+            Table->SetRecNo(r);
+            s += Grid->GetRowBookmarks()->GetCurrentRowSelected() ? 'x' : '.';
+        }
+        Table->SetBookmark(keep);
+        return s;
+    }
+    void Pause() { Harness.Advance(1000); } // no double click
+};
+
+} // namespace
+
+TEST_F(Mouse, TitlePressesClickOrMoveTheColumn)
+{
+    struct Case {
+        const char* Name;
+        TMouseButton Button;
+        Integer Dx, Dy; // where the release is, from the press
+        Integer Clicks;
+        const char* FirstColumn;
+    };
+    const Case cases[] = {
+        {"still", mbLeft, 0, 0, 1, "NAME"},
+        {"three pixels sideways still clicks", mbLeft, 3, 0, 1, "NAME"},
+        {"dragged onto the next title moves it", mbLeft, 90, 0, 0, "CODE"},
+        {"released below the title", mbLeft, 0, 60, 0, "NAME"},
+        {"right drag moves it too", mbRight, 90, 0, 0, "CODE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TearDown();
+        SetUp();
+        OpenNames({"A", "B", "C"});
+        Column(0)->GetTitle()->SetTitleButton(true);
+        Integer clicks = 0;
+        Grid->OnTitleBtnClick = [&](TObject*, Integer, TColumnEh*) { ++clicks; };
+        const TPoint from = Mid(1, 0);
+        Harness.Drag(Grid, from, TPoint{from.X + c.Dx, from.Y + c.Dy}, c.Button, {}, 3);
+        EXPECT_EQ(clicks, c.Clicks);
+        EXPECT_EQ(Column(0)->GetFieldName(), c.FirstColumn);
+    }
+}
+
+TEST_F(Mouse, CtrlClicksOnTitlesSortOnceAtCtrlRelease)
+{
+    OpenNames({"A", "B", "C"});
+    Grid->SetOptionsEh(Grid->GetOptionsEh() +
+                       TDBGridEhOptions{dghAutoSortMarking, dghMultiSortMarking});
+    Column(0)->GetTitle()->SetTitleButton(true);
+    Column(1)->GetTitle()->SetTitleButton(true);
+    Integer sorts = 0;
+    Grid->OnSortMarkingChanged = [&](TObject*) { ++sorts; };
+    Harness.Click(Grid, Mid(1, 0), mbLeft, {ssCtrl});
+    Pause();
+    Harness.Click(Grid, Mid(2, 0), mbLeft, {ssCtrl});
+    EXPECT_EQ(sorts, 0);
+    EXPECT_EQ(Grid->GetSortMarkedColumns().GetCount(), 2);
+    Harness.KeyUp(VK_CONTROL);
+    EXPECT_EQ(sorts, 1);
+    Pause();
+    Harness.Click(Grid, Mid(1, 0));
+    EXPECT_EQ(sorts, 2) << "without Ctrl at once";
+}
+
+TEST_F(Mouse, APressOpensTheEditorOnlyOnTheCurrentCell)
+{
+    OpenNames({"A", "B", "C"});
+    Harness.Click(Grid, Mid(2, RowOf(2)));
+    EXPECT_EQ(Table->GetRecNo(), 2);
+    EXPECT_EQ(Grid->GetSelectedIndex(), 1);
+    EXPECT_FALSE(Grid->InplaceEditorVisible());
+    Pause();
+    Harness.Click(Grid, Mid(2, RowOf(2)));
+    EXPECT_TRUE(Grid->InplaceEditorVisible());
+
+    Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgAlwaysShowEditor});
+    Pause();
+    Harness.Click(Grid, Mid(1, RowOf(3)));
+    EXPECT_EQ(Table->GetRecNo(), 3);
+    EXPECT_TRUE(Grid->InplaceEditorVisible());
+}
+
+TEST_F(Mouse, ACheckBoxStepsOnReleaseOnTheSameCell)
+{
+    Table->GetFieldDefs()->Add("NAME", ftString, 20);
+    Table->GetFieldDefs()->Add("DONE", ftBoolean);
+    Table->Open();
+    Table->AppendRecord({String("A"), false});
+    Table->AppendRecord({String("B"), false});
+    Table->First();
+    Grid->SetDataSource(Source);
+    Show();
+    Column(1)->SetCheckboxes(true);
+    TField* done = Table->FieldByName("DONE");
+    Harness.Click(Grid, Mid(2, RowOf(1)));
+    EXPECT_TRUE(done->GetAsBoolean());
+    Pause();
+    Harness.Drag(Grid, Mid(2, RowOf(1)), Mid(1, RowOf(1)));
+    EXPECT_TRUE(done->GetAsBoolean()) << "released elsewhere";
+    Column(1)->SetDblClickNextVal(true);
+    Pause();
+    Harness.Click(Grid, Mid(2, RowOf(1)));
+    EXPECT_TRUE(done->GetAsBoolean()) << "a single click with DblClickNextVal";
+    Pause();
+    Harness.DoubleClick(Grid, Mid(2, RowOf(1)));
+    EXPECT_FALSE(done->GetAsBoolean());
+}
+
+TEST_F(Mouse, TheIndicatorSelectsRecords)
+{
+    struct Step {
+        const char* Name;
+        Integer From, To; // records pressed and released on
+        TShiftState Shift;
+        const char* Selected;
+    };
+    const Step steps[] = {
+        {"click", 2, 2, {}, ".x..."},
+        {"shift+click from the current", 4, 4, {ssShift}, ".xxx."},
+        {"ctrl+click adds", 1, 1, {ssCtrl}, "xxxx."},
+        {"ctrl+click again drops", 1, 1, {ssCtrl}, ".xxx."},
+        {"click clears the others", 4, 4, {}, "...x."},
+        {"drag", 1, 3, {}, "xxx.."},
+    };
+    OpenNames({"A", "B", "C", "D", "E"}, {dgMultiSelect});
+    for (const Step& s : steps) {
+        Pause();
+        Harness.Drag(Grid, Mid(0, RowOf(s.From)), Mid(0, RowOf(s.To)), mbLeft, s.Shift, 2);
+        EXPECT_EQ(SelectedRecords(), s.Selected) << s.Name;
+    }
+    Pause();
+    Harness.Click(Grid, Mid(0, 0));
+    EXPECT_EQ(Grid->GetSelection()->GetSelectionType(), gstNon) << "a selection is cleared";
+    Pause();
+    Harness.Click(Grid, Mid(0, 0));
+    EXPECT_EQ(Grid->GetSelection()->GetSelectionType(), gstAll);
+}
+
+TEST_F(Mouse, TheWheelMovesOneRecordAndRowSizingStartsInTheIndicatorOnly)
+{
+    OpenNames({"A", "B", "C", "D", "E"});
+    Harness.Wheel(Grid, Mid(1, RowOf(1)), -120);
+    EXPECT_EQ(Table->GetRecNo(), 2);
+    Harness.Wheel(Grid, Mid(1, RowOf(1)), 120);
+    EXPECT_EQ(Table->GetRecNo(), 1);
+
+    Grid->SetRowSizingAllowed(true);
+    Harness.ProcessMessages();
+    const TRect indicator = Grid->CellRect(0, RowOf(2));
+    const TRect data = Grid->CellRect(1, RowOf(2));
+    TGridDrawInfoEh info;
+    Grid->CalcDrawInfo(info);
+    struct Probe : TPaintGrid {
+        using TCustomDBGridEh::CalcSizingState;
+    };
+    auto state = [&](Integer X, Integer Y) {
+        TGridState s = gsNormal;
+        Integer index = 0, pos = 0, ofs = 0;
+        static_cast<Probe*>(static_cast<TPaintGrid*>(Grid))
+            ->CalcSizingState(X, Y, s, index, pos, ofs, info);
+        return s;
+    };
+    EXPECT_EQ(state((indicator.Left + indicator.Right) / 2, indicator.Bottom), gsRowSizing);
+    EXPECT_EQ(state((data.Left + data.Right) / 2, data.Bottom), gsNormal);
+}
+
+TEST_F(Mouse, AFrozenBordersHotZoneIsSevenPixels)
+{
+    OpenNames({"A", "B", "C"});
+    Grid->SetFrozenCols(1);
+    Harness.ProcessMessages();
+    const TRect title = Grid->CellRect(1, 0);
+    const Integer edge = title.Right;
+    const Integer y = (title.Top + title.Bottom) / 2;
+    const struct {
+        Integer Dx;
+        bool Hot;
+    } cases[] = {{-4, false}, {-3, true}, {0, true}, {3, true}, {4, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Grid->FrozenSizing(edge + c.Dx, y), c.Hot) << c.Dx;
+    EXPECT_FALSE(Grid->FrozenSizing(edge, Grid->CellRect(1, RowOf(1)).Top + 3))
+        << "below the titles";
+
+    Harness.Drag(Grid, TPoint{edge, y}, TPoint{edge + 30, y}, mbLeft, {}, 3);
+    EXPECT_EQ(Grid->GetColWidths(1), title.Right - title.Left + 30);
+}
+
+TEST_F(Mouse, ADoubleClickOnABorderOptimisesTheSelectedColumns)
+{
+    OpenNames({"A", "B", "C"}, {dgMultiSelect});
+    Grid->SetOptionsEh(Grid->GetOptionsEh() + TDBGridEhOptions{dghDblClickOptimizeColWidth});
+    for (Integer i = 0; i < 3; ++i)
+        Column(i)->SetWidth(150);
+    Harness.ProcessMessages();
+    Grid->GetSelection()->GetColumns()->Select(Column(0), false);
+    Grid->GetSelection()->GetColumns()->Select(Column(1), true);
+    const TRect title = Grid->CellRect(1, 0);
+    Harness.DoubleClick(Grid, TPoint{title.Right, (title.Top + title.Bottom) / 2});
+    EXPECT_LT(Column(0)->GetWidth(), 150);
+    EXPECT_LT(Column(1)->GetWidth(), 150);
+    EXPECT_EQ(Column(2)->GetWidth(), 150);
+}
+
+// Records dragged by their indicator land through the dataset's features.
+class RowMoving : public Mouse {
+protected:
+    void SetUp() override
+    {
+        Mouse::SetUp();
+        RegisterDatasetFeaturesEh(TDatasetFeaturesEh::StaticClass(), TMemoryDataSet::StaticClass());
+    }
+    void TearDown() override
+    {
+        UnregisterDatasetFeaturesEh(TMemoryDataSet::StaticClass());
+        Mouse::TearDown();
+    }
+    void Select(const char* Marks)
+    {
+        for (Integer r = 1; Marks[r - 1]; ++r) {
+            Table->SetRecNo(r);
+            Grid->GetRowBookmarks()->SetCurrentRowSelected(Marks[r - 1] == 'x');
+        }
+        Table->First();
+    }
+};
+
+TEST_F(RowMoving, SelectedRecordsMoveTogetherAndTheStartRowMovesNothing)
+{
+    OpenNames({"A", "B", "C", "D", "E"}, {dgMultiSelect});
+    Grid->SetOptionsEh(Grid->GetOptionsEh() + TDBGridEhOptions{dghRecordMoving});
+    Select(".x.x.");
+    Harness.MouseDown(Grid, Mid(0, RowOf(2)));
+    EXPECT_EQ(Grid->GetGridStateEh(), dgsRowMoving);
+    EXPECT_TRUE(Grid->GetMoveMarkerVisible());
+    Harness.MouseUp(Grid, Mid(0, RowOf(2)));
+    EXPECT_EQ(Order(), "ABCDE");
+    EXPECT_FALSE(Grid->GetMoveMarkerVisible());
+
+    Pause();
+    Harness.Drag(Grid, Mid(0, RowOf(2)), Mid(0, RowOf(3)), mbLeft, {}, 2);
+    EXPECT_EQ(Order(), "ACBDE");
+    EXPECT_EQ(Grid->GetGridStateEh(), dgsNormal);
+
+    // An unselected record starts a selection instead.
+    Pause();
+    Harness.Drag(Grid, Mid(0, RowOf(1)), Mid(0, RowOf(5)), mbLeft, {}, 2);
+    EXPECT_EQ(Order(), "ACBDE");
+}
+
+TEST_F(RowMoving, BelowTheDataAreaEachTickScrollsOneRecord)
+{
+    OpenRows({});
+    for (Integer i = 0; i < 40; ++i)
+        Table->AppendRecord({String(1, char('a' + i % 26)), String("c"), i});
+    Table->First();
+    Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+    Grid->SetOptionsEh(Grid->GetOptionsEh() + TDBGridEhOptions{dghRecordMoving});
+    Show();
+    Select("x");
+    Harness.MouseDown(Grid, Mid(0, RowOf(1)));
+    const Integer below = Grid->DataRect().Bottom + 20;
+    Harness.MouseMove(Grid, TPoint{Mid(0, 1).X, below});
+    const Integer top = Grid->DataRowToRecNo(0);
+    Harness.Advance(60);
+    Harness.Advance(60);
+    EXPECT_EQ(Grid->DataRowToRecNo(0), top + 2);
+    TGridDrawInfoEh info;
+    Grid->CalcDrawInfo(info);
+    EXPECT_EQ(Grid->GetMoveTargetRow(), info.Vert.LastFullCell);
+    EXPECT_TRUE(Grid->GetMoveMarkerVisible());
+    Harness.Key(VK_ESCAPE);
+    EXPECT_EQ(Grid->GetGridStateEh(), dgsNormal);
+    EXPECT_FALSE(Grid->GetMoveMarkerVisible());
+    Harness.MouseUp(Grid, TPoint{Mid(0, 1).X, below});
+    EXPECT_EQ(Table->FieldByName("N")->GetAsInteger() >= 0, true);
+    Table->First();
+    EXPECT_EQ(Table->FieldByName("N")->GetAsInteger(), 0) << "cancelled: nothing moved";
+}
+
+TEST_F(Mouse, SelectingBeyondTheDataAreaSpeedsTheTimerAndInsideStopsIt)
+{
+    OpenRows({});
+    for (Integer i = 0; i < 40; ++i)
+        Table->AppendRecord({String("r"), String("c"), i});
+    Table->First();
+    Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+    Show();
+    const Integer bottom = Grid->DataRect().Bottom;
+    const Integer x = Mid(1, 1).X; // inside the data area sideways
+    Harness.MouseDown(Grid, Mid(0, RowOf(1)));
+    const struct {
+        Integer Y;
+        Integer Interval; // -1: stopped
+    } cases[] = {{bottom, 185}, {bottom + 1, 170}, {bottom + 13, 0}, {bottom + 40, 0},
+                 {bottom - 30, -1}};
+    for (const auto& c : cases) {
+        Harness.MouseMove(Grid, TPoint{x, c.Y}, {ssLeft});
+        EXPECT_EQ(Grid->GetTimerInterval(), c.Interval) << c.Y - bottom;
+        EXPECT_EQ(Grid->GetTimerActive(), c.Interval >= 0) << c.Y - bottom;
+    }
+    Harness.MouseUp(Grid, TPoint{x, bottom - 30});
+}
