@@ -127,6 +127,8 @@ void BM_PeerDown1000(benchmark::State& state)
         for (int i = 0; i < Steps; ++i)
             side.Key(Qt::Key_Down);
     });
+    if (side.View->currentIndex().row() != Steps * static_cast<int>(state.iterations()))
+        state.SkipWithError("the keys did not move the current row");
 }
 BENCHMARK(BM_PeerDown1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -137,6 +139,8 @@ void BM_GridDown1000(benchmark::State& state)
         for (int i = 0; i < Steps; ++i)
             side.Key(VK_DOWN);
     });
+    if (side.Station.Table->GetRecNo() != 1 + Steps * static_cast<int>(state.iterations()))
+        state.SkipWithError("the keys did not move the records");
 }
 BENCHMARK(BM_GridDown1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -633,6 +633,8 @@ private:
     Integer FSizingIndexEh = -1, FSizingPosEh = 0, FSizingOfsEh = 0;
     bool DataPress(TGridCoord Cell, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
     bool ColumnSelectHit(Integer X, Integer Y);
+    bool InOwnTitleBand(TGridCoord Cell, Integer Y);
+    bool FilterCellPress(TWMMouse& Message);
     void TitleRelease(TShiftState Shift, Integer X, Integer Y);
     void CancelModeEh();
     void TimerTick();

@@ -43,6 +43,18 @@ TRect TCustomDBGridEh::DataRect()
     return BoxRect(FIndicatorOffset, FTitleOffset, GetColCount() - 1, GetRowCount() - 1);
 }
 
+// With multi-titles, a data column's own title is its lowest band; the
+// group captions above it are not.
+bool TCustomDBGridEh::InOwnTitleBand(TGridCoord Cell, Integer Y)
+{
+    const Integer dataCol = RawToDataColumn(Cell.X);
+    if (!FUseMultiTitle || dataCol < 0 || static_cast<std::size_t>(dataCol) >= FLeafColumns.size() ||
+        !FLeafColumns[static_cast<std::size_t>(dataCol)].Node)
+        return true;
+    const TRect r = CellRect(Cell.X, Cell.Y);
+    return Y >= r.Bottom - FLeafColumns[static_cast<std::size_t>(dataCol)].Node->NodeHeight + 1;
+}
+
 // ---- Title buttons ----------------------------------------------------------------------------
 
 void TCustomDBGridEh::TrackButton(Integer X, Integer Y)
@@ -51,15 +63,8 @@ void TCustomDBGridEh::TrackButton(Integer X, Integer Y)
     if (FTitlePressedCol >= 0 && X >= 0 && Y >= 0 && X < GetClientWidth() &&
         Y < GetClientHeight()) {
         const TGridCoord cell = MouseCoord(X, Y);
-        down = cell.Y == 0 && cell.X == FTitlePressedCol;
-        if (down && FUseMultiTitle && FGridStateEh != dgsTitleDown) {
-            const Integer dataCol = RawToDataColumn(cell.X);
-            if (dataCol >= 0 && static_cast<std::size_t>(dataCol) < FLeafColumns.size() &&
-                FLeafColumns[static_cast<std::size_t>(dataCol)].Node) {
-                const TRect r = CellRect(cell.X, cell.Y);
-                down = Y >= r.Bottom - FLeafColumns[static_cast<std::size_t>(dataCol)].Node->NodeHeight + 1;
-            }
-        }
+        down = cell.Y == 0 && cell.X == FTitlePressedCol &&
+               (FGridStateEh == dgsTitleDown || InOwnTitleBand(cell, Y));
     }
     if (down != FTitleButtonDown) {
         FTitleButtonDown = down;
@@ -94,15 +99,7 @@ void TCustomDBGridEh::TitleRelease(TShiftState Shift, Integer X, Integer Y)
     bool counts = false;
     if (X >= 0 && Y >= 0 && X < GetClientWidth() && Y < GetClientHeight()) {
         const TGridCoord cell = MouseCoord(X, Y);
-        counts = cell.Y == 0 && cell.X == pressed;
-        if (counts && FUseMultiTitle) {
-            const Integer dataCol = RawToDataColumn(cell.X);
-            if (dataCol >= 0 && static_cast<std::size_t>(dataCol) < FLeafColumns.size() &&
-                FLeafColumns[static_cast<std::size_t>(dataCol)].Node) {
-                const TRect r = CellRect(cell.X, cell.Y);
-                counts = Y >= r.Bottom - FLeafColumns[static_cast<std::size_t>(dataCol)].Node->NodeHeight + 1;
-            }
-        }
+        counts = cell.Y == 0 && cell.X == pressed && InOwnTitleBand(cell, Y);
     }
     const bool indicatorTitle = FGridStateEh == dgsTitleDown;
     StopTracking();
@@ -190,16 +187,8 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, Integer 
     }
 
     // The column's own title: with multi-titles its lowest band only.
-    bool ownTitle = true;
-    if (FUseMultiTitle && FOptions.Contains(dgTitles) && cell.Y < to && cell.X >= io) {
-        const Integer dataCol = RawToDataColumn(cell.X);
-        if (dataCol >= 0 && static_cast<std::size_t>(dataCol) < FLeafColumns.size() &&
-            FLeafColumns[static_cast<std::size_t>(dataCol)].Node) {
-            const TRect r = CellRect(cell.X, cell.Y);
-            ownTitle =
-                Y >= r.Bottom - FLeafColumns[static_cast<std::size_t>(dataCol)].Node->NodeHeight + 1;
-        }
-    }
+    const bool ownTitle =
+        !FOptions.Contains(dgTitles) || cell.Y >= to || cell.X < io || InOwnTitleBand(cell, Y);
 
     if (ColumnSelectHit(X, Y)) {
         TColumnEh* column = FColumns->GetColumn(RawToDataColumn(cell.X));
@@ -707,34 +696,31 @@ void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButt
 
 // ---- Messages -------------------------------------------------------------------------------
 
+// A press on a filter cell starts editing the filter there.
+bool TCustomDBGridEh::FilterCellPress(TWMMouse& Message)
+{
+    if (IsDesigning() || !FSTFilter->GetVisible())
+        return false;
+    const TGridCoord cell = MouseCoord(Message.XPos, Message.YPos);
+    if (cell.X < FIndicatorOffset ||
+        !CheckCellFilter(cell.X, cell.Y, TPoint{Message.XPos, Message.YPos}) ||
+        !CanFilterCol(RawToDataColumn(cell.X)))
+        return false;
+    ClearSelection();
+    StartEditFilter(RawToDataColumn(cell.X));
+    return true;
+}
+
 void TCustomDBGridEh::WMLButtonDown(TWMMouse& Message)
 {
-    if (!IsDesigning() && FSTFilter->GetVisible()) {
-        const TGridCoord cell = MouseCoord(Message.XPos, Message.YPos);
-        if (cell.X >= FIndicatorOffset &&
-            CheckCellFilter(cell.X, cell.Y, TPoint{Message.XPos, Message.YPos}) &&
-            CanFilterCol(RawToDataColumn(cell.X))) {
-            ClearSelection();
-            StartEditFilter(RawToDataColumn(cell.X));
-            return;
-        }
-    }
-    inherited::WMLButtonDown(Message);
+    if (!FilterCellPress(Message))
+        inherited::WMLButtonDown(Message);
 }
 
 void TCustomDBGridEh::WMRButtonDown(TWMMouse& Message)
 {
-    if (!IsDesigning() && FSTFilter->GetVisible()) {
-        const TGridCoord cell = MouseCoord(Message.XPos, Message.YPos);
-        if (cell.X >= FIndicatorOffset &&
-            CheckCellFilter(cell.X, cell.Y, TPoint{Message.XPos, Message.YPos}) &&
-            CanFilterCol(RawToDataColumn(cell.X))) {
-            ClearSelection();
-            StartEditFilter(RawToDataColumn(cell.X));
-            return;
-        }
-    }
-    STATION_INHERITED_MESSAGE(Message);
+    if (!FilterCellPress(Message))
+        STATION_INHERITED_MESSAGE(Message);
 }
 
 void TCustomDBGridEh::WMSetCursor(TWMSetCursor& Message)
