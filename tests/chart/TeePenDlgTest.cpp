@@ -1,5 +1,6 @@
 // The pen dialog on a real form description, the pen button, and the editor
-// routines: questions, lists, cursor names and the cursor preview.
+// routines: editor forms, questions, lists, cursor names and the cursor
+// preview.
 
 #include "chart/TeePenDlg.h"
 
@@ -7,10 +8,12 @@
 #include "chart/TeCanvas/Startup.h"
 #include "chart/TeeProcs/Routines.h"
 #include "chart/Chart.h"
+#include "platform/controls/ExtCtrls.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/controls/WinUserConsts.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/rtl/StringList.h"
 
 #include <gtest/gtest.h>
 
@@ -281,3 +284,70 @@ TEST(PenDialogRoutines, ArrowBitmapsPointUpAndDown)
 }
 
 } // namespace
+
+TEST_F(PenDialog, EditChartPenSaysOKAndHidesTheColourWhenAsked)
+{
+    for (const bool hide : {false, true}) {
+        Harness.InModal([&](TCustomForm* Form) {
+            auto* dialog = dynamic_cast<TPenDialog*>(Form);
+            EXPECT_EQ(dialog->BColor->GetVisible(), !hide);
+            dialog->UDWidth->SetPosition(hide ? 5 : 2);
+            Harness.Click(dialog->BOk, TPoint{10, 10});
+        });
+        EXPECT_TRUE(EditChartPen(nullptr, &Pen, hide));
+        EXPECT_EQ(Pen.GetWidth(), hide ? 5 : 2);
+    }
+}
+
+TEST(PenDialogRoutines, EditorFormsAreCentredOrEmbeddedAndScaled)
+{
+    TTestHarness harness;
+    auto host = std::make_unique<TForm>(nullptr);
+    host->SetBounds(0, 0, 400, 300);
+    auto* panel = new TPanel(host.get());
+    panel->SetParent(host.get());
+    panel->SetBounds(0, 0, 300, 200);
+    panel->SetVisible(false);
+
+    // Made for a control: owned by its form and centred on it, a dialog.
+    TForm* editor = TeeCreateForm(TFormClass(ClassOf<TForm>()), panel);
+    EXPECT_EQ(editor->GetOwner(), host.get());
+    EXPECT_EQ(editor->GetAlign(), alNone);
+    EXPECT_EQ(editor->GetPosition(), poOwnerFormCenter);
+    EXPECT_EQ(editor->GetBorderStyle(), bsDialog);
+    std::unique_ptr<TForm> alone(TeeCreateForm(TFormClass(ClassOf<TForm>()), nullptr));
+    EXPECT_EQ(alone->GetPosition(), poScreenCenter);
+
+    // Embedded as a page: borderless at the left, tagged, shown, scaled to
+    // the host's resolution; the page's visibility is left as it was.
+    editor->SetBorderStyle(bsNone);
+    editor->SetWidth(96);
+    editor->SetPixelsPerInch(96);
+    host->SetPixelsPerInch(120);
+    AddFormTo(editor, panel, 3);
+    EXPECT_EQ(editor->GetParent(), panel);
+    EXPECT_EQ(editor->GetBorderStyle(), bsNone);
+    EXPECT_EQ(editor->GetLeft(), MulDiv(4, 120, 96)); // placed, then scaled
+    EXPECT_EQ(editor->GetTag(), 3);
+    EXPECT_TRUE(editor->GetVisible());
+    EXPECT_FALSE(panel->GetVisible());
+    EXPECT_EQ(editor->GetPixelsPerInch(), 120);
+    EXPECT_EQ(editor->GetWidth(), 120);
+
+    ShowControls(false, {editor, nullptr});
+    EXPECT_FALSE(editor->GetVisible());
+}
+
+TEST(PenDialogRoutines, MoveListAllTakesEveryItemWithItsObject)
+{
+    TStringList source, target;
+    TObject tags[2];
+    source.AddObject("a", &tags[0]);
+    source.AddObject("b", &tags[1]);
+    target.Add("x");
+    MoveListAll(&source, &target);
+    EXPECT_EQ(source.GetCount(), 0);
+    ASSERT_EQ(target.GetCount(), 3);
+    EXPECT_EQ(target.Get(2), "b");
+    EXPECT_EQ(target.GetObjects(2), &tags[1]);
+}
