@@ -321,43 +321,10 @@ TEST(InplaceEditorLookup, AChineseFirstLetterCompletesAndSelectsTheRest)
 
 TEST(InplaceEditorLookup, TypingCompletesFromTheLookupDataset)
 {
-    TTestHarness harness;
-    std::unique_ptr<TForm> form(new TForm(nullptr));
-    form->SetBounds(40, 40, 400, 200);
-    auto* codes = new TMemoryDataSet(form.get());
-    codes->GetFieldDefs()->Add("Code", ftInteger);
-    codes->GetFieldDefs()->Add("Text", ftString, 10);
-    codes->Open();
-    codes->AppendRecord({1, "Xylo"});
-    codes->AppendRecord({2, "ABsolute"});
-    codes->AppendRecord({3, "abacus"});
-    auto* orders = new TMemoryDataSet(form.get());
-    auto* code = new TIntegerField(form.get());
-    code->SetFieldName("Code");
-    code->SetDataSet(orders);
-    auto* text = new TStringField(form.get());
-    text->SetFieldName("CodeText");
-    text->SetFieldKind(fkLookup);
-    text->SetKeyFields("Code");
-    text->SetLookupDataSet(codes);
-    text->SetLookupKeyFields("Code");
-    text->SetLookupResultField("Text");
-    text->SetDataSet(orders);
-    orders->Open();
-    orders->AppendRecord({1});
-    auto* source = new TDataSource(form.get());
-    source->SetDataSet(orders);
-    auto* grid = new TDBGridEh(form.get());
-    grid->SetParent(form.get());
-    grid->SetBounds(0, 0, 380, 180);
-    grid->SetDataSource(source);
-    grid->SetOptions(grid->GetOptions() + dgAlwaysShowEditor);
-    form->Show();
-    grid->SetFocus();
-    grid->SetSelectedIndex(grid->GetFieldColumns("CodeText")->GetIndex());
-    grid->ShowEditor();
-    harness.ProcessMessages();
-    TDBGridInplaceEdit* editor = grid->GetDBInplaceEditor();
+    TLookupOrders f({"Xylo", "ABsolute", "abacus"});
+    TTestHarness& harness = f.harness;
+    TDBGridEh* grid = f.grid;
+    TDBGridInplaceEdit* editor = f.editor;
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->GetEditKind(), iekLookupList);
     editor->SelectAll();
@@ -375,6 +342,6 @@ TEST(InplaceEditorLookup, TypingCompletesFromTheLookupDataset)
     EXPECT_FALSE(editor->GetDropDownShown());
     EXPECT_EQ(editor->GetText(), "ABsolute");
     grid->UpdateData();
-    EXPECT_EQ(orders->FieldByName("Code")->GetAsInteger(), 2);
-    orders->Cancel();
+    EXPECT_EQ(f.orders->FieldByName("Code")->GetAsInteger(), 2);
+    f.orders->Cancel();
 }
