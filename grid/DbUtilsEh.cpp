@@ -1,5 +1,6 @@
 #include "grid/DbUtilsEh.h"
 
+#include "grid/DBGridEh/TextOutput.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
@@ -15,14 +16,6 @@ std::size_t PrefixBytes(const String& S, std::size_t Count)
             break;
     }
     return i;
-}
-
-std::size_t CharCount(const String& S)
-{
-    std::size_t n = 0;
-    for (char c : S)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
 }
 
 // Text comes upper-cased already when the search ignores case. "From the
@@ -96,7 +89,7 @@ bool LocateDatasetTextEh(TCustomDBGridEh* AGrid, const String& FieldName, const 
     };
 
     const String wanted = Options.Contains(ltoCaseInsensitiveEh) ? AnsiUpperCase(Text) : Text;
-    const std::size_t wantedChars = CharCount(wanted);
+    const std::size_t wantedChars = Utf8Length(wanted);
     bool found = false;
     ds->DisableControls();
     try {

@@ -8,6 +8,7 @@
 
 #include "grid/DBLookupGridsEh/LookupGrid.h"
 
+#include "grid/DBGridEh/TextOutput.h"
 #include "platform/controls/Forms.h"
 #include "platform/db/DBConsts.h"
 #include "platform/rtl/Clock.h"
@@ -17,14 +18,6 @@
 Cardinal TDBLookupGridEh::SearchTickCount = 0;
 
 namespace {
-
-// Characters of a UTF-8 text (its lead and single bytes).
-Integer CharCount(const String& Text)
-{
-    return static_cast<Integer>(std::count_if(Text.begin(), Text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
 
 // The text kinds our datasets give: SQLite text columns are wide strings.
 bool IsSearchableField(const TField* Field)
@@ -570,7 +563,7 @@ void TDBLookupGridEh::ProcessSearchKey(Char Key)
             typed += static_cast<char>(next.wParam);
         }
     }
-    if (CharCount(FSearchText) >= 32)
+    if (Utf8Length(FSearchText) >= 32)
         return;
     const String text = FSearchText + typed;
     try {
