@@ -267,3 +267,38 @@ TEST_F(FilterRowTest, APressIsReportedToTheEditorOnce)
     Grid->GetMouseDownInfo(pt, time);
     EXPECT_EQ(time, 0);
 }
+
+// From the grid: Up on the first record, or Ctrl+Up anywhere, opens the
+// current column's filter cell; elsewhere Up moves the record.
+TEST_F(FilterRowTest, UpAtTheFirstRecordOrWithCtrlEntersTheFilterRow)
+{
+    Show();
+    struct TCase {
+        const char* Name;
+        Integer Record; // moved by from the first
+        TShiftState Shift;
+        bool Enters;
+    };
+    const TCase cases[] = {
+        {"Up on the first record", 0, {}, true},
+        {"Up on the third record", 2, {}, false},
+        {"Ctrl+Up on the third record", 2, {ssCtrl}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Grid->StopEditFilter();
+        Grid->SetFocus();
+        Table->First();
+        Table->MoveBy(c.Record);
+        Grid->SetSelectedIndex(1);
+        Harness.ProcessMessages();
+        Harness.Key(VK_UP, c.Shift);
+        EXPECT_EQ(Grid->GetFilterEditMode(), c.Enters);
+        if (c.Enters) {
+            EXPECT_EQ(Grid->GetFilterEditColumn(), 1);
+            EXPECT_EQ(Harness.Focused(), Editor());
+        } else {
+            EXPECT_EQ(Table->GetRecNo(), c.Record);
+        }
+    }
+}
