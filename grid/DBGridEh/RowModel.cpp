@@ -86,7 +86,10 @@ void TCustomDBGridEh::Scroll(Integer Distance)
         HideEditor();
         bool whole = false;
         try {
-            if (std::abs(Distance) > VisibleDataRowCount()) {
+            // Inside an update (a selection walking to the end) the steps
+            // add up to one repaint when it ends: moving the pixels on every
+            // record would cost a window copy each.
+            if (std::abs(Distance) > VisibleDataRowCount() || FUpdateLock > 0) {
                 Invalidate();
                 whole = true;
             } else {
