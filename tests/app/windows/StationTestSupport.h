@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,13 @@ class TStationScope {
 public:
     TStationScope()
     {
-        FDir = std::filesystem::temp_directory_path() /
-               ("station-app-" + std::to_string(::getpid()) + "-" + std::to_string(++Serial));
+        // A fresh name every time: a folder a killed run left behind under a
+        // process number the system hands out again must not be met.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "station-app-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a test folder under " + pattern);
+        FDir = pattern;
         std::filesystem::create_directories(FDir / "bin");
         SetModuleFileName((FDir / "bin" / "station").string());
         SetStationConfigDir((FDir / "config").string());
@@ -112,7 +118,6 @@ public:
     String SettingsPath() const { return ProgramDir() + "set.txt"; }
 
 private:
-    inline static int Serial = 0;
     std::filesystem::path FDir;
     TStationEnv FOnlyOurPorts{"STATION_SERIAL_PORTS_ONLY", "1"};
     TStationEnv FNoPorts{"STATION_SERIAL_PORTS", ""};
