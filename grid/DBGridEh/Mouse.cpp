@@ -6,6 +6,7 @@
 
 #include "grid/DBGridEh/CustomDBGrid.h"
 
+#include "grid/DBGridEh/FilterEdit.h"
 #include "grid/DBGridEh/InplaceEditor.h"
 #include "grid/DBGridEh/Resources.h"
 #include "grid/DBGridEh/STFilter.h"
@@ -786,6 +787,10 @@ void TCustomDBGridEh::WMSetFocus(TWMSetFocus& Message)
     if (FOptions.Contains(dgRowSelect))
         InvalidateRow(TCustomGridEh::GetRow());
     inherited::WMSetFocus(Message);
+    // While a filter cell is edited the grid hands the focus on to its editor.
+    if (FFilterEditMode && FFilterEdit && FFilterEdit->HandleAllocated() &&
+        Message.FocusedWnd != FFilterEdit->GetHandle() && FFilterEdit->CanFocus())
+        FFilterEdit->SetFocus();
     if (IsSelectionActive() != FSelectionActive)
         SelectionActiveChanged();
 }

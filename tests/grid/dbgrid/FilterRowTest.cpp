@@ -302,3 +302,27 @@ TEST_F(FilterRowTest, UpAtTheFirstRecordOrWithCtrlEntersTheFilterRow)
         }
     }
 }
+
+// Focus coming back to the grid while a filter cell is edited goes on to
+// the filter editor; with no filter cell edited the grid keeps it.
+TEST_F(FilterRowTest, FocusComingBackGoesOnToTheFilterEditor)
+{
+    Show();
+    auto* other = new TEdit(Form);
+    other->SetParent(Form);
+    other->SetBounds(0, 0, 40, 20);
+    Grid->StartEditFilter(2);
+    ASSERT_EQ(Harness.Focused(), Editor());
+    other->SetFocus();
+    Harness.ProcessMessages();
+    Grid->SetFocus();
+    Harness.ProcessMessages();
+    EXPECT_EQ(Harness.Focused(), Editor());
+    EXPECT_TRUE(Grid->GetFilterEditMode());
+
+    Grid->StopEditFilter();
+    other->SetFocus();
+    Grid->SetFocus();
+    Harness.ProcessMessages();
+    EXPECT_EQ(Harness.Focused(), Grid);
+}
