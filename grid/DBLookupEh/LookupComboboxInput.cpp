@@ -6,38 +6,18 @@
 #include "grid/DBLookupEh/LookupCombobox.h"
 
 #include "platform/controls/Clipbrd.h"
+#include "platform/rtl/Strings.h"
 
 #include <algorithm>
 
 namespace {
 
-// UTF-16 units of a UTF-8 text.
-Integer Units(const String& Text)
-{
-    Integer units = 0;
-    for (unsigned char c : Text)
-        if ((c & 0xC0) != 0x80)
-            units += c >= 0xF0 ? 2 : 1;
-    return units;
-}
+Integer Units(const String& Text) { return Utf16Length(Text); }
 
-// The first Count units of a UTF-8 text.
+// The first Count units of a UTF-8 text, never ending inside a character.
 String UnitsPrefix(const String& Text, Integer Count)
 {
-    Integer units = 0;
-    std::size_t i = 0;
-    while (i < Text.size()) {
-        const auto c = static_cast<unsigned char>(Text[i]);
-        const Integer width = c >= 0xF0 ? 2 : 1;
-        if (units + width > Count)
-            break;
-        units += width;
-        std::size_t next = i + 1;
-        while (next < Text.size() && (static_cast<unsigned char>(Text[next]) & 0xC0) == 0x80)
-            ++next;
-        i = next;
-    }
-    return Text.substr(0, i);
+    return Text.substr(0, static_cast<std::size_t>(Utf16UnitsToBytes(Text, Count)));
 }
 
 } // namespace
