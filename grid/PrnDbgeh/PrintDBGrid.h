@@ -48,6 +48,13 @@ public:
     // grid. Raises EInvalidGridOperationEh before drawing when a page has
     // no room for one row.
     void PrintTo(TVirtualPrinter* VPrinter);
+    // Records the document into the preview window (PrinterPreview()).
+    void Preview();
+    // The print setup dialog; true when the user confirmed it.
+    bool PrinterSetupDialog();
+    // The preview window's setup button: the dialog, then a fresh preview
+    // when it was confirmed.
+    void PrinterSetupDialogPreview(TObject* Sender);
 
     // Keys and values alternating; an odd count raises and changes nothing.
     void SetSubstitutes(const std::vector<String>& KeysAndValues);

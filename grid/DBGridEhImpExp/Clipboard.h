@@ -1,0 +1,15 @@
+#pragma once
+// The grid's cut, copy, paste and delete commands over the system clipboard.
+// Copy places four renderings at once (text, CSV, RTF and the typed
+// interchange format); paste prefers the interchange format over text.
+// AllRecords false works on the grid's selection, true on the whole grid.
+
+#include "grid/DBGridEh.h"
+
+// The interchange format's clipboard format, registered at start-up.
+extern UINT CF_VCLDBIF;
+
+void DBGridEh_DoCopyAction(TCustomDBGridEh* Grid, bool AllRecords);
+void DBGridEh_DoPasteAction(TCustomDBGridEh* Grid, bool AllRecords);
+void DBGridEh_DoCutAction(TCustomDBGridEh* Grid, bool AllRecords);
+void DBGridEh_DoDeleteAction(TCustomDBGridEh* Grid, bool AllRecords);

@@ -1,0 +1,4 @@
+#include "grid/PrnDbgeh/PrintDBGrid.h"
+
+// Placeholder until the preview recorder is built.
+void TPrintDBGridEh::Preview() {}
