@@ -1,9 +1,220 @@
 #include "grid/DBGridEhImpExp/Clipboard.h"
 
-// Placeholders until the clipboard commands are built.
-UINT CF_VCLDBIF = 0;
+#include "grid/DBGridEhImpExp/Interchange.h"
+#include "grid/DBGridEhImpExp/RtfExport.h"
+#include "grid/DBGridEhImpExp/TextExport.h"
+#include "grid/DoRirUDA.h"
+#include "grid/Ririredovov.h"
+#include "platform/classes/StreamingText.h"
+#include "platform/controls/Clipbrd.h"
+#include "platform/controls/Dialogs.h"
+#include "platform/db/DB.h"
+#include "platform/db/DBConsts.h"
 
-void DBGridEh_DoCopyAction(TCustomDBGridEh*, bool) {}
-void DBGridEh_DoPasteAction(TCustomDBGridEh*, bool) {}
-void DBGridEh_DoCutAction(TCustomDBGridEh*, bool) {}
-void DBGridEh_DoDeleteAction(TCustomDBGridEh*, bool) {}
+#include <cstring>
+
+UINT CF_VCLDBIF = RegisterClipboardFormat("VCLDBIF");
+
+namespace {
+
+const UINT CF_CSV = RegisterClipboardFormat("Csv");
+const UINT CF_RICH_TEXT_FORMAT = RegisterClipboardFormat("Rich Text Format");
+
+// Opens the clipboard for the whole of one command; the nested opens of
+// each placement then land together.
+class TClipboardOpen {
+public:
+    TClipboardOpen() { Clipboard()->Open(); }
+    ~TClipboardOpen() { Clipboard()->Close(); }
+    TClipboardOpen(const TClipboardOpen&) = delete;
+    TClipboardOpen& operator=(const TClipboardOpen&) = delete;
+};
+
+class TControlsDisabled {
+public:
+    explicit TControlsDisabled(TDataSet* DataSet) : FDataSet(DataSet)
+    {
+        if (FDataSet)
+            FDataSet->DisableControls();
+    }
+    ~TControlsDisabled()
+    {
+        if (FDataSet)
+            FDataSet->EnableControls();
+    }
+    TControlsDisabled(const TControlsDisabled&) = delete;
+    TControlsDisabled& operator=(const TControlsDisabled&) = delete;
+
+private:
+    TDataSet* FDataSet;
+};
+
+TDataSet* DataSetOf(TCustomDBGridEh* Grid)
+{
+    TDataSource* source = Grid->GetDataSource();
+    return source ? source->GetDataSet() : nullptr;
+}
+
+void PlaceStream(UINT Format, TMemoryStream& Stream)
+{
+    Clipboard()->SetBuffer(static_cast<Word>(Format), Stream.GetMemory(),
+                           static_cast<Integer>(Stream.GetSize()));
+}
+
+void ExportAndPlace(TDBGridEhExportClass Class, TCustomDBGridEh* Grid, bool AllRecords,
+                    TMemoryStream& Stream, UINT Format, bool Terminate)
+{
+    Stream.Clear();
+    WriteDBGridEhToExportStream(Class, Grid, &Stream, AllRecords);
+    if (Terminate)
+        Stream.WriteBuffer("", 1);
+    PlaceStream(Format, Stream);
+}
+
+// Copies the clipboard's block of the format into the stream; false when
+// the clipboard does not hold it.
+bool ReadBlock(Word Format, TStream& Stream)
+{
+    if (!Clipboard()->HasFormat(Format))
+        return false;
+    const HANDLE block = Clipboard()->GetAsHandle(Format);
+    if (!block)
+        return true;
+    if (const void* bytes = GlobalLock(block)) {
+        Stream.WriteBuffer(bytes, static_cast<Integer>(GlobalSize(block)));
+        GlobalUnlock(block);
+    }
+    return true;
+}
+
+// Clears the cells of the current record in the columns that can take it.
+void ClearRecordCells(TColumnsEhList& Columns)
+{
+    for (Integer i = 0; i < Columns.GetCount(); ++i) {
+        TColumnEh* column = Columns[i];
+        if (!column->CanModify(false))
+            continue;
+        TField* target = column->GetField();
+        if (target && target->GetFieldKind() == fkLookup)
+            target = target->GetDataSet()->FieldByName(target->GetKeyFields());
+        if (!target)
+            continue;
+        TDataSet* dataSet = target->GetDataSet();
+        if (!dataSet || !dataSet->GetCanModify())
+            continue;
+        dataSet->Edit();
+        if (dataSet->GetState() == dsEdit || dataSet->GetState() == dsInsert)
+            target->Clear();
+    }
+}
+
+} // namespace
+
+void DBGridEh_DoCopyAction(TCustomDBGridEh* Grid, bool AllRecords)
+{
+    TClipboardOpen open;
+    TControlsDisabled disabled(DataSetOf(Grid));
+    TMemoryStreamEh stream;
+    stream.SetHalfMemoryDelta(65536);
+
+    // The text as UTF-16 with its 0; the desktop offers it to every program.
+    stream.Clear();
+    WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsText>, Grid, &stream, AllRecords);
+    const WideString text = Utf8ToUtf16(
+        String(static_cast<const char*>(stream.GetMemory()), static_cast<std::size_t>(stream.GetSize())));
+    Clipboard()->SetBuffer(CF_UNICODETEXT, text.c_str(),
+                           static_cast<Integer>((text.size() + 1) * sizeof(char16_t)));
+
+    ExportAndPlace(ExportClassEh<TDBGridEhExportAsCSV>, Grid, AllRecords, stream, CF_CSV, true);
+    ExportAndPlace(ExportClassEh<TDBGridEhExportAsRTF>, Grid, AllRecords, stream,
+                   CF_RICH_TEXT_FORMAT, true);
+    ExportAndPlace(ExportClassEh<TDBGridEhExportAsVCLDBIF>, Grid, AllRecords, stream, CF_VCLDBIF,
+                   false);
+}
+
+void DBGridEh_DoPasteAction(TCustomDBGridEh* Grid, bool AllRecords)
+{
+    TClipboardOpen open;
+    TMemoryStream stream;
+    TDBGridEhImportClass importer = nullptr;
+    if (ReadBlock(static_cast<Word>(CF_VCLDBIF), stream))
+        importer = ImportClassEh<TDBGridEhImportAsVCLDBIF>;
+    else if (ReadBlock(CF_TEXT, stream))
+        importer = ImportClassEh<TDBGridEhImportAsText>;
+    else
+        return;
+    stream.SetPosition(0);
+    ReadDBGridEhFromImportStream(importer, Grid, &stream, AllRecords);
+}
+
+void DBGridEh_DoCutAction(TCustomDBGridEh* Grid, bool AllRecords)
+{
+    DBGridEh_DoCopyAction(Grid, AllRecords);
+    DBGridEh_DoDeleteAction(Grid, AllRecords);
+}
+
+void DBGridEh_DoDeleteAction(TCustomDBGridEh* Grid, bool AllRecords)
+{
+    TDBGridEhSelection* selection = Grid->GetSelection();
+    const TDBGridEhSelectionType type = AllRecords ? gstAll : selection->GetSelectionType();
+    TDataSet* dataSet = DataSetOf(Grid);
+    if (type == gstNon || !dataSet)
+        return;
+
+    String question;
+    if (type == gstRecordBookmarks)
+        question = selection->GetRows()->GetCount() >= 2 ? SDeleteMultipleRecordsQuestion
+                                                         : SDeleteRecordQuestion;
+    else if (type == gstRectangle)
+        question = _SClearSelectedCellsEh;
+    if (!question.empty() && Grid->GetOptions().Contains(dgConfirmDelete) &&
+        MessageDlg(question, mtConfirmation, mbOKCancel, 0) == mrCancel)
+        return;
+
+    Grid->SaveBookmark();
+    TControlsDisabled disabled(dataSet);
+    TDBGridColumnsEh* all = Grid->GetColumns();
+    switch (type) {
+    case gstRecordBookmarks: {
+        TBookmarkListEh* rows = selection->GetRows();
+        const Integer count = rows->GetCount();
+        for (Integer i = 0; i < count; ++i) {
+            dataSet->GotoBookmark(rows->GetItem(i));
+            dataSet->Delete();
+        }
+        selection->Clear();
+        break;
+    }
+    case gstRectangle: {
+        TDBGridEhSelectionRect* rect = selection->GetRect();
+        TColumnsEhList columns;
+        const Integer right = std::min(rect->GetRightCol(), all->GetCount() - 1);
+        for (Integer i = std::max(rect->GetLeftCol(), 0); i <= right; ++i)
+            if (all->GetColumn(i)->GetVisible())
+                columns.Add(all->GetColumn(i));
+        const TBookmark bottom = rect->GetBottomRow();
+        dataSet->GotoBookmark(rect->GetTopRow());
+        while (!dataSet->GetEof()) {
+            ClearRecordCells(columns);
+            if (DataSetCompareBookmarks(dataSet, dataSet->GetBookmark(), bottom) == 0)
+                break;
+            dataSet->Next();
+        }
+        Grid->RestoreBookmark();
+        break;
+    }
+    case gstColumns:
+        dataSet->First();
+        while (!dataSet->GetEof()) {
+            ClearRecordCells(*selection->GetColumns());
+            dataSet->Next();
+        }
+        Grid->RestoreBookmark();
+        break;
+    default:
+        dataSet->First();
+        while (!dataSet->IsEmpty())
+            dataSet->Delete();
+        break;
+    }
+}

@@ -44,6 +44,18 @@ QString RegisteredClipboardMime(Word Format)
     return QString::fromLatin1(RegisteredClipboardMimePrefix) + QString::fromLatin1(Encoded);
 }
 
+// The standard MIME type of a registered format that other programs read,
+// by its name in any letter case; nullptr for the others.
+const char* StandardMimeOf(Word Format)
+{
+    const QString Name = QString::fromStdString(GetClipboardFormatName(Format));
+    if (Name.compare(QLatin1String("Rich Text Format"), Qt::CaseInsensitive) == 0)
+        return "text/rtf";
+    if (Name.compare(QLatin1String("Csv"), Qt::CaseInsensitive) == 0)
+        return "text/csv";
+    return nullptr;
+}
+
 QClipboard* DesktopClipboard()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -205,8 +217,15 @@ void TClipboard::Publish()
         Data->setText(*FPending->Text);
     if (FPending->Image)
         Data->setImageData(*FPending->Image);
-    for (const auto& [Format, Bytes] : FPending->Custom)
+    for (const auto& [Format, Bytes] : FPending->Custom) {
         Data->setData(RegisteredClipboardMime(Format), Bytes);
+        // Formats other programs know by a standard type go out under it
+        // too, without the terminating 0 they carry here.
+        if (const char* Standard = StandardMimeOf(Format)) {
+            const qsizetype End = Bytes.indexOf('\0');
+            Data->setData(QString::fromLatin1(Standard), End < 0 ? Bytes : Bytes.left(End));
+        }
+    }
     Board->setMimeData(Data, QClipboard::Clipboard);
 }
 

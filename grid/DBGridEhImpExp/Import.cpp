@@ -1,0 +1,392 @@
+#include "grid/DBGridEhImpExp/Import.h"
+
+#include "grid/DoRirUDA.h"
+#include "grid/Ririredovov.h"
+#include "platform/controls/Dialogs.h"
+#include "platform/db/DB.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StringList.h"
+
+#include <cstring>
+
+// ---- TDBGridEhImport ------------------------------------------------------------------------
+
+TDBGridEhImport::TDBGridEhImport() = default;
+
+TDBGridEhImport::~TDBGridEhImport() = default;
+
+TDataSet* TDBGridEhImport::GetDataSet() const
+{
+    TDataSource* source = FDBGrid ? FDBGrid->GetDataSource() : nullptr;
+    return source ? source->GetDataSet() : nullptr;
+}
+
+void TDBGridEhImport::RaiseImportError(const char* Operation, const String& Text) const
+{
+    throw Exception(ClassName() + "." + Operation + ": " + Text);
+}
+
+TField* TDBGridEhImport::TargetField(TColumnEh* Column)
+{
+    TField* field = Column->GetField();
+    if (field && field->GetFieldKind() == fkLookup) {
+        if (field->GetKeyFields().empty() || !field->GetDataSet())
+            return nullptr;
+        return field->GetDataSet()->FieldByName(field->GetKeyFields());
+    }
+    return field;
+}
+
+bool TDBGridEhImport::EditTarget(TField* Target)
+{
+    TDataSet* dataSet = Target->GetDataSet();
+    if (!dataSet || !dataSet->GetCanModify())
+        return false;
+    dataSet->Edit();
+    return dataSet->GetState() == dsEdit || dataSet->GetState() == dsInsert;
+}
+
+void TDBGridEhImport::AskOnError(const Exception& E)
+{
+    if (FIgnoreAll)
+        return;
+    const TModalResult answer =
+        MessageDlg(String(_SErrorDuringInsertValueEh) + "\n" + E.GetMessage() + "\n\n" +
+                       _SIgnoreErrorEh,
+                   mtError, TMsgDlgButtons{mbYes, mbNo, mbAll}, 0);
+    if (answer == mrNo)
+        Abort();
+    if (answer == mrAll)
+        FIgnoreAll = true;
+}
+
+void TDBGridEhImport::ReadRecord(TColumnsEhList& ColumnsList)
+{
+    for (Integer i = 0; i < ColumnsList.GetCount(); ++i)
+        ReadDataCell(ColumnsList[i]);
+}
+
+void TDBGridEhImport::ImportFromFile(const String& FileName, bool IsImportAll)
+{
+    TFileStream stream(FileName, fmOpenRead);
+    ImportFromStream(&stream, IsImportAll);
+}
+
+void TDBGridEhImport::InsertLoop(TDataSet* DataSet, bool AppendMode)
+{
+    while (!FEof) {
+        if (AppendMode)
+            DataSet->Append();
+        else
+            DataSet->Insert();
+        ReadRecord(*FImpCols);
+        DataSet->Post();
+        if (!AppendMode)
+            DataSet->Next();
+    }
+}
+
+void TDBGridEhImport::WalkSelection(TDataSet* DataSet, bool& AppendMode, bool& InsertMode)
+{
+    TDBGridEhSelection* selection = FDBGrid->GetSelection();
+    TDBGridColumnsEh* all = FDBGrid->GetColumns();
+    TColumnsEhList temporary; // lives only during the walk
+    TColumnsEhList* columns = &FDBGrid->GetVisibleColumns();
+    const TDBGridEhSelectionType type = selection->GetSelectionType();
+    if (type == gstNon) {
+        for (Integer i = std::max(FDBGrid->GetSelectedIndex(), 0); i < all->GetCount(); ++i)
+            if (all->GetColumn(i)->GetVisible())
+                temporary.Add(all->GetColumn(i));
+        columns = &temporary;
+    } else if (type == gstRectangle) {
+        TDBGridEhSelectionRect* rect = selection->GetRect();
+        const Integer right = std::min(rect->GetRightCol(), all->GetCount() - 1);
+        for (Integer i = std::max(rect->GetLeftCol(), 0); i <= right; ++i)
+            if (all->GetColumn(i)->GetVisible())
+                temporary.Add(all->GetColumn(i));
+        columns = &temporary;
+    } else if (type == gstColumns) {
+        columns = selection->GetColumns();
+    }
+    FImpCols = columns;
+    ReadPrefix();
+
+    if (InsertMode) {
+        InsertLoop(DataSet, AppendMode);
+        return;
+    }
+    switch (type) {
+    case gstNon:
+        FDBGrid->RestoreBookmark();
+        do {
+            ReadRecord(*columns);
+            DataSet->Next();
+        } while (!DataSet->GetEof() && !FEof);
+        // Only when lines remain: with none left the walk goes back to where
+        // it started, as it does without appending.
+        if (!FEof && FDBGrid->GetAllowedOperations().Contains(alopAppendEh)) {
+            AppendMode = true;
+            InsertMode = true;
+            InsertLoop(DataSet, AppendMode);
+        }
+        break;
+    case gstRecordBookmarks: {
+        TBookmarkListEh* rows = selection->GetRows();
+        for (Integer i = 0; i < rows->GetCount(); ++i) {
+            DataSet->GotoBookmark(rows->GetItem(i));
+            ReadRecord(*columns);
+        }
+        break;
+    }
+    case gstRectangle: {
+        TDBGridEhSelectionRect* rect = selection->GetRect();
+        const TBookmark bottom = rect->GetBottomRow();
+        DataSet->GotoBookmark(rect->GetTopRow());
+        while (!DataSet->GetEof()) {
+            ReadRecord(*columns);
+            if (DataSetCompareBookmarks(DataSet, DataSet->GetBookmark(), bottom) == 0)
+                break;
+            DataSet->Next();
+        }
+        break;
+    }
+    default:
+        DataSet->First();
+        while (!DataSet->GetEof()) {
+            ReadRecord(*columns);
+            DataSet->Next();
+        }
+        break;
+    }
+}
+
+void TDBGridEhImport::ImportFromStream(TStream* Stream, bool IsImportAll)
+{
+    FStream = Stream;
+    FEof = false;
+    TDataSet* dataSet = GetDataSet();
+    if (!dataSet)
+        RaiseImportError("ImportFromStream", "the grid has no dataset");
+    if (IsImportAll) {
+        FDBGrid->GetSelection()->Clear();
+        dataSet->First();
+        if (FDBGrid->GetVisibleColumns().GetCount() > 0)
+            FDBGrid->SetSelectedIndex(FDBGrid->GetVisibleColumns()[0]->GetIndex());
+    }
+    bool appendMode = dataSet->GetEof();
+    bool insertMode = dataSet->GetState() == dsInsert;
+    if (!insertMode)
+        FDBGrid->SaveBookmark();
+    dataSet->DisableControls();
+    const auto finish = [&](bool Unwinding) {
+        FImpCols = nullptr;
+        try {
+            if (!insertMode)
+                FDBGrid->RestoreBookmark();
+        } catch (...) {
+            dataSet->EnableControls();
+            if (!Unwinding) // a failing restore must not hide the walk's own error
+                throw;
+            return;
+        }
+        dataSet->EnableControls();
+    };
+    try {
+        WalkSelection(dataSet, appendMode, insertMode);
+    } catch (...) {
+        finish(true);
+        throw;
+    }
+    finish(false);
+    ReadSuffix();
+}
+
+// ---- TDBGridEhImportAsText ------------------------------------------------------------------
+
+namespace {
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF).
+bool IsUtf8(const String& Text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(Text.data());
+    const std::size_t n = Text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        std::size_t extra = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF)
+            extra = 1;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else
+            return false;
+        if (n - i <= extra)
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const unsigned char b = p[i + k];
+            if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF))
+                return false;
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+String ReadRestOfStream(TStream* Stream)
+{
+    String bytes;
+    char buffer[65536];
+    for (;;) {
+        const Integer got = Stream->Read(buffer, static_cast<Integer>(sizeof buffer));
+        if (got <= 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+void TDBGridEhImportAsText::ImportFromStream(TStream* Stream, bool IsImportAll)
+{
+    // The whole text is checked before the walk, so a damaged paste changes
+    // nothing instead of stopping half-way.
+    String text = ReadRestOfStream(Stream);
+    const std::size_t end = text.find('\0');
+    if (end != String::npos)
+        text.resize(end);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
+            RaiseImportError("CheckState", _SInvalidTextFormatEh);
+    if (!IsUtf8(text))
+        RaiseImportError("CheckState", _SInvalidTextFormatEh);
+    FText = std::move(text);
+    FPos = 0;
+    ClearIgnoreAll();
+    inherited::ImportFromStream(Stream, IsImportAll);
+}
+
+bool TDBGridEhImportAsText::ReadChar(char& C)
+{
+    if (FPos >= FText.size())
+        return false;
+    C = FText[FPos++];
+    return true;
+}
+
+TImportTextSreamState TDBGridEhImportAsText::CheckState()
+{
+    if (!ReadChar(FLastChar)) {
+        FLastState = itssEof;
+        SetEof(true);
+    } else if (FLastChar == '\t') {
+        FLastState = itssTab;
+    } else if (FLastChar == '\r') {
+        if (!ReadChar(FLastChar) || FLastChar != '\n')
+            RaiseImportError("CheckState", _SInvalidTextFormatEh);
+        FLastState = itssNewLine;
+    } else {
+        FLastState = itssChar;
+    }
+    return FLastState;
+}
+
+void TDBGridEhImportAsText::ReadCellString()
+{
+    FLastString = String(1, FLastChar);
+    while (CheckState() == itssChar)
+        FLastString += FLastChar;
+    if (FLastState == itssTab)
+        CheckState();
+}
+
+void TDBGridEhImportAsText::ReadPrefix()
+{
+    CheckState();
+}
+
+void TDBGridEhImportAsText::ReadRecord(TColumnsEhList& ColumnsList)
+{
+    if (FLastState == itssEof)
+        return;
+    Integer i = 0;
+    if (FLastState == itssChar) {
+        ReadCellString();
+        if (ColumnsList.GetCount() > 0)
+            ReadDataCell(ColumnsList[0]);
+        i = 1;
+    }
+    while (FLastState != itssNewLine && FLastState != itssEof) {
+        if (FLastState == itssTab) {
+            FLastString.clear();
+            CheckState();
+        } else {
+            ReadCellString();
+        }
+        if (i < ColumnsList.GetCount())
+            ReadDataCell(ColumnsList[i]);
+        ++i;
+    }
+    CheckState();
+}
+
+void TDBGridEhImportAsText::ReadDataCell(TColumnEh* Column)
+{
+    if (!Column->CanModify(false))
+        return;
+    TField* field = Column->GetField();
+    TField* target = TargetField(Column);
+    if (!target || !EditTarget(target))
+        return;
+    AssignGuarded([&] {
+        if (field->GetFieldKind() == fkLookup) {
+            TDataSet* lookup = field->GetLookupDataSet();
+            if (lookup && lookup->Locate(field->GetLookupResultField(), Variant(FLastString),
+                                         TLocateOptions{loCaseInsensitive, loPartialKey}))
+                target->SetValue(lookup->FieldByName(field->GetLookupKeyFields())->GetValue());
+        } else if (Column->GetColumnType() == ctKeyPickList) {
+            const Integer k = Column->GetPickList()->IndexOf(FLastString);
+            if (k < 0)
+                target->Clear();
+            else
+                target->SetAsString(Column->GetKeyList()->Get(k));
+        } else {
+            target->SetAsString(FLastString);
+        }
+    });
+}
+
+// ---- Entry routines ---------------------------------------------------------------------------
+
+void ReadDBGridEhFromImportStream(TDBGridEhImportClass ImpClass, TCustomDBGridEh* DBGridEh,
+                                  TStream* Stream, bool IsLoadAll)
+{
+    const std::unique_ptr<TDBGridEhImport> importer = ImpClass();
+    importer->SetDBGrid(DBGridEh);
+    importer->ImportFromStream(Stream, IsLoadAll);
+}
+
+void LoadDBGridEhFromImportFile(TDBGridEhImportClass ImpClass, TCustomDBGridEh* DBGridEh,
+                                const String& FileName, bool IsLoadAll)
+{
+    const std::unique_ptr<TDBGridEhImport> importer = ImpClass();
+    importer->SetDBGrid(DBGridEh);
+    importer->ImportFromFile(FileName, IsLoadAll);
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The import framework: TDBGridEhImport writes values read from a stream
+// into the grid's dataset, over what the user selected, from the current
+// cell onward, or as new records. Readers check the whole stream before the
+// walk starts, so a damaged stream raises with nothing changed. Importers
+// are made through a factory per format (TDBGridEhImportClass).
+
+#include "grid/DBGridEh.h"
+#include "platform/rtl/Streams.h"
+
+#include <memory>
+
+class TDBGridEhImport;
+
+// Makes a fresh importer of one format: ImportClassEh<TDBGridEhImportAsText>.
+using TDBGridEhImportClass = std::unique_ptr<TDBGridEhImport> (*)();
+template <class T>
+inline constexpr TDBGridEhImportClass ImportClassEh = []() -> std::unique_ptr<TDBGridEhImport> {
+    return std::make_unique<T>();
+};
+
+class TDBGridEhImport : public TObject {
+    STATION_CLASS(TDBGridEhImport, TObject)
+
+public:
+    TDBGridEhImport();
+    ~TDBGridEhImport() override;
+
+    TCustomDBGridEh* GetDBGrid() const { return FDBGrid; }
+    void SetDBGrid(TCustomDBGridEh* Value) { FDBGrid = Value; }
+
+    // The walk. With IsImportAll the selection is cleared and the import
+    // starts at the first record and the first visible column. Records are
+    // posted only when appended or inserted; an edited record is posted by
+    // the move that follows it, or stays in edit state at the end.
+    virtual void ImportFromStream(TStream* Stream, bool IsImportAll);
+    // Raises the stream error before anything changes when the file cannot
+    // be opened.
+    virtual void ImportFromFile(const String& FileName, bool IsImportAll);
+
+    TStream* GetStream() const { return FStream; }
+    TColumnsEhList* GetImpCols() const { return FImpCols; }
+    bool GetEof() const { return FEof; }
+
+protected:
+    virtual void ReadPrefix() {}
+    virtual void ReadSuffix() {}
+    // Calls ReadDataCell for each column of the list in order.
+    virtual void ReadRecord(TColumnsEhList& ColumnsList);
+    virtual void ReadDataCell(TColumnEh*) {}
+
+    void SetEof(bool Value) { FEof = Value; }
+    TDataSet* GetDataSet() const;
+    // The field a value of the column goes to: the column's field, or a
+    // lookup field's key field; nullptr when there is none. Several key
+    // fields raise the dataset's field-not-found error.
+    static TField* TargetField(TColumnEh* Column);
+    // Puts the target's dataset into edit state; true when it can take a
+    // value now.
+    static bool EditTarget(TField* Target);
+    // Runs Assign; a failing assignment asks whether to skip it (Yes), to
+    // skip this and all later ones silently (All), or to abandon the import
+    // silently (No).
+    template <class F>
+    void AssignGuarded(F&& Assign);
+    void ClearIgnoreAll() { FIgnoreAll = false; }
+
+    // A format error: "<class>.<operation>: <text>".
+    [[noreturn]] void RaiseImportError(const char* Operation, const String& Text) const;
+
+private:
+    void AskOnError(const Exception& E);
+    void InsertLoop(TDataSet* DataSet, bool AppendMode);
+    void WalkSelection(TDataSet* DataSet, bool& AppendMode, bool& InsertMode);
+
+    TCustomDBGridEh* FDBGrid = nullptr; // not owned
+    TStream* FStream = nullptr;         // not owned
+    TColumnsEhList* FImpCols = nullptr; // the walk's columns, not owned
+    bool FEof = false;
+    bool FIgnoreAll = false;
+};
+
+template <class F>
+void TDBGridEhImport::AssignGuarded(F&& Assign)
+{
+    try {
+        Assign();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const Exception& e) {
+        AskOnError(e);
+    }
+}
+
+// Tab-separated lines, CR LF between lines. The text ends at its first 0
+// byte (clipboard text carries one), or at the stream's end. A CR without
+// its LF, or bytes that are not UTF-8, are a format error raised before
+// anything changes. A lone LF is part of the cell's text.
+enum TImportTextSreamState { itssChar, itssTab, itssNewLine, itssEof };
+
+class TDBGridEhImportAsText : public TDBGridEhImport {
+    STATION_CLASS(TDBGridEhImportAsText, TDBGridEhImport)
+
+public:
+    void ImportFromStream(TStream* Stream, bool IsImportAll) override;
+
+protected:
+    void ReadPrefix() override;
+    void ReadRecord(TColumnsEhList& ColumnsList) override;
+    void ReadDataCell(TColumnEh* Column) override;
+
+    TImportTextSreamState CheckState();
+    // The cell that starts with the last character, up to a TAB, the line's
+    // end or the text's end; a TAB moves on to the next cell's first
+    // character.
+    void ReadCellString();
+
+    char FLastChar = 0;
+    TImportTextSreamState FLastState = itssEof;
+    String FLastString;
+
+private:
+    bool ReadChar(char& C);
+
+    String FText;          // the checked text, up to its first 0 byte
+    std::size_t FPos = 0;  // the next byte of FText to read
+};
+
+// The bytes from the stream's position to its end.
+String ReadRestOfStream(TStream* Stream);
+
+// Make an importer of the class, import into the grid and free the
+// importer, also when the import raises.
+void ReadDBGridEhFromImportStream(TDBGridEhImportClass ImpClass, TCustomDBGridEh* DBGridEh,
+                                  TStream* Stream, bool IsLoadAll);
+void LoadDBGridEhFromImportFile(TDBGridEhImportClass ImpClass, TCustomDBGridEh* DBGridEh,
+                                const String& FileName, bool IsLoadAll);

@@ -1,0 +1,299 @@
+#include "grid/DBGridEhImpExp/Interchange.h"
+
+#include "grid/Ririredovov.h"
+#include "platform/db/DB.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr char Signature[7] = {'V', 'C', 'L', 'D', 'B', 'I', 'F'};
+constexpr Byte FormatVersion = 1;
+
+enum : Byte {
+    TagEnd = 0,
+    TagNoValue = 1,
+    TagNull = 2,
+    TagInteger32 = 3,
+    TagFloat64 = 4,
+    TagString = 5,
+    TagBinary = 6,
+};
+
+void PutBytes(TStream* Stream, const void* Data, std::size_t Size)
+{
+    if (Size != 0)
+        Stream->WriteBuffer(Data, static_cast<Integer>(Size));
+}
+
+void PutByte(TStream* Stream, Byte Value) { PutBytes(Stream, &Value, 1); }
+
+void PutInt32(TStream* Stream, std::int32_t Value)
+{
+    const Byte bytes[4] = {static_cast<Byte>(Value), static_cast<Byte>(Value >> 8),
+                           static_cast<Byte>(Value >> 16), static_cast<Byte>(Value >> 24)};
+    PutBytes(Stream, bytes, 4);
+}
+
+void PutLengthAndBytes(TStream* Stream, Byte Tag, const String& Bytes)
+{
+    PutByte(Stream, Tag);
+    PutInt32(Stream, static_cast<std::int32_t>(Bytes.size()));
+    PutBytes(Stream, Bytes.data(), Bytes.size());
+}
+
+// The tag a field's type is written with.
+Byte TagOf(TFieldType Type)
+{
+    switch (Type) {
+    case ftString: case ftBoolean: case ftMemo: case ftFixedChar: case ftLargeint:
+    case ftOraClob: case ftGuid:
+        return TagString;
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
+        return TagInteger32;
+    case ftFloat: case ftCurrency: case ftBCD: case ftDate: case ftTime: case ftDateTime:
+    case ftTimeStamp: case ftFMTBcd:
+        return TagFloat64;
+    case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftFmtMemo:
+    case ftParadoxOle: case ftDBaseOle: case ftTypedBinary: case ftWideString: case ftOraBlob:
+        return TagBinary;
+    default:
+        return TagNoValue;
+    }
+}
+
+// Reads the stream's bytes in order; any read past the end is a format
+// error.
+class TByteReader {
+public:
+    TByteReader(const String& Bytes, const TDBGridEhImportAsVCLDBIF* Owner)
+        : FBytes(Bytes), FOwner(Owner)
+    {
+    }
+    Byte GetByte()
+    {
+        Need(1);
+        return static_cast<Byte>(FBytes[FPos++]);
+    }
+    std::int32_t GetInt32()
+    {
+        Need(4);
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = (value << 8) | static_cast<Byte>(FBytes[FPos + static_cast<std::size_t>(i)]);
+        FPos += 4;
+        return static_cast<std::int32_t>(value);
+    }
+    double GetFloat64()
+    {
+        Need(8);
+        std::uint64_t bits = 0;
+        for (int i = 7; i >= 0; --i)
+            bits = (bits << 8) | static_cast<Byte>(FBytes[FPos + static_cast<std::size_t>(i)]);
+        FPos += 8;
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    String GetBytes(std::int32_t Length)
+    {
+        if (Length < 0)
+            Fail();
+        Need(static_cast<std::size_t>(Length));
+        String result = FBytes.substr(FPos, static_cast<std::size_t>(Length));
+        FPos += static_cast<std::size_t>(Length);
+        return result;
+    }
+    String GetName()
+    {
+        const std::size_t end = FBytes.find('\0', FPos);
+        if (end == String::npos)
+            Fail();
+        String result = FBytes.substr(FPos, end - FPos);
+        FPos = end + 1;
+        return result;
+    }
+    [[noreturn]] void Fail() const
+    {
+        throw Exception(String(FOwner->ClassName()) + ".ReadPrefix: " + _SInvalidVCLDBIFFormatEh);
+    }
+
+private:
+    void Need(std::size_t Count) const
+    {
+        if (FBytes.size() - FPos < Count)
+            Fail();
+    }
+
+    const String& FBytes;
+    const TDBGridEhImportAsVCLDBIF* FOwner;
+    std::size_t FPos = 0;
+};
+
+} // namespace
+
+// ---- TDBGridEhExportAsVCLDBIF ---------------------------------------------------------------
+
+void TDBGridEhExportAsVCLDBIF::WritePrefix()
+{
+    TStream* stream = GetStream();
+    TColumnsEhList& columns = *GetExpCols();
+    PutBytes(stream, Signature, sizeof Signature);
+    PutByte(stream, FormatVersion);
+    PutInt32(stream, columns.GetCount());
+    for (Integer i = 0; i < columns.GetCount(); ++i) {
+        PutByte(stream, columns[i]->GetVisible() ? 1 : 0);
+        PutByte(stream, 0); // an empty name
+    }
+}
+
+void TDBGridEhExportAsVCLDBIF::WriteSuffix()
+{
+    PutByte(GetStream(), TagEnd);
+}
+
+void TDBGridEhExportAsVCLDBIF::WriteDataCell(TColumnEh* Column, TColCellParamsEh*)
+{
+    TStream* stream = GetStream();
+    TField* field = Column->GetField();
+    if (field && field->GetFieldKind() == fkLookup)
+        field = field->GetDataSet()->FieldByName(field->GetKeyFields());
+    if (!field) {
+        PutByte(stream, TagNoValue);
+        return;
+    }
+    if (field->GetIsNull()) {
+        PutByte(stream, TagNull);
+        return;
+    }
+    const Byte tag = TagOf(field->GetDataType());
+    switch (tag) {
+    case TagString:
+    case TagBinary:
+        PutLengthAndBytes(stream, tag, field->GetAsString());
+        break;
+    case TagInteger32:
+        PutByte(stream, tag);
+        PutInt32(stream, field->GetAsInteger());
+        break;
+    case TagFloat64: {
+        const double value = field->GetAsFloat();
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        Byte bytes[8];
+        for (int i = 0; i < 8; ++i)
+            bytes[i] = static_cast<Byte>(bits >> (8 * i));
+        PutByte(stream, tag);
+        PutBytes(stream, bytes, 8);
+        break;
+    }
+    default:
+        PutByte(stream, TagNoValue);
+        break;
+    }
+}
+
+// ---- TDBGridEhImportAsVCLDBIF ---------------------------------------------------------------
+
+void TDBGridEhImportAsVCLDBIF::Parse(const String& Bytes)
+{
+    TByteReader reader(Bytes, this);
+    for (char c : Signature)
+        if (static_cast<char>(reader.GetByte()) != c)
+            reader.Fail();
+    reader.GetByte(); // any version reads alike
+    const std::int32_t count = reader.GetInt32();
+    if (count < 0)
+        reader.Fail();
+    std::vector<String> names;
+    std::vector<Byte> visibility;
+    for (std::int32_t i = 0; i < count; ++i) {
+        visibility.push_back(reader.GetByte());
+        names.push_back(reader.GetName());
+    }
+    std::vector<Variant> values;
+    for (;;) {
+        const Byte tag = reader.GetByte();
+        if (tag == TagEnd)
+            break;
+        // No column takes a value: the records would never end.
+        if (count == 0)
+            reader.Fail();
+        switch (tag) {
+        case TagNull:
+            values.push_back(Null());
+            break;
+        case TagInteger32:
+            values.push_back(Variant(static_cast<int>(reader.GetInt32())));
+            break;
+        case TagFloat64:
+            values.push_back(Variant(reader.GetFloat64()));
+            break;
+        case TagString:
+        case TagBinary:
+            values.push_back(Variant(reader.GetBytes(reader.GetInt32())));
+            break;
+        default:
+            values.push_back(Variant());
+            break;
+        }
+    }
+    FColCount = count;
+    FColumnNames = std::move(names);
+    FColumnVisibility = std::move(visibility);
+    FValues = std::move(values);
+}
+
+void TDBGridEhImportAsVCLDBIF::ImportFromStream(TStream* Stream, bool IsImportAll)
+{
+    // Checked whole before the walk: a damaged paste changes nothing.
+    Parse(ReadRestOfStream(Stream));
+    ClearIgnoreAll();
+    try {
+        inherited::ImportFromStream(Stream, IsImportAll);
+    } catch (...) {
+        FValues.clear();
+        throw;
+    }
+    FValues.clear();
+}
+
+void TDBGridEhImportAsVCLDBIF::NextValue()
+{
+    FValue = Variant();
+    if (GetEof())
+        return;
+    if (FNext >= FValues.size()) {
+        SetEof(true);
+        return;
+    }
+    FValue = FValues[FNext++];
+}
+
+void TDBGridEhImportAsVCLDBIF::ReadPrefix()
+{
+    FNext = 0;
+    NextValue();
+}
+
+void TDBGridEhImportAsVCLDBIF::ReadRecord(TColumnsEhList& ColumnsList)
+{
+    for (Integer i = 0; i < FColCount; ++i) {
+        if (i < ColumnsList.GetCount())
+            ReadDataCell(ColumnsList[i]);
+        else
+            NextValue();
+    }
+}
+
+void TDBGridEhImportAsVCLDBIF::ReadDataCell(TColumnEh* Column)
+{
+    if (!VarIsEmpty(FValue) && Column && Column->CanModify(false)) {
+        TField* target = TargetField(Column);
+        if (target && EditTarget(target))
+            AssignGuarded([&] { target->SetValue(FValue); });
+    }
+    NextValue();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The typed interchange format grids copy to each other: a header with the
+// column count, one descriptor a column, then the values of each record in
+// column order with their type, and an end byte. Lookup columns carry their
+// key value. All integers little-endian, nothing padded.
+//
+//   "VCLDBIF" | version byte (1) | column count (int32)
+//   per column: visibility byte | name bytes | 0
+//   per value:  1 no value | 2 null | 3 int32 | 4 float64 | 5 string | 6 binary
+//               (5 and 6: int32 length, then the bytes)
+//   0 (end of data)
+
+#include "grid/DBGridEhImpExp/Export.h"
+#include "grid/DBGridEhImpExp/Import.h"
+
+#include <vector>
+
+class TDBGridEhExportAsVCLDBIF : public TDBGridEhExport {
+    STATION_CLASS(TDBGridEhExportAsVCLDBIF, TDBGridEhExport)
+
+protected:
+    void WritePrefix() override;
+    void WriteSuffix() override;
+    void WriteDataCell(TColumnEh* Column, TColCellParamsEh* FColCellParamsEh) override;
+};
+
+// Reads the whole stream and checks it before the walk: a short header, a
+// cut-off value, a negative length, a negative column count, a count of 0
+// followed by values, or a missing end byte raise the format error with
+// nothing changed. Columns are matched by position; extra stream columns are
+// dropped, extra grid columns keep their values. Bytes after the end byte
+// are not read.
+class TDBGridEhImportAsVCLDBIF : public TDBGridEhImport {
+    STATION_CLASS(TDBGridEhImportAsVCLDBIF, TDBGridEhImport)
+
+public:
+    void ImportFromStream(TStream* Stream, bool IsImportAll) override;
+
+    Integer GetColCount() const { return FColCount; }
+    const std::vector<String>& GetColumnNames() const { return FColumnNames; }
+    const std::vector<Byte>& GetColumnVisibility() const { return FColumnVisibility; }
+
+protected:
+    void ReadPrefix() override;
+    void ReadRecord(TColumnsEhList& ColumnsList) override;
+    void ReadDataCell(TColumnEh* Column) override;
+
+private:
+    void Parse(const String& Bytes);
+    void NextValue();
+
+    Integer FColCount = 0;
+    std::vector<String> FColumnNames;
+    std::vector<Byte> FColumnVisibility;
+    std::vector<Variant> FValues; // unassigned for "no value"
+    std::size_t FNext = 0;        // the value NextValue takes
+    Variant FValue;               // the current value
+};

@@ -1,0 +1,119 @@
+// Text and interchange imports into a memory table and a SQLite table:
+// where the values go, how the walk ends, and that a damaged stream changes
+// nothing.
+
+#include "ImportSupport.h"
+
+namespace {
+
+using Rows = std::vector<String>;
+
+const char* const Bad = "TDBGridEhImportAsText.CheckState: Invalid text format";
+
+using TextImport = TImportFixture;
+
+TEST_P(TextImport, LinesIntoRecordsFromTheCurrentCell)
+{
+    struct Case {
+        const char* Name;
+        String Bytes;
+        Integer SelectedIndex;
+        Rows Expected;
+        const char* Error;
+    };
+    using namespace std::string_literals;
+    const Case cases[] = {
+        {"two lines and the 0", "1\t2\r\n3\t4\0"s, 0, {"1|2|x|-", "3|4|y|-"}, ""},
+        {"without the 0", "1\t2\r\n3\t4", 0, {"1|2|x|-", "3|4|y|-"}, ""},
+        {"with a final line break", "1\t2\r\n3\t4\r\n", 0, {"1|2|x|-", "3|4|y|-"}, ""},
+        {"bytes after the 0 are not text", "1\t2\0\r"s, 0, {"1|2|x|-", "20|0|y|-"}, ""},
+        {"a lone CR in line 3 changes nothing", "1\t2\r\n3\t4\r\n5\r6", 0,
+         {"10|0|x|-", "20|0|y|-"}, Bad},
+        {"a line ending in CR changes nothing", "1\t2\r", 0, {"10|0|x|-", "20|0|y|-"}, Bad},
+        {"bytes that are not UTF-8 change nothing", "1\t\xff", 0, {"10|0|x|-", "20|0|y|-"}, Bad},
+        {"from column 2 of 3 the third value is dropped", "7\t8\t9", 1, {"10|7|8|-", "20|0|y|-"},
+         ""},
+        {"a lone LF is part of the text", "1\t2\ta\nb", 0, {"1|2|a\nb|-", "20|0|y|-"}, ""},
+        {"a leading TAB is an empty first cell", "\t5", 0, {"-|5|x|-", "20|0|y|-"}, ""},
+        {"an empty cell clears", "1\t\tz", 0, {"1|-|z|-", "20|0|y|-"}, ""},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Open({{10, 0.0, "x"}, {20, 0.0, "y"}});
+        Column(3)->SetVisible(false);
+        Grid->SetSelectedIndex(c.SelectedIndex);
+        EXPECT_EQ(PasteText(c.Bytes), c.Error) << c.Name;
+        EXPECT_EQ(Records(), c.Expected) << c.Name;
+    }
+}
+
+TEST_P(TextImport, OnTheLastRecordTheRestIsAppended)
+{
+    Open({{10, 0.0, "x"}, {20, 0.0, "y"}});
+    Table->Last();
+    ASSERT_TRUE(Grid->GetAllowedOperations().Contains(alopAppendEh));
+    EXPECT_EQ(PasteText("1\r\n2\r\n3"), "");
+    EXPECT_EQ(Table->FieldByName("A")->GetAsInteger(), 3); // ends on the last new record
+    EXPECT_EQ(Records(), (Rows{"10|0|x|-", "1|0|y|-", "2|-|-|-", "3|-|-|-"}));
+}
+
+TEST_P(TextImport, InInsertStateEveryLineIsInsertedInOrder)
+{
+    Open({{10, 0.0, "x"}, {20, 0.0, "y"}});
+    Table->Insert();
+    EXPECT_EQ(PasteText("1\r\n2\r\n3"), "");
+    Rows rows = Records();
+    // Where inserted records show depends on the table; their order does not.
+    std::vector<String> news;
+    for (const String& r : rows)
+        if (r != "10|0|x|-" && r != "20|0|y|-")
+            news.push_back(r);
+    EXPECT_EQ(news, (Rows{"1|-|-|-", "2|-|-|-", "3|-|-|-"}));
+    EXPECT_EQ(rows.size(), 5u);
+}
+
+TEST_P(TextImport, KeyPickListMissClearsTheField)
+{
+    Open({{10, 0.0, "x"}, {20, 0.0, "y"}});
+    Column(0)->GetPickList()->SetText("One\nTwo");
+    Column(0)->GetKeyList()->SetText("1\n2");
+    ASSERT_EQ(Column(0)->GetColumnType(), ctKeyPickList);
+    EXPECT_EQ(PasteText("Two\r\nNine"), "");
+    EXPECT_EQ(Records(), (Rows{"2|0|x|-", "-|0|y|-"}));
+}
+
+TEST_P(TextImport, FailingValuePromptsByAnswer)
+{
+    struct Case {
+        const char* Name;
+        TModalResult Answer;
+        std::size_t Prompts;
+        const char* Error;
+        Rows Expected;
+    };
+    const Case cases[] = {
+        {"Yes skips each failing value", mrYes, 2, "", {"10|1|x|-", "20|2|y|-", "30|3|z|-"}},
+        {"All stops the prompts", mrAll, 1, "", {"10|1|x|-", "20|2|y|-", "30|3|z|-"}},
+        {"No abandons silently", mrNo, 1, "abort", {"10|0|x|-", "20|0|y|-", "30|0|z|-"}},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Open({{10, 0.0, "x"}, {20, 0.0, "y"}, {30, 0.0, "z"}});
+        Grid->SetAllowedOperations(Grid->GetAllowedOperations() -
+                                   TDBGridEhAllowedOperations{alopAppendEh});
+        Harness.SetMessageDlgHandler([&](const TMessageDlgRequest&) { return c.Answer; });
+        EXPECT_EQ(PasteText("abc\t1\r\nabc\t2\r\n30\t3"), c.Error) << c.Name;
+        ASSERT_EQ(Harness.GetMessageDlgs().size(), c.Prompts) << c.Name;
+        const TMessageDlgRequest& asked = Harness.GetMessageDlgs()[0];
+        EXPECT_EQ(asked.DlgType, mtError);
+        EXPECT_EQ(asked.Buttons, (TMsgDlgButtons{mbYes, mbNo, mbAll}));
+        EXPECT_EQ(asked.Msg.rfind("Error during insert value:\n", 0), 0u) << asked.Msg;
+        EXPECT_EQ(asked.Msg.substr(asked.Msg.size() - 15), "\n\nIgnore error?");
+        EXPECT_EQ(Records(), c.Expected) << c.Name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, TextImport,
+                         ::testing::Values(TTableKind::Memory, TTableKind::Sqlite), KindName);
+
+} // namespace
