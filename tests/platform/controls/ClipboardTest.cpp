@@ -116,6 +116,32 @@ TEST_F(ClipboardTest, DataOfAnotherRunIsFoundByName)
     EXPECT_EQ(std::string(Text.begin(), Text.end()), std::string("Weg\tÄnderung") + '\0');
 }
 
+TEST_F(ClipboardTest, RtfAndCsvReachOtherProgramsUnderTheirStandardTypes)
+{
+    struct Case {
+        Word Format;
+        const char* Mime;
+        std::vector<Byte> Placed;
+        QByteArray Offered; // the bytes before the 0
+    };
+    const Case Cases[] = {
+        {CfRtf, "text/rtf", {'{', '\\', 'r', 't', 'f', '}', 0}, QByteArray("{\\rtf}")},
+        {CfCsv, "text/csv", {'"', 'a', '"', 0, 'x'}, QByteArray("\"a\"")},
+        {CfCsv, "text/csv", {'1', ';', '2'}, QByteArray("1;2")}, // no 0: every byte
+    };
+    for (const Case& C : Cases) {
+        PlaceBlock(C.Format, C.Placed);
+        const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_TRUE(Data->hasFormat(QString::fromLatin1(C.Mime))) << C.Mime;
+        EXPECT_EQ(Data->data(QString::fromLatin1(C.Mime)), C.Offered) << C.Mime;
+        // Read back here, the block is as placed.
+        EXPECT_EQ(BlockBytes(Clipboard()->GetAsHandle(C.Format)), C.Placed) << C.Mime;
+    }
+    // Other registered formats stay private.
+    PlaceBlock(CfInterchange, {'V', 0});
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat("text/csv"));
+}
+
 TEST_F(ClipboardTest, TextRoundTripsInBothRenderings)
 {
     const std::string Utf8 = "Tiefe 3,5 µm\r\nΔ 2";

@@ -1,0 +1,174 @@
+// The grid's copy, paste, cut and delete commands over the desktop's
+// clipboard.
+
+#include "ImportSupport.h"
+#include "platform/controls/Clipbrd.h"
+#include "platform/controls/GlobalMemory.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+using namespace std::string_literals;
+using Rows = std::vector<String>;
+
+String BlockOf(const char* Name)
+{
+    const Word format = static_cast<Word>(RegisterClipboardFormat(Name));
+    const HANDLE block = Clipboard()->GetAsHandle(format);
+    if (!block)
+        return "(none)";
+    String bytes(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
+    GlobalUnlock(block);
+    return bytes;
+}
+
+class GridClipboard : public TImportFixture {
+protected:
+    void SetUp() override
+    {
+        TImportFixture::SetUp();
+        Clipboard()->Clear();
+    }
+    // Records 1 .. 3 of A, F, S, B; the rectangle is columns F .. S of
+    // records 2 and 3.
+    void OpenThree()
+    {
+        Open({{10, 1.5, "x", 1}, {20, 2.5, "y", 2}, {30, 3.5, "z", 3}});
+        Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+    }
+    void SelectRectangle()
+    {
+        TDBGridEhSelectionRect* rect = Grid->GetSelection()->GetRect();
+        rect->Select(1, Mark(2), false);
+        rect->Select(2, Mark(3), true);
+    }
+    TBookmark Mark(Integer RecNo)
+    {
+        const TBookmark keep = Table->GetBookmark();
+        Table->First();
+        for (Integer i = 1; i < RecNo; ++i)
+            Table->Next();
+        const TBookmark mark = Table->GetBookmark();
+        Table->SetBookmark(keep);
+        return mark;
+    }
+    String ExportOf(TDBGridEhExportClass Class)
+    {
+        TStringStream stream;
+        WriteDBGridEhToExportStream(Class, Grid, &stream, false);
+        return stream.GetDataString();
+    }
+};
+
+TEST_P(GridClipboard, CopiedRectangleGivesFourRenderings)
+{
+    OpenThree();
+    SelectRectangle();
+    DBGridEh_DoCopyAction(Grid, false);
+
+    EXPECT_EQ(Clipboard()->GetAsText(), "F\tS\r\n2.5\ty\r\n3.5\tz");
+    EXPECT_EQ(BlockOf("Csv"), ExportOf(ExportClassEh<TDBGridEhExportAsCSV>) + '\0');
+    EXPECT_EQ(BlockOf("Rich Text Format"), ExportOf(ExportClassEh<TDBGridEhExportAsRTF>) + '\0');
+    EXPECT_EQ(BlockOf("VCLDBIF"), ExportOf(ExportClassEh<TDBGridEhExportAsVCLDBIF>));
+    const QMimeData* desktop = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(desktop->hasFormat("text/rtf"));
+    EXPECT_EQ(desktop->data("text/csv").toStdString(),
+              ExportOf(ExportClassEh<TDBGridEhExportAsCSV>));
+    EXPECT_EQ(Table->FieldByName("A")->GetAsInteger(), 10); // the position stays
+}
+
+TEST_P(GridClipboard, PasteTakesTheTypedFormatOverText)
+{
+    OpenThree();
+    SelectRectangle();
+    DBGridEh_DoCopyAction(Grid, false);
+    // Text of the same copy says otherwise: the typed values win.
+    Clipboard()->Open();
+    Clipboard()->SetAsText("9\t9");
+    const Word vcldbif = static_cast<Word>(CF_VCLDBIF);
+    TStringStream typed;
+    WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsVCLDBIF>, Grid, &typed, false);
+    Clipboard()->SetBuffer(vcldbif, typed.GetDataString().data(),
+                           static_cast<Integer>(typed.GetDataString().size()));
+    Clipboard()->Close();
+    ASSERT_TRUE(Clipboard()->HasFormat(CF_TEXT));
+
+    Grid->GetSelection()->Clear();
+    Table->First();
+    Grid->SetSelectedIndex(1);
+    DBGridEh_DoPasteAction(Grid, false);
+    EXPECT_EQ(Records(), (Rows{"10|2.5|y|1", "20|3.5|z|2", "30|3.5|z|3"}));
+
+    // Text alone, as another program places i
+    Clipboard()->SetAsText("7\tq");
+    Table->First();
+    DBGridEh_DoPasteAction(Grid, false);
+    EXPECT_EQ(Records(), (Rows{"10|7|q|1", "20|3.5|z|2", "30|3.5|z|3"}));
+}
+
+TEST_P(GridClipboard, DeletePromptsBySelectionAndCancelChangesNothing)
+{
+    struct Case {
+        const char* Name;
+        std::function<void()> Select;
+        const char* Asked; // "" for no prompt
+        Rows Done;
+    };
+    const Case cases[] = {
+        {"one selected record",
+         [this] { Grid->GetSelection()->GetRows()->SetCurrentRowSelected(true); },
+         "Delete record?", {"20|2.5|y|2", "30|3.5|z|3"}},
+        {"two selected records",
+         [this] {
+             Grid->GetSelection()->GetRows()->SetCurrentRowSelected(true);
+             Table->Next();
+             Grid->GetSelection()->GetRows()->SetCurrentRowSelected(true);
+         },
+         "Delete all selected records?", {"30|3.5|z|3"}},
+        {"a rectangle", [this] { SelectRectangle(); }, "Clear selected cells?",
+         {"10|1.5|x|1", "20|-|-|2", "30|-|-|3"}},
+        {"columns: no prompt",
+         [this] { Grid->GetSelection()->GetColumns()->Select(Column(3), false); },
+         "", {"10|1.5|x|-", "20|2.5|y|-", "30|3.5|z|-"}},
+    };
+    for (const Case& c : cases) {
+        for (const TModalResult answer : {mrCancel, mrOk}) {
+            Fresh();
+            OpenThree();
+            Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgConfirmDelete});
+            c.Select();
+            Harness.SetMessageDlgAnswer(answer);
+            const Rows before = Records();
+            DBGridEh_DoDeleteAction(Grid, false);
+            if (*c.Asked) {
+                ASSERT_EQ(Harness.GetMessageDlgs().size(), 1u) << c.Name;
+                EXPECT_EQ(Harness.GetMessageDlgs()[0].Msg, c.Asked) << c.Name;
+                EXPECT_EQ(Harness.GetMessageDlgs()[0].Buttons, mbOKCancel) << c.Name;
+            } else {
+                EXPECT_TRUE(Harness.GetMessageDlgs().empty()) << c.Name;
+            }
+            EXPECT_EQ(Records(), answer == mrCancel && *c.Asked ? before : c.Done)
+                << c.Name << " " << answer;
+        }
+    }
+}
+
+TEST_P(GridClipboard, CutCopiesTheRectangleThenClearsIt)
+{
+    OpenThree();
+    SelectRectangle();
+    DBGridEh_DoCutAction(Grid, false);
+    EXPECT_EQ(Clipboard()->GetAsText(), "F\tS\r\n2.5\ty\r\n3.5\tz");
+    EXPECT_EQ(Records(), (Rows{"10|1.5|x|1", "20|-|-|2", "30|-|-|3"}));
+    // Everything: no prompt, every record goes.
+    DBGridEh_DoDeleteAction(Grid, true);
+    EXPECT_TRUE(Records().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, GridClipboard,
+                         ::testing::Values(TTableKind::Memory, TTableKind::Sqlite), KindName);
+
+} // namespace
