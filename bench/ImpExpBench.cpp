@@ -5,6 +5,11 @@
 //   spreadsheet  our record stream (60,000 records) vs  libxlsxwriter, constant memory
 //   HTML, RTF    10,000 records                     vs  a QTextDocument table saved
 //                                                       by its HTML and ODF writers
+//   copy         10,000 records, four renderings    vs  a QSqlQuery building the text
+//                                                       and CSV, one QMimeData on QClipboard
+//   paste        10,000 lines x 10 columns appended vs  the clipboard's text split and
+//                to a TADOTable                         inserted by a prepared QSqlQuery,
+//                                                       a transaction a row (as a post is)
 // Both sides start settled (our table open under its grid, the peer's
 // database open) and stop when the file is closed. "vs_peer" is our time
 // over the peer's; "rss_growth_MB" the resident memory our export added.
@@ -14,9 +19,15 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhImpExp.h"
 #include "platform/classes/StreamingText.h"
+#include "platform/controls/Clipbrd.h"
 #include "platform/controls/Forms.h"
 #include "platform/db/ADODB.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -330,6 +341,151 @@ void BM_RtfGridExport(benchmark::State& state)
     });
 }
 
+
+// ---- Copy and paste -------------------------------------------------------------------
+
+constexpr int CopyRecords = 10000;
+constexpr int PasteLines = 10000;
+constexpr int PasteColumns = 10;
+
+void BM_CopyPeerSqlQuery(benchmark::State& state)
+{
+    const std::string table = MakeTable(CopyRecords);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "copy-peer");
+        db.setDatabaseName(QString::fromStdString(table));
+        db.open();
+        PeerTiming::Timed(state, "copy", true, [&] {
+            QString sql = "SELECT SN, [Time]";
+            for (int c = 1; c <= Channels; ++c)
+                sql += ", C" + QString::number(c);
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            query.exec(sql + " FROM DataTab");
+            QString text;
+            QByteArray csv;
+            const auto titles = Titles();
+            for (std::size_t i = 0; i < titles.size(); ++i) {
+                text += (i ? "\t" : "") + QString::fromStdString(titles[i]);
+                csv += (i ? ";\"" : "\"") + QByteArray::fromStdString(titles[i]) + '"';
+            }
+            while (query.next()) {
+                text += "\r\n";
+                csv += "\r\n";
+                for (int i = 0; i < 2 + Channels; ++i) {
+                    const QString value = query.value(i).toString();
+                    if (i) {
+                        text += '\t';
+                        csv += ';';
+                    }
+                    text += value;
+                    csv += '"' + value.toUtf8().replace("\"", "\"\"") + '"';
+                }
+            }
+            auto* mime = new QMimeData;
+            mime->setText(text);
+            mime->setData("text/csv", csv);
+            QGuiApplication::clipboard()->setMimeData(mime);
+        });
+    }
+    QSqlDatabase::removeDatabase("copy-peer");
+}
+
+void BM_CopyGridAction(benchmark::State& state)
+{
+    TOurSide ours(MakeTable(CopyRecords));
+    PeerTiming::Timed(state, "copy", false, [&] { DBGridEh_DoCopyAction(ours.Grid, true); });
+    if (QGuiApplication::clipboard()->mimeData()->data("text/csv").size() < CopyRecords * 62)
+        state.SkipWithError("the copy is not on the clipboard");
+}
+
+// A fresh file holding an empty table P of ten text columns.
+std::string MakePasteTable(const char* Name)
+{
+    const std::string file = (Folder() / Name).string();
+    std::filesystem::remove(file);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    std::string sql = "CREATE TABLE P (V1 NVARCHAR(20)";
+    for (int c = 2; c <= PasteColumns; ++c)
+        sql += ", V" + std::to_string(c) + " NVARCHAR(20)";
+    sqlite3_exec(db, (sql + ")").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return file;
+}
+
+// The text both sides paste, placed on the desktop's clipboard.
+void PlacePasteText()
+{
+    QString text;
+    for (int line = 0; line < PasteLines; ++line) {
+        if (line)
+            text += "\r\n";
+        for (int c = 0; c < PasteColumns; ++c)
+            text += (c ? "\t" : "") + QString::number(line * 10 + c) + ".5";
+    }
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void BM_PastePeerSqlQuery(benchmark::State& state)
+{
+    const std::string file = MakePasteTable("paste-peer.mdb");
+    PlacePasteText();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "paste-peer");
+        db.setDatabaseName(QString::fromStdString(file));
+        db.open();
+        // The durability our table's connection keeps.
+        QSqlQuery(db).exec("PRAGMA journal_mode=WAL");
+        QSqlQuery(db).exec("PRAGMA synchronous=NORMAL");
+        PeerTiming::Timed(state, "paste", true, [&] {
+            QSqlQuery insert(db);
+            QString sql = "INSERT INTO P VALUES (?";
+            for (int c = 2; c <= PasteColumns; ++c)
+                sql += ", ?";
+            insert.prepare(sql + ")");
+            const QStringList lines = QGuiApplication::clipboard()->text().split("\r\n");
+            for (const QString& line : lines) {
+                const QStringList cells = line.split('\t');
+                for (int c = 0; c < PasteColumns; ++c)
+                    insert.bindValue(c, c < cells.size() ? cells[c] : QString());
+                db.transaction();
+                insert.exec();
+                db.commit();
+            }
+        });
+    }
+    QSqlDatabase::removeDatabase("paste-peer");
+}
+
+void BM_PasteGridAction(benchmark::State& state)
+{
+    const std::string file = MakePasteTable("paste-ours.mdb");
+    PlacePasteText();
+    auto* form = new TForm(nullptr);
+    auto* grid = new TDBGridEh(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 780, 380);
+    auto* connection = new TADOConnection(form);
+    connection->SetLoginPrompt(false);
+    connection->SetConnectionString(
+        Utf8ToUtf16("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file + ";"));
+    auto* table = new TADOTable(form);
+    table->SetConnection(connection);
+    table->SetTableName(u"P");
+    table->SetCursorType(ctStatic);
+    auto* source = new TDataSource(form);
+    source->SetDataSet(table);
+    table->Open();
+    grid->SetDataSource(source);
+    PeerTiming::Timed(state, "paste", false, [&] { DBGridEh_DoPasteAction(grid, false); });
+    if (table->GetState() != dsBrowse)
+        table->Post();
+    if (table->GetRecordCount() != PasteLines)
+        state.SkipWithError("the paste did not append every line");
+    delete form;
+}
+
 BENCHMARK(BM_CsvPeerSqliteLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CsvGridExport)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TextGridExport)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -339,6 +495,10 @@ BENCHMARK(BM_HtmlPeerTextDocument)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(BM_HtmlGridExport)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RtfPeerTextDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RtfGridExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CopyPeerSqlQuery)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CopyGridAction)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PastePeerSqlQuery)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PasteGridAction)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "grid/DBGridEhImpExp/RtfExport.h"
 #include "grid/DBGridEhImpExp/TextExport.h"
 #include "grid/DoRirUDA.h"
+#include "platform/rtl/Streams.h"
 #include "grid/Ririredovov.h"
 #include "platform/classes/StreamingText.h"
 #include "platform/controls/Clipbrd.h"
@@ -55,20 +56,16 @@ TDataSet* DataSetOf(TCustomDBGridEh* Grid)
     return source ? source->GetDataSet() : nullptr;
 }
 
-void PlaceStream(UINT Format, TMemoryStream& Stream)
-{
-    Clipboard()->SetBuffer(static_cast<Word>(Format), Stream.GetMemory(),
-                           static_cast<Integer>(Stream.GetSize()));
-}
-
+// One rendering: the export of the grid, a 0 after it when Terminate.
 void ExportAndPlace(TDBGridEhExportClass Class, TCustomDBGridEh* Grid, bool AllRecords,
-                    TMemoryStream& Stream, UINT Format, bool Terminate)
+                    TStringStream& Stream, UINT Format, bool Terminate)
 {
-    Stream.Clear();
+    Stream.SetSize(0);
     WriteDBGridEhToExportStream(Class, Grid, &Stream, AllRecords);
-    if (Terminate)
-        Stream.WriteBuffer("", 1);
-    PlaceStream(Format, Stream);
+    // A string's bytes are always followed by a 0: no growth for one byte.
+    const String& bytes = Stream.GetDataString();
+    Clipboard()->SetBuffer(static_cast<Word>(Format), bytes.c_str(),
+                           static_cast<Integer>(bytes.size() + (Terminate ? 1 : 0)));
 }
 
 // Copies the clipboard's block of the format into the stream; false when
@@ -114,14 +111,13 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* Grid, bool AllRecords)
 {
     TClipboardOpen open;
     TControlsDisabled disabled(DataSetOf(Grid));
-    TMemoryStreamEh stream;
-    stream.SetHalfMemoryDelta(65536);
+    // A string grows by doubling: a copy's RTF runs to a hundred megabytes,
+    // which a stream growing by fixed steps copies over and over.
+    TStringStream stream;
 
     // The text as UTF-16 with its 0; the desktop offers it to every program.
-    stream.Clear();
     WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsText>, Grid, &stream, AllRecords);
-    const WideString text = Utf8ToUtf16(
-        String(static_cast<const char*>(stream.GetMemory()), static_cast<std::size_t>(stream.GetSize())));
+    const WideString text = Utf8ToUtf16(stream.GetDataString());
     Clipboard()->SetBuffer(CF_UNICODETEXT, text.c_str(),
                            static_cast<Integer>((text.size() + 1) * sizeof(char16_t)));
 

@@ -56,6 +56,36 @@ const char* StandardMimeOf(Word Format)
     return nullptr;
 }
 
+// What this run publishes. Formats other programs know by a standard type
+// go out under it too, without the terminating 0 they carry here; that copy
+// is cut only when a program asks for it, as a copy can be large.
+class TPublishedData : public QMimeData {
+public:
+    std::map<QString, QByteArray> Standard; // shares the placed bytes
+
+    bool hasFormat(const QString& Mime) const override
+    {
+        return Standard.count(Mime) != 0 || QMimeData::hasFormat(Mime);
+    }
+    QStringList formats() const override
+    {
+        QStringList Result = QMimeData::formats();
+        for (const auto& Entry : Standard)
+            Result << Entry.first;
+        return Result;
+    }
+
+protected:
+    QVariant retrieveData(const QString& Mime, QMetaType Type) const override
+    {
+        const auto Found = Standard.find(Mime);
+        if (Found == Standard.end())
+            return QMimeData::retrieveData(Mime, Type);
+        const qsizetype End = Found->second.indexOf('\0');
+        return End < 0 ? Found->second : Found->second.left(End);
+    }
+};
+
 QClipboard* DesktopClipboard()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -108,6 +138,11 @@ struct TClipboard::TPending {
     std::optional<QString> Text;
     std::optional<QImage> Image;
     std::map<Word, QByteArray> Custom;
+};
+
+struct TClipboard::TPlacement {
+    QImage Image;
+    QByteArray Bytes;
 };
 
 UINT RegisterClipboardFormat(const String& Name)
@@ -212,19 +247,15 @@ void TClipboard::Publish()
     QClipboard* Board = DesktopClipboard();
     if (!Board)
         throw EOutOfResources(SCannotOpenClipboard);
-    auto* Data = new QMimeData;
+    auto* Data = new TPublishedData;
     if (FPending->Text)
         Data->setText(*FPending->Text);
     if (FPending->Image)
         Data->setImageData(*FPending->Image);
     for (const auto& [Format, Bytes] : FPending->Custom) {
         Data->setData(RegisteredClipboardMime(Format), Bytes);
-        // Formats other programs know by a standard type go out under it
-        // too, without the terminating 0 they carry here.
-        if (const char* Standard = StandardMimeOf(Format)) {
-            const qsizetype End = Bytes.indexOf('\0');
-            Data->setData(QString::fromLatin1(Standard), End < 0 ? Bytes : Bytes.left(End));
-        }
+        if (const char* Standard = StandardMimeOf(Format))
+            Data->Standard.emplace(QString::fromLatin1(Standard), Bytes);
     }
     Board->setMimeData(Data, QClipboard::Clipboard);
 }
@@ -364,41 +395,49 @@ void TClipboard::SetAsHandle(Word Format, HANDLE Value)
             GlobalUnlock(Value);
         }
     }
-    Open();
-    try {
-        Adding();
-        const Byte* Data = reinterpret_cast<const Byte*>(Bytes.constData());
-        if (Format == CF_BITMAP)
-            FPending->Image = Image;
-        else if (Format == CF_UNICODETEXT)
-            FPending->Text = ClipboardTextFromUnits(Data, Bytes.size());
-        else if (IsClipboardTextFormat(Format))
-            FPending->Text = ClipboardTextFromBytes(Data, Bytes.size());
-        else
-            FPending->Custom[Format] = Bytes;
-        Publish();
-    } catch (...) {
-        Close();
-        throw;
-    }
-    Close();
+    TPlacement Placed{std::move(Image), std::move(Bytes)};
+    Place(Format, Placed);
     if (Format == CF_BITMAP)
         DeleteObject(static_cast<HBITMAP>(Value));
     else
         GlobalFree(Value);
 }
 
+void TClipboard::Place(Word Format, TPlacement& Placed)
+{
+    Open();
+    try {
+        Adding();
+        const QByteArray& Bytes = Placed.Bytes;
+        const Byte* Data = reinterpret_cast<const Byte*>(Bytes.constData());
+        if (Format == CF_BITMAP) {
+            FPending->Image = Placed.Image;
+        } else if (Format == CF_UNICODETEXT) {
+            FPending->Text = ClipboardTextFromUnits(Data, Bytes.size());
+        } else if (IsClipboardTextFormat(Format)) {
+            FPending->Text = ClipboardTextFromBytes(Data, Bytes.size());
+        } else {
+            FPending->Custom[Format] = Bytes;
+        }
+        Publish();
+    } catch (...) {
+        Close();
+        throw;
+    }
+    Close();
+}
+
 void TClipboard::SetBuffer(Word Format, const void* Buffer, Integer Size)
 {
     if (Size < 0 || (!Buffer && Size != 0))
         throw Exception(SInvalidClipboardHandle);
-    HGLOBAL Block = NewClipboardBlock(Buffer, static_cast<std::size_t>(Size));
-    try {
-        SetAsHandle(Format, Block);
-    } catch (...) {
-        GlobalFree(Block);
-        throw;
-    }
+    // The bytes go straight to the clipboard: no block to fill and free.
+    if (Format == CF_BITMAP)
+        throw Exception(SInvalidClipboardHandle);
+    if (!IsClipboardTextFormat(Format) && GetClipboardFormatName(Format).empty())
+        throw Exception(SUnsupportedClipboardFormat);
+    TPlacement Placed{QImage(), QByteArray(static_cast<const char*>(Buffer), Size)};
+    Place(Format, Placed);
 }
 
 UINT MetafileClipboardFormat()

@@ -96,6 +96,9 @@ protected:
 
 private:
     void Adding();
+    // Places what was read or copied: empties once, keeps it, publishes.
+    struct TPlacement;
+    void Place(Word Format, TPlacement& Data);
     void EmptyPending();
     void Publish();
     void ReleaseHandedOut(Word Format);
