@@ -91,16 +91,8 @@ void ClearRecordCells(TColumnsEhList& Columns)
         TColumnEh* column = Columns[i];
         if (!column->CanModify(false))
             continue;
-        TField* target = column->GetField();
-        if (target && target->GetFieldKind() == fkLookup)
-            target = target->GetDataSet()->FieldByName(target->GetKeyFields());
-        if (!target)
-            continue;
-        TDataSet* dataSet = target->GetDataSet();
-        if (!dataSet || !dataSet->GetCanModify())
-            continue;
-        dataSet->Edit();
-        if (dataSet->GetState() == dsEdit || dataSet->GetState() == dsInsert)
+        TField* target = ImportTargetFieldEh(column);
+        if (target && EditImportTargetEh(target))
             target->Clear();
     }
 }
@@ -169,7 +161,6 @@ void DBGridEh_DoDeleteAction(TCustomDBGridEh* Grid, bool AllRecords)
 
     Grid->SaveBookmark();
     TControlsDisabled disabled(dataSet);
-    TDBGridColumnsEh* all = Grid->GetColumns();
     switch (type) {
     case gstRecordBookmarks: {
         TBookmarkListEh* rows = selection->GetRows();
@@ -184,10 +175,7 @@ void DBGridEh_DoDeleteAction(TCustomDBGridEh* Grid, bool AllRecords)
     case gstRectangle: {
         TDBGridEhSelectionRect* rect = selection->GetRect();
         TColumnsEhList columns;
-        const Integer right = std::min(rect->GetRightCol(), all->GetCount() - 1);
-        for (Integer i = std::max(rect->GetLeftCol(), 0); i <= right; ++i)
-            if (all->GetColumn(i)->GetVisible())
-                columns.Add(all->GetColumn(i));
+        RectangleColumnsEh(Grid, columns);
         const TBookmark bottom = rect->GetBottomRow();
         dataSet->GotoBookmark(rect->GetTopRow());
         while (!dataSet->GetEof()) {

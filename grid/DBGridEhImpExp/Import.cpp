@@ -26,7 +26,7 @@ void TDBGridEhImport::RaiseImportError(const char* Operation, const String& Text
     throw Exception(ClassName() + "." + Operation + ": " + Text);
 }
 
-TField* TDBGridEhImport::TargetField(TColumnEh* Column)
+TField* ImportTargetFieldEh(TColumnEh* Column)
 {
     TField* field = Column->GetField();
     if (field && field->GetFieldKind() == fkLookup) {
@@ -37,13 +37,23 @@ TField* TDBGridEhImport::TargetField(TColumnEh* Column)
     return field;
 }
 
-bool TDBGridEhImport::EditTarget(TField* Target)
+bool EditImportTargetEh(TField* Target)
 {
     TDataSet* dataSet = Target->GetDataSet();
     if (!dataSet || !dataSet->GetCanModify())
         return false;
     dataSet->Edit();
     return dataSet->GetState() == dsEdit || dataSet->GetState() == dsInsert;
+}
+
+void RectangleColumnsEh(TCustomDBGridEh* Grid, TColumnsEhList& Columns)
+{
+    TDBGridEhSelectionRect* rect = Grid->GetSelection()->GetRect();
+    TDBGridColumnsEh* all = Grid->GetColumns();
+    const Integer right = std::min(rect->GetRightCol(), all->GetCount() - 1);
+    for (Integer i = std::max(rect->GetLeftCol(), 0); i <= right; ++i)
+        if (all->GetColumn(i)->GetVisible())
+            Columns.Add(all->GetColumn(i));
 }
 
 void TDBGridEhImport::AskOnError(const Exception& E)
@@ -99,11 +109,7 @@ void TDBGridEhImport::WalkSelection(TDataSet* DataSet, bool& AppendMode, bool& I
                 temporary.Add(all->GetColumn(i));
         columns = &temporary;
     } else if (type == gstRectangle) {
-        TDBGridEhSelectionRect* rect = selection->GetRect();
-        const Integer right = std::min(rect->GetRightCol(), all->GetCount() - 1);
-        for (Integer i = std::max(rect->GetLeftCol(), 0); i <= right; ++i)
-            if (all->GetColumn(i)->GetVisible())
-                temporary.Add(all->GetColumn(i));
+        RectangleColumnsEh(FDBGrid, temporary);
         columns = &temporary;
     } else if (type == gstColumns) {
         columns = selection->GetColumns();
@@ -352,8 +358,8 @@ void TDBGridEhImportAsText::ReadDataCell(TColumnEh* Column)
     if (!Column->CanModify(false))
         return;
     TField* field = Column->GetField();
-    TField* target = TargetField(Column);
-    if (!target || !EditTarget(target))
+    TField* target = ImportTargetFieldEh(Column);
+    if (!target || !EditImportTargetEh(target))
         return;
     AssignGuarded([&] {
         if (field->GetFieldKind() == fkLookup) {

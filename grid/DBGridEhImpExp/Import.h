@@ -51,13 +51,6 @@ protected:
 
     void SetEof(bool Value) { FEof = Value; }
     TDataSet* GetDataSet() const;
-    // The field a value of the column goes to: the column's field, or a
-    // lookup field's key field; nullptr when there is none. Several key
-    // fields raise the dataset's field-not-found error.
-    static TField* TargetField(TColumnEh* Column);
-    // Puts the target's dataset into edit state; true when it can take a
-    // value now.
-    static bool EditTarget(TField* Target);
     // Runs Assign; a failing assignment asks whether to skip it (Yes), to
     // skip this and all later ones silently (All), or to abandon the import
     // silently (No).
@@ -128,6 +121,16 @@ private:
 
 // The bytes from the stream's position to its end.
 String ReadRestOfStream(TStream* Stream);
+
+// The field a value of the column goes to: the column's field, or a lookup
+// field's key field; nullptr when there is none. Several key fields raise
+// the dataset's field-not-found error.
+TField* ImportTargetFieldEh(TColumnEh* Column);
+// Puts the target's dataset into edit state; true when it can take a value
+// now.
+bool EditImportTargetEh(TField* Target);
+// The visible columns of the selection's rectangle, left to right.
+void RectangleColumnsEh(TCustomDBGridEh* Grid, TColumnsEhList& Columns);
 
 // Make an importer of the class, import into the grid and free the
 // importer, also when the import raises.

@@ -291,8 +291,8 @@ void TDBGridEhImportAsVCLDBIF::ReadRecord(TColumnsEhList& ColumnsList)
 void TDBGridEhImportAsVCLDBIF::ReadDataCell(TColumnEh* Column)
 {
     if (!VarIsEmpty(FValue) && Column && Column->CanModify(false)) {
-        TField* target = TargetField(Column);
-        if (target && EditTarget(target))
+        TField* target = ImportTargetFieldEh(Column);
+        if (target && EditImportTargetEh(target))
             AssignGuarded([&] { target->SetValue(FValue); });
     }
     NextValue();

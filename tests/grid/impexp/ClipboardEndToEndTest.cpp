@@ -102,17 +102,6 @@ TDBGridEh* GridOver(TForm* Form, const TStationTable& Station, Integer Left)
     return grid;
 }
 
-String JsonString(const String& Text)
-{
-    String out = "\"";
-    for (const char c : Text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 TEST(ClipboardEndToEnd, RectangleCopiedThroughTheDesktopAndPastedIntoAnotherFile)
 {
     TTestHarness harness;

@@ -62,17 +62,6 @@ std::string MakeStationFile()
     return file;
 }
 
-String JsonString(const String& Text)
-{
-    String out = "\"";
-    for (const char c : Text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 // What the grid shows: captions, display texts and footer texts.
 void WriteExpected(TDBGridEh* Grid, TDataSet* Table, const std::string& File)
 {

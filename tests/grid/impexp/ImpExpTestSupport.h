@@ -12,16 +12,36 @@
 
 #include <vector>
 
+// A text as a JSON string (quote and backslash escaped), for the files the
+// end-to-end tests hand to other programs.
+inline String JsonString(const String& Text)
+{
+    String out = "\"";
+    for (const char c : Text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// A form with the grid "Grid1" on it, as every fixture here starts.
+inline TDBGridEh* NewGridOnForm(TForm*& Form)
+{
+    Form = new TForm(nullptr);
+    Form->SetBounds(40, 40, 520, 320);
+    auto* grid = new TDBGridEh(Form);
+    static_cast<TComponent*>(grid)->SetName("Grid1");
+    grid->SetParent(Form);
+    grid->SetBounds(0, 0, 500, 300);
+    return grid;
+}
+
 class TImpExpFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form = new TForm(nullptr);
-        Form->SetBounds(40, 40, 520, 320);
-        Grid = new TDBGridEh(Form);
-        static_cast<TComponent*>(Grid)->SetName("Grid1");
-        Grid->SetParent(Form);
-        Grid->SetBounds(0, 0, 500, 300);
+        Grid = NewGridOnForm(Form);
         Table = new TMemoryDataSet(Form);
         Source = new TDataSource(Form);
         Source->SetDataSet(Table);

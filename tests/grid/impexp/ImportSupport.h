@@ -24,12 +24,7 @@ class TImportFixture : public ::testing::TestWithParam<TTableKind> {
 protected:
     void SetUp() override
     {
-        Form = new TForm(nullptr);
-        Form->SetBounds(40, 40, 520, 320);
-        Grid = new TDBGridEh(Form);
-        static_cast<TComponent*>(Grid)->SetName("Grid1");
-        Grid->SetParent(Form);
-        Grid->SetBounds(0, 0, 500, 300);
+        Grid = NewGridOnForm(Form);
         Source = new TDataSource(Form);
     }
     void TearDown() override
