@@ -113,6 +113,56 @@ TEST_P(TextImport, FailingValuePromptsByAnswer)
     }
 }
 
+TEST_P(TextImport, SelectionDecidesWhereLinesGo)
+{
+    struct Case {
+        const char* Name;
+        std::function<void()> Select;
+        Rows Expected;
+    };
+    const auto mark = [this](Integer RecNo) {
+        Table->First();
+        for (Integer i = 1; i < RecNo; ++i)
+            Table->Next();
+        return Table->GetBookmark();
+    };
+    const Case cases[] = {
+        {"selected records in the list's order",
+         [&] {
+             Table->Last();
+             Grid->GetSelection()->GetRows()->SetCurrentRowSelected(true);
+             Table->First();
+             Grid->GetSelection()->GetRows()->SetCurrentRowSelected(true);
+         },
+         {"1|0|x|-", "20|0|y|-", "2|0|z|-"}},
+        {"a rectangle stops after its bottom record",
+         [&] {
+             Grid->GetSelection()->GetRect()->Select(1, mark(1), false);
+             Grid->GetSelection()->GetRect()->Select(2, mark(2), true);
+         },
+         {"10|1|q|-", "20|2|r|-", "30|0|z|-"}},
+        {"selected columns of every record",
+         [&] { Grid->GetSelection()->GetColumns()->Select(Column(2), false); },
+         {"10|0|1|-", "20|0|2|-", "30|0|3|-"}},
+        {"everything from the first record",
+         [&] { Grid->GetSelection()->SelectAll(); },
+         {"1|0|x|-", "2|0|y|-", "3|0|z|-"}},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Open({{10, 0.0, "x"}, {20, 0.0, "y"}, {30, 0.0, "z"}});
+        Column(3)->SetVisible(false);
+        Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+        c.Select();
+        Table->First();
+        // Two cells a line: a second cell meant for a text column fails in F
+        // and is skipped at the prompt.
+        Harness.SetMessageDlgAnswer(mrYes);
+        EXPECT_EQ(PasteText("1\tq\r\n2\tr\r\n3\r\n4\r\n5"), "") << c.Name;
+        EXPECT_EQ(Records(), c.Expected) << c.Name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tables, TextImport,
                          ::testing::Values(TTableKind::Memory, TTableKind::Sqlite), KindName);
 
