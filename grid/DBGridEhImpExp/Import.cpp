@@ -60,10 +60,9 @@ void TDBGridEhImport::AskOnError(const Exception& E)
 {
     if (FIgnoreAll)
         return;
-    const TModalResult answer =
-        MessageDlg(String(_SErrorDuringInsertValueEh) + "\n" + E.GetMessage() + "\n\n" +
-                       _SIgnoreErrorEh,
-                   mtError, TMsgDlgButtons{mbYes, mbNo, mbAll}, 0);
+    const TModalResult answer = MessageDlg(String(_SErrorDuringInsertValueEh) + "\n" +
+                                               E.GetMessage() + "\n\n" + _SIgnoreErrorEh,
+                                           mtError, TMsgDlgButtons{mbYes, mbNo, mbAll}, 0);
     if (answer == mrNo)
         Abort();
     if (answer == mrAll)

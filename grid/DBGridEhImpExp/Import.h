@@ -15,9 +15,8 @@ class TDBGridEhImport;
 // Makes a fresh importer of one format: ImportClassEh<TDBGridEhImportAsText>.
 using TDBGridEhImportClass = std::unique_ptr<TDBGridEhImport> (*)();
 template <class T>
-inline constexpr TDBGridEhImportClass ImportClassEh = []() -> std::unique_ptr<TDBGridEhImport> {
-    return std::make_unique<T>();
-};
+inline constexpr TDBGridEhImportClass ImportClassEh =
+    []() -> std::unique_ptr<TDBGridEhImport> { return std::make_unique<T>(); };
 
 class TDBGridEhImport : public TObject {
     STATION_CLASS(TDBGridEhImport, TObject)
@@ -54,8 +53,7 @@ protected:
     // Runs Assign; a failing assignment asks whether to skip it (Yes), to
     // skip this and all later ones silently (All), or to abandon the import
     // silently (No).
-    template <class F>
-    void AssignGuarded(F&& Assign);
+    template <class F> void AssignGuarded(F&& Assign);
     void ClearIgnoreAll() { FIgnoreAll = false; }
 
     // A format error: "<class>.<operation>: <text>".
@@ -73,8 +71,7 @@ private:
     bool FIgnoreAll = false;
 };
 
-template <class F>
-void TDBGridEhImport::AssignGuarded(F&& Assign)
+template <class F> void TDBGridEhImport::AssignGuarded(F&& Assign)
 {
     try {
         Assign();
@@ -115,8 +112,8 @@ protected:
 private:
     bool ReadChar(char& C);
 
-    String FText;          // the checked text, up to its first 0 byte
-    std::size_t FPos = 0;  // the next byte of FText to read
+    String FText;         // the checked text, up to its first 0 byte
+    std::size_t FPos = 0; // the next byte of FText to read
 };
 
 // The bytes from the stream's position to its end.

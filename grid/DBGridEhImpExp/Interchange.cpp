@@ -28,7 +28,10 @@ void PutBytes(TStream* Stream, const void* Data, std::size_t Size)
         Stream->WriteBuffer(Data, static_cast<Integer>(Size));
 }
 
-void PutByte(TStream* Stream, Byte Value) { PutBytes(Stream, &Value, 1); }
+void PutByte(TStream* Stream, Byte Value)
+{
+    PutBytes(Stream, &Value, 1);
+}
 
 void PutInt32(TStream* Stream, std::int32_t Value)
 {
@@ -48,16 +51,38 @@ void PutLengthAndBytes(TStream* Stream, Byte Tag, const String& Bytes)
 Byte TagOf(TFieldType Type)
 {
     switch (Type) {
-    case ftString: case ftBoolean: case ftMemo: case ftFixedChar: case ftLargeint:
-    case ftOraClob: case ftGuid:
+    case ftString:
+    case ftBoolean:
+    case ftMemo:
+    case ftFixedChar:
+    case ftLargeint:
+    case ftOraClob:
+    case ftGuid:
         return TagString;
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
         return TagInteger32;
-    case ftFloat: case ftCurrency: case ftBCD: case ftDate: case ftTime: case ftDateTime:
-    case ftTimeStamp: case ftFMTBcd:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+    case ftFMTBcd:
         return TagFloat64;
-    case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftFmtMemo:
-    case ftParadoxOle: case ftDBaseOle: case ftTypedBinary: case ftWideString: case ftOraBlob:
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftGraphic:
+    case ftFmtMemo:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
+    case ftWideString:
+    case ftOraBlob:
         return TagBinary;
     default:
         return TagNoValue;

@@ -37,7 +37,8 @@ std::string MakeSource()
     std::string file;
     sqlite3* db = CreateStationFile("impexp-clip-source", file);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO DataTab (SN, [Time], C1, C2, C3, C4) VALUES (?, ?, ?, ?, ?, ?)",
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO DataTab (SN, [Time], C1, C2, C3, C4) VALUES (?, ?, ?, ?, ?, ?)",
                        -1, &stmt, nullptr);
     for (int sn = 1; sn <= SourceRows; ++sn) {
         sqlite3_bind_int(stmt, 1, sn);
@@ -139,13 +140,15 @@ TEST(ClipboardEndToEnd, RectangleCopiedThroughTheDesktopAndPastedIntoAnotherFile
         std::ofstream out(folder / "expected.json", std::ios::binary);
         out << "{\"titles\": [";
         for (Integer i = 0; i < CopiedColumns; ++i)
-            out << (i ? ", " : "") << JsonString(from->GetColumns()->GetColumn(i)->GetTitle()->GetCaption());
+            out << (i ? ", " : "")
+                << JsonString(from->GetColumns()->GetColumn(i)->GetTitle()->GetCaption());
         out << "],\n\"rows\": [";
         source.Table->SetRecNo(FirstCopied);
         for (int r = FirstCopied; r <= LastCopied; ++r, source.Table->Next()) {
             out << (r > FirstCopied ? ",\n" : "") << "[";
             for (Integer i = 0; i < CopiedColumns; ++i)
-                out << (i ? ", " : "") << JsonString(from->GetColumns()->GetColumn(i)->DisplayText());
+                out << (i ? ", " : "")
+                    << JsonString(from->GetColumns()->GetColumn(i)->DisplayText());
             out << "]";
         }
         out << "]}\n";

@@ -120,19 +120,24 @@ TEST_P(GridClipboard, DeletePromptsBySelectionAndCancelChangesNothing)
     const Case cases[] = {
         {"one selected record",
          [this] { Grid->GetSelection()->GetRows()->SetCurrentRowSelected(true); },
-         "Delete record?", {"20|2.5|y|2", "30|3.5|z|3"}},
+         "Delete record?",
+         {"20|2.5|y|2", "30|3.5|z|3"}},
         {"two selected records",
          [this] {
              Grid->GetSelection()->GetRows()->SetCurrentRowSelected(true);
              Table->Next();
              Grid->GetSelection()->GetRows()->SetCurrentRowSelected(true);
          },
-         "Delete all selected records?", {"30|3.5|z|3"}},
-        {"a rectangle", [this] { SelectRectangle(); }, "Clear selected cells?",
+         "Delete all selected records?",
+         {"30|3.5|z|3"}},
+        {"a rectangle",
+         [this] { SelectRectangle(); },
+         "Clear selected cells?",
          {"10|1.5|x|1", "20|-|-|2", "30|-|-|3"}},
         {"columns: no prompt",
          [this] { Grid->GetSelection()->GetColumns()->Select(Column(3), false); },
-         "", {"10|1.5|x|-", "20|2.5|y|-", "30|3.5|z|-"}},
+         "",
+         {"10|1.5|x|-", "20|2.5|y|-", "30|3.5|z|-"}},
     };
     for (const Case& c : cases) {
         for (const TModalResult answer : {mrCancel, mrOk}) {

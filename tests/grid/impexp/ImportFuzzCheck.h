@@ -57,10 +57,9 @@ inline bool CheckImportInput(TCustomDBGridEh* Grid, TMemoryDataSet* Table, const
                                           : ImportClassEh<TDBGridEhImportAsVCLDBIF>,
                                      Grid, &stream, false);
     } catch (const Exception& e) {
-        const String expected = text ? String("TDBGridEhImportAsText.CheckState: ") +
-                                           _SInvalidTextFormatEh
-                                     : String("TDBGridEhImportAsVCLDBIF.ReadPrefix: ") +
-                                           _SInvalidVCLDBIFFormatEh;
+        const String expected =
+            text ? String("TDBGridEhImportAsText.CheckState: ") + _SInvalidTextFormatEh
+                 : String("TDBGridEhImportAsVCLDBIF.ReadPrefix: ") + _SInvalidVCLDBIFFormatEh;
         return e.GetMessage() == expected && Table->GetState() == dsBrowse &&
                FuzzRows(Table) == before;
     }

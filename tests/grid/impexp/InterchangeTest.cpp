@@ -16,7 +16,8 @@ String Int32(std::int32_t V)
 {
     String s(4, '\0');
     for (int i = 0; i < 4; ++i)
-        s[static_cast<std::size_t>(i)] = static_cast<char>(static_cast<std::uint32_t>(V) >> (8 * i));
+        s[static_cast<std::size_t>(i)] =
+            static_cast<char>(static_cast<std::uint32_t>(V) >> (8 * i));
     return s;
 }
 
@@ -29,8 +30,14 @@ String Header(std::int32_t Count, char Version = 1)
     return s;
 }
 
-String IntValue(std::int32_t V) { return "\3"s + Int32(V); }
-String StrValue(const String& V) { return "\5"s + Int32(static_cast<std::int32_t>(V.size())) + V; }
+String IntValue(std::int32_t V)
+{
+    return "\3"s + Int32(V);
+}
+String StrValue(const String& V)
+{
+    return "\5"s + Int32(static_cast<std::int32_t>(V.size())) + V;
+}
 
 using Interchange = TImportFixture;
 
@@ -52,8 +59,8 @@ TEST_P(Interchange, OneRecordIsFortyThreeBytesAndPastesBackExactly)
     // Header 12, descriptors 8, values 5 + 9 + 7 + 1, end 1; the table's
     // string type decides between the string and the binary tag.
     const char stringTag = Table->FieldByName("S")->GetDataType() == ftString ? '\5' : '\6';
-    EXPECT_EQ(bytes, Header(4) + IntValue(7) + "\4"s + float64 + stringTag + Int32(2) + "ab" +
-                         "\2\0"s);
+    EXPECT_EQ(bytes,
+              Header(4) + IntValue(7) + "\4"s + float64 + stringTag + Int32(2) + "ab" + "\2\0"s);
     EXPECT_EQ(bytes.size(), 43u);
 
     Grid->GetSelection()->Clear();
@@ -71,20 +78,24 @@ TEST_P(Interchange, ValuesByTagAndColumnCount)
         Rows Expected;
     };
     const Case cases[] = {
-        {"version 2 reads like 1", Header(1, 2) + IntValue(5) + IntValue(6) + "\0"s,
+        {"version 2 reads like 1",
+         Header(1, 2) + IntValue(5) + IntValue(6) + "\0"s,
          {"5|0|x|1", "6|0|y|2"}},
-        {"tag 1 keeps the field, tag 2 nulls it", Header(2) + "\1\2"s + "\0"s,
+        {"tag 1 keeps the field, tag 2 nulls it",
+         Header(2) + "\1\2"s + "\0"s,
          {"10|-|x|1", "20|0|y|2"}},
         {"two stream columns leave the third grid column",
          Header(2) + IntValue(5) + "\4"s + String(8, '\0') + IntValue(6) + "\2\0"s,
          {"5|0|x|1", "6|-|y|2"}},
-        {"extra stream columns are dropped", Header(5) + IntValue(5) + "\1\1\1"s + IntValue(9) +
-                                                 "\0"s,
+        {"extra stream columns are dropped",
+         Header(5) + IntValue(5) + "\1\1\1"s + IntValue(9) + "\0"s,
          {"5|0|x|1", "20|0|y|2"}},
         {"a header alone touches nothing", Header(0) + "\0"s, {"10|0|x|1", "20|0|y|2"}},
-        {"a string into a number converts", Header(1) + StrValue("42") + "\0"s,
+        {"a string into a number converts",
+         Header(1) + StrValue("42") + "\0"s,
          {"42|0|x|1", "20|0|y|2"}},
-        {"an unknown tag is no value", Header(1) + "\11"s + IntValue(3) + "\0"s,
+        {"an unknown tag is no value",
+         Header(1) + "\11"s + IntValue(3) + "\0"s,
          {"10|0|x|1", "3|0|y|2"}},
     };
     for (const Case& c : cases) {
