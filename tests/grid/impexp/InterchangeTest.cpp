@@ -133,6 +133,40 @@ TEST_P(Interchange, DamagedStreamChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Tables, Interchange,
                          ::testing::Values(TTableKind::Memory, TTableKind::Sqlite), KindName);
 
+// Dates and times travel as day numbers and come back to the second.
+TEST(InterchangeDates, DateTimeRoundTripsExactly)
+{
+    TTestHarness harness;
+    std::unique_ptr<TForm> form(new TForm(nullptr));
+    auto* table = new TMemoryDataSet(form.get());
+    table->GetFieldDefs()->Add("D", ftDateTime);
+    table->GetFieldDefs()->Add("B", ftBoolean);
+    table->Open();
+    table->AppendRecord({Variant::FromDateTime(46004.5 + 1.0 / 86400), true});
+    table->AppendRecord({Variant(), false});
+    table->First();
+    auto* source = new TDataSource(form.get());
+    source->SetDataSet(table);
+    auto* grid = new TDBGridEh(form.get());
+    grid->SetParent(form.get());
+    grid->SetDataSource(source);
+    grid->GetColumns()->AddAllColumns(true);
+    grid->SetOptions(grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+    const TBookmark first = table->GetBookmark();
+    grid->GetSelection()->GetRect()->Select(0, first, false);
+    grid->GetSelection()->GetRect()->Select(1, first, true);
+    TStringStream out;
+    WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsVCLDBIF>, grid, &out, false);
+    grid->GetSelection()->Clear();
+    table->Last();
+    grid->SetSelectedIndex(0);
+    TStringStream in(out.GetDataString());
+    ReadDBGridEhFromImportStream(ImportClassEh<TDBGridEhImportAsVCLDBIF>, grid, &in, false);
+    table->Last();
+    EXPECT_EQ(table->FieldByName("D")->GetAsFloat(), 46004.5 + 1.0 / 86400);
+    EXPECT_TRUE(table->FieldByName("B")->GetAsBoolean());
+}
+
 // A lookup column travels as its key, and the key field receives it.
 TEST(InterchangeLookup, LookupColumnCarriesItsKey)
 {
