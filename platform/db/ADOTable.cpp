@@ -5,6 +5,7 @@
 #include "platform/db/ADOTable.h"
 
 #include "platform/classes/StreamingText.h"
+#include "platform/db/DataSet_p.h"
 #include "platform/db/FieldData.h"
 #include "platform/db/SqliteFilter.h"
 #include "platform/db/SqliteTable.h"
@@ -808,6 +809,85 @@ void TADOTable::ConnectionRolledBack()
 }
 
 // ---- 5. Bookmarks, positions and counts -------------------------------------
+
+bool TADOTable::LocateRecord(const String& KeyFields, const Variant& KeyValues,
+                             TLocateOptions Options, bool SyncCursor)
+{
+    // One text or integer field of the table and one key: SQLite walks the
+    // column, each value read as the field reads it and compared as the walk
+    // over records compares it. Any other search walks records.
+    TField* field = FTable && !VarIsArray(KeyValues) && !VarIsNull(KeyValues) &&
+                            !VarIsEmpty(KeyValues)
+                        ? FindField(KeyFields)
+                        : nullptr;
+    if (!field || field->GetFieldKind() != fkData || ColumnOf(field) < 0)
+        return TDataSet::LocateRecord(KeyFields, KeyValues, Options, SyncCursor);
+    TSqliteTable::TCellTest test;
+    const TFieldType type = field->GetDataType();
+    const TNativeKind kind = NativeKindOf(type);
+    try {
+        if (type == ftString || type == ftWideString) {
+            const bool ignoreCase = Options.Contains(loCaseInsensitive);
+            const bool partial = Options.Contains(loPartialKey);
+            String wanted = ignoreCase ? AnsiUpperCase(VarToStr(KeyValues)) : VarToStr(KeyValues);
+            test = [wanted = std::move(wanted), ignoreCase, partial](const TSqliteRow& cell) {
+                switch (cell.Kind(0)) {
+                case skNull:
+                    return false;
+                case skText:
+                case skBlob:
+                    return DataSetTextKeyMatches(cell.Bytes(0), wanted, ignoreCase, partial);
+                default:
+                    return DataSetTextKeyMatches(ADOCellText(cell, 0), wanted, ignoreCase, partial);
+                }
+            };
+        } else if (kind == TNativeKind::SmallInt || kind == TNativeKind::Word ||
+                   kind == TNativeKind::Integer || kind == TNativeKind::Int64) {
+            const Int64 wanted = VarAsType(KeyValues, VarTypeOfFieldType(type)).AsInt64();
+            test = [wanted, kind, field](const TSqliteRow& cell) {
+                if (cell.IsNull(0))
+                    return false;
+                try {
+                    const Int64 value = ADOCellInteger(cell, 0, field);
+                    switch (kind) {
+                    case TNativeKind::SmallInt: ADONarrow<SmallInt>(value, field); break;
+                    case TNativeKind::Word: ADONarrow<Word>(value, field); break;
+                    case TNativeKind::Integer: ADONarrow<Integer>(value, field); break;
+                    default: break;
+                    }
+                    return value == wanted;
+                } catch (const Exception&) {
+                    return false; // a value the field cannot read matches nothing
+                }
+            };
+        } else {
+            return TDataSet::LocateRecord(KeyFields, KeyValues, Options, SyncCursor);
+        }
+    } catch (const Exception&) {
+        // A key that cannot be taken to the field's kind: as the walk finds it.
+        return TDataSet::LocateRecord(KeyFields, KeyValues, Options, SyncCursor);
+    }
+    // A passing row counts only where the cursor lists it: rows another
+    // program added since the snapshot, or that the filter does not pass, are
+    // passed over.
+    const Integer column = ColumnOf(field);
+    Int64 from = std::numeric_limits<Int64>::min();
+    while (const std::optional<Int64> rowId = FTable->NextRowWhere(column, test, from)) {
+        const Integer position =
+            IsFiltering() ? View().IndexOfRowId(*rowId) : FTable->IndexOfRowId(*rowId);
+        if (position >= 0) {
+            if (SyncCursor) {
+                FCursor = position;
+                CursorPosChanged();
+            }
+            return true;
+        }
+        if (*rowId == std::numeric_limits<Int64>::max())
+            break;
+        from = *rowId + 1;
+    }
+    return false;
+}
 
 void TADOTable::InternalGotoBookmark(const TBookmark& Bookmark)
 {

@@ -117,6 +117,9 @@ protected:
     void SetFieldData(TField* Field, const void* Buffer) override;
     bool IsCursorOpen() const override { return FTable != nullptr; }
     bool GetRecordFilters() const override { return true; }
+    // A text key of one data field is looked for by SQLite (SqliteLocate.cpp).
+    bool LocateRecord(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options,
+                      bool SyncCursor) override;
     void FilterChanged() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 

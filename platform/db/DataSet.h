@@ -292,6 +292,11 @@ protected:
     // position of the active record among them (-1 when it has none).
     Integer ScanRecordCount();
     Integer ScanRecNo();
+    // Finds the first record, in the dataset's order, whose key fields match
+    // (moving the cursor there with SyncCursor). A dataset that can ask its
+    // store directly overrides it; the answer must be the walk's.
+    virtual bool LocateRecord(const String& KeyFields, const Variant& KeyValues,
+                              TLocateOptions Options, bool SyncCursor);
     // Calls f for each accepted record, cursor on it and read into the scan
     // buffer (fields read it), until f answers false. Restores nothing: the
     // caller resynchronises (CursorPosChanged is called).
@@ -372,8 +377,6 @@ private:
     void RemoveDataSource(TDataSource* DataSource);
     void AddField(TField* Field);
     void RemoveField(TField* Field);
-    bool LocateRecord(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options,
-                      bool SyncCursor);
     std::unique_ptr<TFilterState> PrepareFilter(const String& Text, TFilterOptions Options) const;
 
     TDataSetState FState = dsInactive;

@@ -88,15 +88,9 @@ bool DataSetKeyMatches(const TField* field, const Variant& key, TLocateOptions o
     try {
         if (DataSetIsTextType(field->GetDataType())) {
             const bool ignoreCase = options.Contains(loCaseInsensitive);
-            String value = field->GetAsString();
-            String wanted = VarToStr(key);
-            if (ignoreCase) {
-                value = AnsiUpperCase(value);
-                wanted = AnsiUpperCase(wanted);
-            }
-            if (options.Contains(loPartialKey))
-                return value.compare(0, wanted.size(), wanted) == 0;
-            return value == wanted;
+            const String wanted = ignoreCase ? AnsiUpperCase(VarToStr(key)) : VarToStr(key);
+            return DataSetTextKeyMatches(field->GetAsString(), wanted, ignoreCase,
+                                         options.Contains(loPartialKey));
         }
         const Variant typed = VarAsType(key, VarTypeOfFieldType(field->GetDataType()));
         return VarCompareValue(field->GetAsVariant(), typed) == vrEqual;
@@ -107,6 +101,32 @@ bool DataSetKeyMatches(const TField* field, const Variant& key, TLocateOptions o
 }
 
 } // namespace
+
+bool DataSetTextKeyMatches(std::string_view value, std::string_view wanted, bool IgnoreCase,
+                           bool Partial)
+{
+    if (!IgnoreCase)
+        return Partial ? value.starts_with(wanted) : value == wanted;
+    // An ASCII byte folds to one byte whatever follows it, so the ASCII
+    // front of the value decides alone until it reaches past the key.
+    std::size_t i = 0;
+    for (; i < value.size(); ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        if (c >= 0x80)
+            break;
+        if (i == wanted.size())
+            return Partial; // the folded value is longer than the key
+        if (value[i] == wanted[i])
+            continue;
+        const char upper = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+        if (upper != wanted[i])
+            return false;
+    }
+    if (i == value.size())
+        return i == wanted.size();
+    const String folded = AnsiUpperCase(String(value));
+    return Partial ? std::string_view(folded).starts_with(wanted) : folded == wanted;
+}
 
 std::vector<String> SplitFieldNames(const String& FieldNames)
 {

@@ -5,6 +5,7 @@
 #include "platform/db/FilterExpr.h"
 #include "platform/rtl/Strings.h"
 
+#include <string_view>
 #include <vector>
 
 // SameText for field names, with the last bytes compared first: a table of
@@ -16,6 +17,13 @@ inline bool SameFieldName(const String& a, const String& b)
     return a.size() == b.size() &&
            (a.empty() || (a.back() | 0x20) == (b.back() | 0x20)) && SameText(a, b);
 }
+
+// Whether a text field's value matches a key of Locate: `wanted` is the
+// key's text, already upper-cased (AnsiUpperCase) when IgnoreCase. Equal, or
+// with Partial beginning with it. Case is folded as AnsiUpperCase folds it,
+// without building the folded value while it is ASCII.
+bool DataSetTextKeyMatches(std::string_view value, std::string_view wanted, bool IgnoreCase,
+                           bool Partial);
 
 // The names of a ";"-separated field list, blanks around each trimmed,
 // empty names dropped.

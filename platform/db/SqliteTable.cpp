@@ -663,6 +663,7 @@ Integer TSqliteTable::ColumnIndex(const String& name) const
 
 void TSqliteTable::Load()
 {
+    DropSearchCells();
     CancelCountAside(); // it counted the old snapshot
     // The row set ends at the largest rowid now: finding it is one descent
     // of the table's tree, however many rows there are.
@@ -1221,6 +1222,7 @@ void TSqliteTable::ReadBack(Int64 rowId, TSqliteRow& values)
 
 Integer TSqliteTable::Insert(TSqliteRow& values, const std::vector<bool>& assigned)
 {
+    DropSearchCells();
     // The new row's place among rows not listed yet is unknown: list them
     // first (also before the row exists, so it is not read twice).
     ReadRowIds(-1);
@@ -1258,6 +1260,7 @@ Integer TSqliteTable::Insert(TSqliteRow& values, const std::vector<bool>& assign
 
 void TSqliteTable::Update(Integer position, TSqliteRow& values, const std::vector<bool>& changed)
 {
+    DropSearchCells();
     const Int64 rowId = RowIdAt(position);
     if (std::find(changed.begin(), changed.end(), true) != changed.end()) {
         TSqliteStatement& update = WriteStatement(false, changed);
@@ -1285,6 +1288,7 @@ void TSqliteTable::Update(Integer position, TSqliteRow& values, const std::vecto
 
 void TSqliteTable::Delete(Integer position)
 {
+    DropSearchCells();
     const Int64 rowId = RowIdAt(position);
     TSqliteStatement& remove =
         StatementFor(FDeleteStatement, "DELETE FROM " + FQuotedName + " WHERE rowid=?1");
@@ -1305,6 +1309,11 @@ void TSqliteTable::Delete(Integer position)
 std::size_t TSqliteTable::MemoryUsed() const
 {
     std::size_t bytes = FRowIds.MemoryUsed();
+    for (const TSearchCells& held : FSearchCells) {
+        bytes += held.Cells.capacity() * sizeof(TSqliteRow);
+        for (const TSqliteRow& cell : held.Cells)
+            bytes += cell.MemoryUsed();
+    }
     for (const TRowBlock& block : FBlocks) {
         bytes += block.Rows.capacity() * sizeof(TSqliteRow);
         for (const TSqliteRow& row : block.Rows)

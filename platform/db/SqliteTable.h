@@ -25,6 +25,7 @@
 #include "platform/db/SqliteDatabase.h"
 #include "platform/rtl/System.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -247,6 +248,20 @@ public:
     // by another connection) just leaves the list.
     void Delete(Integer position);
 
+    // The rowid of the first row from `fromRowId` on, in rowid order and
+    // listed or not, whose value in `column` the test passes (the value
+    // stands in column 0 of the row handed to it); none when no row passes.
+    // SQLite walks the column alone, no row read into the block cache. From
+    // the second search of a column with no write of this table between,
+    // the column is kept in memory (up to SearchCellsLimit bytes) and
+    // searched there until this table writes or loads, or anything writes
+    // the file (through this connection or another): the limit counts every
+    // column held. What the test raises
+    // stops the search and reaches the caller (as ESqliteError from SQLite).
+    using TCellTest = std::function<bool(const TSqliteRow& cell)>;
+    std::optional<Int64> NextRowWhere(Integer column, const TCellTest& test, Int64 fromRowId);
+    static constexpr std::size_t SearchCellsLimit = 16u << 20;
+
     // The state of a count taken on another thread (SqliteTable.cpp).
     struct TCountAside;
 
@@ -322,6 +337,24 @@ private:
     std::unique_ptr<TSqliteStatement> FRangeCountStatement;
     std::shared_ptr<TCountAside> FCountAside; // running or done, not taken yet
     std::unique_ptr<TSqliteStatement> FRowStatement;
+    std::unique_ptr<TSqliteStatement> FCellTestStatement;
+    Integer FCellTestColumn = -1; // the column FCellTestStatement walks
+    // The searched column in memory (SqliteLocate.cpp).
+    struct TSearchCells {
+        Integer Column = -1;
+        Integer Searches = 0;   // of Column since the last write or Load
+        bool Held = false;      // Cells hold the column
+        bool TooLarge = false;  // it did not fit SearchCellsLimit
+        std::vector<TSqliteRow> Cells; // one column each, in rowid order
+    };
+    std::vector<TSearchCells> FSearchCells; // by column searched
+    std::unique_ptr<TSqliteStatement> FDataVersionStatement;
+    std::pair<Int64, Int64> FSearchStamp{-1, -1}; // the file's state the cells were read in
+    // The file's state: other connections' commits and this connection's changes.
+    std::pair<Int64, Int64> FileWriteStamp();
+    void HoldSearchCells(TSearchCells& held);
+    // A write or a new snapshot: the columns in memory no longer hold.
+    void DropSearchCells() { FSearchCells.clear(); }
     std::unique_ptr<TSqliteStatement> FDeleteStatement;
     // Prepared INSERTs and UPDATEs by the set of columns they write.
     struct TWriteStatement {
