@@ -232,6 +232,38 @@ TEST_F(LookupEndToEnd, ChooseByKeysAndMousePostAndReadBack)
     EXPECT_EQ(ReadCustomers(File), (std::vector<String>{"6", clickedId, "5"}));
 }
 
+// Seen in pictures first: the popup opened on a key near the list's end
+// showed only the rows from the key down, and its two columns did not fill
+// (or overran) its window; in the combo box and in the grid's lookup column.
+TEST_F(LookupEndToEnd, ADroppedListShowsAFullPageAndFitsItsColumns)
+{
+    Orders->SetRecNo(3); // customer 4 of 6
+    const auto check = [](TPopupDataGridEh* list, const char* where) {
+        EXPECT_EQ(list->GetListLink()->GetRecordCount(), 6) << where << ": every customer shows";
+        EXPECT_EQ(list->ListDataSet()->FieldByName("ID")->GetAsInteger(), 4) << where;
+        Integer widths = 0;
+        for (Integer col = 0; col < list->GetColCount(); ++col)
+            widths += list->GetColWidths(col) + 1; // each with its grid line
+        EXPECT_LE(widths, list->GetClientWidth()) << where;
+        EXPECT_GE(widths, list->GetClientWidth() - 1) << where;
+    };
+    Combo->SetFocus();
+    Harness.Key(VK_DOWN, TShiftState{ssAlt});
+    ASSERT_TRUE(Combo->GetListVisible());
+    check(Combo->GetDataList(), "combo box");
+    Harness.Key(VK_ESCAPE);
+
+    Grid->SetFocus();
+    Grid->SetSelectedIndex(NameColumn()->GetIndex());
+    Grid->SetEditorMode(true);
+    Harness.ProcessMessages();
+    TDBGridInplaceEdit* editor = Grid->GetDBInplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    Harness.Key(VK_DOWN, TShiftState{ssAlt});
+    ASSERT_TRUE(editor->GetDropDownShown());
+    check(NameColumn()->GetDataList(), "grid column");
+}
+
 TEST_F(LookupEndToEnd, ScreenWithThePopupOpen)
 {
     const char* target = std::getenv("STATION_SCREENSHOT");
