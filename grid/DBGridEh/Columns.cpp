@@ -491,6 +491,56 @@ TPopupDataGridEh* TColumnEh::GetDataList()
     return FDataList.get();
 }
 
+TCheckTitleEhBtnEvent TColumnEh::GetOnDropDownBoxCheckButton()
+{
+    return GetDataList()->OnCheckButton;
+}
+
+void TColumnEh::SetOnDropDownBoxCheckButton(TCheckTitleEhBtnEvent Value)
+{
+    GetDataList()->OnCheckButton = Value;
+}
+
+TDrawColumnEhCellEvent TColumnEh::GetOnDropDownBoxDrawColumnCell()
+{
+    return GetDataList()->OnDrawColumnCell;
+}
+
+void TColumnEh::SetOnDropDownBoxDrawColumnCell(TDrawColumnEhCellEvent Value)
+{
+    GetDataList()->OnDrawColumnCell = Value;
+}
+
+TGetCellEhParamsEvent TColumnEh::GetOnDropDownBoxGetCellParams()
+{
+    return GetDataList()->OnGetCellParams;
+}
+
+void TColumnEh::SetOnDropDownBoxGetCellParams(TGetCellEhParamsEvent Value)
+{
+    GetDataList()->OnGetCellParams = Value;
+}
+
+TNotifyEvent TColumnEh::GetOnDropDownBoxSortMarkingChanged()
+{
+    return GetDataList()->OnSortMarkingChanged;
+}
+
+void TColumnEh::SetOnDropDownBoxSortMarkingChanged(TNotifyEvent Value)
+{
+    GetDataList()->OnSortMarkingChanged = Value;
+}
+
+TTitleEhClickEvent TColumnEh::GetOnDropDownBoxTitleBtnClick()
+{
+    return GetDataList()->OnTitleBtnClick;
+}
+
+void TColumnEh::SetOnDropDownBoxTitleBtnClick(TTitleEhClickEvent Value)
+{
+    GetDataList()->OnTitleBtnClick = Value;
+}
+
 TCustomDBGridEh* TColumnEh::GetLookupGrid()
 {
     return GetDataList();
@@ -1095,6 +1145,11 @@ void TColumnEh::Publish(TPublisher<TColumnEh>& p)
     STATION_PROPERTY(p, Visible).Default(true);
     STATION_PROPERTY(p, Width).Stored(ColumnDiffers(cvWidth, &C::FWidth, &C::GetWidth));
     STATION_PROPERTY(p, WordWrap).Stored(ColumnDiffers(cvWordWrap, &C::FWordWrap, &C::GetWordWrap));
+    p.Property("OnDropDownBoxCheckButton", &C::GetOnDropDownBoxCheckButton, &C::SetOnDropDownBoxCheckButton);
+    p.Property("OnDropDownBoxDrawColumnCell", &C::GetOnDropDownBoxDrawColumnCell, &C::SetOnDropDownBoxDrawColumnCell);
+    p.Property("OnDropDownBoxGetCellParams", &C::GetOnDropDownBoxGetCellParams, &C::SetOnDropDownBoxGetCellParams);
+    p.Property("OnDropDownBoxSortMarkingChanged", &C::GetOnDropDownBoxSortMarkingChanged, &C::SetOnDropDownBoxSortMarkingChanged);
+    p.Property("OnDropDownBoxTitleBtnClick", &C::GetOnDropDownBoxTitleBtnClick, &C::SetOnDropDownBoxTitleBtnClick);
     STATION_EVENT(p, OnEditButtonClick);
     STATION_EVENT(p, OnEditButtonDown);
     STATION_EVENT(p, OnGetCellParams);

@@ -44,6 +44,17 @@ public:
     // Named "DataList", without owner; the editor borrows it as its parent.
     TPopupDataGridEh* GetDataList();
     bool HasDataList() const { return FDataList != nullptr; }
+    // The list's own events, read and written in the list (made on first use).
+    TCheckTitleEhBtnEvent GetOnDropDownBoxCheckButton();
+    void SetOnDropDownBoxCheckButton(TCheckTitleEhBtnEvent Value);
+    TDrawColumnEhCellEvent GetOnDropDownBoxDrawColumnCell();
+    void SetOnDropDownBoxDrawColumnCell(TDrawColumnEhCellEvent Value);
+    TGetCellEhParamsEvent GetOnDropDownBoxGetCellParams();
+    void SetOnDropDownBoxGetCellParams(TGetCellEhParamsEvent Value);
+    TNotifyEvent GetOnDropDownBoxSortMarkingChanged();
+    void SetOnDropDownBoxSortMarkingChanged(TNotifyEvent Value);
+    TTitleEhClickEvent GetOnDropDownBoxTitleBtnClick();
+    void SetOnDropDownBoxTitleBtnClick(TTitleEhClickEvent Value);
     // The box's list source's dataset when it has one, else the field's
     // lookup dataset.
     TDataSet* UsedLookupDataSet();

@@ -141,6 +141,11 @@ void TDBLookupComboboxEh::Publish(TPublisher<TDBLookupComboboxEh>& p)
     p.Property("ListSource", &C::GetListSource, &C::SetListSource);
     p.Property("Style", &C::GetStyle, &C::SetStyle).Default(csDropDownListEh);
     p.Property("OnCloseUp", &C::OnCloseUp);
+    p.Property("OnDropDownBoxCheckButton", &C::GetOnDropDownBoxCheckButton, &C::SetOnDropDownBoxCheckButton);
+    p.Property("OnDropDownBoxDrawColumnCell", &C::GetOnDropDownBoxDrawColumnCell, &C::SetOnDropDownBoxDrawColumnCell);
+    p.Property("OnDropDownBoxGetCellParams", &C::GetOnDropDownBoxGetCellParams, &C::SetOnDropDownBoxGetCellParams);
+    p.Property("OnDropDownBoxSortMarkingChanged", &C::GetOnDropDownBoxSortMarkingChanged, &C::SetOnDropDownBoxSortMarkingChanged);
+    p.Property("OnDropDownBoxTitleBtnClick", &C::GetOnDropDownBoxTitleBtnClick, &C::SetOnDropDownBoxTitleBtnClick);
     p.Property("OnDropDown", &C::OnDropDown);
     p.Property("OnKeyValueChanged", &C::OnKeyValueChanged);
     p.Property("OnNotInList", &C::OnNotInList);

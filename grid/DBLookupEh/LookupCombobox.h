@@ -116,6 +116,17 @@ public:
     // ---- Public operations -------------------------------------------------------------------
     TField* GetDataFieldObject() const { return FDataFields.empty() ? nullptr : FDataFields[0]; }
     TPopupDataGridEh* GetDataList() const { return FDataList; }
+    // The list's own events, read and written in the list.
+    TCheckTitleEhBtnEvent GetOnDropDownBoxCheckButton() const { return FDataList->OnCheckButton; }
+    void SetOnDropDownBoxCheckButton(TCheckTitleEhBtnEvent Value) { FDataList->OnCheckButton = Value; }
+    TDrawColumnEhCellEvent GetOnDropDownBoxDrawColumnCell() const { return FDataList->OnDrawColumnCell; }
+    void SetOnDropDownBoxDrawColumnCell(TDrawColumnEhCellEvent Value) { FDataList->OnDrawColumnCell = Value; }
+    TGetCellEhParamsEvent GetOnDropDownBoxGetCellParams() const { return FDataList->OnGetCellParams; }
+    void SetOnDropDownBoxGetCellParams(TGetCellEhParamsEvent Value) { FDataList->OnGetCellParams = Value; }
+    TNotifyEvent GetOnDropDownBoxSortMarkingChanged() const { return FDataList->OnSortMarkingChanged; }
+    void SetOnDropDownBoxSortMarkingChanged(TNotifyEvent Value) { FDataList->OnSortMarkingChanged = Value; }
+    TTitleEhClickEvent GetOnDropDownBoxTitleBtnClick() const { return FDataList->OnTitleBtnClick; }
+    void SetOnDropDownBoxTitleBtnClick(TTitleEhClickEvent Value) { FDataList->OnTitleBtnClick = Value; }
     void ClearDataProps();
     void SelectNextValue(bool Up);
     // The displayed text, without locating.

@@ -264,6 +264,35 @@ TEST_F(LookupEndToEnd, ADroppedListShowsAFullPageAndFitsItsColumns)
     check(NameColumn()->GetDataList(), "grid column");
 }
 
+// The column's and the combo box's drop-down events are the list's own.
+TEST_F(LookupEndToEnd, DropDownBoxEventsReachTheList)
+{
+    Integer painted = 0;
+    const TGetCellEhParamsEvent count = [&](TObject*, TColumnEh*, TFont*, TColor&,
+                                            TGridDrawState) { ++painted; };
+    NameColumn()->SetOnDropDownBoxGetCellParams(count);
+    EXPECT_TRUE(NameColumn()->GetDataList()->OnGetCellParams);
+    Combo->SetOnDropDownBoxGetCellParams(count);
+    EXPECT_TRUE(Combo->GetDataList()->OnGetCellParams);
+
+    Combo->SetFocus();
+    Harness.Key(VK_DOWN, TShiftState{ssAlt});
+    ASSERT_TRUE(Combo->GetListVisible());
+    Combo->GetDataList()->Repaint();
+    EXPECT_GT(painted, 0) << "the combo box's list asks for its cells' looks";
+    Harness.Key(VK_ESCAPE);
+
+    painted = 0;
+    Grid->SetFocus();
+    Grid->SetSelectedIndex(NameColumn()->GetIndex());
+    Grid->SetEditorMode(true);
+    Harness.ProcessMessages();
+    Harness.Key(VK_DOWN, TShiftState{ssAlt});
+    ASSERT_TRUE(Grid->GetDBInplaceEditor()->GetDropDownShown());
+    NameColumn()->GetDataList()->Repaint();
+    EXPECT_GT(painted, 0) << "the column's list asks for its cells' looks";
+}
+
 TEST_F(LookupEndToEnd, ScreenWithThePopupOpen)
 {
     const char* target = std::getenv("STATION_SCREENSHOT");
