@@ -246,6 +246,11 @@ TEST_F(LookupEndToEnd, ADroppedListShowsAFullPageAndFitsItsColumns)
             widths += list->GetColWidths(col) + 1; // each with its grid line
         EXPECT_LE(widths, list->GetClientWidth()) << where;
         EXPECT_GE(widths, list->GetClientWidth() - 1) << where;
+        // Every data row shows whole.
+        const Integer last = list->GetTopRow() + list->GetVisibleRowCount() - 1;
+        EXPECT_EQ(list->GetVisibleRowCount(), list->GetRowCount()) << where;
+        EXPECT_LE(list->CellRect(list->GetIndicatorOffset(), last).Bottom, list->GetClientHeight())
+            << where;
     };
     Combo->SetFocus();
     Harness.Key(VK_DOWN, TShiftState{ssAlt});
