@@ -25,11 +25,11 @@ TScreen*& GlobalScreen()
 
 TRect ScreenRectFromQt(const QRect& r)
 {
-    return TRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 // Offscreen and headless runs still answer a desktop of this size.
-const TRect FallbackDesktop(0, 0, 1280, 800);
+const TRect FallbackDesktop{0, 0, 1280, 800};
 
 Int64 SquaredDistanceToRect(const TRect& R, const TPoint& P)
 {
@@ -152,8 +152,8 @@ TRect TScreen::GetDesktopRect() const
     TRect all = FMonitors.front()->GetBoundsRect();
     for (std::size_t i = 0; i < FMonitorCount; ++i) {
         const TRect r = FMonitors[i]->GetBoundsRect();
-        all = TRect(std::min(all.Left, r.Left), std::min(all.Top, r.Top),
-                    std::max(all.Right, r.Right), std::max(all.Bottom, r.Bottom));
+        all = TRect{std::min(all.Left, r.Left), std::min(all.Top, r.Top),
+                    std::max(all.Right, r.Right), std::max(all.Bottom, r.Bottom)};
     }
     return all;
 }

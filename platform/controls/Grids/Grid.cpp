@@ -390,7 +390,7 @@ TRect TCustomGrid::CellRect(Integer ACol, Integer ARow) const
     const Integer x = LinePos(true, ACol), y = LinePos(false, ARow);
     if (x < 0 || y < 0)
         return TRect();
-    return TRect(x, y, x + GetColWidths(ACol), y + GetRowHeights(ARow));
+    return TRect{x, y, x + GetColWidths(ACol), y + GetRowHeights(ARow)};
 }
 
 TGridCoord TCustomGrid::MouseCoord(Integer X, Integer Y) const
@@ -500,8 +500,8 @@ void TCustomGrid::Paint()
         if (row.Start >= clip.Bottom || row.Start + height <= clip.Top)
             continue;
         for (const TLineStart& col : cols) {
-            const TRect cell(col.Start, row.Start, col.Start + GetColWidths(col.Index),
-                             row.Start + height);
+            const TRect cell{col.Start, row.Start, col.Start + GetColWidths(col.Index),
+                             row.Start + height};
             if (!Intersects(cell, clip))
                 continue;
             TGridDrawState state;
@@ -545,9 +545,9 @@ void TCustomGrid::Paint()
     canvas->GetBrush()->SetStyle(bsSolid);
     const Integer width = ClientExtent(true), height = ClientExtent(false);
     if (h.PaintEnd < width)
-        canvas->FillRect(TRect(h.PaintEnd, 0, width, height));
+        canvas->FillRect(TRect{h.PaintEnd, 0, width, height});
     if (v.PaintEnd < height)
-        canvas->FillRect(TRect(0, v.PaintEnd, std::min(h.PaintEnd, width), height));
+        canvas->FillRect(TRect{0, v.PaintEnd, std::min(h.PaintEnd, width), height});
 }
 
 // The fixed lines, then the scrollable ones from the first shown, each with
@@ -592,8 +592,8 @@ void TCustomGrid::DrawLines(const TRect& Area, const TAxisInfo& H, const TAxisIn
             auto draw = [&](Integer From, Integer To, bool Fixed) {
                 if (From >= To || !(Fixed ? fixedLines : dataLines))
                     return;
-                const TRect r = Horz ? TRect(at, From, at + info.LineWidth, To)
-                                     : TRect(From, at, To, at + info.LineWidth);
+                const TRect r = Horz ? TRect{at, From, at + info.LineWidth, To}
+                                     : TRect{From, at, To, at + info.LineWidth};
                 if (!Intersects(r, Area))
                     return;
                 canvas->GetBrush()->SetColor(Fixed ? clBlack : clSilver);
