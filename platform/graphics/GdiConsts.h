@@ -329,6 +329,7 @@ inline constexpr int SHADEBLENDCAPS = 120;
 inline constexpr int DT_PLOTTER = 0;
 inline constexpr int DT_RASDISPLAY = 1;
 inline constexpr int DT_RASPRINTER = 2;
+inline constexpr int DT_METAFILE = 5;
 inline constexpr int RC_BITBLT = 0x0001;
 inline constexpr int RC_BANDING = 0x0002;
 inline constexpr int RC_SCALING = 0x0004;

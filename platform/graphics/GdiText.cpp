@@ -13,6 +13,7 @@
 
 #include "platform/graphics/GdiText_p.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -181,7 +182,10 @@ void DrawGlyphs(QPainter& Painter, const TGdiFontRealization& Font, const TPlace
                 const QString& Text, const std::vector<double>* Advances)
 {
     if (!Advances) {
-        if (GTextGlyphRuns && Painter.layoutDirection() == Qt::LeftToRight &&
+        // A recording keeps glyph runs only as outlines: it takes the text,
+        // which lands on the same places, so a printed playback stays text.
+        const bool recording = Painter.paintEngine()->type() == QPaintEngine::Picture;
+        if (GTextGlyphRuns && !recording && Painter.layoutDirection() == Qt::LeftToRight &&
             !Font.Font.underline() && !Font.Font.strikeOut()) {
             if (const QGlyphRun run = Font.AsciiGlyphRun(Text); !run.isEmpty()) {
                 Painter.drawGlyphRun(Placed.Baseline, run);

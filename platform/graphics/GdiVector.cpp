@@ -100,7 +100,8 @@ const QPointF PixelCentre(0.5, 0.5);
 bool IsVectorDevice(const TDeviceContext* DC)
 {
     return GVectorPrinting && DC && DC->Kind == TDeviceContext::TKind::Device &&
-           DC->ExternalPainter && !DC->Image && DC->Info.Technology == DT_RASPRINTER;
+           DC->ExternalPainter && !DC->Image &&
+           (DC->Info.Technology == DT_RASPRINTER || DC->Info.Technology == DT_METAFILE);
 }
 
 bool VectorFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int FillMode)
@@ -143,6 +144,15 @@ bool VectorFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int F
             painter->strokePath(outline, gaps);
         }
         painter->strokePath(outline, *pen);
+        if (info.Cosmetic && info.CosmeticPattern.empty() &&
+            DC->Info.Technology == DT_METAFILE) {
+            // A recording played smaller keeps a solid one-pixel line one
+            // solid device pixel, as GDI draws it (Qt fades a pen thinner
+            // than a pixel); played larger, the line widens as before.
+            QPen hair = *pen;
+            hair.setCosmetic(true);
+            painter->strokePath(outline, hair);
+        }
     }
     DC->MarkDrawn(bounds.toAlignedRect() & clip.boundingRect());
     return true;

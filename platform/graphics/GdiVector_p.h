@@ -1,7 +1,9 @@
 #pragma once
-// Private: drawing on a printer page as paths.
+// Private: drawing on a printer page, or into a metafile, as paths.
 //
-// A printer DC draws on a painter whose page keeps vector geometry. Figures
+// A printer DC draws on a painter whose page keeps vector geometry; a
+// metafile canvas's DC (DT_METAFILE) records on one and is treated alike,
+// so that its pages play back at any scale and print as paths. Figures
 // (lines, polylines, polygons, rectangles, ellipses, arcs, chords, pies) and
 // solid fills go to the page as paths in device units when the pen and brush
 // are solid and the mix mode does not read the destination; text reaches
@@ -18,11 +20,12 @@
 
 #include <cstdint>
 
-// Off: printer pages take the image path for every primitive (tests compare
-// the two).
+// Off: printer pages and metafiles take the image path for every primitive
+// (tests compare the two).
 extern bool GVectorPrinting;
 
-// A printer page: a device DC on a painter of a printer.
+// A printer page or a metafile recording: a device DC on a painter of a
+// printer or of a recording.
 bool IsVectorDevice(const TDeviceContext* DC);
 
 // Fills (when Fill and the brush is not null) and outlines Figures (device

@@ -143,6 +143,12 @@ void TMetafile::Draw(TCanvas* ACanvas, const TRect& Rect)
                     (b.y() - a.y()) / FImage->Frame.height());
     painter->setWorldTransform(placement, true);
     painter->setClipRect(QRect(QPoint(0, 0), FImage->Frame), Qt::IntersectClip);
+    // Qt plays a picture enlarged by the device's resolution over its own:
+    // the placement has scaled it already (a 600-dpi printer page got 6.25
+    // times its drawing).
+    const QPaintDevice* target = painter->device();
+    painter->scale(qreal(FImage->Picture.logicalDpiX()) / std::max(1, target->logicalDpiX()),
+                   qreal(FImage->Picture.logicalDpiY()) / std::max(1, target->logicalDpiY()));
     painter->drawPicture(0, 0, FImage->Picture);
     dc->MarkDrawn(device);
 }
@@ -309,6 +315,8 @@ TMetafileCanvas::TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice, cons
     TDeviceInfo info;
     info.PixelsPerInchX = FRecorder->PixelsPerInch;
     info.PixelsPerInchY = ppiY > 0 ? ppiY : MetafileScreenPpi();
+    // Figures, fills and text are recorded as paths and text (GdiVector.cpp).
+    info.Technology = DT_METAFILE;
     FRecorder->DC = CreateDeviceDC(&FRecorder->Painter, device, info);
     SetHandle(FRecorder->DC);
 }
