@@ -139,7 +139,7 @@ TEST_F(MetafilePrintTest, RecordedPageHoldsNoImageAndStreamsSmall)
 {
     TMemoryStream stream;
     FPage.SaveToStream(&stream);
-    EXPECT_LT(stream.GetSize(), 32 * 1024);
+    EXPECT_LT(stream.GetSize(), 16 * 1024);
 
     FPrinter.SetOutputFileName(FDir.File("played.pdf"));
     FPrinter.BeginDoc();
