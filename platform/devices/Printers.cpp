@@ -151,11 +151,15 @@ namespace {
 constexpr int PdfPrinterResolution = 600;
 constexpr int MaxPrinterCopies = 9999;
 
+bool PrinterListEmptyForTests = false;
+
 std::vector<TPrinterEntry> ListPrinters(Integer& DefaultIndex)
 {
     std::vector<TPrinterEntry> entries;
-    const QString defaultName = QPrinterInfo::defaultPrinterName();
     DefaultIndex = 0;
+    if (PrinterListEmptyForTests)
+        return entries;
+    const QString defaultName = QPrinterInfo::defaultPrinterName();
     for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
         if (info.printerName() == defaultName)
             DefaultIndex = Integer(entries.size());
@@ -631,4 +635,9 @@ void TPrinter::FinishDocument(bool Keep)
     std::remove(staging.c_str());
     if (!reason.empty())
         throw EPrinter(Format(SPrinterJobError, {entry.Name, reason}));
+}
+
+bool SetPrinterListEmptyForTests(bool Value)
+{
+    return std::exchange(PrinterListEmptyForTests, Value);
 }

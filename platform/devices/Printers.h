@@ -210,3 +210,9 @@ private:
 // itself, so that Printer() falls back on the global one.
 TPrinter* Printer();
 TPrinter* SetPrinter(TPrinter* NewPrinter);
+
+// For tests of a machine without printers: while on, a list of printers read
+// from then on (a new TPrinter's, or Refresh) is empty, the PDF printer
+// included, so that the printer raises EPrinter SNoDefaultPrinter wherever
+// it needs a device. Returns the previous setting.
+bool SetPrinterListEmptyForTests(bool Value);

@@ -447,3 +447,39 @@ TEST(PrinterGlobalTest, SetPrinterSwapsTheGlobalPrinter)
     }
     EXPECT_EQ(Printer(), global);
 }
+
+// The switch for tests stands for a machine without printers: the list is
+// empty and every use of a device is refused as there, until it is off and
+// the list is read again.
+TEST(PrinterListEmptyForTestsTest, ListsNoPrinterAndRefusesEveryDevice)
+{
+    const bool before = SetPrinterListEmptyForTests(true);
+    TPrinter printer;
+    EXPECT_EQ(printer.GetPrinters()->GetCount(), 0);
+    struct TCase {
+        const char* Name;
+        std::function<void(TPrinter&)> Action;
+    } const cases[] = {
+        {"BeginDoc", [](TPrinter& p) { p.BeginDoc(); }},
+        {"printer index", [](TPrinter& p) { p.GetPrinterIndex(); }},
+        {"page width", [](TPrinter& p) { p.GetPageWidth(); }},
+        {"device context", [](TPrinter& p) { p.GetHandle(); }},
+        {"orientation", [](TPrinter& p) { p.GetOrientation(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            c.Action(printer);
+            ADD_FAILURE() << "no exception";
+        } catch (const EPrinter& e) {
+            EXPECT_EQ(e.GetMessage(), SNoDefaultPrinter);
+        }
+        EXPECT_FALSE(printer.GetPrinting());
+    }
+    EXPECT_TRUE(SetPrinterListEmptyForTests(before));
+    printer.Refresh();
+    ASSERT_GE(printer.GetPrinters()->GetCount(), 1);
+    EXPECT_EQ(printer.GetPrinters()->GetStrings(printer.GetPrinters()->GetCount() - 1),
+              PdfPrinterName);
+    EXPECT_GT(printer.GetPageWidth(), 0);
+}
