@@ -17,6 +17,7 @@ namespace {
 constexpr Integer ToolGapWidth = 8;    // a separator's default width
 constexpr Integer ToolArrowWidth = 12; // the drop-down arrow part
 constexpr Integer ToolBarMargin = 2;   // above the first row
+constexpr Integer ToolEdgeWidth = 2;   // an etched edge of EdgeBorders
 
 // Tells whether a component went away while a menu loop ran.
 class TToolButtonWatch : public TComponent {
@@ -368,8 +369,11 @@ TToolBar::~TToolBar()
 
 void TToolBar::Publish(TPublisher<TToolBar>& p)
 {
+    p.Property("AutoSize", &TToolBar::GetAutoSize, &TToolBar::SetAutoSize).Default(false);
     p.Property("ButtonHeight", &TToolBar::GetButtonHeight, &TToolBar::SetButtonHeight).Default(22);
     p.Property("ButtonWidth", &TToolBar::GetButtonWidth, &TToolBar::SetButtonWidth).Default(23);
+    p.Property("EdgeBorders", &TToolBar::GetEdgeBorders, &TToolBar::SetEdgeBorders)
+        .Default(TEdgeBorders{});
     p.Property("Flat", &TToolBar::GetFlat, &TToolBar::SetFlat).Default(false);
     p.Property("Images", &TToolBar::GetImages, &TToolBar::SetImages);
     p.Property("Indent", &TToolBar::GetIndent, &TToolBar::SetIndent).Default(0);
@@ -415,24 +419,31 @@ void TToolBar::ArrangeButtons()
         GetComponentState().Contains(csDestroying))
         return;
     FArranging = true;
-    const Integer right = GetClientRect().Right;
-    Integer x = FIndent;
+    const Integer right =
+        GetClientRect().Right - (FEdgeBorders.Contains(ebRight) ? ToolEdgeWidth : 0);
+    const Integer indent = FIndent + (FEdgeBorders.Contains(ebLeft) ? ToolEdgeWidth : 0);
+    Integer x = indent;
     Integer y = ToolBarMargin;
+    bool rowOpen = false; // a button stands in the row at y
     for (TToolButton* button : FButtons) {
         if (!button->GetVisible())
             continue;
         const Integer width = button->IsGap() ? button->GetWidth() : FButtonWidth;
-        if (FWrapable && x > FIndent && x + width > right && !button->IsGap()) {
-            x = FIndent;
+        if (FWrapable && x > indent && x + width > right && !button->IsGap()) {
+            x = indent;
             y += FButtonHeight;
         }
         button->SetBounds(x, y, width, FButtonHeight);
+        rowOpen = true;
         x += width;
         if (button->FWrap) {
-            x = FIndent;
+            x = indent;
             y += FButtonHeight;
+            rowOpen = false;
         }
     }
+    FRowsBottom = rowOpen ? y + FButtonHeight : y;
+    AdjustSize();
     FArranging = false;
 }
 
@@ -519,4 +530,36 @@ void TToolBar::PaintWindow(HDC DC)
 {
     TRect client = GetClientRect();
     FillRect(DC, &client, GetSysColorBrush(COLOR_BTNFACE));
+    if (FEdgeBorders.Empty())
+        return;
+    UINT sides = 0;
+    sides |= FEdgeBorders.Contains(ebLeft) ? BF_LEFT : 0;
+    sides |= FEdgeBorders.Contains(ebTop) ? BF_TOP : 0;
+    sides |= FEdgeBorders.Contains(ebRight) ? BF_RIGHT : 0;
+    sides |= FEdgeBorders.Contains(ebBottom) ? BF_BOTTOM : 0;
+    DrawEdge(DC, &client, EDGE_ETCHED, sides);
+}
+
+void TToolBar::SetEdgeBorders(TEdgeBorders Value)
+{
+    if (FEdgeBorders == Value)
+        return;
+    FEdgeBorders = Value;
+    ArrangeButtons();
+    Invalidate();
+}
+
+void TToolBar::SetAutoSize(bool Value)
+{
+    TWinControl::SetAutoSize(Value);
+    ArrangeButtons();
+}
+
+// The rows as last arranged, and the bottom edge; the width stays the
+// parent's to give.
+bool TToolBar::CanAutoSize(Integer& /*NewWidth*/, Integer& NewHeight)
+{
+    const Integer border = GetHeight() - GetClientRect().Height();
+    NewHeight = FRowsBottom + (FEdgeBorders.Contains(ebBottom) ? ToolEdgeWidth : 0) + border;
+    return true;
 }

@@ -17,6 +17,11 @@
 // |              | OnClick) shows DropdownMenu below the button          |
 // | tbsSeparator | nothing (a gap)                                       |
 // | tbsDivider   | nothing (a gap with an etched line)                   |
+//
+// EdgeBorders draw a 2-pixel etched edge on the sides named; a top edge
+// takes the place of the 2-pixel margin above the first row. With AutoSize
+// the bar's height follows its rows: the margin or top edge, the rows, and
+// the bottom edge.
 
 #include "platform/controls/Controls.h"
 #include "platform/rtl/System.h"
@@ -27,6 +32,8 @@ class TCustomImageList;
 class TToolBar;
 
 STATION_ENUM(TToolButtonStyle, tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider);
+STATION_ENUM(TEdgeBorder, ebLeft, ebTop, ebRight, ebBottom)
+using TEdgeBorders = TSet<TEdgeBorder, 8>;
 
 class TToolButton : public TGraphicControl {
     STATION_CLASS(TToolButton, TGraphicControl)
@@ -122,6 +129,10 @@ public:
     void SetWrapable(bool Value);
     Integer GetIndent() const { return FIndent; }
     void SetIndent(Integer Value);
+    // None by default: a bar without them draws as before.
+    TEdgeBorders GetEdgeBorders() const { return FEdgeBorders; }
+    void SetEdgeBorders(TEdgeBorders Value);
+    void SetAutoSize(bool Value) override;
     // Lays the buttons out again.
     void ArrangeButtons();
 
@@ -130,6 +141,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void PaintWindow(HDC DC) override;
     void Loaded() override;
+    bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
 
 private:
     friend class TToolButton;
@@ -141,6 +153,8 @@ private:
     Integer FButtonWidth = 23;           // pixels
     Integer FButtonHeight = 22;          // pixels
     Integer FIndent = 0;                 // pixels before the first button
+    Integer FRowsBottom = 0;             // client y below the last row, as last arranged
+    TEdgeBorders FEdgeBorders;
     bool FShowCaptions = false;
     bool FFlat = false;
     bool FWrapable = true;

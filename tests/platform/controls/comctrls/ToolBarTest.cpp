@@ -1,9 +1,13 @@
 // The tool bar: buttons laid out in order and wrapped, check buttons and
 // their groups, clicks running OnClick, a release outside running nothing,
-// drop-down buttons showing their menu.
+// drop-down buttons showing their menu, the height that follows the rows
+// and the edge borders.
 
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Streaming.h"
 #include "platform/controls/ComCtrls.h"
 #include "platform/controls/Menus.h"
+#include "platform/rtl/Streams.h"
 
 #include "ComCtrlsTestSupport.h"
 
@@ -88,6 +92,70 @@ TEST_F(TToolBarTest, CheckButtonsToggleAndGroupsKeepOneDown)
     Harness.Advance(1000);
     Harness.Drag(Buttons[0], {5, 5}, {5, 60});
     EXPECT_TRUE(Log.empty()) << "released outside the button";
+}
+
+// The height follows the rows (a form description sets AutoSize and the
+// edges and relies on it), and the edges named are drawn, no others.
+TEST_F(TToolBarTest, AutoSizeFollowsTheRowsAndTheEdgeBorders)
+{
+    struct TCase {
+        const char* Name;
+        TEdgeBorders Edges;
+        bool Wrapable;
+        Integer Height;   // with 22-pixel buttons
+        TRect FirstButton;
+        Integer Taller;   // with 30-pixel buttons
+    } const cases[] = {
+        {"no edges, one row", {}, false, 24, Bounds(0, 2, 23, 22), 32},
+        {"top and bottom edges", {ebTop, ebBottom}, false, 26, Bounds(0, 2, 23, 22), 34},
+        {"all edges, two rows", {ebLeft, ebTop, ebRight, ebBottom}, true, 48, Bounds(2, 2, 23, 22),
+         64},
+    };
+    ShowHost();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Bar->SetAutoSize(false);
+        Bar->SetButtonHeight(22);
+        Bar->SetBoundsRect(Bounds(0, 0, 90, 29));
+        Bar->SetEdgeBorders(c.Edges);
+        Bar->SetWrapable(c.Wrapable);
+        Bar->SetAutoSize(true);
+        EXPECT_EQ(Bar->GetHeight(), c.Height);
+        EXPECT_EQ(Bar->GetWidth(), 90);
+        EXPECT_EQ(Buttons[0]->GetBoundsRect(), c.FirstButton);
+        Bar->SetButtonHeight(30);
+        EXPECT_EQ(Bar->GetHeight(), c.Taller);
+    }
+    Bar->SetButtonHeight(22);
+    Bar->SetEdgeBorders({ebBottom});
+    Harness.ProcessMessages();
+    auto picture = Harness.Capture(Bar);
+    const Integer bottom = Bar->GetHeight() - 1;
+    EXPECT_EQ(picture->GetCanvas()->GetPixel(40, 0), ColorToRGB(clBtnFace)) << "no top edge";
+    EXPECT_EQ(picture->GetCanvas()->GetPixel(40, bottom - 1), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(picture->GetCanvas()->GetPixel(40, bottom), ColorToRGB(clBtnHighlight));
+}
+
+TEST(ToolBarDescription, AutoSizeAndEdgeBordersAreRead)
+{
+    TTestHarness harness;
+    RegisterClasses({TToolBar::StaticClass(), TToolButton::StaticClass()});
+    TComHost host;
+    auto* bar = new TToolBar(&host);
+    static_cast<TComponent*>(bar)->SetName("ToolBar1");
+    bar->SetParent(&host);
+    TStringStream text("object ToolBar1: TToolBar\n"
+                       "  AutoSize = True\n"
+                       "  ButtonHeight = 21\n"
+                       "  EdgeBorders = [ebTop, ebBottom]\n"
+                       "  object ToolButton1: TToolButton\n"
+                       "    Caption = 'Print'\n"
+                       "  end\n"
+                       "end\n");
+    ReadComponentFromStream(&text, bar);
+    EXPECT_TRUE(bar->GetAutoSize());
+    EXPECT_EQ(bar->GetEdgeBorders(), (TEdgeBorders{ebTop, ebBottom}));
+    EXPECT_EQ(bar->GetHeight(), 25) << "the margin's place, a row, the bottom edge";
 }
 
 } // namespace
