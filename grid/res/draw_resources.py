@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the grid's bitmaps (24-bit .bmp) and cursors (1-bit .cur) into
-this folder. Run it again after changing a picture; the files are kept in
+this folder: the indicators, sort markers and drag cursors, the preview's
+magnifier and hand cursors and its 32 x 32 toolbar strip. Run it again after changing a picture; the files are kept in
 the tree."""
 import os
 import struct
@@ -161,6 +162,138 @@ def cursor_art(direction):
     return ["".join(r) for r in rows]
 
 
+def blank_cursor():
+    return [[" "] * 32 for _ in range(32)]
+
+
+def outlined(rows, cells):
+    # Black cells with a white outline around them, on transparency.
+    for (x, y) in cells:
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                if 0 <= x + dx < 32 and 0 <= y + dy < 32 and rows[y + dy][x + dx] == " ":
+                    rows[y + dy][x + dx] = "."
+    for (x, y) in cells:
+        rows[y][x] = "#"
+    return ["".join(r) for r in rows]
+
+
+def magnifier_art():
+    # A lens (ring) at the top left with a white glass, the handle down right.
+    rows = blank_cursor()
+    cells = set()
+    glass = set()
+    for y in range(32):
+        for x in range(32):
+            d2 = (x - 11) ** 2 + (y - 11) ** 2
+            if 49 <= d2 <= 90:
+                cells.add((x, y))
+            elif d2 < 49:
+                glass.add((x, y))
+    for i in range(17, 28):
+        for w in (-1, 0, 1):
+            cells.add((i + w, i))
+    for (x, y) in glass:
+        rows[y][x] = "."
+    return outlined(rows, cells)
+
+
+def hand_art():
+    # An open hand: four fingers over a palm, the thumb to the left.
+    rows = blank_cursor()
+    cells = set()
+    for fx, top in ((10, 6), (14, 4), (18, 5), (22, 8)):
+        for y in range(top, 18):
+            cells.update({(fx, y), (fx + 2, y)})
+        cells.update({(fx + 1, top - 1)})
+    for y in range(17, 27):
+        cells.update({(9, y), (25, y)})
+    for x in range(9, 26):
+        cells.add((x, 27))
+    for i in range(5):
+        cells.update({(5 + i, 14 + i), (5 + i, 16 + i)})
+    for (x, y) in cells:
+        rows[y][x] = "#"
+    # The fingers and palm are white inside the outline.
+    for y in range(4, 27):
+        inside = [x for x in range(32) if rows[y][x] == "#"]
+        if len(inside) >= 2:
+            for x in range(inside[0] + 1, inside[-1]):
+                if rows[y][x] == " " and (y >= 17 or any(
+                        fx < x < fx + 2 for fx in (10, 14, 18, 22))):
+                    rows[y][x] = "."
+    return outlined(rows, cells)
+
+
+def tool_images():
+    # The preview toolbar's strip: 32 x 32 images side by side on fuchsia
+    # (the mask colour): 0 print, 1 print dialog, 2 printer setup, 3 scale,
+    # 4 previous, 5 next, 6 spare, 7 stop, 8 close.
+    size, count = 32, 9
+    rows = [["f"] * (size * count) for _ in range(size)]
+
+    def put(i, x, y, c):
+        if 0 <= x < size and 0 <= y < size:
+            rows[y][i * size + x] = c
+
+    def box(i, x0, y0, x1, y1, fill, edge="#"):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                border = x in (x0, x1) or y in (y0, y1)
+                put(i, x, y, edge if border else fill)
+
+    def printer(i):
+        box(i, 9, 3, 22, 12, ".")          # paper in
+        box(i, 3, 11, 28, 23, "g")         # body
+        box(i, 8, 20, 23, 29, ".")         # paper out
+        for y in (23, 26):
+            for x in range(10, 22):
+                put(i, x, y, "#")
+        put(i, 25, 14, "r")
+
+    def arrow(i, right):
+        for r in range(12):
+            for c in range(-r, r + 1):
+                x = 6 + r if right is False else 25 - r
+                put(i, x, 16 + c, "b")
+        for y in range(12, 21):
+            for x in range(17, 27) if right is False else range(5, 15):
+                put(i, x, y, "b")
+
+    printer(0)
+    printer(1)
+    box(1, 0, 0, 10, 10, "y")
+    printer(2)
+    for y in range(18, 31):
+        for x in range(18, 31):
+            d2 = (x - 24) ** 2 + (y - 24) ** 2
+            if d2 <= 36:
+                put(2, x, y, "#" if d2 >= 9 else "f")
+    for y in range(32):
+        for x in range(32):
+            d2 = (x - 13) ** 2 + (y - 13) ** 2
+            if 64 <= d2 <= 110:
+                put(3, x, y, "#")
+            elif d2 < 64:
+                put(3, x, y, "c")
+    for i in range(20, 30):
+        for w in (-1, 0, 1, 2):
+            put(3, i + w, i, "#")
+    arrow(4, False)
+    arrow(5, True)
+    for y in range(32):
+        for x in range(32):
+            if abs(x - 15.5) + abs(y - 15.5) <= 19 and max(abs(x - 15.5), abs(y - 15.5)) <= 13:
+                put(7, x, y, "r")
+    for y in range(13, 19):
+        for x in range(7, 25):
+            put(7, x, y, ".")
+    box(8, 7, 3, 24, 28, "o")
+    for y in range(15, 18):
+        put(8, 20, y, "y")
+    return ["".join(r) for r in rows]
+
+
 def main():
     pal = {".": WHITE, "#": BLACK}
     write_bmp("DBGARROWEH", grid_of(INDICATOR_ARROW), pal)
@@ -178,6 +311,11 @@ def main():
     write_cur("DOWNCUREH", cursor_art("down"), (15, 20))
     write_cur("RIGHTCUREH", cursor_art("right"), (20, 15))
     write_cur("LEFTCUREH", cursor_art("left"), (4, 15))
+    write_cur("MAGNIFIEREH", magnifier_art(), (11, 11))
+    write_cur("HANDEH", hand_art(), (16, 16))
+    write_bmp("PREVIEWTOOLSEH", tool_images(), {
+        "f": FUCHSIA, "#": BLACK, ".": WHITE, "g": (192, 192, 192), "r": (200, 0, 0),
+        "y": (255, 255, 0), "b": (0, 0, 160), "c": (200, 230, 255), "o": (150, 100, 50)})
 
 
 if __name__ == "__main__":
