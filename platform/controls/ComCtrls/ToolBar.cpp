@@ -455,6 +455,11 @@ void TToolBar::AlignControls(TControl* AControl, TRect& Rect)
 
 void TToolBar::Loaded()
 {
+    // A description gives a button its parent before its place: the places
+    // read are all known only now, before the first arranging.
+    std::stable_sort(FButtons.begin(), FButtons.end(), [](TToolButton* a, TToolButton* b) {
+        return a->GetTop() != b->GetTop() ? a->GetTop() < b->GetTop() : a->GetLeft() < b->GetLeft();
+    });
     TWinControl::Loaded();
     ArrangeButtons();
 }

@@ -136,7 +136,7 @@ TEST_F(TToolBarTest, AutoSizeFollowsTheRowsAndTheEdgeBorders)
     EXPECT_EQ(picture->GetCanvas()->GetPixel(40, bottom), ColorToRGB(clBtnHighlight));
 }
 
-TEST(ToolBarDescription, AutoSizeAndEdgeBordersAreRead)
+TEST(ToolBarDescription, AutoSizeEdgeBordersAndButtonPlacesAreRead)
 {
     TTestHarness harness;
     RegisterClasses({TToolBar::StaticClass(), TToolButton::StaticClass()});
@@ -149,13 +149,23 @@ TEST(ToolBarDescription, AutoSizeAndEdgeBordersAreRead)
                        "  ButtonHeight = 21\n"
                        "  EdgeBorders = [ebTop, ebBottom]\n"
                        "  object ToolButton1: TToolButton\n"
-                       "    Caption = 'Print'\n"
+                       "    Left = 0\n    Top = 2\n    Caption = 'Print'\n"
+                       "  end\n"
+                       "  object ToolButton2: TToolButton\n"
+                       "    Left = 23\n    Top = 2\n    Caption = 'Scale'\n"
+                       "  end\n"
+                       "  object ToolButton3: TToolButton\n"
+                       "    Left = 46\n    Top = 2\n    Caption = 'Close'\n"
                        "  end\n"
                        "end\n");
     ReadComponentFromStream(&text, bar);
     EXPECT_TRUE(bar->GetAutoSize());
     EXPECT_EQ(bar->GetEdgeBorders(), (TEdgeBorders{ebTop, ebBottom}));
     EXPECT_EQ(bar->GetHeight(), 25) << "the margin's place, a row, the bottom edge";
+    ASSERT_EQ(bar->GetButtonCount(), 3);
+    for (Integer i = 0; i < 3; ++i)
+        EXPECT_EQ(bar->GetButtons(i)->GetLeft(), 23 * i) << "in the order of their places";
+    EXPECT_EQ(bar->GetButtons(2)->GetCaption(), "Close");
 }
 
 } // namespace
