@@ -134,8 +134,24 @@ DROP_DOWN = """
 """
 
 
+def blank_cursor():
+    return [[" "] * 32 for _ in range(32)]
+
+
+def outlined(rows, cells):
+    # Black cells with a white outline around them, on transparency.
+    for (x, y) in cells:
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                if 0 <= x + dx < 32 and 0 <= y + dy < 32 and rows[y + dy][x + dx] == " ":
+                    rows[y + dy][x + dx] = "."
+    for (x, y) in cells:
+        rows[y][x] = "#"
+    return ["".join(r) for r in rows]
+
+
 def cursor_art(direction):
-    rows = [[" "] * 32 for _ in range(32)]
+    rows = blank_cursor()
     # A thick arrow of black with a white outline, pointing `direction`.
     shape = []
     for i in range(8):  # head
@@ -152,30 +168,7 @@ def cursor_art(direction):
             cells.add((20 - i, 15 + j))
         else:
             cells.add((4 + i, 15 + j))
-    for (x, y) in cells:
-        for dx in (-1, 0, 1):
-            for dy in (-1, 0, 1):
-                if 0 <= x + dx < 32 and 0 <= y + dy < 32 and rows[y + dy][x + dx] == " ":
-                    rows[y + dy][x + dx] = "."
-    for (x, y) in cells:
-        rows[y][x] = "#"
-    return ["".join(r) for r in rows]
-
-
-def blank_cursor():
-    return [[" "] * 32 for _ in range(32)]
-
-
-def outlined(rows, cells):
-    # Black cells with a white outline around them, on transparency.
-    for (x, y) in cells:
-        for dx in (-1, 0, 1):
-            for dy in (-1, 0, 1):
-                if 0 <= x + dx < 32 and 0 <= y + dy < 32 and rows[y + dy][x + dx] == " ":
-                    rows[y + dy][x + dx] = "."
-    for (x, y) in cells:
-        rows[y][x] = "#"
-    return ["".join(r) for r in rows]
+    return outlined(rows, cells)
 
 
 def magnifier_art():
