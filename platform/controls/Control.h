@@ -160,7 +160,7 @@ public:
     TCursor GetDragCursor() const { return FDragCursor; }
     void SetDragCursor(TCursor Value) { FDragCursor = Value; }
     // Immediate: the drag starts now; otherwise once the mouse has moved
-    // Threshold pixels (-1: the system's drag distance) with the button down.
+    // Threshold pixels (-1: the global Mouse's DragThreshold) with the button down.
     void BeginDrag(bool Immediate, Integer Threshold = -1);
     void EndDrag(bool Drop);
     bool Dragging() const;

@@ -11,6 +11,7 @@
 #include "platform/controls/DragObjects.h"
 
 #include "platform/controls/Cursors.h"
+#include "platform/controls/Mouse.h"
 #include "platform/controls/WinControl.h"
 #include "platform/controls/WinInternal_p.h"
 
@@ -136,7 +137,7 @@ void TControl::BeginDrag(bool Immediate, Integer Threshold)
         t.Owned = std::make_unique<TDragControlObject>(this);
         t.Object = t.Owned.get();
     }
-    t.Threshold = Threshold < 0 ? 5 : Threshold;
+    t.Threshold = Threshold < 0 ? Mouse->GetDragThreshold() : Threshold;
     GetCursorPos(&t.Start);
     t.Active = false;
     t.Accepted = false;

@@ -3,6 +3,7 @@
 // dragging.
 
 #include "ControlTestSupport.h"
+#include "platform/controls/Mouse.h"
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Streaming.h"
@@ -249,6 +250,48 @@ TEST_F(TControlTest, DragStartsPastTheThresholdAndDropsOnAnAcceptingTarget)
     EXPECT_FALSE(source->Dragging());
     EXPECT_EQ(dropped, (TPoint{6, 11}));
     EXPECT_EQ(endedOn, target);
+}
+
+// BeginDrag without a threshold of its own waits for the global Mouse's:
+// a move of exactly the threshold keeps waiting, one pixel more starts.
+TEST_F(TControlTest, DragWithoutAThresholdTakesTheMouseObjects)
+{
+    EXPECT_TRUE(Mouse->GetDragImmediate());
+    EXPECT_EQ(Mouse->GetDragThreshold(), 5);
+    auto* source = AddProbe(Rect(10, 10, 110, 60));
+    ShowHost();
+    source->FocusOnClick = false;
+    source->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+        source->BeginDrag(Mouse->GetDragImmediate());
+    };
+    bool entered = false;
+    source->OnDragOver = [&](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) {
+        entered = true;
+        Accept = false;
+    };
+    const struct {
+        Integer Threshold;
+        bool Immediate;
+        Integer MovedBy;
+        bool Started;
+    } cases[] = {
+        {5, false, 5, false}, {5, false, 6, true},  {12, false, 12, false},
+        {12, false, 13, true}, {12, true, 0, true}, {-3, false, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Threshold << (c.Immediate ? " at once" : "")
+                                        << " moved " << c.MovedBy);
+        Mouse->SetDragThreshold(c.Threshold);
+        Mouse->SetDragImmediate(c.Immediate);
+        entered = false;
+        Harness.MouseDown(source, {20, 20});
+        Harness.MouseMove(source, {20 + c.MovedBy, 20});
+        EXPECT_EQ(entered, c.Started);
+        Harness.MouseUp(source, {20 + c.MovedBy, 20});
+        EXPECT_FALSE(source->Dragging());
+    }
+    Mouse->SetDragThreshold(5);
+    Mouse->SetDragImmediate(true);
 }
 
 TEST(CursorNames, NamesAndValuesBothWaysAndTheListInValueOrder)
