@@ -548,6 +548,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void WndProc(TMessage& Message) override;
     bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
     void CalcSizingState(Integer X, Integer Y, TGridState& State, Integer& Index,
@@ -634,7 +635,8 @@ private:
     bool DataPress(TGridCoord Cell, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
     bool ColumnSelectHit(Integer X, Integer Y);
     bool InOwnTitleBand(TGridCoord Cell, Integer Y);
-    bool FilterCellPress(TWMMouse& Message);
+    bool FilterCellPress(TWMMouse& Message, bool Left);
+    bool MouseWheel(bool Down, TShiftState Shift, TPoint Pos);
     void TitleRelease(TShiftState Shift, Integer X, Integer Y);
     void CancelModeEh();
     void TimerTick();

@@ -543,6 +543,11 @@ void TCustomDBGridEh::ColWidthsChanged()
 
 void TCustomDBGridEh::ColumnMoved(Integer FromIndex, Integer ToIndex)
 {
+    // An open filter editor stays with the column it edits.
+    TColumnEh* filtered = FFilterEditMode && FFilterEditColumn >= 0 &&
+                                  FFilterEditColumn < FColumns->GetCount()
+                              ? FColumns->GetColumn(FFilterEditColumn)
+                              : nullptr;
     FSTFilter->BeginUpdate();
     try {
         Integer from = RawToDataColumn(FromIndex), to = RawToDataColumn(ToIndex);
@@ -555,6 +560,13 @@ void TCustomDBGridEh::ColumnMoved(Integer FromIndex, Integer ToIndex)
         throw;
     }
     FSTFilter->EndUpdate();
+    // Found by address: the event may have freed it.
+    for (Integer i = 0; filtered && FFilterEditMode && i < FColumns->GetCount(); ++i)
+        if (FColumns->GetColumn(i) == filtered) {
+            FFilterEditColumn = i;
+            UpdateFilterEdit(false);
+            break;
+        }
 }
 
 // ---- Header tree heights and the layout-shaping setters ------------------------------------

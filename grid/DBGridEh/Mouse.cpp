@@ -11,6 +11,7 @@
 #include "grid/DBGridEh/Resources.h"
 #include "grid/DBGridEh/STFilter.h"
 #include "platform/controls/Menus.h"
+#include "platform/controls/Mouse.h"
 #include "platform/controls/WinUser.h"
 #include "platform/graphics/Graphics.h"
 
@@ -286,6 +287,13 @@ bool TCustomDBGridEh::DataPress(TGridCoord Cell, TMouseButton Button, TShiftStat
         MoveCol(Cell.X, 0, false);
     if (!GetMouseCapture())
         return false;
+    // A press on a selected cell may begin dragging the selection: the drag
+    // waits for the mouse to move, a release without it is a click.
+    if (FDragCapable && !Shift.Contains(ssShift) && Button == mbLeft && Cell.X >= io &&
+        FSelection->DataCellSelected(RawToDataColumn(Cell.X), ds->GetBookmark())) {
+        FPendingDrag = true;
+        return true;
+    }
 
     const TPoint pt{X, Y};
     const bool canRect = CanSelectType(gstRectangle);
@@ -401,6 +409,16 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, Integer X, Integer Y)
 {
     const bool moved = !(FLastMousePt.X == X && FLastMousePt.Y == Y);
     FLastMousePt = TPoint{X, Y};
+    if (FPendingDrag) {
+        // A hand that shakes while it clicks does not drag.
+        const Integer threshold = Mouse->GetDragThreshold();
+        if (std::abs(X - FMouseDownPt.X) > threshold || std::abs(Y - FMouseDownPt.Y) > threshold) {
+            FPendingDrag = false;
+            BeginDrag(Mouse->GetDragImmediate(), threshold);
+            BeginDrag(true, -1);
+        }
+        return;
+    }
     if (FTracking && FTitlePressedCol >= 0) {
         TrackButton(X, Y);
         if (FGridStateEh != dgsTitleDown && FOptions.Contains(dgColumnResize) &&
@@ -455,6 +473,14 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, Integer X, Integer Y)
 
 void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
 {
+    if (FPendingDrag) {
+        // The press on a selected cell ended as a click.
+        FPendingDrag = false;
+        if (Shift.Contains(ssCtrl) && FOptions.Contains(dgRowSelect))
+            FRowBookmarks->SetCurrentRowSelected(!FRowBookmarks->GetCurrentRowSelected());
+        else if (FOptionsEh.Contains(dghClearSelection))
+            ClearSelection();
+    }
     if (FGridStateEh == dgsColSizing) {
         DrawSizingLine(GetGridWidth(), GetGridHeight());
         Integer width = FSizingPosEh;
@@ -621,20 +647,54 @@ void TCustomDBGridEh::DrawSizingLine(Integer GridWidth, Integer GridHeight)
 
 // ---- Wheel ----------------------------------------------------------------------------------
 
+// An ordinary dataset moves by one record and fires no wheel events; a
+// memory-table view asks its events first, then scrolls its rows (Shift:
+// moves the record instead, Ctrl: by a page).
+bool TCustomDBGridEh::MouseWheel(bool Down, TShiftState Shift, TPoint Pos)
+{
+    if (!FDataLink->GetActive())
+        return true;
+    TDataSet* ds = FDataLink->GetDataSet();
+    const Integer sign = Down ? 1 : -1;
+    if (!ViewScroll()) {
+        ds->MoveBy(sign);
+        return true;
+    }
+    bool handled = false;
+    if (Down && OnMouseWheelDown)
+        OnMouseWheelDown(this, Shift, Pos, handled);
+    else if (!Down && OnMouseWheelUp)
+        OnMouseWheelUp(this, Shift, Pos, handled);
+    if (handled)
+        return true;
+    const Integer page = std::max(1, GetVisibleRowCount());
+    if (Shift.Contains(ssShift)) {
+        if (Shift.Contains(ssCtrl))
+            ds->MoveBy(sign * page);
+        else if (Down)
+            ds->Next();
+        else
+            ds->Prior();
+        return true;
+    }
+    const Integer step = Shift.Contains(ssCtrl) ? page : 1;
+    if (Down) {
+        const Integer missing = GetTopRow() + step + page - TCustomGridEh::GetRowCount();
+        if (missing > 0)
+            FMemTable->FetchRecords(missing);
+    }
+    SafeMoveTop(GetTopRow() + sign * step, false);
+    return true;
+}
+
 bool TCustomDBGridEh::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
 {
-    (void)Shift, (void)MousePos;
-    if (FDataLink->GetActive())
-        FDataLink->GetDataSet()->MoveBy(1);
-    return true;
+    return MouseWheel(true, Shift, MousePos);
 }
 
 bool TCustomDBGridEh::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
 {
-    (void)Shift, (void)MousePos;
-    if (FDataLink->GetActive())
-        FDataLink->GetDataSet()->MoveBy(-1);
-    return true;
+    return MouseWheel(false, Shift, MousePos);
 }
 
 // ---- The indicator's title ------------------------------------------------------------------
@@ -697,30 +757,69 @@ void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButt
 
 // ---- Messages -------------------------------------------------------------------------------
 
-// A press on a filter cell starts editing the filter there.
-bool TCustomDBGridEh::FilterCellPress(TWMMouse& Message)
+// With automatic dragging a multi-select grid's press does not start the
+// drag at once: it is left pending on a selected cell (see DataPress). An
+// input method starting a composition opens the cell's editor.
+void TCustomDBGridEh::WndProc(TMessage& Message)
+{
+    if (Message.Msg == WM_IME_STARTCOMPOSITION) {
+        inherited::WndProc(Message);
+        ShowEditor();
+        return;
+    }
+    if (GetDragMode() != dmAutomatic || !FOptions.Contains(dgMultiSelect) || IsDesigning() ||
+        (Message.Msg != WM_LBUTTONDOWN && Message.Msg != WM_LBUTTONDBLCLK)) {
+        inherited::WndProc(Message);
+        return;
+    }
+    SetDragMode(dmManual);
+    FDragCapable = true;
+    try {
+        inherited::WndProc(Message);
+    } catch (...) {
+        FDragCapable = false;
+        SetDragMode(dmAutomatic);
+        throw;
+    }
+    FDragCapable = false;
+    SetDragMode(dmAutomatic);
+}
+
+// A press on a filter cell starts editing the filter there. A left press
+// goes on to the editor first and is remembered after: the editor asks for
+// the press that opened it when a press reaches it, and the forwarded one
+// must not find itself there (it would be a double click on its own).
+bool TCustomDBGridEh::FilterCellPress(TWMMouse& Message, bool Left)
 {
     if (IsDesigning() || !FSTFilter->GetVisible())
         return false;
-    const TGridCoord cell = MouseCoord(Message.XPos, Message.YPos);
-    if (cell.X < FIndicatorOffset ||
-        !CheckCellFilter(cell.X, cell.Y, TPoint{Message.XPos, Message.YPos}) ||
+    const TPoint pt{Message.XPos, Message.YPos};
+    const TGridCoord cell = MouseCoord(pt.X, pt.Y);
+    if (cell.X < FIndicatorOffset || !CheckCellFilter(cell.X, cell.Y, pt) ||
         !CanFilterCol(RawToDataColumn(cell.X)))
         return false;
+    const LongInt time = GetMessageTime();
     ClearSelection();
     StartEditFilter(RawToDataColumn(cell.X));
+    if (Left && FFilterEdit && FFilterEdit->GetVisible() && FFilterEdit->HandleAllocated()) {
+        const TPoint local = FFilterEdit->ScreenToClient(ClientToScreen(pt));
+        SendMessage(FFilterEdit->GetHandle(), WM_LBUTTONDOWN,
+                    static_cast<WPARAM>(static_cast<LongInt>(Message.Keys)),
+                    MAKELPARAM(local.X, local.Y));
+    }
+    SetMouseDownInfo(pt, time);
     return true;
 }
 
 void TCustomDBGridEh::WMLButtonDown(TWMMouse& Message)
 {
-    if (!FilterCellPress(Message))
+    if (!FilterCellPress(Message, true))
         inherited::WMLButtonDown(Message);
 }
 
 void TCustomDBGridEh::WMRButtonDown(TWMMouse& Message)
 {
-    if (!FilterCellPress(Message))
+    if (!FilterCellPress(Message, false))
         STATION_INHERITED_MESSAGE(Message);
 }
 

@@ -268,6 +268,86 @@ TEST_F(FilterRowTest, APressIsReportedToTheEditorOnce)
     EXPECT_EQ(time, 0);
 }
 
+// A press on a filter cell opens the editor and reaches it as one press;
+// a second press within the double-click time, now on the editor, makes a
+// double click of the two, and one after it stays a press.
+TEST_F(FilterRowTest, APressOnAFilterCellIsOnePressInTheEditor)
+{
+    Show();
+    struct TPressSeen {
+        Integer Presses = 0, Doubles = 0;
+    };
+    struct TCase {
+        const char* Name;
+        Integer Clicks;
+        UInt64 Apart; // virtual milliseconds between the clicks
+        TPressSeen Expected;
+    };
+    const TCase cases[] = {
+        {"one click", 1, 0, {1, 0}},
+        {"a double click", 2, 0, {2, 1}},
+        {"two clicks apart", 2, GetDoubleClickTime() + 1, {2, 0}},
+    };
+    Grid->StartEditFilter(0);
+    TPressSeen seen;
+    Editor()->OnMouseDown = [&](TObject*, TMouseButton, TShiftState Shift, Integer, Integer) {
+        ++seen.Presses;
+        if (Shift.Contains(ssDouble))
+            ++seen.Doubles;
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Grid->StopEditFilter();
+        Harness.Advance(GetDoubleClickTime() + 1);
+        seen = {};
+        const TRect cell = Grid->CellRect(Grid->DataToRawColumn(2), Grid->GetTitleOffset() - 1);
+        const TPoint at{cell.Left + 10, cell.Top + cell.Height() / 2};
+        for (Integer i = 0; i < c.Clicks; ++i) {
+            Harness.Advance(i > 0 ? c.Apart : 0);
+            Harness.Click(Grid, at);
+        }
+        EXPECT_TRUE(Grid->GetFilterEditMode());
+        EXPECT_EQ(Grid->GetFilterEditColumn(), 2);
+        EXPECT_EQ(seen.Presses, c.Expected.Presses);
+        EXPECT_EQ(seen.Doubles, c.Expected.Doubles);
+    }
+}
+
+// A column dragged by its title takes the open filter editor along, and a
+// column moved past it leaves the editor on the column it edits.
+TEST_F(FilterRowTest, AMovedColumnKeepsItsFilterEditor)
+{
+    struct TCase {
+        const char* Name;
+        Integer From, To; // data columns: the title dragged, the title dropped on
+        Integer EditedAfter;
+    };
+    const TCase cases[] = {
+        {"the edited column moved right", 0, 2, 2},
+        {"another column moved in front of it", 3, 0, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TearDown();
+        SetUp();
+        Show();
+        Grid->StartEditFilter(0);
+        const TRect from = Grid->CellRect(Grid->DataToRawColumn(c.From), 0);
+        const TRect to = Grid->CellRect(Grid->DataToRawColumn(c.To), 0);
+        const Integer y = (from.Top + from.Bottom) / 2;
+        Harness.Drag(Grid, {(from.Left + from.Right) / 2, y}, {(to.Left + to.Right) / 2, y},
+                     mbLeft, {}, 4);
+        Harness.ProcessMessages();
+        ASSERT_NE(Column(0)->GetFieldName(), "F1") << "the drag moved a column";
+        EXPECT_TRUE(Grid->GetFilterEditMode());
+        EXPECT_EQ(Grid->GetFilterEditColumn(), c.EditedAfter);
+        EXPECT_EQ(Column(c.EditedAfter)->GetFieldName(), "F1");
+        const TRect cell =
+            Grid->CellRect(Grid->DataToRawColumn(c.EditedAfter), Grid->GetTitleOffset() - 1);
+        EXPECT_EQ(Editor()->GetLeft(), cell.Left + 1);
+    }
+}
+
 // From the grid: Up on the first record, or Ctrl+Up anywhere, opens the
 // current column's filter cell; elsewhere Up moves the record.
 TEST_F(FilterRowTest, UpAtTheFirstRecordOrWithCtrlEntersTheFilterRow)

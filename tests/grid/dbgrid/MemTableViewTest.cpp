@@ -235,3 +235,51 @@ TEST_F(MemTableView, ExternalBarsPassTheirScrollNoticesOn)
                   reinterpret_cast<LPARAM>(vert->GetHandle()));
     EXPECT_EQ(Table->GetRecNo(), shown + 1);
 }
+
+// The wheel over a memory-table view: its events first (each only for its
+// own direction; Handled ends it), then rows scroll by one or, with Ctrl,
+// by a page; with Shift the record moves instead.
+TEST_F(MemTableView, TheWheelAsksItsEventsThenScrollsTheView)
+{
+    View->Fill(std::vector<Integer>(200, 0));
+    View->Fetched = 40;
+    Grid->SetDataSource(Source);
+    Show();
+    const Integer page = Grid->GetVisibleRowCount();
+    ASSERT_GT(page, 3);
+    Integer ups = 0;
+    bool handle = false;
+    Grid->OnMouseWheelUp = [&](TObject*, TShiftState, TPoint, bool& Handled) {
+        ++ups;
+        Handled = handle;
+    };
+    struct TCase {
+        const char* Name;
+        Integer Delta;
+        TShiftState Shift;
+        bool Handle;
+        Integer TopBy, RecordBy, Ups;
+    };
+    const TCase cases[] = {
+        {"down scrolls a row", -120, {}, false, 1, 0, 0},
+        {"ctrl+down scrolls a page", -120, {ssCtrl}, false, page, 0, 0},
+        {"up asks its event, then scrolls", 120, {}, false, -1, 0, 1},
+        {"up handled by its event", 120, {}, true, 0, 0, 1},
+        {"shift+down moves the record", -120, {ssShift}, false, 0, 1, 0},
+        {"ctrl+shift+down moves it a page", -120, {ssShift, ssCtrl}, false, 0, page, 0},
+    };
+    const TPoint at = {40, Grid->CellRect(1, Grid->GetTitleOffset() + 2).Top + 4};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Grid->SetTopRow(Grid->GetFixedRows() + 20);
+        View->SetRecNo(30);
+        Harness.ProcessMessages();
+        const Integer top = Grid->GetTopRow(), record = View->GetRecNo();
+        ups = 0;
+        handle = c.Handle;
+        Harness.Wheel(Grid, at, c.Delta, c.Shift);
+        EXPECT_EQ(Grid->GetTopRow() - top, c.TopBy);
+        EXPECT_EQ(View->GetRecNo() - record, c.RecordBy);
+        EXPECT_EQ(ups, c.Ups);
+    }
+}

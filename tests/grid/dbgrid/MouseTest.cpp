@@ -177,6 +177,55 @@ TEST_F(Mouse, TheIndicatorSelectsRecords)
     EXPECT_EQ(Grid->GetSelection()->GetSelectionType(), gstAll);
 }
 
+// With automatic dragging, a press on a selected record waits: moved past
+// the platform's drag threshold it drags, else its release is a click that
+// clears the selection (Ctrl: inverts the record's mark).
+TEST_F(Mouse, APressOnTheSelectionDragsOnlyPastTheThreshold)
+{
+    struct Case {
+        const char* Name;
+        Integer Dx;
+        TShiftState Shift;
+        bool Drags;
+        const char* Selected;
+    };
+    const Case cases[] = {
+        {"still", 0, {}, false, "....."},
+        {"a shake within the threshold", 5, {}, false, "....."},
+        {"past the threshold", 6, {}, true, ".xx.."},
+        {"ctrl click drops the record", 0, {ssCtrl}, false, "..x.."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TearDown();
+        SetUp();
+        OpenNames({"A", "B", "C", "D", "E"}, {dgMultiSelect, dgRowSelect});
+        Grid->SetDragMode(dmAutomatic);
+        Harness.Click(Grid, Mid(0, RowOf(2)));
+        Pause();
+        Harness.Click(Grid, Mid(0, RowOf(3)), mbLeft, {ssShift});
+        Pause();
+        ASSERT_EQ(SelectedRecords(), ".xx..");
+        const TPoint at = Mid(2, RowOf(2));
+        Harness.MouseDown(Grid, at, mbLeft, c.Shift);
+        Harness.MouseMove(Grid, TPoint{at.X + c.Dx, at.Y}, c.Shift);
+        EXPECT_EQ(Grid->Dragging(), c.Drags);
+        Harness.MouseUp(Grid, TPoint{at.X + c.Dx, at.Y}, mbLeft, c.Shift);
+        EXPECT_FALSE(Grid->Dragging());
+        EXPECT_EQ(SelectedRecords(), c.Selected);
+        EXPECT_EQ(Table->GetRecNo(), 2);
+    }
+}
+
+// An input method starting a composition opens the current cell's editor.
+TEST_F(Mouse, ACompositionOpensTheEditor)
+{
+    OpenNames({"A", "B"});
+    ASSERT_FALSE(Grid->InplaceEditorVisible());
+    Grid->Perform(WM_IME_STARTCOMPOSITION, 0, 0);
+    EXPECT_TRUE(Grid->InplaceEditorVisible());
+}
+
 TEST_F(Mouse, TheWheelMovesOneRecordAndRowSizingStartsInTheIndicatorOnly)
 {
     OpenNames({"A", "B", "C", "D", "E"});
