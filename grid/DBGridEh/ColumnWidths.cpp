@@ -6,6 +6,7 @@
 #include "grid/DBGridEh/TextOutput.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 // ---- Limits -----------------------------------------------------------------------------------
 
@@ -84,6 +85,45 @@ namespace {
 // repeat, serial numbers do not, and memory stays bounded either way.
 constexpr std::size_t MaxKnownWidths = 4096;
 
+// Fonts that measure alike (the colour does not count): the canvas keeps
+// the one it has rather than take an equal copy per cell.
+bool SameMeasure(TFont* A, TFont* B)
+{
+    return A->GetHeight() == B->GetHeight() && A->GetStyle() == B->GetStyle() &&
+           A->GetPitch() == B->GetPitch() && A->GetCharset() == B->GetCharset() &&
+           A->GetOrientation() == B->GetOrientation() && A->GetName() == B->GetName();
+}
+
+// A column class of this library, whose GetColCellParams only fires the
+// column's event.
+bool KeepsCellParams(TColumnEh* Column)
+{
+    const std::type_info& type = typeid(*Column);
+    return type == typeid(TColumnEh) || type == typeid(TDBGridColumnEh);
+}
+
+// Text in the column's font, as a cell of height RowHeight measures it
+// (wrapping: its widest word), remembered in Known while it has room.
+Integer MeasureLine(TCanvas* Canvas, TColumnEh* Column, const String& Text, Integer RowHeight,
+                    std::unordered_map<String, Integer>* Known, bool Wrap = false)
+{
+    TFont* font = Column->GetFont();
+    if (!SameMeasure(Canvas->GetFont(), font))
+        Canvas->GetFont()->Assign(font);
+    Integer width = 0, height = 0;
+    // One line measures as its extent; breaks and tabs take the text layout.
+    SIZE extent{0, 0};
+    if (!Wrap && Text.find_first_of("\r\n\t") == String::npos &&
+        GetTextExtentPoint32(Canvas->GetHandle(), Text.c_str(), static_cast<int>(Text.size()),
+                             &extent))
+        width = extent.cx;
+    else
+        TextExceedsCell(0, Canvas, 0, 0, Text, TRect(0, 0, 0, RowHeight), Wrap, width, height);
+    if (Known && Known->size() < MaxKnownWidths)
+        Known->emplace(Text, width);
+    return width;
+}
+
 } // namespace
 
 Integer TCustomDBGridEh::OptimalTitleWidth(TColumnEh* Column)
@@ -120,17 +160,30 @@ Integer TCustomDBGridEh::OptimalTitleWidth(TColumnEh* Column)
     return (vertical ? height : width) + margin;
 }
 
-Integer TCustomDBGridEh::OptimalDataWidth(TColumnEh* Column,
-                                          std::unordered_map<String, Integer>* Known)
+namespace {
+
+// What a data cell adds to its text: the margin, the buttons shown always,
+// the tree area (TreeArea: the first visible column's, else 0), the image.
+Integer CellExtra(TColumnEh* Column, Integer TreeArea)
 {
-    Integer extra = 4;
+    Integer extra = 4 + TreeArea;
     if (Column->GetAlwaysShowEditButton())
         extra += Column->EditButtonsWidth();
-    if (FVisibleColumns.GetCount() > 0 && FVisibleColumns[0] == Column)
-        extra += GetCellTreeElmentsAreaWidth();
     TCustomImageList* images = Column->GetImageList();
     if (Column->GetShowImageAndText() && images)
         extra += images->GetWidth() + 4;
+    return extra;
+}
+
+} // namespace
+
+// The tree area belongs to the first visible column.
+Integer TCustomDBGridEh::OptimalDataWidth(TColumnEh* Column,
+                                          std::unordered_map<String, Integer>* Known)
+{
+    const bool first = FVisibleColumns.GetCount() > 0 && FVisibleColumns[0] == Column;
+    const Integer extra = CellExtra(Column, first ? GetCellTreeElmentsAreaWidth() : 0);
+    TCustomImageList* images = Column->GetImageList();
     switch (Column->GetColumnType()) {
     case ctKeyImageList:
         return (images ? images->GetWidth() : 0) + extra;
@@ -141,30 +194,34 @@ Integer TCustomDBGridEh::OptimalDataWidth(TColumnEh* Column,
     }
     const bool wrap = Column->GetWordWrap() && FAllowWordWrap;
     TCanvas* canvas = GetCanvas();
-    canvas->GetFont()->Assign(Column->GetFont());
-    TColCellParamsEh* p = FColCellParams.get();
-    Column->FillColCellParams(p);
-    p->Background = canvas->GetBrush()->GetColor();
-    p->Font->Assign(canvas->GetFont());
-    p->State = TGridDrawState{};
-    p->Alignment = Column->GetAlignment();
-    p->Col = Column->GetIndex() + FIndicatorOffset;
-    p->Row = 0;
-    GetCellParams(Column, p->Font.get(), p->Background, p->State);
-    Column->GetColCellParams(false, p);
-    // The measure reads only the text, the column's font and the wrap, so a
-    // text met before in this walk has its width already.
+    String text;
+    // The measure reads only the text, in the column's font (the cell
+    // parameters' font is the events' own copy). Without a handler, and on a
+    // column class that keeps the parameters as they come, nothing changes
+    // the text: it is read alone, without filling the parameters per cell.
+    if (!OnGetCellParams && !Column->OnGetCellParams && KeepsCellParams(Column)) {
+        text = Column->DisplayText();
+    } else {
+        canvas->GetFont()->Assign(Column->GetFont());
+        TColCellParamsEh* p = FColCellParams.get();
+        Column->FillColCellParams(p);
+        p->Background = canvas->GetBrush()->GetColor();
+        p->Font->Assign(canvas->GetFont());
+        p->State = TGridDrawState{};
+        p->Alignment = Column->GetAlignment();
+        p->Col = Column->GetIndex() + FIndicatorOffset;
+        p->Row = 0;
+        GetCellParams(Column, p->Font.get(), p->Background, p->State);
+        Column->GetColCellParams(false, p);
+        text = p->Text;
+    }
+    // A text met before in this walk has its width already.
     if (Known) {
-        const auto known = Known->find(p->Text);
+        const auto known = Known->find(text);
         if (known != Known->end())
             return known->second + extra;
     }
-    Integer width = 0, height = 0;
-    TextExceedsCell(0, canvas, 0, 0, p->Text, TRect(0, 0, 0, GetDefaultRowHeight()), wrap, width,
-                    height);
-    if (Known && Known->size() < MaxKnownWidths)
-        Known->emplace(p->Text, width);
-    return width + extra;
+    return MeasureLine(canvas, Column, text, GetDefaultRowHeight(), Known, wrap) + extra;
 }
 
 Integer TCustomDBGridEh::OptimalFooterWidth(TColumnEh* Column)
@@ -226,9 +283,37 @@ void TCustomDBGridEh::OptimizeColsWidth(TColumnsEhList& ColumnsList)
             const Integer records = ds->GetRecordCount();
             std::vector<std::unordered_map<String, Integer>> known(
                 static_cast<std::size_t>(count));
+            // A plain text column (no handler, no wrap, a text type) is
+            // measured here from its text alone, its extra taken once; the
+            // others go the whole cell way per record.
+            std::vector<Integer> plainExtra(static_cast<std::size_t>(count), -1);
+            for (Integer i = 0; i < count; ++i) {
+                TColumnEh* column = ColumnsList[i];
+                const TColumnEhType type = column->GetColumnType();
+                if (!OnGetCellParams && !column->OnGetCellParams && KeepsCellParams(column) &&
+                    type != ctKeyImageList &&
+                    type != ctCheckboxes && !(column->GetWordWrap() && FAllowWordWrap)) {
+                    const bool first =
+                        FVisibleColumns.GetCount() > 0 && FVisibleColumns[0] == column;
+                    plainExtra[i] = CellExtra(column, first ? GetCellTreeElmentsAreaWidth() : 0);
+                }
+            }
+            TCanvas* canvas = GetCanvas();
             while (!ds->GetEof()) {
-                for (Integer i = 0; i < count; ++i)
-                    widths[i] = std::max(widths[i], OptimalDataWidth(ColumnsList[i], &known[i]));
+                for (Integer i = 0; i < count; ++i) {
+                    if (plainExtra[i] < 0) {
+                        widths[i] =
+                            std::max(widths[i], OptimalDataWidth(ColumnsList[i], &known[i]));
+                        continue;
+                    }
+                    const String text = ColumnsList[i]->DisplayText();
+                    const auto found = known[i].find(text);
+                    const Integer width = found != known[i].end()
+                                              ? found->second
+                                              : MeasureLine(canvas, ColumnsList[i], text,
+                                                            GetDefaultRowHeight(), &known[i]);
+                    widths[i] = std::max(widths[i], width + plainExtra[i]);
+                }
                 ds->Next();
                 if (ds->IsSequenced() && recNo >= records)
                     break;

@@ -176,6 +176,53 @@ TEST_F(ColumnWidths, OptimizeMeasuresTheWidestContent)
     }
 }
 
+// The walk reads a column's text alone when no handler could change it:
+// the widths are the ones the whole cell way gives (texts with breaks,
+// tabs, an ampersand and non-ASCII letters; a bold column; wrapping), and
+// a handler that does change the text is still measured by its text.
+TEST_F(ColumnWidths, OptimizeGivesTheSameWidthsWithAndWithoutCellEvents)
+{
+    OpenRows({"alpha betagamma", "A&B\tc", "two\nlines here", "\xC3\x84\xC3\x96\xC3\xBC wide",
+              "WWWW iii"});
+    Grid->SetRowLines(2);
+    Show();
+    auto widths = [&] {
+        Grid->GetColumns()->Clear();
+        for (const char* field : {"NAME", "NAME", "NAME", "CODE", "N"})
+            Grid->GetColumns()->Add()->SetFieldName(field);
+        Column(1)->GetFont()->SetStyle(TFontStyles{fsBold});
+        Column(2)->SetWordWrap(true);
+        TColumnsEhList list;
+        for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i) {
+            Column(i)->GetTitle()->SetCaption("T");
+            list.Add(Column(i));
+        }
+        Grid->OptimizeColsWidth(list);
+        std::vector<Integer> result;
+        for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i)
+            result.push_back(Column(i)->GetWidth());
+        return result;
+    };
+    const std::vector<Integer> plain = widths();
+    Integer gridCalls = 0;
+    Grid->OnGetCellParams = [&](TObject*, TColumnEh*, TFont*, TColor&, TGridDrawState) {
+        ++gridCalls;
+    };
+    EXPECT_EQ(widths(), plain) << "with the grid's event";
+    EXPECT_EQ(gridCalls, 5 * 5) << "once per record and column";
+    Grid->OnGetCellParams = {};
+    EXPECT_EQ(widths(), plain);
+
+    // A column event that changes the text is measured by its text.
+    Grid->GetColumns()->Clear();
+    TColumnEh* column = Grid->GetColumns()->Add();
+    column->SetFieldName("NAME");
+    column->GetTitle()->SetCaption("T");
+    column->OnGetCellParams = [](TObject*, bool, TColCellParamsEh* P) { P->Text = "iii"; };
+    Optimize(column);
+    EXPECT_EQ(column->GetWidth(), TextWidth(column->GetFont(), "iii") + 4);
+}
+
 // Without a selection only the column given is fitted, once.
 TEST_F(ColumnWidths, OptimizeSelectedFitsTheGivenColumnWithoutSelection)
 {
