@@ -911,6 +911,7 @@ void TCustomDBGridEh::WMKillFocus(TWMKillFocus& Message)
 
 void TCustomDBGridEh::CancelModeEh()
 {
+    FPendingDrag = false;
     StopTracking();
     if (FGridStateEh == dgsColSizing)
         DrawSizingLine(GetGridWidth(), GetGridHeight());
