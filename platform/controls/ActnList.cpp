@@ -94,9 +94,24 @@ bool TActionLink::IsVisibleLinked()
 // A property stays linked while the control still shows the action's
 // value: one set on the control by hand is left alone.
 
+namespace {
+Integer GLiveControlLinks = 0;
+}
+
 TControlActionLink::TControlActionLink(TObject* AClient) : TActionLink(AClient)
 {
     TControlActionLink::AssignClient(AClient);
+    ++GLiveControlLinks;
+}
+
+TControlActionLink::~TControlActionLink()
+{
+    --GLiveControlLinks;
+}
+
+Integer TControlActionLink::LiveCount()
+{
+    return GLiveControlLinks;
 }
 
 void TControlActionLink::AssignClient(TObject* AClient)

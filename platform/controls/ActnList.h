@@ -69,6 +69,12 @@ class TControlActionLink : public TActionLink {
 
 public:
     explicit TControlActionLink(TObject* AClient);
+    ~TControlActionLink() override;
+    TControlActionLink(const TControlActionLink&) = delete;
+    TControlActionLink& operator=(const TControlActionLink&) = delete;
+    // Control links alive now: a form with none has no action clients to
+    // update when idle.
+    static Integer LiveCount();
     bool IsCaptionLinked() override;
     bool IsEnabledLinked() override;
     bool IsHintLinked() override;

@@ -912,7 +912,10 @@ void TCustomForm::UpdateActions()
     if (GetComponentState().Contains(csDesigning) || GetParent())
         return;
     InitiateAction();
-    FormUpdateActionClients(this);
+    // Only a control linked to an action has anything to update; the walk
+    // over every control ran on each idle pass.
+    if (TControlActionLink::LiveCount() > 0)
+        FormUpdateActionClients(this);
 }
 
 bool TCustomForm::DispatchActionToControls(TMessage& Message, bool Execute)

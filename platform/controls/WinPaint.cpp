@@ -22,6 +22,11 @@
 
 namespace {
 
+// Whether a shown window may wait for paint: set when a window gains an
+// update region or frame, cleared by a walk that leaves none waiting. The
+// idle loop walks every window only while it is set.
+bool GPaintMayWait = true;
+
 QRegion ClientArea(TWindowHandle* H)
 {
     return QRegion(0, 0, H->ClientRect.Width(), H->ClientRect.Height());
@@ -191,6 +196,7 @@ void InvalidateClient(TWindowHandle* H, const QRegion& ClientRegion, bool Erase)
         return;
     H->Update += region;
     H->UpdateErase = H->UpdateErase || Erase;
+    GPaintMayWait = true;
     if (H->Widget)
         H->Widget->update(region.translated(H->ClientToWidget()));
     // Transparent children show what is painted here.
@@ -229,6 +235,7 @@ void InvalidateFrameOf(TWindowHandle* H)
     if (H->HiddenWindow)
         return;
     H->UpdateFrame = true;
+    GPaintMayWait = true;
     if (H->Widget)
         H->Widget->update();
 }
@@ -264,19 +271,38 @@ void PaintPending(HWND Window)
     }
 }
 
+namespace {
+
+void CollectWindows(HWND Window, std::vector<HWND>& Order)
+{
+    Order.push_back(Window);
+    for (HWND child : Window->Children)
+        CollectWindows(child, Order);
+}
+
+bool Waits(const TWindowHandle* H)
+{
+    return H->UpdateFrame || !H->Update.isEmpty();
+}
+
+} // namespace
+
 void UpdateAllWindows()
 {
-    std::vector<HWND> order;
-    std::function<void(HWND)> collect = [&](HWND w) {
-        order.push_back(w);
-        for (HWND child : w->Children)
-            collect(child);
-    };
-    for (HWND top : StationWin::TopLevelWindows())
-        collect(top);
-    for (HWND w : order)
-        if (StationWin::Live(w) && StationWin::IsShownChain(w))
-            PaintPending(w);
+    if (GPaintMayWait) {
+        std::vector<HWND> order;
+        for (HWND top : StationWin::TopLevelWindows())
+            CollectWindows(top, order);
+        GPaintMayWait = false;
+        for (HWND w : order)
+            if (StationWin::Live(w) && Waits(w) && StationWin::IsShownChain(w))
+                PaintPending(w);
+        // Painting may invalidate others, and a locked window keeps its
+        // region; one not shown is invalidated again when it is shown.
+        for (HWND w : order)
+            if (StationWin::Live(w) && Waits(w) && StationWin::IsShownChain(w))
+                GPaintMayWait = true;
+    }
     StationWin::CollectDeadWindows();
 }
 
