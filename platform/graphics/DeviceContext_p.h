@@ -266,6 +266,9 @@ public:
     TDCPainter& operator=(const TDCPainter&) = delete;
 
     bool IsActive() const { return FPainter != nullptr; }
+    // On a painter the caller keeps (printer pages, paint events): what an
+    // operation changes in its state must be put back.
+    bool IsShared() const { return FRestoreExternal; }
     QPainter& Painter() { return *FPainter; }
     QPainter* operator->() { return FPainter; }
 

@@ -804,7 +804,11 @@ TDCPainter::TDCPainter(TDeviceContext* DC, const QRect& Bounds) : FDC(DC), FBoun
         if (FOwnPainter->begin(DC->Image)) {
             FPainter = FOwnPainter.get();
             FPainter->translate(DC->Origin);
-            FPainter->setClipRegion(clip);
+            // A clip holding the whole surface clips nothing; setting it
+            // cost every text run a region clip of its own.
+            const QRect surface(-DC->Origin, DC->Image->size());
+            if (clip.rectCount() != 1 || !clip.boundingRect().contains(surface))
+                FPainter->setClipRegion(clip);
             return;
         }
         FOwnPainter.reset(); // painted by someone else: fall back to a layer

@@ -247,7 +247,9 @@ void PaintText(TDeviceContext* DC, const TGdiFontRealization& Font, const TPlace
     if (!painter.IsActive())
         return;
     QPainter& p = painter.Painter();
-    p.save();
+    // A painter of our own ends with this run: nothing to put back.
+    if (painter.IsShared())
+        p.save();
     if (clipped)
         p.setClipRect(rect, Qt::IntersectClip);
     p.setRenderHint(QPainter::Antialiasing, Font.Antialiased);
@@ -262,7 +264,8 @@ void PaintText(TDeviceContext* DC, const TGdiFontRealization& Font, const TPlace
     const bool rtl = (Request.Options & ETO_RTLREADING) || (Request.Align & TA_RTLREADING);
     p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     DrawGlyphs(p, Font, Placed, Request.Text, Advances);
-    p.restore();
+    if (painter.IsShared())
+        p.restore();
     DC->MarkDrawn(bounds);
 }
 

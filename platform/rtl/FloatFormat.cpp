@@ -96,8 +96,17 @@ TFloatDecimal FloatToDecimal(Extended value)
 
     // "d.ddddddddddddddddde+xx", independent of the C locale.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, ExtendedDecimalDigits - 1);
+    // A value a double holds exactly has the same exact decimal expansion,
+    // so the same rounded digits; the double's conversion is many times
+    // faster than the long double's, which goes through the C library's
+    // printf.
+    const double narrow = static_cast<double>(value);
+    const auto result =
+        static_cast<Extended>(narrow) == value
+            ? std::to_chars(buffer, buffer + sizeof buffer, std::fabs(narrow),
+                            std::chars_format::scientific, ExtendedDecimalDigits - 1)
+            : std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                            std::chars_format::scientific, ExtendedDecimalDigits - 1);
     const char* p = buffer;
     for (; p < result.ptr && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9')

@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -234,6 +240,48 @@ TEST(FloatToStrTest, GeneralWithFifteenDigits)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FloatToStr(c.value), c.expected) << static_cast<double>(c.value);
+}
+
+// A double's value written with all 18 digits an Extended shows: the same
+// digits and exponent the C library writes for it as a long double, ties
+// (2^-28 ends in ...0625 at the 20th digit) and subnormals included.
+TEST(FloatToStrTest, DoublesShowTheDigitsOfTheirLongDouble)
+{
+    TFormatSettings settings;
+    settings.DecimalSeparator = '.';
+    const auto split = [](std::string text, std::string& digits, int& exponent) {
+        const auto e = text.find_first_of("eE");
+        exponent = std::stoi(text.substr(e + 1));
+        digits.clear();
+        for (char c : text.substr(0, e))
+            if (c >= '0' && c <= '9')
+                digits += c;
+    };
+    std::vector<double> values = {0.1,     1.0 / 3,  2.5e-5,   123456789012345678.0,
+                                  1e300,   -1e-300,  4.9e-324, std::numeric_limits<double>::max(),
+                                  2.2e-308, 0.5,     -0.125,   9.999999999999999e22};
+    for (int k = 1; k <= 1074; ++k)
+        values.push_back(std::ldexp(1.0, -k));
+    for (int k = 1; k <= 1023; ++k)
+        values.push_back(std::ldexp(3.0, k - 1));
+    std::mt19937_64 random(49);
+    while (values.size() < 200000) {
+        const std::uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v) && v != 0)
+            values.push_back(v);
+    }
+    for (double v : values) {
+        char reference[64];
+        std::snprintf(reference, sizeof reference, "%.17Le", static_cast<long double>(v));
+        std::string expectedDigits, digits;
+        int expectedExponent = 0, exponent = 0;
+        split(reference, expectedDigits, expectedExponent);
+        split(FloatToStrF(v, ffExponent, 18, 0, settings), digits, exponent);
+        ASSERT_EQ(digits, expectedDigits) << reference;
+        ASSERT_EQ(exponent, expectedExponent) << reference;
+    }
 }
 
 TEST(FloatToStrTest, FloatToStrFFormats)
