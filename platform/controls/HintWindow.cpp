@@ -61,7 +61,7 @@ void THintWindow::Paint()
     r.Left += 2;
     r.Top += 2;
     TCanvas* canvas = GetCanvas();
-    canvas->GetFont()->SetColor(clInfoText);
+    canvas->GetFont()->SetColor(GetTextColor());
     const String text = GetCaption();
     DrawText(canvas->GetHandle(), text.c_str(), -1, &r,
              DT_LEFT | DT_NOPREFIX | DT_WORDBREAK | DrawTextBiDiModeFlagsReadingOnly());
@@ -127,7 +127,11 @@ struct THintState {
     TControl* Control = nullptr;         // the control the mouse rests on
     std::unique_ptr<THintWindow> Window; // made on first use, of the info's class
     bool Shown = false;
-    TRect CursorRect; // screen: leaving it ends the hint
+    // Screen: the cursor rectangle of the control's last answer. Leaving
+    // it hides a shown hint and asks the control again, whether its answer
+    // showed, hid since or never showed (a grid answers cell by cell).
+    bool Answered = false;
+    TRect CursorRect;
     std::uintptr_t WaitTimer = 0;
     std::uintptr_t HideTimer = 0;
 };
@@ -166,12 +170,6 @@ TControl* HintControlOf(TControl* Control)
     return Control;
 }
 
-String ShortHint(const String& Hint)
-{
-    const auto bar = Hint.find('|');
-    return bar == String::npos ? Hint : Hint.substr(0, bar);
-}
-
 void StartWait(Integer Pause)
 {
     THintState& s = Hints();
@@ -186,6 +184,12 @@ void StartWait(Integer Pause)
 }
 
 } // namespace
+
+String GetShortHint(const String& Hint)
+{
+    const auto bar = Hint.find('|');
+    return bar == String::npos ? Hint : Hint.substr(0, bar);
+}
 
 THintSettings& HintSettings()
 {
@@ -213,6 +217,7 @@ void CancelHint()
     StopTimers();
     HideHintWindow();
     Hints().Control = nullptr;
+    Hints().Answered = false;
 }
 
 void HintMouseMessage(TControl* Control, const TMessage& Message)
@@ -233,13 +238,14 @@ void HintMouseMessage(TControl* Control, const TMessage& Message)
         CancelHint();
         return;
     }
-    if (target == s.Control && (!s.Shown || PtInRect(&s.CursorRect, screen)))
+    if (target == s.Control && (!s.Answered || PtInRect(&s.CursorRect, screen)))
         return;
     const bool wasShown = s.Shown;
     HideHintWindow();
     StationWin::KillInternalTimer(s.HideTimer);
     s.HideTimer = 0;
     s.Control = target;
+    s.Answered = false;
     Integer pause = wasShown ? s.Settings.HintShortPause : s.Settings.HintPause;
     target->Perform(CM_HINTSHOWPAUSE, wasShown ? 1 : 0, reinterpret_cast<LPARAM>(&pause));
     StartWait(pause);
@@ -267,9 +273,21 @@ void ActivateHint(const TPoint& CursorPos)
     } catch (const Exception&) {
         return;
     }
-    info.HintStr = ShortHint(control->GetHint());
+    info.HintStr = GetShortHint(control->GetHint());
     info.HideTimeout = s.Settings.HintHidePause;
     bool canShow = control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
+    if (Hints().Control != control) { // the handler moved the hint on or cancelled it
+        HideHintWindow();
+        return;
+    }
+    try {
+        const TPoint origin = control->ClientToScreen({0, 0});
+        s.CursorRect = info.CursorRect;
+        OffsetRect(&s.CursorRect, origin.X, origin.Y);
+        s.Answered = true;
+    } catch (const Exception&) {
+        return;
+    }
 
     if (canShow && s.OnShowHint)
         s.OnShowHint(info.HintStr, canShow, info);
@@ -294,9 +312,6 @@ void ActivateHint(const TPoint& CursorPos)
     OffsetRect(&r, info.HintPos.X, info.HintPos.Y);
     window->ActivateHintData(r, info.HintStr, info.HintData);
     s.Shown = true;
-    const TPoint origin = control->ClientToScreen({0, 0});
-    s.CursorRect = info.CursorRect;
-    OffsetRect(&s.CursorRect, origin.X, origin.Y);
     StationWin::KillInternalTimer(s.HideTimer);
     const Integer hide = info.HideTimeout > 0 ? info.HideTimeout : s.Settings.HintHidePause;
     s.HideTimer = StationWin::SetInternalTimer(static_cast<UINT>(std::max(hide, 1)), [] {

@@ -5,7 +5,8 @@
 // maximum width, data; Result 1 cancels); the hint window of that class is
 // sized by CalcHintRect and shown by ActivateHintData. The hint hides when
 // the mouse leaves the cursor rectangle, after HintHidePause ms, on a click
-// or a key. Moving to another control while a hint shows waits only
+// or a key. The control is asked again once the mouse leaves the cursor
+// rectangle of its last answer, shown or not. Moving to another control while a hint shows waits only
 // HintShortPause ms. The waits run on the installed clock.
 
 #include "platform/controls/CustomControl.h"
@@ -27,6 +28,9 @@ public:
     void ReleaseHandle();
 
 protected:
+    // The colour Paint writes the text in; a tip window of a cell keeps the
+    // cell's text colour instead.
+    virtual TColor GetTextColor() const { return clInfoText; }
     void CreateParams(TCreateParams& Params) override;
     void Paint() override;
     void WMNCHitTest(TWMNCHitTest& Message);
@@ -55,5 +59,7 @@ void CancelHint();
 void ActivateHint(const TPoint& CursorPos);
 // Frees the hint window (before the Qt application object goes).
 void ReleaseHintWindow();
+// The text before the first "|" of a hint ("Short|Long help").
+String GetShortHint(const String& Hint);
 // The hint window showing, or nil.
 THintWindow* ActiveHintWindow();

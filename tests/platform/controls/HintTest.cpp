@@ -98,3 +98,54 @@ TEST_F(THintTest, ClickHidesAndAnotherControlFollowsQuickly)
     Harness.Click(Plain, {5, 5});
     EXPECT_EQ(Shown(), "");
 }
+
+TEST(GetShortHint, TakesTheTextBeforeTheFirstBar)
+{
+    const struct {
+        const char* Hint;
+        const char* Short;
+    } cases[] = {
+        {"Probe|The long help", "Probe"}, {"Plain", "Plain"}, {"|Only help", ""},
+        {"", ""},                          {"a|b|c", "a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetShortHint(c.Hint), c.Short) << c.Hint;
+}
+
+// A control answering per area (as a grid does per cell) is asked again once
+// the mouse leaves the cursor rectangle of its last answer, whatever became
+// of that answer; moving inside the rectangle asks nothing.
+TEST_F(THintTest, ControlIsAskedAgainOnLeavingTheCursorRectOfItsLastAnswer)
+{
+    const struct {
+        const char* Name;
+        const char* LeftText; // the answer over the left half
+        UInt64 Wait;          // after it, before moving within the left half
+        const char* ShownBefore;
+        UInt64 PauseToRight; // the pause the second answer waits
+    } cases[] = {
+        {"showing", "Left", 500, "Left", 50},
+        {"hidden by its time-out", "Left", 500 + 2500, "", 500},
+        {"never shown", "", 500, "", 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CancelHint();
+        Seen.clear();
+        Edit = [&c](THintInfo& Info, TMessage&) {
+            const bool left = Info.CursorPos.X < 50;
+            Info.CursorRect = left ? Rect(0, 0, 50, 30) : Rect(50, 0, 100, 30);
+            Info.HintStr = left ? c.LeftText : "Right";
+        };
+        Harness.MouseMove(Probe, {5, 5});
+        Harness.Advance(c.Wait);
+        EXPECT_EQ(Shown(), c.ShownBefore);
+        Harness.MouseMove(Probe, {40, 20});
+        Harness.Advance(600);
+        EXPECT_EQ(Seen.size(), 1u) << "inside the rectangle: not asked again";
+        Harness.MouseMove(Probe, {60, 5});
+        Harness.Advance(c.PauseToRight);
+        EXPECT_EQ(Seen.size(), 2u);
+        EXPECT_EQ(Shown(), "Right");
+    }
+}
