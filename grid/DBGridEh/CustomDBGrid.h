@@ -597,6 +597,15 @@ protected:
     void WriteColumns(TWriter* Writer);
     void CMDeferLayout(TMessage& Message);
     void CMDeferScrollBar(TMessage& Message);
+    // Hints, tool tips and component messages (Hints.cpp).
+    void CMHintShow(TMessage& Message);
+    void CMHintsShowPause(TMessage& Message);
+    void CMSysColorChange(TMessage& Message);
+    void CMParentFontChanged(TMessage& Message);
+    void CMParentColorChanged(TMessage& Message);
+    void CMMouseWheel(TMessage& Message);
+    void CMFontChanged(TMessage& Message);
+    void CMDesignHitTest(TMessage& Message);
     void Paint() override;
     void WMPaint(TWMPaint& Message);
     // The title held down (grid column, -1 none) and the button-down look.
@@ -608,6 +617,10 @@ protected:
 
 private:
     friend struct TDBGridPainter;
+    friend struct TDBGridHints;
+    // The font of the cell under the pointer while its tool tip is made and
+    // shown (the tip window reads it); made by the first tip.
+    std::unique_ptr<TFont> FHintFont;
     bool SearchEligible();
     TColumnEh* CurrentColumn();
     void StartFilterFromKeys();
