@@ -341,15 +341,28 @@ void TCustomDBGridEh::CMParentFontChanged(TMessage& Message)
     STATION_INHERITED_MESSAGE(Message);
     if (!GetParentFont())
         return;
-    {
-        const TFlagScope self(FSelfChangingTitleFont);
-        SetTitleFont(GetFont());
-    }
-    {
+    // Before the window exists (a grid just put on its form) the fonts are
+    // taken without a layout: the columns are still being set up, and the
+    // window's creation lays the grid out.
+    const bool windowless = !HandleAllocated();
+    if (windowless)
+        BeginUpdate();
+    try {
+        {
+            const TFlagScope self(FSelfChangingTitleFont);
+            SetTitleFont(GetFont());
+        }
         const TFlagScope self(FSelfChangingFooterFont);
         SetFooterFont(GetFont());
+    } catch (...) {
+        if (windowless)
+            EndUpdate();
+        throw;
     }
-    LayoutChanged();
+    if (windowless)
+        EndUpdate();
+    else
+        LayoutChanged();
 }
 
 void TCustomDBGridEh::CMParentColorChanged(TMessage& Message)
