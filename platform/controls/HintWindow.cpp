@@ -62,6 +62,8 @@ void THintWindow::Paint()
     r.Top += 2;
     TCanvas* canvas = GetCanvas();
     canvas->GetFont()->SetColor(GetTextColor());
+    // DrawText goes to the bare device context: select the font as it is now.
+    canvas->RequiredState({csHandleValid, csFontValid});
     const String text = GetCaption();
     DrawText(canvas->GetHandle(), text.c_str(), -1, &r,
              DT_LEFT | DT_NOPREFIX | DT_WORDBREAK | DrawTextBiDiModeFlagsReadingOnly());
@@ -70,6 +72,9 @@ void THintWindow::Paint()
 TRect THintWindow::CalcHintRect(Integer MaxWidth, const String& AHint, void* /*AData*/)
 {
     TRect result = Rect(0, 0, MaxWidth, 0);
+    // Measured in the canvas font as it is now (a descendant may have just
+    // changed it), not in the one selected before.
+    GetCanvas()->RequiredState({csHandleValid, csFontValid});
     DrawText(GetCanvas()->GetHandle(), AHint.c_str(), -1, &result,
              DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX |
                  DrawTextBiDiModeFlagsReadingOnly());

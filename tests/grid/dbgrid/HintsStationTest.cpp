@@ -114,7 +114,7 @@ protected:
 
 } // namespace
 
-TEST_F(HintsStation, CutChannelValueShowsWholeInATipOverItsCell)
+TEST_F(HintsStation, CutChannelValueShowsWholeInATipSizedInTheFontItPaints)
 {
     HoverCutValue();
     ASSERT_EQ(Shown(), "3.123456793");
@@ -124,6 +124,13 @@ TEST_F(HintsStation, CutChannelValueShowsWholeInATipOverItsCell)
     EXPECT_EQ(tip->GetLeft(), Grid->ClientToScreen({cell.Left - 1, 0}).X);
     EXPECT_EQ(tip->GetTop(), Grid->ClientToScreen({0, cell.Top - 1}).Y);
     EXPECT_GT(tip->GetWidth(), cell.Right - cell.Left) << "wider than the cut cell";
+    TFont* cellFont = Grid->GetColumns()->GetColumn(3)->GetFont();
+    EXPECT_EQ(tip->GetCanvas()->GetFont()->GetName(), cellFont->GetName());
+    EXPECT_EQ(tip->GetCanvas()->GetFont()->GetHeight(), cellFont->GetHeight());
+    EXPECT_EQ(tip->GetCanvas()->TextWidth("3.123456793"),
+              Grid->GetCanvas()->TextWidth("3.123456793")) << "the cell's font, the cell's size";
+    EXPECT_EQ(tip->GetWidth(), tip->GetCanvas()->TextWidth("3.123456793") + 6)
+        << "sized in the font it paints with";
     EXPECT_EQ(Table->FieldByName("SN")->GetAsInteger(), 1) << "the record stays";
     Harness.SaveCapture(Grid, PictureDir() + "/dbgrid-hints-grid.png");
     Harness.SaveCapture(tip, PictureDir() + "/dbgrid-hints-tip.png");
