@@ -365,3 +365,35 @@ TEST_F(Hints, DesignHitTestOnlyWithColumnsOfItsOwn)
     EXPECT_EQ(Grid->Perform(CM_DESIGNHITTEST, 0, edge), 0) << "default columns";
     Grid->SetDesigning(false, false);
 }
+
+// With a drop-down of the editor open the wheel goes to the drop-down
+// (which scrolls its list) and the grid stays on its record; closed, the
+// grid scrolls.
+TEST_F(Hints, WheelReachesAnOpenDropDownFirst)
+{
+    Open();
+    Name()->GetPickList()->SetText("Ann\nBob\nCy\nDee");
+    Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgEditing});
+    Show();
+    Grid->SetSelectedIndex(0);
+    Harness.Key(VK_F2);
+    Harness.Key(VK_DOWN, TShiftState{ssAlt});
+    auto* editor = Grid->GetDBInplaceEditor();
+    ASSERT_TRUE(editor && editor->GetDropDownShown());
+    TWinControl* dropDown = editor->GetActiveDropDown();
+    ASSERT_TRUE(dropDown);
+    Integer reached = 0;
+    dropDown->OnMouseWheel = [&](TObject*, TShiftState, Integer, TPoint, bool&) { ++reached; };
+    const auto wheel = [this] {
+        Grid->Perform(CM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<Word>(-120)),
+                      PointToLParam(Grid->ClientToScreen(At(1, 2))));
+    };
+    wheel();
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(Table->GetRecNo(), 1) << "the drop-down took it";
+    dropDown->OnMouseWheel = nullptr;
+    Harness.Key(VK_ESCAPE);
+    ASSERT_FALSE(editor->GetDropDownShown());
+    wheel();
+    EXPECT_EQ(Table->GetRecNo(), 2) << "closed, the grid scrolls";
+}
