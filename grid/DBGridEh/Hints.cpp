@@ -69,8 +69,8 @@ struct TDBGridHints {
     static void DataTip(TCustomDBGridEh* G, TColumnEh* Column, const THintInfo& Info,
                         TGridCoord Cell, TCellTipEh& Tip);
     static bool FooterTip(TCustomDBGridEh* G, TColumnEh* Column, Integer Y, TCellTipEh& Tip);
-    static void Place(TCustomDBGridEh* G, TColumnEh* Column, THintInfo& Info,
-                      const TCellTipEh& Tip, Integer TextWidth);
+    static void Place(TCustomDBGridEh* G, TColumnEh* Column, THintInfo& Info, const TCellTipEh& Tip,
+                      Integer TextWidth);
     static bool TextExceeds(TCustomDBGridEh* G, const TCellTipEh& Tip, Integer& TextWidth);
     static String CellHintText(TColumnEh* Column);
     static TFont* HintFont(TCustomDBGridEh* G, TFont* From);
@@ -80,8 +80,9 @@ struct TDBGridHints {
 TColumnEh* TDBGridHints::ColumnAt(TCustomDBGridEh* G, Integer X)
 {
     const Integer dataCol = G->RawToDataColumn(X);
-    return dataCol >= 0 && dataCol < G->GetColumns()->GetCount() ? G->GetColumns()->GetColumn(dataCol)
-                                                                 : nullptr;
+    return dataCol >= 0 && dataCol < G->GetColumns()->GetCount()
+               ? G->GetColumns()->GetColumn(dataCol)
+               : nullptr;
 }
 
 TFont* TDBGridHints::HintFont(TCustomDBGridEh* G, TFont* From)
@@ -99,8 +100,8 @@ String TDBGridHints::CellHintText(TColumnEh* Column)
         return Column->GetField() ? Column->DisplayText() : String();
     Integer index = -1;
     if (type == ctKeyImageList)
-        index = Column->GetField() ? Column->GetKeyList()->IndexOf(Column->GetField()->GetText())
-                                   : -1;
+        index =
+            Column->GetField() ? Column->GetKeyList()->IndexOf(Column->GetField()->GetText()) : -1;
     else
         index = static_cast<Integer>(Column->GetCheckboxState());
     TStrings* lines = Column->GetPickList();
@@ -259,8 +260,7 @@ bool TDBGridHints::CellHint(TCustomDBGridEh* G, THintInfo& Info, TGridCoord Cell
         tip.PX = G->GetClientWidth() - G->FLastHitPoint.X;
     }
     tip.ColRight = tip.R.Left + column->GetWidth();
-    const bool dataRow =
-        Cell.Y >= G->FTitleOffset && Cell.Y < G->FTitleOffset + G->DataRowCount();
+    const bool dataRow = Cell.Y >= G->FTitleOffset && Cell.Y < G->FTitleOffset + G->DataRowCount();
     if (Cell.Y == titleRow) {
         if (!TitleTip(G, column, tip)) {
             // The band above the leaf: the leaf is asked again on its own.
@@ -299,8 +299,7 @@ void TCustomDBGridEh::CMHintShow(TMessage& Message)
     const TGridCoord cell = MouseCoord(FLastHitPoint.X, FLastHitPoint.Y);
     if (cell.X < 0 || cell.Y < 0)
         return;
-    const bool answered =
-        cell.X >= FIndicatorOffset && TDBGridHints::CellHint(this, info, cell);
+    const bool answered = cell.X >= FIndicatorOffset && TDBGridHints::CellHint(this, info, cell);
     // The grid's own hint holds over the whole grid; when there is none,
     // leaving the cell asks again, so a tip further on is not missed.
     if (!answered && info.HintStr.empty())
@@ -378,8 +377,8 @@ void TCustomDBGridEh::CMMouseWheel(TMessage& Message)
 {
     if (InplaceEditorVisible()) {
         TDBGridInplaceEdit* editor = GetDBInplaceEditor();
-        if (editor && DropDownTakesWheel(editor->GetActiveDropDown(), editor->GetDropDownShown(),
-                                         Message))
+        if (editor &&
+            DropDownTakesWheel(editor->GetActiveDropDown(), editor->GetDropDownShown(), Message))
             return;
     }
     if (FFilterEditMode && FFilterEdit) {

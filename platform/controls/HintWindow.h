@@ -6,8 +6,9 @@
 // sized by CalcHintRect and shown by ActivateHintData. The hint hides when
 // the mouse leaves the cursor rectangle, after HintHidePause ms, on a click
 // or a key. The control is asked again once the mouse leaves the cursor
-// rectangle of its last answer, shown or not. Moving to another control while a hint shows waits only
-// HintShortPause ms. The waits run on the installed clock.
+// rectangle of its last answer, shown or not. Moving to another control
+// while a hint shows waits only HintShortPause ms. The waits run on the
+// installed clock.
 
 #include "platform/controls/CustomControl.h"
 

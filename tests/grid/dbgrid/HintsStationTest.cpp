@@ -31,7 +31,8 @@ std::string MakeHintFile()
     sqlite3* db = CreateStationFile("dbgrid-hints", file);
     for (int sn = 1; sn <= StationRows; ++sn) {
         std::string row = "INSERT INTO DataTab (SN, [Time]";
-        std::string values = std::to_string(sn) + ", '2024-3-5 14:0" + std::to_string(sn % 10) + "'";
+        std::string values =
+            std::to_string(sn) + ", '2024-3-5 14:0" + std::to_string(sn % 10) + "'";
         for (int c = 1; c <= 8; ++c) {
             row += ", C" + std::to_string(c);
             values += ", '" + std::to_string(c) + "." + std::to_string(123456789 + sn) + "'";
@@ -128,7 +129,8 @@ TEST_F(HintsStation, CutChannelValueShowsWholeInATipSizedInTheFontItPaints)
     EXPECT_EQ(tip->GetCanvas()->GetFont()->GetName(), cellFont->GetName());
     EXPECT_EQ(tip->GetCanvas()->GetFont()->GetHeight(), cellFont->GetHeight());
     EXPECT_EQ(tip->GetCanvas()->TextWidth("3.123456793"),
-              Grid->GetCanvas()->TextWidth("3.123456793")) << "the cell's font, the cell's size";
+              Grid->GetCanvas()->TextWidth("3.123456793"))
+        << "the cell's font, the cell's size";
     EXPECT_EQ(tip->GetWidth(), tip->GetCanvas()->TextWidth("3.123456793") + 6)
         << "sized in the font it paints with";
     EXPECT_EQ(Table->FieldByName("SN")->GetAsInteger(), 1) << "the record stays";

@@ -68,8 +68,8 @@ protected:
             const char* Field;
             Integer Width;
             TAlignment Alignment;
-        } columns[] = {{"NAME", 60, taLeftJustify}, {"N", 40, taLeftJustify},
-                       {"CODE", 500, taRightJustify}};
+        } columns[] = {
+            {"NAME", 60, taLeftJustify}, {"N", 40, taLeftJustify}, {"CODE", 500, taRightJustify}};
         for (const auto& c : columns) {
             TColumnEh* column = Grid->GetColumns()->Add();
             column->SetFieldName(c.Field);
@@ -89,6 +89,13 @@ protected:
         return {Dx >= 0 ? r.Left + Dx : r.Right + Dx, (r.Top + r.Bottom) / 2};
     }
     Integer FooterRow() { return Grid->TCustomGridEh::GetRowCount(); }
+    // One footer row; NAME's footer too long for its column.
+    void LongFooter()
+    {
+        Grid->SetFooterRowCount(1);
+        Name()->GetFooter()->SetValueType(fvtStaticText);
+        Name()->GetFooter()->SetValue("Total of the channel");
+    }
     String Shown() const
     {
         THintWindow* window = ActiveHintWindow();
@@ -121,11 +128,10 @@ TEST_F(Hints, WhatShowsOverACellAndWhen)
         return [=, this] { return At(Col, Row, Dx); };
     };
     const std::vector<Case> cases = {
-        {"a fitting cell shows nothing, not even the grid's hint", {}, cell(1, 1), 1000, "",
-         false},
+        {"a fitting cell shows nothing, not even the grid's hint", {}, cell(1, 1), 1000, "", false},
         {"a cut cell shows its whole text at once", {}, cell(1, 2), 10, LongName, true},
-        {"with Ctrl down the grid's hint shows",
-         [this] { Shift = TShiftState{ssCtrl}; }, cell(1, 1), 10, "Grid", false},
+        {"with Ctrl down the grid's hint shows", [this] { Shift = TShiftState{ssCtrl}; },
+         cell(1, 1), 10, "Grid", false},
         {"a title's own hint shows its short part after the pause",
          [this] {
              Name()->GetTitle()->SetHint("Channel|help");
@@ -166,26 +172,17 @@ TEST_F(Hints, WhatShowsOverACellAndWhen)
              N()->SetCheckboxes(true);
          },
          cell(2, 1), 1000, "", false},
-        {"a footer follows the column's ToolTips, after the pause",
-         [this] {
-             Grid->SetFooterRowCount(1);
-             Name()->GetFooter()->SetValueType(fvtStaticText);
-             Name()->GetFooter()->SetValue("Total of the channel");
-         },
+        {"a footer follows the column's ToolTips, after the pause", [this] { LongFooter(); },
          [this] { return At(1, FooterRow()); }, 500, "Total of the channel", true},
         {"a footer with ToolTips of its own shows at once",
          [this] {
-             Grid->SetFooterRowCount(1);
-             Name()->GetFooter()->SetValueType(fvtStaticText);
-             Name()->GetFooter()->SetValue("Total of the channel");
+             LongFooter();
              Name()->GetFooter()->SetToolTips(true);
          },
          [this] { return At(1, FooterRow()); }, 10, "Total of the channel", true},
         {"a footer of a column without ToolTips shows the grid's hint",
          [this] {
-             Grid->SetFooterRowCount(1);
-             Name()->GetFooter()->SetValueType(fvtStaticText);
-             Name()->GetFooter()->SetValue("Total of the channel");
+             LongFooter();
              Name()->GetFooter()->SetToolTips(true);
              Name()->SetToolTips(false);
          },
@@ -228,7 +225,8 @@ TEST_F(Hints, TipLiesOverItsCell)
         const char* Name;
         Integer Col, Row;
         const char* Text;
-    } cases[] = {{"left-aligned, cut", 1, 2, LongName}, {"right-aligned, past the edge", 3, 1, "c1"}};
+    } cases[] = {{"left-aligned, cut", 1, 2, LongName},
+                 {"right-aligned, past the edge", 3, 1, "c1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         CancelHint();
