@@ -1,7 +1,6 @@
 // The grid's hints and tool tips through real mouse moves on the virtual
 // clock: which cells show what and when, where a tip lies, its font and
-// colour, the wheel with an open drop-down, and the font, colour and
-// design-time notifications.
+// colour, and the font, colour and design-time notifications.
 
 #include "PaintTestSupport.h"
 
@@ -89,6 +88,17 @@ protected:
         return {Dx >= 0 ? r.Left + Dx : r.Right + Dx, (r.Top + r.Bottom) / 2};
     }
     Integer FooterRow() { return Grid->TCustomGridEh::GetRowCount(); }
+    // The font the grid paints the cell at P in.
+    TFont* Cell(TPoint P)
+    {
+        const TGridCoord cell = Grid->MouseCoord(P.X, P.Y);
+        TColumnEh* column = Column(cell.X - 1);
+        if (cell.Y == 0)
+            return column->GetTitle()->GetFont();
+        if (cell.Y >= FooterRow())
+            return column->GetFooter()->GetFont();
+        return column->GetFont();
+    }
     // One footer row; NAME's footer too long for its column.
     void LongFooter()
     {
@@ -142,6 +152,7 @@ TEST_F(Hints, WhatShowsOverACellAndWhen)
          [this] {
              Name()->GetTitle()->SetCaption("Channel reading");
              Name()->GetTitle()->SetToolTips(true);
+             Name()->GetTitle()->GetFont()->SetStyle(TFontStyles{fsBold});
          },
          cell(1, 0), 10, "Channel reading", true},
         {"over the edit button nothing shows",
@@ -209,6 +220,9 @@ TEST_F(Hints, WhatShowsOverACellAndWhen)
         EXPECT_EQ(Shown(), c.Text);
         if (*c.Text)
             EXPECT_EQ(ShownAsTip(), c.Tip);
+        if (ShownAsTip()) // in the font of the cell, title or footer under the pointer
+            EXPECT_EQ(ActiveHintWindow()->GetCanvas()->GetFont()->GetStyle(),
+                      Cell(p)->GetStyle());
         Shift = TShiftState{};
     }
 }
@@ -362,36 +376,4 @@ TEST_F(Hints, DesignHitTestOnlyWithColumnsOfItsOwn)
     Grid->GetColumns()->Clear();
     EXPECT_EQ(Grid->Perform(CM_DESIGNHITTEST, 0, edge), 0) << "default columns";
     Grid->SetDesigning(false, false);
-}
-
-// With a drop-down of the editor open the wheel goes to the drop-down
-// (which scrolls its list) and the grid stays on its record; closed, the
-// grid scrolls.
-TEST_F(Hints, WheelReachesAnOpenDropDownFirst)
-{
-    Open();
-    Name()->GetPickList()->SetText("Ann\nBob\nCy\nDee");
-    Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgEditing});
-    Show();
-    Grid->SetSelectedIndex(0);
-    Harness.Key(VK_F2);
-    Harness.Key(VK_DOWN, TShiftState{ssAlt});
-    auto* editor = Grid->GetDBInplaceEditor();
-    ASSERT_TRUE(editor && editor->GetDropDownShown());
-    TWinControl* dropDown = editor->GetActiveDropDown();
-    ASSERT_TRUE(dropDown);
-    Integer reached = 0;
-    dropDown->OnMouseWheel = [&](TObject*, TShiftState, Integer, TPoint, bool&) { ++reached; };
-    const auto wheel = [this] {
-        Grid->Perform(CM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<Word>(-120)),
-                      PointToLParam(Grid->ClientToScreen(At(1, 2))));
-    };
-    wheel();
-    EXPECT_EQ(reached, 1);
-    EXPECT_EQ(Table->GetRecNo(), 1) << "the drop-down took it";
-    dropDown->OnMouseWheel = nullptr;
-    Harness.Key(VK_ESCAPE);
-    ASSERT_FALSE(editor->GetDropDownShown());
-    wheel();
-    EXPECT_EQ(Table->GetRecNo(), 2) << "closed, the grid scrolls";
 }

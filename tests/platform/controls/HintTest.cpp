@@ -105,8 +105,11 @@ TEST(GetShortHint, TakesTheTextBeforeTheFirstBar)
         const char* Hint;
         const char* Short;
     } cases[] = {
-        {"Probe|The long help", "Probe"}, {"Plain", "Plain"}, {"|Only help", ""},
-        {"", ""},                          {"a|b|c", "a"},
+        {"Probe|The long help", "Probe"},
+        {"Plain", "Plain"},
+        {"|Only help", ""},
+        {"", ""},
+        {"a|b|c", "a"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetShortHint(c.Hint), c.Short) << c.Hint;
