@@ -614,6 +614,16 @@ void TCustomForm::SetActiveControl(TWinControl* Control)
         SetWindowFocus();
 }
 
+bool TCustomForm::AssignActiveControl(TWinControl* Control)
+{
+    if (Control && (Control == this || GetParentForm(Control) != this))
+        return false;
+    FActiveControl = Control;
+    if (Control)
+        FreeNotification(Control);
+    return true;
+}
+
 bool TCustomForm::SetFocusedControl(TWinControl* Control)
 {
     if (!TWinControl::SetFocusedControl(Control))

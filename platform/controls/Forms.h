@@ -150,6 +150,10 @@ public:
     // EInvalidOperation "Cannot focus a disabled or invisible window" for a
     // control of another form or one that cannot take the focus.
     void SetActiveControl(TWinControl* Control);
+    // Makes Control the active control without moving the focus, as a
+    // restored layout names it: the focus goes there when the form is next
+    // activated. False (nothing changed) for a control of another form.
+    bool AssignActiveControl(TWinControl* Control);
     bool SetFocusedControl(TWinControl* Control) override;
     void FocusControl(TWinControl* Control) override;
     void SetFocus() override;

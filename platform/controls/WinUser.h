@@ -134,6 +134,17 @@ struct MINMAXINFO {
     POINT ptMaxTrackSize;
 };
 
+// Where a top-level window goes when it is restored, and how it shows.
+// rcNormalPosition is in screen coordinates.
+struct WINDOWPLACEMENT {
+    UINT length = sizeof(WINDOWPLACEMENT);
+    UINT flags = 0;
+    UINT showCmd = SW_SHOWNORMAL; // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+};
+
 struct MONITORINFO {
     DWORD cbSize = sizeof(MONITORINFO);
     RECT rcMonitor;
@@ -207,6 +218,13 @@ BOOL IsWindowVisible(HWND Window); // visible itself and all its parents
 BOOL IsWindowEnabled(HWND Window);
 BOOL EnableWindow(HWND Window, BOOL Enable); // the previous disabled state
 BOOL ShowWindow(HWND Window, int Command);   // whether it was visible
+// The normal rectangle is the window's own while it shows normally, and
+// the one it goes back to while maximized or minimized. Setting it on a
+// maximized or minimized window keeps it for the restore; on a normal
+// window it moves the window there. showCmd changes how a visible window
+// shows; a hidden one keeps its state (its form's WindowState decides).
+BOOL GetWindowPlacement(HWND Window, WINDOWPLACEMENT* Placement);
+BOOL SetWindowPlacement(HWND Window, const WINDOWPLACEMENT* Placement);
 BOOL IsIconic(HWND Window);
 BOOL IsZoomed(HWND Window);
 HWND GetParent(HWND Window);

@@ -866,6 +866,94 @@ BOOL MoveWindow(HWND Window, int X, int Y, int Width, int Height, BOOL Repaint)
                         SWP_NOZORDER | SWP_NOACTIVATE | (Repaint ? 0 : SWP_NOREDRAW));
 }
 
+namespace {
+
+// The rectangle a window leaves when it is maximized or minimized from its
+// normal state, kept for the restore.
+void KeepNormalRect(TWindowHandle* H, bool Normal)
+{
+    if (!Normal)
+        return;
+    H->NormalRect = H->WindowRect;
+    H->NormalKept = true;
+}
+
+// Qt puts the widget back where it was; the kept rectangle (which
+// SetWindowPlacement may have changed meanwhile) wins.
+void RestoreNormalRect(TWindowHandle* H)
+{
+    H->Widget->showNormal();
+    if (!StationWin::Live(H) || !H->NormalKept)
+        return;
+    H->NormalKept = false;
+    const TRect r = H->NormalRect;
+    SetWindowPos(H, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool ShowsNormally(TWindowHandle* H)
+{
+    return !H->Widget || H->Child || (!H->Widget->isMaximized() && !H->Widget->isMinimized());
+}
+
+// The normal rectangle of a maximized or minimized window whose state Qt
+// changed behind ShowWindow's back: Qt's own, with the frame around it.
+TRect QtNormalRect(TWindowHandle* H)
+{
+    const QRect g = H->Widget->normalGeometry();
+    if (!g.isValid())
+        return H->WindowRect;
+    return Rect(g.left() - H->Decoration.Left, g.top() - H->Decoration.Top,
+                g.right() + 1 + H->Decoration.Right, g.bottom() + 1 + H->Decoration.Bottom);
+}
+
+} // namespace
+
+BOOL GetWindowPlacement(HWND Window, WINDOWPLACEMENT* Placement)
+{
+    TWindowHandle* h = StationWin::Live(Window);
+    if (!h || !Placement)
+        return FALSE;
+    Placement->flags = 0;
+    Placement->ptMinPosition = Point(-1, -1);
+    Placement->ptMaxPosition = Point(-1, -1);
+    if (ShowsNormally(h)) {
+        Placement->showCmd = SW_SHOWNORMAL;
+        Placement->rcNormalPosition = WindowScreenRect(h);
+        return TRUE;
+    }
+    Placement->showCmd = h->Widget->isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWMINIMIZED;
+    Placement->rcNormalPosition = h->NormalKept ? h->NormalRect : QtNormalRect(h);
+    return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND Window, const WINDOWPLACEMENT* Placement)
+{
+    TWindowHandle* h = StationWin::Live(Window);
+    if (!h || !Placement)
+        return FALSE;
+    const TRect r = Placement->rcNormalPosition;
+    if (ShowsNormally(h)) {
+        TPoint origin = r.TopLeft();
+        if (h->Child) // the rectangle is on the screen, the window's in its parent
+            ScreenToClient(h->Parent, &origin);
+        SetWindowPos(h, nullptr, origin.X, origin.Y, r.Width(), r.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        h->NormalRect = r;
+        h->NormalKept = true;
+    }
+    if (!StationWin::Live(h) || h->Child || !h->IsVisibleFlag())
+        return TRUE;
+    const UINT command = Placement->showCmd;
+    const bool maximized = h->Widget && h->Widget->isMaximized();
+    const bool minimized = h->Widget && h->Widget->isMinimized();
+    if ((command == SW_SHOWMAXIMIZED && !maximized) ||
+        ((command == SW_SHOWMINIMIZED || command == SW_MINIMIZE) && !minimized) ||
+        ((command == SW_SHOWNORMAL || command == SW_RESTORE) && (maximized || minimized)))
+        ShowWindow(h, static_cast<int>(command));
+    return TRUE;
+}
+
 BOOL ShowWindow(HWND Window, int Command)
 {
     using namespace StationWin;
@@ -889,19 +977,22 @@ BOOL ShowWindow(HWND Window, int Command)
     SetWindowPos(h, nullptr, 0, 0, 0, 0, flags);
     if (!Live(h) || !h->Widget || h->Child)
         return wasVisible;
+    const bool normal = !h->Widget->isMaximized() && !h->Widget->isMinimized();
     switch (Command) {
     case SW_SHOWMAXIMIZED:
+        KeepNormalRect(h, normal);
         h->Widget->showMaximized();
         break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
+        KeepNormalRect(h, normal);
         h->Widget->showMinimized();
         break;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
-        if (h->Widget->isMaximized() || h->Widget->isMinimized())
-            h->Widget->showNormal();
+        if (!normal)
+            RestoreNormalRect(h);
         break;
     default:
         break;

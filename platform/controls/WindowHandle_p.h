@@ -72,6 +72,10 @@ public:
     TRect WindowRect; // parent client coordinates (screen for top-level)
     TRect ClientRect; // window coordinates
     TRect Decoration; // top-level frame outside the widget: Left/Top/Right/Bottom widths
+    // While a top-level window is maximized or minimized: where it goes back
+    // to (screen). NormalKept: NormalRect holds it.
+    TRect NormalRect;
+    bool NormalKept = false;
 
     QImage Backing; // widget-sized; device pixels of the window
     QRegion Update; // client coordinates
