@@ -1,5 +1,6 @@
 #include "grid/DBGridEh/Resources.h"
 
+#include "grid/DBGridEh/Interceptors.h"
 #include "grid/DBGridEh/Style.h"
 #include "grid/DoRirUDA.h"
 #include "platform/controls/WinUser.h"
@@ -126,6 +127,7 @@ void InitDBGridEhUnit()
     s.SortMarkerImages = std::move(markers);
     s.Count = 1;
     CreateDBGridEhDefaultStyle();
+    RegisterColumnsEhPropertyInterceptors();
     RecreateInplaceSearchIndicator();
     DBGridEhDebugDraw = false;
 }
