@@ -19,6 +19,12 @@ TFormStoragePropertyInterceptor::TFormStoragePropertyInterceptor(TObject* ATarge
     }
 }
 
+void InitPropFilerEhUnit()
+{
+    RegisterReadPropertyInterceptor(TCustomForm::StaticClass(),
+                                    InterceptorClassOf<TFormStoragePropertyInterceptor>());
+}
+
 void TFormStoragePropertyInterceptor::Publish(TPublisher<TFormStoragePropertyInterceptor>& p)
 {
     using T = TFormStoragePropertyInterceptor;

@@ -1,7 +1,5 @@
 #include "grid/PropFilerEh/Interceptors.h"
 
-#include "grid/DoRirUDA.h"
-#include "grid/PropFilerEh/FormInterceptor.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 
@@ -16,11 +14,16 @@ struct TInterceptorEntry {
     TReadPropertyInterceptorClass Interceptor;
 };
 
-// Forms have their stand-in from the start.
+// The unit starts at the first use, so its own registrations come before
+// any caller's (which may replace them).
 std::vector<TInterceptorEntry>& Registry()
 {
-    static std::vector<TInterceptorEntry> entries{
-        {TCustomForm::StaticClass(), InterceptorClassOf<TFormStoragePropertyInterceptor>()}};
+    static std::vector<TInterceptorEntry> entries;
+    static bool started = false;
+    if (!started) {
+        started = true;
+        InitPropFilerEhUnit();
+    }
     return entries;
 }
 
@@ -74,9 +77,8 @@ void GetComponentChildListEh(TComponent* Component, TComponent* Root, TStringLis
         const bool inline_ = Component->GetComponentState().Contains(csInline);
         root = inline_ || Component == Root ? Component : Component->GetOwner();
     }
-    TFilerAccess access(Component);
-    access.GetChildren([List](TComponent* Child) { List->AddObject(Child->GetName(), Child); },
-                       root);
+    Component->GetChildren(
+        [List](TComponent* Child) { List->AddObject(Child->GetName(), Child); }, root);
 }
 
 TComponent* FindChildComponent(TComponent* Component, TComponent* Root, const String& Name,

@@ -8,6 +8,10 @@
 // setter when reading. The filer makes one interceptor per target object
 // and, after a component's properties are read, calls Readed on each, the
 // last made first.
+//
+// The registry, the reader and the writer need only the component
+// framework (the streaming operations they call are public here), so they
+// build on their own, as the fuzz target does.
 
 #include "platform/classes/Classes.h"
 
@@ -71,6 +75,10 @@ TComponent* FindChildComponent(TComponent* Component, TComponent* Root, const St
                                bool OwnerRoot);
 // The text before the first ".", or all of it.
 String GetNextPointSeparatedToken(const String& Path);
+
+// The unit's start-up: registers the interceptors it brings (the form's).
+// Runs once, at the registry's first use.
+void InitPropFilerEhUnit();
 
 // Whether read errors are raised (true) or the property is skipped (false,
 // the default). The platform's error event is offered each error either way.

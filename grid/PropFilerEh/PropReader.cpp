@@ -1,6 +1,5 @@
 #include "grid/PropFilerEh/PropReader.h"
 
-#include "grid/DoRirUDA.h"
 #include "grid/PropFilerEh/Interceptors.h"
 #include "platform/classes/StreamingConsts.h"
 #include "platform/rtl/Conversions.h"
@@ -140,9 +139,8 @@ void TPropReaderEh::ReadComponent(TComponent* Component)
 
     TComponent* const oldOwner = GetOwner();
     TComponent* const oldParent = GetParent();
-    TFilerAccess access(component);
-    SetOwner(access.GetChildOwner());
-    SetParent(access.GetChildParent());
+    SetOwner(component->GetChildOwner());
+    SetParent(component->GetChildParent());
     try {
         while (!EndOfList())
             ReadComponent(nullptr);
@@ -268,8 +266,10 @@ void TPropReaderEh::ReadLastElement(TPersistent* Instance, TPersistent* Object,
 
 bool TPropReaderEh::ReadDefinedValue(TPersistent* Object, const String& Name)
 {
+    if (Name.empty()) // "Font." names nothing; an empty pending name reads as taken
+        return false;
     FPropName = Name;
-    TFilerAccess(Object).DefineProperties(this);
+    Object->DefineProperties(this);
     const bool taken = FPropName.empty();
     FPropName.clear();
     return taken;
@@ -451,8 +451,16 @@ void TPropReaderEh::ReadCollection(TCollection* Collection)
     TNestingGuard guard(*this);
     Collection->BeginUpdate();
     try {
-        if (!EndOfList())
+        if (!EndOfList()) {
+            // Stand-ins of the items about to go have no target left for
+            // Readed: they go first, unread.
+            if (FScope)
+                std::erase_if(FScope->Interceptors, [Collection](const auto& interceptor) {
+                    auto* item = dynamic_cast<TCollectionItem*>(interceptor->GetTarget());
+                    return item && item->GetCollection() == Collection;
+                });
             Collection->Clear();
+        }
         while (!EndOfList()) {
             const TValueType next = NextValue();
             if (next == vaInt8 || next == vaInt16 || next == vaInt32)

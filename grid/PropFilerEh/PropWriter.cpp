@@ -1,6 +1,5 @@
 #include "grid/PropFilerEh/PropWriter.h"
 
-#include "grid/DoRirUDA.h"
 #include "grid/PropFilerEh/Interceptors.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
@@ -89,7 +88,7 @@ void TPropWriterEh::DefineObjectProperties(TPersistent* Instance)
 {
     FDefinedProperties.clear();
     FDefinedBinaryProperties.clear();
-    TFilerAccess(Instance).DefineProperties(this);
+    Instance->DefineProperties(this);
 }
 
 void TPropWriterEh::WritePropName(const String& PropName)
@@ -462,7 +461,7 @@ void TPropWriterEh::BuildPropsListAt(TPersistent* Instance, std::vector<String>&
 {
     if (!Instance || Depth > MaxListDepth)
         return;
-    for (PPropInfo prop : GetPropListAsArray(ClassTypeOf(Instance), tkProperties)) {
+    for (PPropInfo prop : GetPropList(ClassTypeOf(Instance), tkProperties)) {
         if (prop->PropType->Kind == tkMethod)
             continue;
         if (prop->PropType->Kind != tkClass) {

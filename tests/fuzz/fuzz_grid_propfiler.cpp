@@ -13,6 +13,7 @@
 #include "platform/rtl/Streams.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -196,14 +197,16 @@ String Snapshot(TComponent* Root)
 
 } // namespace
 
+// The unit's start-up of this program: the rows' stand-in instead of the
+// form's.
+void InitPropFilerEhUnit()
+{
+    RegisterReadPropertyInterceptor(TFuzzRow::StaticClass(),
+                                    InterceptorClassOf<TFuzzRowInterceptor>());
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered = [] {
-        RegisterReadPropertyInterceptor(TFuzzRow::StaticClass(),
-                                        InterceptorClassOf<TFuzzRowInterceptor>());
-        return true;
-    }();
-    (void)registered;
     std::unique_ptr<TFuzzRoot> root = MakeRoot();
     const String before = Snapshot(root.get());
     TMemoryStream stream;
@@ -212,10 +215,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         TPropReaderEh reader(&stream);
         reader.ReadOwnerProperties(root.get());
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         // Refused as a whole: nothing may have changed.
-        if (Snapshot(root.get()) != before)
+        if (Snapshot(root.get()) != before) {
+            std::fprintf(stderr, "changed, then refused: %s\n", e.GetMessage().c_str());
             std::abort();
+        }
     }
     return 0;
 }

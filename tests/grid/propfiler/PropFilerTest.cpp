@@ -170,6 +170,8 @@ TEST_F(PropFiler, ABadValueIsSkippedAndTheNextPropertyRead)
             else
                 writer.WriteIdent(b.Ident);
         }
+        writer.WriteStr("Font."); // names no property of the font
+        writer.WriteInteger(5);
         writer.WriteStr("Tag");
         writer.WriteInteger(7);
         writer.WriteListEnd();
@@ -183,7 +185,8 @@ TEST_F(PropFiler, ABadValueIsSkippedAndTheNextPropertyRead)
     reader.ReadOwnerProperties(Form);
     EXPECT_EQ(Form->GetTag(), 7);
     EXPECT_EQ(errors, "Error reading Form1.BorderStyle: Invalid property value\n"
-                      "Error reading Form1.BorderIcons: Invalid property value\n");
+                      "Error reading Form1.BorderIcons: Invalid property value\n"
+                      "Error reading Form1.Font.: Property  does not exist\n");
 }
 
 // A reference to a component without a name has no value to write: the
@@ -211,6 +214,67 @@ public:
     using TStoragePropertyInterceptor::TStoragePropertyInterceptor;
     static void Publish(TPublisher<TProbeInterceptor>&) {}
 };
+
+// Notes, at each Readed, the field name its column had when it was made.
+class TNotingColumnInterceptor : public TStoragePropertyInterceptor {
+    STATION_CLASS(TNotingColumnInterceptor, TStoragePropertyInterceptor)
+
+public:
+    explicit TNotingColumnInterceptor(TObject* ATarget)
+        : TStoragePropertyInterceptor(ATarget),
+          FFieldName(static_cast<TColumnEh*>(ATarget)->GetFieldName())
+    {
+    }
+    static void Publish(TPublisher<TNotingColumnInterceptor>& p)
+    {
+        p.WriteOnly<Integer>("Width", [](TNotingColumnInterceptor&, const Integer&) {});
+    }
+    void Readed() override { Noted.push_back(FFieldName); }
+    static inline std::vector<String> Noted;
+
+private:
+    String FFieldName;
+};
+
+// A stream that sets an item's width, then replaces the whole collection:
+// the item's stand-in lost its target and must not be called on it.
+TEST_F(PropFiler, AStandInOfAnItemTheCollectionDropsIsNotCalled)
+{
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WriteSignature();
+        writer.WriteStr("TForm");
+        writer.WriteStr("Form1");
+        writer.WriteListEnd();
+        writer.WriteStr("TDBGridEh");
+        writer.WriteStr("Grid1");
+        writer.WriteStr("Columns.__Item0.Width");
+        writer.WriteInteger(99);
+        writer.WriteStr("Columns");
+        writer.WriteValue(vaCollection);
+        writer.WriteListBegin();
+        writer.WriteStr("FieldName");
+        writer.WriteString("B");
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+    }
+    RegisterReadPropertyInterceptor(TColumnEh::StaticClass(),
+                                    InterceptorClassOf<TNotingColumnInterceptor>());
+    TNotingColumnInterceptor::Noted.clear();
+    stream.SetPosition(0);
+    {
+        TPropReaderEh reader(&stream);
+        reader.ReadOwnerProperties(Form);
+    }
+    RegisterColumnsEhPropertyInterceptors();
+    // The new column's stand-in only, made before its field name was read.
+    EXPECT_EQ(TNotingColumnInterceptor::Noted, std::vector<String>{""});
+    EXPECT_EQ(Order(Grid), "B");
+}
 
 TEST(PropFilerRegistry, TheNearestRegisteredAncestorAnswersAndASecondReplacesTheFirst)
 {
