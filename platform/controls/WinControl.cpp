@@ -597,10 +597,15 @@ void TWinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer
     } else {
         if (!CanResize(AWidth, AHeight))
             return;
+        const bool sized = AWidth != FWidth || AHeight != FHeight;
         FLeft = ALeft;
         FTop = ATop;
         FWidth = AWidth;
         FHeight = AHeight;
+        // No window, so no WM_SIZE: the aligned children follow here, or a
+        // form sized before it shows would show them at the old size.
+        if (sized)
+            Realign();
     }
     UpdateBoundsRect(GetBoundsRect());
     RequestAlign();

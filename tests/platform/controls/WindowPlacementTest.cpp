@@ -111,4 +111,23 @@ TEST(ActiveControlWithoutFocus, TheFormRemembersTheControlAndTheFocusStays)
     EXPECT_EQ(harness.Focused(), bottom);
 }
 
+// Without a window there is no WM_SIZE: the client-aligned child follows a
+// form sized before it shows (a layout restored in OnCreate, say).
+TEST(FormSizedBeforeShowing, ItsClientAlignedChildFollows)
+{
+    TTestHarness harness;
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(20, 20, 300, 200);
+    auto* edit = new TMemo(form.get());
+    edit->SetParent(form.get());
+    edit->SetAlign(alClient);
+    const TRect before = edit->GetBoundsRect();
+    form->SetBounds(20, 20, 420, 260);
+    EXPECT_EQ(edit->GetWidth(), before.Width() + 120);
+    EXPECT_EQ(edit->GetHeight(), before.Height() + 60);
+    form->Show();
+    harness.ProcessMessages();
+    EXPECT_EQ(edit->GetBoundsRect(), form->GetClientRect());
+}
+
 } // namespace
