@@ -285,108 +285,48 @@ TStoragePropertyInterceptor* TPropReaderEh::InterceptorFor(TPersistent* Target)
     return list.back().get();
 }
 
+// The scalar kinds, sets and interfaces read as the platform's reader reads
+// them; objects, methods and the kinds it refuses have rules of their own.
 void TPropReaderEh::ReadPropValue(TPersistent* Instance, PPropInfo PropInfo)
 {
-    const TTypeKind kind = PropInfo->PropType->Kind;
-    if (!PropInfo->CanWrite()) {
-        // A sub-component or a collection is filled in place.
-        bool inPlace = false;
-        if (kind == tkClass && PropInfo->CanRead()) {
-            TObject* value = GetObjectProp(Instance, PropInfo);
-            auto* component = dynamic_cast<TComponent*>(value);
-            inPlace = (component && component->GetComponentStyle().Contains(csSubComponent)) ||
-                      (dynamic_cast<TCollection*>(value) && NextValue() == vaCollection);
-        }
-        if (!inPlace) {
-            SkipValue();
-            ReadError(Format(SReadOnlyProperty, {PropInfo->Name}));
-        }
-    }
-    switch (kind) {
-    case tkInteger:
-        if (NextValue() == vaIdent) {
-            const String ident = ReadIdent();
-            const TIdentToInt identToInt = FindIdentToInt(PropInfo->PropType);
-            Integer value = 0;
-            if (!identToInt || !identToInt(ident, value))
-                PropValueError();
-            SetOrdProp(Instance, PropInfo, value);
-        } else {
-            const Int64 value = ReadInt64();
-            if (value < PropInfo->PropType->MinValue || value > PropInfo->PropType->MaxValue)
-                PropValueError();
-            SetOrdProp(Instance, PropInfo, value);
-        }
-        return;
-    case tkChar:
-        SetOrdProp(Instance, PropInfo, static_cast<unsigned char>(ReadChar()));
-        return;
-    case tkEnumeration: {
-        const Int64 value = GetEnumValue(PropInfo->PropType, ReadIdent());
-        if (value < 0)
-            PropValueError();
-        SetOrdProp(Instance, PropInfo, value);
-        return;
-    }
-    case tkFloat: {
-        const Extended value = ReadFloat();
-        if (PropInfo->PropType->FloatType == ftCurr &&
-            !(value > -922337203685477.0L && value < 922337203685477.0L))
-            PropValueError();
-        SetFloatProp(Instance, PropInfo, value);
-        return;
-    }
-    case tkString:
-    case tkLString:
-        SetStrProp(Instance, PropInfo, ReadString());
-        return;
-    case tkWString:
-        SetWideStrProp(Instance, PropInfo, ReadWideString());
-        return;
-    case tkSet:
-        SetOrdProp(Instance, PropInfo, ReadSet(PropInfo->PropType));
-        return;
+    switch (PropInfo->PropType->Kind) {
     case tkClass:
+        if (!PropInfo->CanWrite()) {
+            // A sub-component or a collection is filled in place.
+            TObject* value = PropInfo->CanRead() ? GetObjectProp(Instance, PropInfo) : nullptr;
+            auto* component = dynamic_cast<TComponent*>(value);
+            const bool inPlace =
+                (component && component->GetComponentStyle().Contains(csSubComponent)) ||
+                (dynamic_cast<TCollection*>(value) && NextValue() == vaCollection);
+            if (!inPlace) {
+                SkipValue();
+                ReadError(Format(SReadOnlyProperty, {PropInfo->Name}));
+            }
+        }
         ReadObjectValue(Instance, PropInfo);
         return;
     case tkMethod:
         SkipValue();
         throw Exception(SUnexpectedMethodKind);
-    case tkVariant:
-        SetVariantProp(Instance, PropInfo, ReadVariant());
-        return;
-    case tkInterface:
-        if (NextValue() != vaNil) {
-            SkipValue();
-            PropValueError();
-        }
-        ReadValue();
-        return;
-    case tkInt64:
-        SetInt64Prop(Instance, PropInfo, ReadInt64());
+    case tkWChar:
+    case tkArray:
+    case tkRecord:
+    case tkDynArray:
+    case tkUnknown:
+        // Consumed, so the next property stays in step.
+        SkipValue();
         return;
     default:
-        // Wide characters and the structured kinds: consumed, so the next
-        // property stays in step.
-        SkipValue();
+        TReader::ReadPropValue(Instance, PropInfo);
         return;
     }
 }
 
+// Member names until an empty one; a name that names no member skips the
+// rest of the set and raises "Invalid property value".
 Int64 TPropReaderEh::ReadSet(PTypeInfo SetType)
 {
-    CheckValue(vaSet);
-    const PTypeInfo element = SetType ? SetType->CompType : nullptr;
-    UInt64 mask = 0;
-    for (String name = ReadStr(); !name.empty(); name = ReadStr()) {
-        const Int64 ordinal = element ? GetEnumValue(element, name) : -1;
-        if (ordinal < 0 || ordinal > 63) {
-            SkipSetBody();
-            PropValueError();
-        }
-        mask |= UInt64(1) << ordinal;
-    }
-    return static_cast<Int64>(mask);
+    return TReader::ReadSet(SetType);
 }
 
 void TPropReaderEh::ReadObjectValue(TPersistent* Instance, PPropInfo PropInfo)
