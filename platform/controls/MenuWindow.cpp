@@ -307,6 +307,19 @@ private:
         TMenuItem* item = FParentItem->GetItems(Index);
         const TRect r = FRects[static_cast<std::size_t>(Index)];
         const bool selected = Index == FSelected;
+        if (item->OnAdvancedDrawItem) {
+            TOwnerDrawState state;
+            if (selected)
+                state.Include(odSelected);
+            if (!item->GetEnabled())
+                state.Include(odDisabled);
+            if (item->GetChecked())
+                state.Include(odChecked);
+            if (item->GetDefault())
+                state.Include(odDefault);
+            item->OnAdvancedDrawItem(item, &Canvas, r, state);
+            return;
+        }
         if (item->OnDrawItem) {
             item->OnDrawItem(item, &Canvas, r, selected);
             return;

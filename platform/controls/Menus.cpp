@@ -225,6 +225,7 @@ void TMenuItem::Publish(TPublisher<TMenuItem>& p)
     p.Property("Visible", &TMenuItem::GetVisible, &TMenuItem::SetVisible).Default(true);
     STATION_EVENT(p, OnClick);
     STATION_EVENT(p, OnDrawItem);
+    STATION_EVENT(p, OnAdvancedDrawItem);
     STATION_EVENT(p, OnMeasureItem);
 }
 

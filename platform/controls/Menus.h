@@ -31,6 +31,7 @@
 
 #include "platform/controls/Controls.h"
 #include "platform/controls/Shortcuts.h"
+#include "platform/controls/StdCtrls/ListBox.h"
 
 #include <memory>
 #include <vector>
@@ -51,6 +52,9 @@ using TMenuAutoFlag = TMenuItemAutoFlag;
 
 using TMenuDrawItemEvent =
     TDelegate<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected)>;
+// Drawing with the item's state: odSelected, odDisabled, odChecked, odDefault.
+using TAdvancedMenuDrawItemEvent =
+    TDelegate<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State)>;
 using TMenuMeasureItemEvent =
     TDelegate<void(TObject* Sender, TCanvas* ACanvas, Integer& Width, Integer& Height)>;
 
@@ -148,6 +152,8 @@ public:
 
     TNotifyEvent OnClick;
     TMenuDrawItemEvent OnDrawItem;
+    // Drawn by its owner; takes the place of OnDrawItem when both are set.
+    TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
     TMenuMeasureItemEvent OnMeasureItem;
 
     // ---- Streaming ----------------------------------------------------------------------

@@ -239,3 +239,41 @@ TEST_F(TPopupMenuTest, FreeingAnItemWhileTheMenuIsOpenClosesItsSubMenu)
     });
     EXPECT_EQ(Clicks, (std::vector<String>{"Copy"}));
 }
+
+// An owner-drawn item is handed its state; with both handlers set only the
+// state-aware one draws.
+TEST_F(TPopupMenuTest, AdvancedDrawItemGetsTheItemsStateInPlaceOfDrawItem)
+{
+    std::vector<std::pair<String, TOwnerDrawState>> drawn;
+    Integer plainDraws = 0;
+    for (TMenuItem* item : {Copy, Disabled}) {
+        item->OnDrawItem = [&](TObject*, TCanvas*, TRect, bool) { ++plainDraws; };
+        item->OnAdvancedDrawItem = [&](TObject* Sender, TCanvas* Canvas, TRect Rect,
+                                       TOwnerDrawState State) {
+            EXPECT_NE(Canvas, nullptr);
+            EXPECT_GT(Rect.Width(), 0);
+            drawn.emplace_back(static_cast<TMenuItem*>(Sender)->GetCaption(), State);
+        };
+    }
+    Copy->SetChecked(true);
+    Copy->SetDefault(true);
+    PopupWith([&] {
+        Harness.MouseMove(GetOpenMenuWindow(), ItemCentre(Copy));
+        Harness.ProcessMessages();
+        CloseOpenMenus();
+    });
+    EXPECT_EQ(plainDraws, 0);
+    bool copySelected = false, disabledSeen = false;
+    for (const auto& [caption, state] : drawn) {
+        if (caption == "&Copy") {
+            EXPECT_TRUE(state.Contains(odChecked) && state.Contains(odDefault));
+            copySelected = copySelected || state.Contains(odSelected);
+        } else {
+            EXPECT_TRUE(state.Contains(odDisabled));
+            EXPECT_FALSE(state.Contains(odSelected));
+            disabledSeen = true;
+        }
+    }
+    EXPECT_TRUE(copySelected) << "the hovered item is drawn selected";
+    EXPECT_TRUE(disabledSeen);
+}
