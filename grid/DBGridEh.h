@@ -9,3 +9,4 @@
 #include "grid/DBGridEh/GridParts.h"
 #include "grid/DBGridEh/InplaceEditKind.h"
 #include "grid/DBGridEh/LayoutStorage.h"
+#include "grid/DBGridEh/IndicatorMenu.h"

@@ -109,6 +109,9 @@ public:
     // Nothing here.
     virtual void ApplySorting(TObject* Sender, TDataSet* DataSet, bool IsReopen);
     virtual void ApplyFilter(TObject* Sender, TDataSet* DataSet, bool IsReopen);
+    // The global find dialog for a grid Sender.
+    virtual void ExecuteFindDialog(TObject* Sender, const String& Text, const String& FieldName,
+                                   bool Modal);
 
 private:
     TClass FDataSetClass = nullptr;

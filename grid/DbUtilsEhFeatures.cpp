@@ -1,6 +1,8 @@
 // The dataset-features registry and the features of SQL-based datasets.
 
 #include "grid/DbUtilsEh.h"
+#include "grid/DBGridEh/CustomDBGrid.h"
+#include "grid/DBGridEhFindDlgs.h"
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -105,6 +107,13 @@ bool TDatasetFeaturesEh::LocateText(TCustomDBGridEh* AGrid, const String& FieldN
 void TDatasetFeaturesEh::ApplySorting(TObject*, TDataSet*, bool) {}
 
 void TDatasetFeaturesEh::ApplyFilter(TObject*, TDataSet*, bool) {}
+
+void TDatasetFeaturesEh::ExecuteFindDialog(TObject* Sender, const String& Text, const String&,
+                                           bool Modal)
+{
+    if (auto* grid = dynamic_cast<TCustomDBGridEh*>(Sender))
+        ExecuteDBGridEhFindDialogProc(grid, Text, String(), TColumnFieldsArrEh(), Modal);
+}
 
 // ---- TSQLDatasetFeaturesEh ---------------------------------------------------------------------
 

@@ -135,7 +135,7 @@ public:
     virtual void DefaultApplySorting();
     // With dghAutoSortMarking: OnSortMarkingChanged, else DefaultApplySorting.
     virtual void DoSortMarkingChanged();
-    // Through the center; until it builds menus the menu stays empty.
+    // Through the center; without one the menu stays empty.
     virtual void DefaultBuildIndicatorTitleMenu(TPopupMenu*& PopupMenu);
     virtual void DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button,
                                                 TShiftState Shift, Integer X, Integer Y);
@@ -276,6 +276,8 @@ public:
     TColumnsEhList& GetSortMarkedColumns() { return FSortMarkedColumns; }
     TDBGridEhStyle* GetStyle() const { return FStyle; }
     TDBGridEhCenter* GetCenter() const { return FCenter; }
+    // Moves the grid's registration from its center to Value (nil: none).
+    void SetCenter(TDBGridEhCenter* Value);
     bool GetAcquireFocusEnabled() const { return FAcquireFocusEnabled; }
     void SetAcquireFocusEnabled(bool Value) { FAcquireFocusEnabled = Value; }
     void SetSortMarkedColumns();
@@ -355,8 +357,9 @@ public:
     // Puts the dataset into edit for a text change in the current cell.
     bool CanEditModifyText();
     bool AllowedOperationUpdate();
-    // Until the find dialog exists it shows nothing.
-    void ExecuteFindDialog(const String&, bool) {}
+    // Through the center, else straight to the global find dialog
+    // (IndicatorMenu.cpp).
+    void ExecuteFindDialog(const String& Text, const String& FieldName, bool Modal);
     void SetValueFromPrevRecord();
     void StartInplaceSearch(const String& S, Integer TimeOut, TLocateTextDirectionEh Direction);
     void StopInplaceSearch();
@@ -391,6 +394,17 @@ public:
     void IndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState Shift,
                                  Integer X, Integer Y);
     void BuildIndicatorTitleMenu(TPopupMenu*& PopupMenu);
+    // ---- Edit actions (EditActions.cpp) -------------------------------------------------------
+    // Whether each edit operation can run now; EditActions is not asked.
+    bool CheckCopyAction();
+    bool CheckPasteAction();
+    bool CheckCutAction();
+    bool CheckSelectAllAction();
+    bool CheckDeleteAction();
+    // The data link first; then, focused, the standard edit actions that
+    // EditActions offers and their check allows.
+    bool ExecuteAction(TBasicAction* Action) override;
+    bool UpdateAction(TBasicAction* Action) override;
     bool GetSortMarkingPending() const { return FSortMarkingPending; }
     // The move marker (drawn twice it vanishes).
     void DrawDataRowMove(Integer X1, Integer X2);
@@ -540,6 +554,9 @@ public:
 
 protected:
     TInplaceEdit* CreateEditor() override;
+    // Hands the click to the center.
+    void DefaultCellMouseClick(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift,
+                               Integer X, Integer Y) override;
     bool SelectCell(Integer ACol, Integer ARow) override;
     void WMCommand(TWMCommand& Message);
     void WMTimer(TWMTimer& Message);
@@ -810,4 +827,7 @@ public:
 TDBGridEhStyle* DBGridEhDefaultStyle();
 TDBGridEhStyle* SetDBGridEhDefaultStyle(TDBGridEhStyle* NewGridDefaultStyle);
 TDBGridEhCenter* DBGridEhCenter();
+// Installs another center, moves the grids of the previous one to it and
+// returns the previous one (the caller's to free).
 TDBGridEhCenter* SetDBGridEhCenter(TDBGridEhCenter* NewGridCenter);
+void ForgetDBGridEhCenter(TDBGridEhCenter* Center);

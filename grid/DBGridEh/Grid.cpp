@@ -47,7 +47,18 @@ TDBGridEhCenter* SetDBGridEhCenter(TDBGridEhCenter* NewGridCenter)
 {
     TDBGridEhCenter* old = Shared().Center.release();
     Shared().Center.reset(NewGridCenter);
+    if (old && old != NewGridCenter)
+        old->MoveGridsTo(NewGridCenter);
+    if (NewGridCenter)
+        NewGridCenter->Changed();
     return old;
+}
+
+// The global center forgets one being freed, without freeing it again.
+void ForgetDBGridEhCenter(TDBGridEhCenter* Center)
+{
+    if (Shared().Center.get() == Center)
+        (void)Shared().Center.release();
 }
 
 // ---- Construction -----------------------------------------------------------------------------
@@ -84,9 +95,7 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomGridEh(AOwner)
 {
     InitDBGridEhUnit();
     RegetDefaultStyle();
-    FCenter = DBGridEhCenter();
-    if (FCenter)
-        FCenter->AddChangeNotification(this);
+    SetCenter(DBGridEhCenter());
     TCustomGridEh::SetDefaultDrawing(false);
     FTitleOffset = static_cast<Byte>(GetTopDataOffset());
     FOptions = TDBGridOptions{dgEditing,    dgTitles, dgIndicator,     dgColumnResize, dgColLines,

@@ -89,10 +89,33 @@ protected:
 
 class TDBGridEhStyle; // Style.h
 
+STATION_ENUM(TDBGridEhStyleIndicatorTitleMenuEh, itmVisibleColumnsEh, itmCut, itmCopy, itmPaste,
+             itmDelete, itmSelectAll)
+using TDBGridEhStyleIndicatorTitleMenusEh = TSet<TDBGridEhStyleIndicatorTitleMenuEh, 8>;
+
+class TPopupMenu;
+
+// The grids' dispatcher for what depends on the dataset's abilities
+// (filter, sorting, record moving, text search, the find dialog) and the
+// builder of the indicator title's menu. One is shared by all grids
+// (DBGridEhCenter); a freed center leaves its grids with none, and each
+// dispatch then takes the grid's own default.
 class TDBGridEhCenter : public TDBGridEhSharedObject {
     STATION_CLASS(TDBGridEhCenter, TDBGridEhSharedObject)
 
 public:
+    TDBGridEhCenter();
+    // Leaves every registered grid without a center; the global one is
+    // forgotten when this is it.
+    ~TDBGridEhCenter() override;
+
+    bool GridInChangeNotification(TCustomDBGridEh* Grid) const;
+    void RemoveAllChangeNotification() { FGrids.clear(); }
+    // Every registered grid, last first, to Target (nil: none).
+    void MoveGridsTo(TDBGridEhCenter* Target);
+    // Does nothing; called on a center newly installed.
+    void Changed() {}
+
     // Text search in a grid's dataset (Locate.cpp); the default is
     // LocateDatasetTextEh.
     virtual bool DefaultLocateText(TCustomDBGridEh* AGrid, const String& FieldName,
@@ -100,26 +123,66 @@ public:
                                    TLocateTextDirectionEh Direction,
                                    TLocateTextMatchingEh Matching,
                                    TLocateTextTreeFindRangeEh TreeFindRange);
-    // The features of the grid's dataset when it has some, else the default.
-    virtual bool LocateText(TCustomDBGridEh* AGrid, const String& FieldName, const String& Text,
-                            TLocateTextOptionsEh Options, TLocateTextDirectionEh Direction,
-                            TLocateTextMatchingEh Matching,
-                            TLocateTextTreeFindRangeEh TreeFindRange);
-    // The event when assigned, else the default: the features registered for
-    // the grid's dataset (Center.cpp); nothing without any.
-    virtual void ApplyFilter(TCustomDBGridEh* Grid);
-    virtual void ApplySorting(TCustomDBGridEh* Grid);
-    virtual void DefaultApplyFilter(TCustomDBGridEh* Grid);
-    virtual void DefaultApplySorting(TCustomDBGridEh* Grid);
     // Record moving goes to the features registered for the grid's
     // dataset; without them nothing moves and the answer is false
     // (MoveRecords.cpp).
     virtual bool DefaultMoveRecords(TCustomDBGridEh* AGrid, TBMListEh* BookmarkList,
                                     Integer ToRecNo, bool CheckOnly);
+    // The features of the grid's dataset when it has some, else the default.
+    virtual bool LocateText(TCustomDBGridEh* AGrid, const String& FieldName, const String& Text,
+                            TLocateTextOptionsEh Options, TLocateTextDirectionEh Direction,
+                            TLocateTextMatchingEh Matching,
+                            TLocateTextTreeFindRangeEh TreeFindRange);
     virtual bool MoveRecords(TCustomDBGridEh* AGrid, TBMListEh* BookmarkList, Integer ToRecNo,
                              bool CheckOnly);
+    // The event when assigned, else the default: the features registered for
+    // the grid's dataset (Center.cpp); nothing without any.
+    virtual void ApplyFilter(TCustomDBGridEh* Grid);
+    virtual void ApplySorting(TCustomDBGridEh* Grid);
+    // The features of the grid's dataset, else the global find dialog.
+    virtual void ExecuteFindDialog(TCustomDBGridEh* Grid, const String& Text,
+                                   const String& FieldName, bool Modal);
+    // The event when assigned, else DefaultIndicatorTitleMouseDown.
+    virtual void IndicatorTitleMouseDown(TCustomDBGridEh* Grid, TGridCoord Cell,
+                                         TMouseButton Button, TShiftState Shift, Integer X,
+                                         Integer Y);
+    virtual void DefaultApplyFilter(TCustomDBGridEh* Grid);
+    virtual void DefaultApplySorting(TCustomDBGridEh* Grid);
+    // The global indicator menu, emptied and filled for Grid (IndicatorMenu.cpp).
+    virtual void DefaultBuildIndicatorTitleMenu(TCustomDBGridEh* Grid, TPopupMenu*& PopupMenu);
+    virtual void DefaultCellMouseClick(TCustomDBGridEh*, TGridCoord, TMouseButton, TShiftState,
+                                       Integer, Integer)
+    {
+    }
+    // The grid's own IndicatorTitleMouseDown.
+    virtual void DefaultIndicatorTitleMouseDown(TCustomDBGridEh* Grid, TGridCoord Cell,
+                                                TMouseButton Button, TShiftState Shift,
+                                                Integer X, Integer Y);
+
+    // The event when assigned, else the default.
+    void BuildIndicatorTitleMenu(TCustomDBGridEh* Grid, TPopupMenu*& PopupMenu);
+    void CellMouseClick(TCustomDBGridEh* Grid, TGridCoord Cell, TMouseButton Button,
+                        TShiftState Shift, Integer X, Integer Y);
+    // A visible-columns item's click: its column's Visible inverted.
+    void MenuVisibleColumnClick(TObject* Sender);
+    // An edit item's click: the clipboard routine of its kind on its grid.
+    void MenuEditClick(TObject* Sender);
+
+    TDBGridEhStyleIndicatorTitleMenusEh GetIndicatorTitleMenus() const { return FIndicatorTitleMenus; }
+    void SetIndicatorTitleMenus(TDBGridEhStyleIndicatorTitleMenusEh Value)
+    {
+        FIndicatorTitleMenus = Value;
+    }
 
     TDelegate<void(TCustomDBGridEh* Grid)> OnApplyFilter, OnApplySorting;
+    TDelegate<void(TCustomDBGridEh* Grid, TPopupMenu*& PopupMenu)> OnBuildIndicatorTitleMenu;
+    TDelegate<void(TCustomDBGridEh* Grid, TGridCoord Cell, TMouseButton Button,
+                   TShiftState Shift, Integer X, Integer Y)>
+        OnCellMouseClick, OnIndicatorTitleMouseDown;
+
+private:
+    TDBGridEhStyleIndicatorTitleMenusEh FIndicatorTitleMenus{
+        itmVisibleColumnsEh, itmCut, itmCopy, itmPaste, itmDelete, itmSelectAll};
 };
 
 class TDBGridEhIndicatorTitle : public TPersistent {

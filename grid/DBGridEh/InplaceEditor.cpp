@@ -927,7 +927,7 @@ void TDBGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift)
         if (grid->GetInplaceSearching() && grid->GetOptionsEh().Contains(dghDialogFind) &&
             DBGridEhFindDialogKey == DBGridEhInplaceSearchKey) {
             grid->StopInplaceSearch();
-            grid->ExecuteFindDialog(GetSelText(), grid->IsFindDialogShowAsModal());
+            grid->ExecuteFindDialog(GetSelText(), String(), grid->IsFindDialogShowAsModal());
         } else {
             grid->StartInplaceSearch(String(), -1, ltdAllEh);
         }
@@ -935,7 +935,7 @@ void TDBGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift)
         return;
     }
     if (shortCut == DBGridEhFindDialogKey && grid->GetOptionsEh().Contains(dghDialogFind)) {
-        grid->ExecuteFindDialog(GetSelText(), grid->IsFindDialogShowAsModal());
+        grid->ExecuteFindDialog(GetSelText(), String(), grid->IsFindDialogShowAsModal());
         Key = 0;
         return;
     }

@@ -8,6 +8,7 @@
 #include "grid/DBGridEh/InplaceEditor.h"
 #include "grid/DBGridEh/Resources.h"
 #include "grid/DBGridEh/STFilter.h"
+#include "grid/DBGridEhImpExp/Clipboard.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/WinUser.h"
@@ -78,12 +79,12 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift)
         if (FInplaceSearching && FOptionsEh.Contains(dghDialogFind) &&
             DBGridEhFindDialogKey == DBGridEhInplaceSearchKey) {
             StopInplaceSearch();
-            ExecuteFindDialog(String(), IsFindDialogShowAsModal());
+            ExecuteFindDialog(String(), String(), IsFindDialogShowAsModal());
         } else {
             StartInplaceSearch(String(), -1, ltdAllEh);
         }
     } else if (shortCut == DBGridEhFindDialogKey && FOptionsEh.Contains(dghDialogFind)) {
-        ExecuteFindDialog(String(), IsFindDialogShowAsModal());
+        ExecuteFindDialog(String(), String(), IsFindDialogShowAsModal());
     } else if (FInplaceSearching) {
         if ((Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_F2) && Shift.Empty()) {
             StopInplaceSearch();
@@ -239,7 +240,8 @@ void TCustomDBGridEh::PlainKeyDown(Word Key, TShiftState Shift)
         if (Shift.Contains(ssShift)) {
             if (FInplaceSearching)
                 StartInplaceSearch(Clipboard()->GetAsText(), FInplaceSearchTimeOut, ltdAllEh);
-            // pasting is an edit action, off while EditActions is empty
+            else if (CheckPasteAction() && FEditActions.Contains(geaPasteEh))
+                DBGridEh_DoPasteAction(this, false);
         } else if (ds->GetCanModify() && !FReadOnly && FOptions.Contains(dgEditing)) {
             ClearSelection();
             if (FAllowedOperations.Contains(alopInsertEh))
@@ -247,6 +249,10 @@ void TCustomDBGridEh::PlainKeyDown(Word Key, TShiftState Shift)
             else if (FAllowedOperations.Contains(alopAppendEh))
                 ds->Append();
         }
+        break;
+    case VK_DELETE:
+        if (Shift.Contains(ssShift) && CheckCutAction() && FEditActions.Contains(geaCutEh))
+            DBGridEh_DoCutAction(this, false);
         break;
     case VK_MULTIPLY:
     case VK_ADD:
@@ -313,10 +319,18 @@ void TCustomDBGridEh::CtrlKeyDown(Word Key, TShiftState Shift)
     case VK_RIGHT:
         MoveCol(GetColCount() - 1, -1, false);
         break;
+    case VK_INSERT:
+    case 'C':
+        if (CheckCopyAction() && FEditActions.Contains(geaCopyEh))
+            DBGridEh_DoCopyAction(this, false);
+        break;
     case VK_DELETE:
-        // Deleting a selection is an edit action, off while EditActions is
-        // empty: the records go.
-        if (!FReadOnly && !ds->IsEmpty() && ds->GetCanModify() &&
+        // A selection offered for deleting goes as an edit action (cells of
+        // a rectangle or columns are cleared); otherwise the records go.
+        if (FEditActions.Contains(geaDeleteEh) && FSelection->GetSelectionType() != gstNon) {
+            if (CheckDeleteAction())
+                DBGridEh_DoDeleteAction(this, false);
+        } else if (!FReadOnly && !ds->IsEmpty() && ds->GetCanModify() &&
             FAllowedOperations.Contains(alopDeleteEh) && ConfirmDelete()) {
             if (FRowBookmarks->GetCount() > 0)
                 FRowBookmarks->Delete();
@@ -324,9 +338,19 @@ void TCustomDBGridEh::CtrlKeyDown(Word Key, TShiftState Shift)
                 ds->Delete();
         }
         break;
+    case 'A':
+        if (CheckSelectAllAction() && FEditActions.Contains(geaSelectAllEh))
+            FSelection->SelectAll();
+        break;
     case 'V':
         if (FInplaceSearching)
             StartInplaceSearch(Clipboard()->GetAsText(), FInplaceSearchTimeOut, ltdAllEh);
+        else if (CheckPasteAction() && FEditActions.Contains(geaPasteEh))
+            DBGridEh_DoPasteAction(this, false);
+        break;
+    case 'X':
+        if (CheckCutAction() && FEditActions.Contains(geaCutEh))
+            DBGridEh_DoCutAction(this, false);
         break;
     default:
         break;

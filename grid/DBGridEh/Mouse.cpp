@@ -233,7 +233,10 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, Integer 
     if ((IsDesigning() || FOptions.Contains(dgColumnResize)) && cell.Y >= 0 && cell.Y < to) {
         if (cell.X >= 0 && cell.X < io && cell.Y == 0) {
             const TRect r = CellRect(cell.X, cell.Y);
-            IndicatorTitleMouseDown(cell, button, Shift, X - r.Left, Y - r.Top);
+            if (FCenter)
+                FCenter->IndicatorTitleMouseDown(this, cell, button, Shift, X - r.Left, Y - r.Top);
+            else
+                IndicatorTitleMouseDown(cell, button, Shift, X - r.Left, Y - r.Top);
             InvalidateEditor();
         }
         if (FDataLink->GetActive())
@@ -715,8 +718,6 @@ void TCustomDBGridEh::BuildIndicatorTitleMenu(TPopupMenu*& PopupMenu)
     else
         DefaultBuildIndicatorTitleMenu(PopupMenu);
 }
-
-void TCustomDBGridEh::DefaultBuildIndicatorTitleMenu(TPopupMenu*&) {}
 
 void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButton, TShiftState,
                                                      Integer X, Integer Y)
