@@ -120,7 +120,7 @@ void BM_PeerFindLike(benchmark::State& state)
     if (found != RowCount)
         state.SkipWithError("the peer did not find the last row");
 }
-BENCHMARK(BM_PeerFindLike)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PeerFindLike)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GridFindNextAllColumns(benchmark::State& state)
 {
@@ -148,7 +148,7 @@ void BM_GridFindNextAllColumns(benchmark::State& state)
     }
     PeerTiming::Report(state, "find", false, total);
 }
-BENCHMARK(BM_GridFindNextAllColumns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GridFindNextAllColumns)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

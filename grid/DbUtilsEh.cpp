@@ -3,6 +3,8 @@
 #include "grid/DBGridEh/TextOutput.h"
 #include "platform/rtl/Strings.h"
 
+#include <algorithm>
+
 namespace {
 
 // Bytes of the first Count characters of S (UTF-8).
@@ -18,12 +20,46 @@ std::size_t PrefixBytes(const String& S, std::size_t Count)
     return i;
 }
 
+bool LocateIsAscii(const String& S)
+{
+    for (const char c : S)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+char LocateAsciiUpper(char C)
+{
+    return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
+}
+
+// ASCII cells against an ASCII text, its letters upper-cased already: the
+// same answers as upper-casing the cell, without making an upper-cased copy
+// of every cell walked.
+bool LocateMatchesAscii(const String& Cell, const String& Text, TLocateTextMatchingEh Matching)
+{
+    const auto same = [](char C, char T) { return LocateAsciiUpper(C) == T; };
+    switch (Matching) {
+    case ltmWholeEh:
+        return Cell.size() == Text.size() &&
+               std::equal(Cell.begin(), Cell.end(), Text.begin(), same);
+    case ltmFromBegingEh:
+        return Cell.size() >= Text.size() &&
+               std::equal(Cell.begin(), Cell.begin() + Text.size(), Text.begin(), same);
+    default:
+        return !Text.empty() &&
+               std::search(Cell.begin(), Cell.end(), Text.begin(), Text.end(), same) != Cell.end();
+    }
+}
+
 // Text comes upper-cased already when the search ignores case. "From the
 // beginning" upper-cases only as many characters of the cell as Text has.
-bool Matches(const String& Cell, const String& Text, std::size_t TextChars,
+bool Matches(const String& Cell, const String& Text, bool TextAscii, std::size_t TextChars,
              TLocateTextOptionsEh Options, TLocateTextMatchingEh Matching)
 {
     const bool caseless = Options.Contains(ltoCaseInsensitiveEh);
+    if (caseless && TextAscii && LocateIsAscii(Cell))
+        return LocateMatchesAscii(Cell, Text, Matching);
     switch (Matching) {
     case ltmWholeEh:
         return (caseless ? AnsiUpperCase(Cell) : Cell) == Text;
@@ -90,6 +126,7 @@ bool LocateDatasetTextEh(TCustomDBGridEh* AGrid, const String& FieldName, const 
 
     const String wanted = Options.Contains(ltoCaseInsensitiveEh) ? AnsiUpperCase(Text) : Text;
     const std::size_t wantedChars = Utf8Length(wanted);
+    const bool wantedAscii = LocateIsAscii(wanted);
     bool found = false;
     ds->DisableControls();
     try {
@@ -105,7 +142,7 @@ bool LocateDatasetTextEh(TCustomDBGridEh* AGrid, const String& FieldName, const 
                 cell = column->DisplayText();
             else if (TField* field = column->GetField())
                 cell = field->GetAsString();
-            if (Matches(cell, wanted, wantedChars, Options, Matching)) {
+            if (Matches(cell, wanted, wantedAscii, wantedChars, Options, Matching)) {
                 found = true;
                 AGrid->SetSelectedIndex(column->GetIndex());
                 break;
