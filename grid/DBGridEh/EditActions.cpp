@@ -4,6 +4,7 @@
 // menu ask the same checks.
 
 #include "grid/DBGridEh/CustomDBGrid.h"
+#include "grid/DBGridEh/IndicatorMenu.h"
 #include "grid/DBGridEhImpExp/Clipboard.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/StdActns.h"
@@ -60,6 +61,29 @@ bool TCustomDBGridEh::CheckDeleteAction()
     }
 }
 
+void RunDBGridEhEditAction(TCustomDBGridEh* Grid, TDBGridEhEditAction Action)
+{
+    switch (Action) {
+    case geaCutEh:
+        DBGridEh_DoCutAction(Grid, false);
+        break;
+    case geaCopyEh:
+        DBGridEh_DoCopyAction(Grid, false);
+        break;
+    case geaPasteEh:
+        DBGridEh_DoPasteAction(Grid, false);
+        break;
+    case geaDeleteEh:
+        DBGridEh_DoDeleteAction(Grid, false);
+        break;
+    case geaSelectAllEh:
+        Grid->GetSelection()->SelectAll();
+        break;
+    default:
+        break;
+    }
+}
+
 namespace {
 
 struct TGridEditActionRow {
@@ -95,25 +119,7 @@ bool TCustomDBGridEh::ExecuteAction(TBasicAction* Action)
     const TGridEditActionRow* row = FindGridEditActionRow(Action);
     if (!row || !FEditActions.Contains(row->Member) || !(this->*row->Check)())
         return false;
-    switch (row->Member) {
-    case geaCopyEh:
-        DBGridEh_DoCopyAction(this, false);
-        break;
-    case geaPasteEh:
-        DBGridEh_DoPasteAction(this, false);
-        break;
-    case geaCutEh:
-        DBGridEh_DoCutAction(this, false);
-        break;
-    case geaSelectAllEh:
-        FSelection->SelectAll();
-        break;
-    case geaDeleteEh:
-        DBGridEh_DoDeleteAction(this, false);
-        break;
-    default:
-        return false;
-    }
+    RunDBGridEhEditAction(this, row->Member);
     return true;
 }
 

@@ -5,9 +5,10 @@
 #include "grid/DBGridEh/IndicatorMenu.h"
 
 #include "grid/DBGridEh/CustomDBGrid.h"
-#include "grid/DBGridEhImpExp/Clipboard.h"
 #include "grid/Ririredovov.h"
 #include "platform/controls/Screen.h"
+
+#include <iterator>
 
 TPopupMenu* DBGridEhIndicatorTitlePopupMenu = nullptr;
 TDBGridEhMenuItem* DBGridEhVisibleColumnsIndicatorMenuItem = nullptr;
@@ -170,25 +171,11 @@ void TDBGridEhCenter::MenuEditClick(TObject* Sender)
     TCustomDBGridEh* grid = item ? item->GetGrid() : nullptr;
     if (!grid)
         return;
-    switch (item->GetMenuItemStyle()) {
-    case itmCut:
-        DBGridEh_DoCutAction(grid, false);
-        break;
-    case itmCopy:
-        DBGridEh_DoCopyAction(grid, false);
-        break;
-    case itmPaste:
-        DBGridEh_DoPasteAction(grid, false);
-        break;
-    case itmDelete:
-        DBGridEh_DoDeleteAction(grid, false);
-        break;
-    case itmSelectAll:
-        grid->GetSelection()->SelectAll();
-        break;
-    default:
-        break;
-    }
+    static const TDBGridEhEditAction actions[] = {geaCutEh, geaCopyEh, geaPasteEh, geaDeleteEh,
+                                                  geaSelectAllEh};
+    const Integer kind = static_cast<Integer>(item->GetMenuItemStyle()) - itmCut;
+    if (kind >= 0 && kind < static_cast<Integer>(std::size(actions)))
+        RunDBGridEhEditAction(grid, actions[kind]);
 }
 
 void TCustomDBGridEh::DefaultBuildIndicatorTitleMenu(TPopupMenu*& PopupMenu)

@@ -39,6 +39,10 @@ private:
     TDBGridEhStyleIndicatorTitleMenuEh FMenuItemStyle = itmCut;
 };
 
+// The edit operation on Grid's selection, unchecked (EditActions.cpp): the
+// keys, the standard actions and the menu's edit items end here.
+void RunDBGridEhEditAction(TCustomDBGridEh* Grid, TDBGridEhEditAction Action);
+
 // Nil until the first menu is built.
 extern TPopupMenu* DBGridEhIndicatorTitlePopupMenu;
 extern TDBGridEhMenuItem* DBGridEhVisibleColumnsIndicatorMenuItem;
