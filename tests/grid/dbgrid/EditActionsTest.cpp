@@ -5,8 +5,10 @@
 #include "PaintTestSupport.h"
 
 #include "platform/controls/Clipbrd.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/StdActns.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -185,4 +187,31 @@ TEST_F(EditActions, EditKeysAskTheChecksAndEditActions)
     Harness.Key(VK_DELETE, {ssCtrl});
     EXPECT_EQ(Table->GetRecordCount(), 2);
     EXPECT_EQ(Harness.GetMessageDlgs().size(), 1u);
+}
+
+// What reaches the clipboard: the standard copy action on the focused grid,
+// Ctrl+C and the indicator menu's Copy put the same text of the selection.
+TEST_F(EditActions, CopyByActionKeyAndMenuPutsTheSelectionOnTheClipboard)
+{
+    OpenThree();
+    Grid->SetEditActions({geaCopyEh});
+    Grid->GetSelection()->SelectAll();
+    auto* copy = new TEditCopy(Form);
+    const auto copied = [&](const std::function<void()>& Copy) {
+        Clipboard()->Clear();
+        Copy();
+        return Clipboard()->GetAsText();
+    };
+    const String byAction = copied([&] { EXPECT_TRUE(Grid->ExecuteAction(copy)); });
+    const String byKey = copied([&] { Harness.Key('C', {ssCtrl}); });
+    const String byMenu = copied([&] {
+        TPopupMenu* menu = nullptr;
+        Grid->BuildIndicatorTitleMenu(menu);
+        ASSERT_TRUE(DBGridEhCopyIndicatorMenuItem->GetEnabled());
+        DBGridEhCopyIndicatorMenuItem->Click();
+    });
+    for (const char* name : {"A", "B", "C"})
+        EXPECT_NE(byAction.find(name), String::npos) << byAction;
+    EXPECT_EQ(byKey, byAction);
+    EXPECT_EQ(byMenu, byAction);
 }
