@@ -9,6 +9,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Strings.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -42,9 +43,18 @@ char32_t NextCodePoint(const String& Text, std::size_t& i)
     return code;
 }
 
+void AppendInt(String& Out, long long Value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, Value).ptr;
+    Out.append(digits, end);
+}
+
 void PutUnicodeUnit(String& Out, char16_t Unit)
 {
-    Out += "\\u" + IntToStr(static_cast<Integer>(static_cast<int16_t>(Unit))) + "?";
+    Out += "\\u";
+    AppendInt(Out, static_cast<int16_t>(Unit));
+    Out += '?';
 }
 
 } // namespace
@@ -53,6 +63,12 @@ String RtfTextEh(const String& Text)
 {
     String out;
     out.reserve(Text.size() + 8);
+    AppendRtfTextEh(out, Text);
+    return out;
+}
+
+void AppendRtfTextEh(String& out, const String& Text)
+{
     for (std::size_t i = 0; i < Text.size();) {
         const char c = Text[i];
         if (static_cast<unsigned char>(c) < 0x80) {
@@ -70,7 +86,6 @@ String RtfTextEh(const String& Text)
             PutUnicodeUnit(out, static_cast<char16_t>(code));
         }
     }
-    return out;
 }
 
 TDBGridEhExportAsRTF::TDBGridEhExportAsRTF() = default;
@@ -89,6 +104,16 @@ Integer TDBGridEhExportAsRTF::GetColorIndex(TColor Color)
 
 Integer TDBGridEhExportAsRTF::GetFontIndex(const String& Name)
 {
+    // Nearly every cell has the font of the cell before it.
+    if (FLastFontIndex >= 0 && Name == FLastFontName)
+        return FLastFontIndex;
+    FLastFontName = Name;
+    FLastFontIndex = LookUpFont(Name);
+    return FLastFontIndex;
+}
+
+Integer TDBGridEhExportAsRTF::LookUpFont(const String& Name)
+{
     const String key = AnsiUpperCase(Name);
     const auto found = FFontIndex.find(key);
     if (found != FFontIndex.end())
@@ -102,17 +127,15 @@ Integer TDBGridEhExportAsRTF::Twips(Integer Pixels) const
     return static_cast<Integer>(std::trunc(static_cast<double>(Pixels) / FPixelsPerInch * 1440));
 }
 
-String TDBGridEhExportAsRTF::Spacing() const
-{
-    return GetDBGrid()->GetFlat() ? "12" : "24";
-}
-
 void TDBGridEhExportAsRTF::ExportToStream(TStream* Stream, bool IsExportAll)
 {
     FColors.clear();
     FColorIndex.clear();
     FFonts.clear();
     FFontIndex.clear();
+    FLastFontIndex = -1;
+    FFrameSet = false;
+    FSpacing = GetDBGrid()->GetFlat() ? "12" : "24";
     if (TCanvas* canvas = GetDBGrid()->GetCanvas())
         if (const int dpi = GetDeviceCaps(canvas->GetHandle(), LOGPIXELSX); dpi > 0)
             FPixelsPerInch = dpi;
@@ -144,48 +167,103 @@ void TDBGridEhExportAsRTF::WriteSuffix()
     Put("}");
 }
 
-void TDBGridEhExportAsRTF::PutText(TFont* Font, const String& Text, TColor Background)
+void TDBGridEhExportAsRTF::PutCell(TAlignment Alignment, const String& Spacing, TFont* Font,
+                                   const String& Text, TColor Background)
 {
-    String out = "\\fs" + IntToStr(Font->GetSize() * 2);
+    // Paragraph words last until "\pard", character words until "\plain" or
+    // the row's closing brace: a cell writes only what changed.
+    bool words = false;
+    if (!FParagraphSet || Spacing != FCellSpacing) {
+        FRow += "\\pard\\intbl";
+        FRow += RtfAlignment(Alignment);
+        if (!Spacing.empty()) {
+            FRow += "\\sb";
+            FRow += Spacing;
+            FRow += "\\sa";
+            FRow += Spacing;
+        }
+        FParagraphSet = true;
+        FAlignment = Alignment;
+        FCellSpacing = Spacing;
+        words = true;
+    } else if (Alignment != FAlignment) {
+        FRow += RtfAlignment(Alignment);
+        FAlignment = Alignment;
+        words = true;
+    }
+    String& next = FNextCharacter;
+    next.assign("\\fs");
+    AppendInt(next, Font->GetSize() * 2);
     const TFontStyles style = Font->GetStyle();
     if (style.Contains(fsBold))
-        out += "\\b";
+        next += "\\b";
     if (style.Contains(fsItalic))
-        out += "\\i";
+        next += "\\i";
     if (style.Contains(fsStrikeOut))
-        out += "\\strike";
+        next += "\\strike";
     if (style.Contains(fsUnderline))
-        out += "\\ul";
-    out += "\\f" + IntToStr(GetFontIndex(Font->GetName())) + "\\cf" +
-           IntToStr(GetColorIndex(Font->GetColor())) + "\\cb" +
-           IntToStr(GetColorIndex(Background)) + " " + RtfTextEh(Text);
-    Put(out);
-}
-
-void TDBGridEhExportAsRTF::PutCellStart(TAlignment Alignment, const String& Spacing)
-{
-    Put(String("\\pard\\intbl{") + RtfAlignment(Alignment) + "\\sb" + Spacing + "\\sa" + Spacing);
+        next += "\\ul";
+    next += "\\f";
+    AppendInt(next, GetFontIndex(Font->GetName()));
+    next += "\\cf";
+    AppendInt(next, GetColorIndex(Font->GetColor()));
+    next += "\\cb";
+    AppendInt(next, GetColorIndex(Background));
+    if (next != FCharacter) {
+        if (!FCharacter.empty())
+            FRow += "\\plain";
+        FRow += next;
+        std::swap(FCharacter, next);
+        words = true;
+    }
+    if (words)
+        FRow += ' ';
+    AppendRtfTextEh(FRow, Text);
+    FRow += "\\cell\r\n";
 }
 
 void TDBGridEhExportAsRTF::WriteRowFrame(TColumnsEhList& ColumnsList,
                                          const std::vector<TBorders>& Borders,
                                          const std::vector<TColor>& Shadings)
 {
-    PutL("\\trowd\\trgaph40");
-    Integer right = 0;
-    for (Integer i = 0; i < ColumnsList.GetCount(); ++i) {
-        const TBorders& b = Borders[static_cast<std::size_t>(i)];
-        const std::pair<bool, const char*> sides[] = {
-            {b.Left, "\\clbrdrl"}, {b.Top, "\\clbrdrt"}, {b.Bottom, "\\clbrdrb"}, {b.Right, "\\clbrdrr"}};
-        for (const auto& [on, word] : sides)
-            if (on)
-                PutL(String(word) + "\\brdrs\\brdrcf0");
-        right += Twips(ColumnsList[i]->GetWidth());
-        PutL("\\clshdng10000\\clcfpat" +
-             IntToStr(GetColorIndex(Shadings[static_cast<std::size_t>(i)])) + "\\cellx" +
-             IntToStr(right));
+    FRow.clear();
+    // The columns and their widths stay for the whole walk: a row whose
+    // borders and shadings match the frame in force keeps it unwritten.
+    if (!FFrameSet || Borders != FFrameBorders || Shadings != FFrameShadings) {
+        FRow += "\\trowd\\trgaph40\r\n";
+        Integer right = 0;
+        for (Integer i = 0; i < ColumnsList.GetCount(); ++i) {
+            const TBorders& b = Borders[static_cast<std::size_t>(i)];
+            const std::pair<bool, const char*> sides[] = {{b.Left, "\\clbrdrl"},
+                                                          {b.Top, "\\clbrdrt"},
+                                                          {b.Bottom, "\\clbrdrb"},
+                                                          {b.Right, "\\clbrdrr"}};
+            for (const auto& [on, word] : sides)
+                if (on) {
+                    FRow += word;
+                    FRow += "\\brdrs\\brdrcf0\r\n";
+                }
+            right += Twips(ColumnsList[i]->GetWidth());
+            FRow += "\\clshdng10000\\clcfpat";
+            AppendInt(FRow, GetColorIndex(Shadings[static_cast<std::size_t>(i)]));
+            FRow += "\\cellx";
+            AppendInt(FRow, right);
+            FRow += "\r\n";
+        }
+        FFrameSet = true;
+        FFrameBorders = Borders;
+        FFrameShadings = Shadings;
     }
-    PutL("{\\trrh0");
+    FRow += "{\\trrh0\r\n";
+    FParagraphSet = false;
+    FCharacter.clear();
+}
+
+void TDBGridEhExportAsRTF::EndRow()
+{
+    FRow += "\\pard\\intbl\\row}\r\n";
+    Put(FRow);
+    FRow.clear();
 }
 
 void TDBGridEhExportAsRTF::WriteTitle(TColumnsEhList& ColumnsList)
@@ -201,11 +279,10 @@ void TDBGridEhExportAsRTF::WriteTitle(TColumnsEhList& ColumnsList)
     WriteRowFrame(ColumnsList, std::vector<TBorders>(count), shadings);
     for (std::size_t i = 0; i < count; ++i) {
         TColumnTitleEh* title = ColumnsList[static_cast<Integer>(i)]->GetTitle();
-        PutCellStart(title->GetAlignment(), Spacing());
-        PutText(title->GetFont(), title->GetCaption(), title->GetColor());
-        PutL("\\cell}");
+        PutCell(title->GetAlignment(), FSpacing, title->GetFont(), title->GetCaption(),
+                title->GetColor());
     }
-    PutL("\\pard\\intbl\\row}");
+    EndRow();
 }
 
 void TDBGridEhExportAsRTF::WriteMultiTitle(TColumnsEhList& ColumnsList)
@@ -242,16 +319,12 @@ void TDBGridEhExportAsRTF::WriteMultiTitle(TColumnsEhList& ColumnsList)
             const TColor color = level > 0 ? grid->GetFixedColor() : title->GetColor();
             // A cell emptied by a block above or beside it keeps no text.
             THeadTreeNode* node = levels.GetNode(level, c);
-            if (node) {
-                PutCellStart(taCenter, spacing);
-                PutText(font, node->Caption, color);
-            } else {
-                Put("\\pard\\intbl{\\qc");
-                PutText(font, String(), color);
-            }
-            PutL("\\cell}");
+            if (node)
+                PutCell(taCenter, spacing, font, node->Caption, color);
+            else
+                PutCell(taCenter, String(), font, String(), color);
         }
-        PutL("\\pard\\intbl\\row}");
+        EndRow();
     }
 }
 
@@ -259,27 +332,26 @@ void TDBGridEhExportAsRTF::WriteRecord(TColumnsEhList& ColumnsList)
 {
     TCustomDBGridEh* grid = GetDBGrid();
     const std::size_t count = static_cast<std::size_t>(ColumnsList.GetCount());
-    std::vector<TColor> shadings;
-    TFont font;
+    FShadings.clear();
     for (std::size_t i = 0; i < count; ++i) {
         TColumnEh* column = ColumnsList[static_cast<Integer>(i)];
         TColor color = column->GetColor();
         if (grid->OnGetCellParams) {
-            font.Assign(column->GetFont());
-            grid->OnGetCellParams(grid, column, &font, color, TGridDrawState());
+            FShadingFont.Assign(column->GetFont());
+            grid->OnGetCellParams(grid, column, &FShadingFont, color, TGridDrawState());
         }
-        shadings.push_back(color);
+        FShadings.push_back(color);
     }
-    WriteRowFrame(ColumnsList, std::vector<TBorders>(count), shadings);
+    FAllBorders.resize(count);
+    WriteRowFrame(ColumnsList, FAllBorders, FShadings);
     inherited::WriteRecord(ColumnsList);
-    PutL("\\pard\\intbl\\row}");
+    EndRow();
 }
 
 void TDBGridEhExportAsRTF::WriteDataCell(TColumnEh*, TColCellParamsEh* FColCellParamsEh)
 {
-    PutCellStart(FColCellParamsEh->Alignment, Spacing());
-    PutText(FColCellParamsEh->Font.get(), FColCellParamsEh->Text, FColCellParamsEh->Background);
-    PutL("\\cell}");
+    PutCell(FColCellParamsEh->Alignment, FSpacing, FColCellParamsEh->Font.get(),
+            FColCellParamsEh->Text, FColCellParamsEh->Background);
 }
 
 void TDBGridEhExportAsRTF::WriteFooter(TColumnsEhList& ColumnsList, Integer FooterNo)
@@ -303,14 +375,12 @@ void TDBGridEhExportAsRTF::WriteFooter(TColumnsEhList& ColumnsList, Integer Foot
     }
     WriteRowFrame(ColumnsList, std::vector<TBorders>(count), shadings);
     inherited::WriteFooter(ColumnsList, FooterNo);
-    PutL("\\pard\\intbl\\row}");
+    EndRow();
 }
 
 void TDBGridEhExportAsRTF::WriteFooterCell(Integer, Integer, TColumnEh*, TFont* AFont,
                                            TColor Background, TAlignment Alignment,
                                            const String& Text)
 {
-    PutCellStart(Alignment, Spacing());
-    PutText(AFont, Text, Background);
-    PutL("\\cell}");
+    PutCell(Alignment, FSpacing, AFont, Text, Background);
 }

@@ -3,6 +3,9 @@
 // with single borders, a shading, a width in twips from its pixels and its
 // font. The colour and font tables come before the text that uses them, so
 // the whole body is gathered in memory first and copied after the header.
+// What does not change is not repeated: a row whose frame equals the one
+// before it keeps that frame (no "\trowd"), and within a row a cell writes
+// only the paragraph and character words that differ from the cell before.
 
 #include "grid/DBGridEhImpExp/Export.h"
 
@@ -35,25 +38,50 @@ private:
     // The borders of one cell: left, top, bottom, right.
     struct TBorders {
         bool Left = true, Top = true, Bottom = true, Right = true;
+        bool operator==(const TBorders&) const = default;
     };
     Integer GetColorIndex(TColor Color);
     Integer GetFontIndex(const String& Name);
+    Integer LookUpFont(const String& Name);
     Integer Twips(Integer Pixels) const;
-    void PutText(TFont* Font, const String& Text, TColor Background);
-    void PutCellStart(TAlignment Alignment, const String& Spacing);
-    // "\trowd" .. "{\trrh0": the borders, shadings and right edges of a row.
+    // One cell: its alignment, its spacing (none when empty), font, text and
+    // background, then "\cell".
+    void PutCell(TAlignment Alignment, const String& Spacing, TFont* Font, const String& Text,
+                 TColor Background);
+    // "\trowd" .. "{\trrh0": the borders, shadings and right edges of a row;
+    // the "\trowd" part only when it differs from the row before.
     void WriteRowFrame(TColumnsEhList& ColumnsList, const std::vector<TBorders>& Borders,
                        const std::vector<TColor>& Shadings);
+    // Closes the row and hands it to the stream.
+    void EndRow();
     void WriteMultiTitle(TColumnsEhList& ColumnsList);
-    String Spacing() const;
 
     std::vector<COLORREF> FColors;                    // the colour table, by number
     std::unordered_map<COLORREF, Integer> FColorIndex;
     std::vector<String> FFonts;                       // the font table, by number
     std::unordered_map<String, Integer> FFontIndex;   // by upper-case name
     Integer FPixelsPerInch = 96;                      // the grid's canvas, across
+    String FSpacing;                                  // "12" flat, "24" otherwise
+    String FLastFontName;                             // the font of the last lookup
+    Integer FLastFontIndex = -1;
+    String FRow;                                      // the row being written
+    // The frame in force: written once, kept by the rows that match it.
+    bool FFrameSet = false;
+    std::vector<TBorders> FFrameBorders;
+    std::vector<TColor> FFrameShadings;
+    // A record's shadings and borders, kept between records.
+    std::vector<TColor> FShadings;
+    std::vector<TBorders> FAllBorders;
+    TFont FShadingFont;
+    // The paragraph and character words in force within the row.
+    bool FParagraphSet = false;
+    TAlignment FAlignment = taLeftJustify;
+    String FCellSpacing;
+    String FCharacter, FNextCharacter;
 };
 
 // The text with \, { and } escaped and every character beyond ASCII as
 // \uN? (N a signed 16-bit unit; two for a character beyond U+FFFF).
 String RtfTextEh(const String& Text);
+// The same, appended to Out.
+void AppendRtfTextEh(String& Out, const String& Text);

@@ -137,7 +137,8 @@ TEST_F(RtfExport, GroupHasNoInnerBorderAndTextInItsFirstCellOnly)
     EXPECT_TRUE(second.ends_with("\\clbrdrt" + b + "\\clbrdrb" + b + "\\clbrdrr" + b +
                                  "\\clshdng10000\\clcfpat2"))
         << second;
-    EXPECT_TRUE(Contains(row, " A\\cell}\r\n\\pard\\intbl{\\qc\\fs")) << row;
+    // The emptied cell: centred, no spacing, no text.
+    EXPECT_TRUE(Contains(row, " A\\cell\r\n\\pard\\intbl\\qc \\cell\r\n")) << row;
     // Z's block reaches down: no bottom border on the upper level.
     const String third = row.substr(secondEdge, row.find("\\cellx", secondEdge + 1) - secondEdge);
     EXPECT_FALSE(Contains(third, "\\clbrdrb")) << third;
