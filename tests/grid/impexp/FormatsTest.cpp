@@ -144,6 +144,36 @@ TEST_F(RtfExport, GroupHasNoInnerBorderAndTextInItsFirstCellOnly)
     EXPECT_FALSE(Contains(third, "\\clbrdrb")) << third;
 }
 
+TEST_F(RtfExport, RowsRepeatNeitherAnUnchangedFrameNorUnchangedCellWords)
+{
+    OpenFour(4);
+    Column(2)->SetAlignment(taCenter);
+    // Record 2 shades its first cell: its frame differs from the rows around it.
+    Grid->OnGetCellParams = [this](TObject*, TColumnEh* C, TFont*, TColor& Background,
+                                   TGridDrawState) {
+        if (Table->GetRecNo() == 2 && C->GetIndex() == 0)
+            Background = clAqua;
+    };
+    const String rtf = Export(ExportClassEh<TDBGridEhExportAsRTF>);
+    std::vector<std::size_t> frames, rows;
+    for (std::size_t at = rtf.find("\\trowd"); at != String::npos; at = rtf.find("\\trowd", at + 1))
+        frames.push_back(at);
+    for (std::size_t at = rtf.find("{\\trrh0"); at != String::npos; at = rtf.find("{\\trrh0", at + 1))
+        rows.push_back(at);
+    // Title, record 1, record 2 and record 3 (back to plain); record 4 keeps 3's.
+    ASSERT_EQ(rows.size(), 5u) << rtf;
+    ASSERT_EQ(frames.size(), 4u) << rtf;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        EXPECT_LT(frames[i], rows[i]);
+    EXPECT_GT(frames[3], rows[2]);
+    EXPECT_TRUE(Contains(rtf.substr(frames[2], rows[2] - frames[2]), "\\clcfpat")) << rtf;
+    // Within a row only what changes is written; a new row starts afresh.
+    EXPECT_TRUE(Contains(rtf, "{\\trrh0\r\n\\pard\\intbl\\qr\\sb24\\sa24\\fs16\\f0\\cf0\\cb1 41"
+                              "\\cell\r\n42\\cell\r\n\\qc 43\\cell\r\n\\qr 44\\cell\r\n"
+                              "\\pard\\intbl\\row}\r\n"))
+        << rtf;
+}
+
 // ---- Spreadsheet --------------------------------------------------------------------------
 
 String Word16(unsigned v)
