@@ -422,6 +422,12 @@ Integer TStringStream::Write(const void* Buffer, Integer Count)
 {
     if (Count <= 0)
         return 0;
+    // At the end the bytes are appended: no zero fill before the copy.
+    if (static_cast<std::size_t>(FPosition) == FDataString.size()) {
+        FDataString.append(static_cast<const char*>(Buffer), static_cast<std::size_t>(Count));
+        FPosition += Count;
+        return Count;
+    }
     // Overwrites in place; what lies beyond the written bytes stays.
     const std::size_t end = static_cast<std::size_t>(FPosition) + static_cast<std::size_t>(Count);
     if (end > FDataString.size())
