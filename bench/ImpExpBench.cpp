@@ -395,8 +395,11 @@ void BM_CopyGridAction(benchmark::State& state)
 {
     TOurSide ours(MakeTable(CopyRecords));
     PeerTiming::Timed(state, "copy", false, [&] { DBGridEh_DoCopyAction(ours.Grid, true); });
-    if (QGuiApplication::clipboard()->mimeData()->data("text/csv").size() < CopyRecords * 62)
+    const QMimeData* placed = QGuiApplication::clipboard()->mimeData();
+    if (placed->data("text/csv").size() < CopyRecords * 62)
         state.SkipWithError("the copy is not on the clipboard");
+    state.counters["csv_MB"] = placed->data("text/csv").size() / 1e6;
+    state.counters["rtf_MB"] = placed->data("text/rtf").size() / 1e6;
 }
 
 // A fresh file holding an empty table P of ten text columns.
