@@ -191,30 +191,36 @@ void TDBGridEhExportAsRTF::PutCell(TAlignment Alignment, const String& Spacing, 
         FAlignment = Alignment;
         words = true;
     }
-    String& next = FNextCharacter;
-    next.assign("\\fs");
-    AppendInt(next, Font->GetSize() * 2);
+    // The same font and background as the cell before: nothing to write.
     const TFontStyles style = Font->GetStyle();
-    if (style.Contains(fsBold))
-        next += "\\b";
-    if (style.Contains(fsItalic))
-        next += "\\i";
-    if (style.Contains(fsStrikeOut))
-        next += "\\strike";
-    if (style.Contains(fsUnderline))
-        next += "\\ul";
-    next += "\\f";
-    AppendInt(next, GetFontIndex(Font->GetName()));
-    next += "\\cf";
-    AppendInt(next, GetColorIndex(Font->GetColor()));
-    next += "\\cb";
-    AppendInt(next, GetColorIndex(Background));
-    if (next != FCharacter) {
-        if (!FCharacter.empty())
-            FRow += "\\plain";
-        FRow += next;
-        std::swap(FCharacter, next);
-        words = true;
+    const TCharacterKey key{Font->GetSize(), style, Font->GetColor(), Background};
+    if (FCharacter.empty() || !(key == FCharacterKey) || Font->GetName() != FCharacterFont) {
+        FCharacterKey = key;
+        FCharacterFont = Font->GetName();
+        String& next = FNextCharacter;
+        next.assign("\\fs");
+        AppendInt(next, Font->GetSize() * 2);
+        if (style.Contains(fsBold))
+            next += "\\b";
+        if (style.Contains(fsItalic))
+            next += "\\i";
+        if (style.Contains(fsStrikeOut))
+            next += "\\strike";
+        if (style.Contains(fsUnderline))
+            next += "\\ul";
+        next += "\\f";
+        AppendInt(next, GetFontIndex(Font->GetName()));
+        next += "\\cf";
+        AppendInt(next, GetColorIndex(Font->GetColor()));
+        next += "\\cb";
+        AppendInt(next, GetColorIndex(Background));
+        if (next != FCharacter) {
+            if (!FCharacter.empty())
+                FRow += "\\plain";
+            FRow += next;
+            std::swap(FCharacter, next);
+            words = true;
+        }
     }
     if (words)
         FRow += ' ';

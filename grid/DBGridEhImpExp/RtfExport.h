@@ -78,6 +78,15 @@ private:
     TAlignment FAlignment = taLeftJustify;
     String FCellSpacing;
     String FCharacter, FNextCharacter;
+    // What the character words in force were made of.
+    struct TCharacterKey {
+        Integer Size = 0;
+        TFontStyles Style;
+        TColor Color = 0, Background = 0;
+        bool operator==(const TCharacterKey&) const = default;
+    };
+    TCharacterKey FCharacterKey;
+    String FCharacterFont;
 };
 
 // The text with \, { and } escaped and every character beyond ASCII as
