@@ -5,6 +5,9 @@
 
 #include "grid/PrnDbgeh.h"
 #include "grid/PrnDgDlg.h"
+#include "grid/PrvFrmEh.h"
+#include "tests/grid/preview/PreviewTestSupport.h"
+#include "tests/grid/print/GridPrintSupport.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/graphics/Graphics.h"
@@ -268,6 +271,84 @@ TEST_F(SetupDialogTest, PrinterSetupButtonRunsThePlatformsDialog)
     EXPECT_TRUE(enabled);
     ASSERT_EQ(Harness.GetDialogs().size(), 1u);
     EXPECT_EQ(Harness.GetDialogs()[0].ClassName, "TPrinterSetupDialog");
+}
+
+// The switch is read when a printer lists its devices: a fresh printer is
+// installed for each case, and the reused form follows it on every show.
+TEST_F(SetupDialogTest, NoPrinterDisablesThePrinterSetupButton)
+{
+    struct TCase {
+        const char* Name;
+        bool NoPrinters;
+        bool Enabled;
+    } const cases[] = {{"no printer", true, false}, {"the PDF printer", false, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const bool before = SetPrinterListEmptyForTests(c.NoPrinters);
+        TPrinter machine;
+        TPrinter* installed = SetPrinter(&machine);
+        Harness.ClearDialogs();
+        bool enabled = !c.Enabled;
+        EXPECT_FALSE(RunDialog(
+            [&](TfPrnDBGridEhSetupDialog* Dialog) {
+                enabled = Dialog->bPrinterSetupDialog->GetEnabled();
+                Harness.Click(Dialog->bPrinterSetupDialog, {10, 10});
+            },
+            &TfPrnDBGridEhSetupDialog::bCancel));
+        SetPrinter(installed);
+        SetPrinterListEmptyForTests(before);
+        EXPECT_EQ(enabled, c.Enabled);
+        EXPECT_EQ(Harness.GetDialogs().size(), c.Enabled ? 1u : 0u);
+    }
+}
+
+// The preview's setup button runs the grid printer's dialog; confirmed, the
+// preview is recorded again on the new margins, cancelled it stays.
+class SetupFromPreviewTest : public GridPrintFixture {};
+
+TEST_F(SetupFromPreviewTest, ConfirmingFromThePreviewReprintsItWithTheNewMargins)
+{
+    TNoPrinters none;
+    OpenNumbers(300);
+    PrintGrid->SetUnits(Inches);
+    PrintGrid->GetPage()->SetTopMargin(Currency::FromDouble(0.5));
+    PrintGrid->GetPage()->SetBottomMargin(Currency::FromDouble(0.5));
+    PrintGrid->Preview();
+    TPreviewFormEh* window = PreviewFormEh;
+    ASSERT_NE(window, nullptr);
+    const std::unique_ptr<TPreviewFormEh> closing(window); // before the grid printer goes
+    TPreviewBox* box = window->PreviewEh1;
+    const Integer before = box->GetPageCount();
+    ASSERT_GT(before, 2);
+    ASSERT_TRUE(window->tbtPrinterSetupDialog->GetEnabled());
+    struct TCase {
+        const char* Name;
+        TButton* TfPrnDBGridEhSetupDialog::*Close;
+        const char* Margin; // top and bottom, inches
+        bool MorePages;
+    } const cases[] = {
+        {"cancelled", &TfPrnDBGridEhSetupDialog::bCancel, "3", false},
+        {"confirmed", &TfPrnDBGridEhSetupDialog::bOk, "3", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        String shown;
+        Harness.InModal([&](TCustomForm* Form) {
+            auto* dialog = dynamic_cast<TfPrnDBGridEhSetupDialog*>(Form);
+            ASSERT_NE(dialog, nullptr);
+            shown = dialog->seUpMargin->GetText();
+            dialog->seUpMargin->SetText(c.Margin);
+            dialog->seLowMargin->SetText(c.Margin);
+            Harness.Click(dialog->*(c.Close), {10, 10});
+        });
+        Harness.Click(window->tbtPrinterSetupDialog, Point(5, 5));
+        EXPECT_EQ(shown, "0.5");
+        const Integer pages = box->GetPageCount();
+        EXPECT_EQ(pages, box->GetPrinter()->GetPageCount());
+        EXPECT_EQ(pages > before, c.MorePages) << before << " then " << pages;
+        EXPECT_FALSE(box->GetPrinter()->GetPrinting());
+    }
+    EXPECT_EQ(PrintGrid->GetPage()->GetTopMargin().Value, 30000);
 }
 
 TEST_F(SetupDialogTest, LeavingAMarginThatIsNotANumberReportsTheConversionError)
