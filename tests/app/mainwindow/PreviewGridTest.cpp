@@ -123,8 +123,6 @@ TEST_F(MainWindowTest, ThePreviewShowsTheRecordGridAndPrintsAPageRange)
     EXPECT_EQ(PdfInfoField(file, "Pages"), "2");
     const String printed = CommandOutput("pdftotext -layout -f 1 -l 1 '" + file + "' -");
     delete window;
-    if (printed.find_first_not_of("\f\n ") == String::npos)
-        GTEST_SKIP() << "the metafile canvas records no text as text yet";
     EXPECT_NE(printed.find("10#"), String::npos) << printed; // page 2: the second column group
 }
 

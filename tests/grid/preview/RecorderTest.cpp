@@ -102,9 +102,6 @@ TEST_F(PrinterPreviewPrintTest, PrintsThePagesAsADirectPrintWould)
     DrawNumberedPages(direct, 3);
     EXPECT_EQ(PdfInfoField(Folder.File("preview.pdf"), "Pages"), "3");
     const String recorded = CommandOutput("pdftotext '" + Folder.File("preview.pdf") + "' -");
-    // Recorded pages carry text as text only once metafile canvases record it so.
-    if (recorded.find_first_not_of("\f\n") == String::npos)
-        GTEST_SKIP() << "the metafile canvas records no text as text yet";
     EXPECT_NE(recorded.find("Page 2 of the recording"), String::npos) << recorded;
     EXPECT_EQ(recorded, CommandOutput("pdftotext '" + Folder.File("direct.pdf") + "' -"));
 }
