@@ -600,6 +600,8 @@ void TCustomTeePanel::CreateParams(TCreateParams& Params)
     TCustomPanelNoCaption::CreateParams(Params);
     if (GetColor() == clNone)
         Params.ExStyle |= WS_EX_TRANSPARENT;
-    // The next InitWindow takes the 3D options again.
-    FCanvas3D->SetView3DOptions(nullptr);
+    // The next InitWindow takes the 3D options again. Sizing asks for the
+    // parameters before the constructor has made the canvas.
+    if (FCanvas3D)
+        FCanvas3D->SetView3DOptions(nullptr);
 }
