@@ -250,7 +250,9 @@ void TDBGridEhExportAsRTF::WriteRowFrame(TColumnsEhList& ColumnsList,
                     FRow += "\\brdrs\\brdrcf0\r\n";
                 }
             right += Twips(ColumnsList[i]->GetWidth());
-            FRow += "\\clshdng10000\\clcfpat";
+            // The cell's fill is its background colour; a solid pattern in the
+            // pattern colour reads as black in common readers.
+            FRow += "\\clcbpat";
             AppendInt(FRow, GetColorIndex(Shadings[static_cast<std::size_t>(i)]));
             FRow += "\\cellx";
             AppendInt(FRow, right);

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/DateTime.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
@@ -133,9 +134,9 @@ TEST_F(RtfExport, GroupHasNoInnerBorderAndTextInItsFirstCellOnly)
     const String first = row.substr(0, firstEdge);
     const String second = row.substr(firstEdge, secondEdge - firstEdge);
     EXPECT_EQ(first, "\\trowd\\trgaph40\r\n\\clbrdrl" + b + "\\clbrdrt" + b + "\\clbrdrb" + b +
-                         "\\clshdng10000\\clcfpat2");
+                         "\\clcbpat2");
     EXPECT_TRUE(second.ends_with("\\clbrdrt" + b + "\\clbrdrb" + b + "\\clbrdrr" + b +
-                                 "\\clshdng10000\\clcfpat2"))
+                                 "\\clcbpat2"))
         << second;
     // The emptied cell: centred, no spacing, no text.
     EXPECT_TRUE(Contains(row, " A\\cell\r\n\\pard\\intbl\\qc \\cell\r\n")) << row;
@@ -166,12 +167,47 @@ TEST_F(RtfExport, RowsRepeatNeitherAnUnchangedFrameNorUnchangedCellWords)
     for (std::size_t i = 0; i < frames.size(); ++i)
         EXPECT_LT(frames[i], rows[i]);
     EXPECT_GT(frames[3], rows[2]);
-    EXPECT_TRUE(Contains(rtf.substr(frames[2], rows[2] - frames[2]), "\\clcfpat")) << rtf;
+    EXPECT_TRUE(Contains(rtf.substr(frames[2], rows[2] - frames[2]), "\\clcbpat")) << rtf;
     // Within a row only what changes is written; a new row starts afresh.
     EXPECT_TRUE(Contains(rtf, "{\\trrh0\r\n\\pard\\intbl\\qr\\sb24\\sa24\\fs16\\f0\\cf0\\cb1 41"
                               "\\cell\r\n42\\cell\r\n\\qc 43\\cell\r\n\\qr 44\\cell\r\n"
                               "\\pard\\intbl\\row}\r\n"))
         << rtf;
+}
+
+// The colour table's entries, each as "R,G,B".
+std::vector<String> RtfColours(const String& Rtf)
+{
+    std::vector<String> colours;
+    const std::size_t end = Rtf.find('}', Rtf.find("{\\colortbl"));
+    for (std::size_t at = Rtf.find("\\red"); at < end; at = Rtf.find("\\red", at + 1)) {
+        int r = 0, g = 0, b = 0;
+        std::sscanf(Rtf.c_str() + at, "\\red%d\\green%d\\blue%d;", &r, &g, &b);
+        colours.push_back(std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b));
+    }
+    return colours;
+}
+
+// Readers showed every cell black: the fill must be the cell's background
+// colour ("\clcbpat"), with no solid pattern over it.
+TEST_F(RtfExport, CellsAreFilledWithTheirOwnBackgroundColour)
+{
+    OpenNameQty({{"a", 1}});
+    Column(1)->SetColor(clAqua);
+    const String rtf = Export(ExportClassEh<TDBGridEhExportAsRTF>);
+    const std::vector<String> colours = RtfColours(rtf);
+    EXPECT_FALSE(Contains(rtf, "\\clshdng")) << rtf;
+    EXPECT_FALSE(Contains(rtf, "\\clcfpat")) << rtf;
+    // Each frame's fill words in order: the title row, then the record.
+    std::vector<String> fills;
+    for (std::size_t at = rtf.find("\\clcbpat"); at != String::npos;
+         at = rtf.find("\\clcbpat", at + 1)) {
+        const std::size_t index = std::stoul(rtf.substr(at + 8));
+        ASSERT_LT(index, colours.size()) << rtf;
+        fills.push_back(colours[index]);
+    }
+    const std::vector<String> expected{"212,208,200", "212,208,200", "255,255,255", "0,255,255"};
+    EXPECT_EQ(fills, expected) << rtf;
 }
 
 // ---- Spreadsheet --------------------------------------------------------------------------
