@@ -8,7 +8,7 @@ namespace {
 
 using Rows = std::vector<String>;
 
-const char* const Bad = "TDBGridEhImportAsText.CheckState: Invalid text format";
+const char* const BadText = "TDBGridEhImportAsText.CheckState: Invalid text format";
 
 using TextImport = TImportFixture;
 
@@ -31,9 +31,9 @@ TEST_P(TextImport, LinesIntoRecordsFromTheCurrentCell)
          "1\t2\r\n3\t4\r\n5\r6",
          0,
          {"10|0|x|-", "20|0|y|-"},
-         Bad},
-        {"a line ending in CR changes nothing", "1\t2\r", 0, {"10|0|x|-", "20|0|y|-"}, Bad},
-        {"bytes that are not UTF-8 change nothing", "1\t\xff", 0, {"10|0|x|-", "20|0|y|-"}, Bad},
+         BadText},
+        {"a line ending in CR changes nothing", "1\t2\r", 0, {"10|0|x|-", "20|0|y|-"}, BadText},
+        {"bytes that are not UTF-8 change nothing", "1\t\xff", 0, {"10|0|x|-", "20|0|y|-"}, BadText},
         {"from column 2 of 3 the third value is dropped",
          "7\t8\t9",
          1,

@@ -10,7 +10,7 @@ namespace {
 using namespace std::string_literals;
 using Rows = std::vector<String>;
 
-const char* const Bad = "TDBGridEhImportAsVCLDBIF.ReadPrefix: Invalid VCLDBIF format";
+const char* const BadInterchange = "TDBGridEhImportAsVCLDBIF.ReadPrefix: Invalid VCLDBIF format";
 
 String Int32(std::int32_t V)
 {
@@ -124,7 +124,7 @@ TEST_P(Interchange, DamagedStreamChangesNothing)
     for (const auto& [name, bytes] : cases) {
         Fresh();
         Open({{10, 0.0, "x", 1}, {20, 0.0, "y", 2}});
-        EXPECT_EQ(Import(ImportClassEh<TDBGridEhImportAsVCLDBIF>, bytes), Bad) << name;
+        EXPECT_EQ(Import(ImportClassEh<TDBGridEhImportAsVCLDBIF>, bytes), BadInterchange) << name;
         EXPECT_EQ(Table->GetState(), dsBrowse) << name;
         EXPECT_EQ(Records(), (Rows{"10|0|x|1", "20|0|y|2"})) << name;
     }
