@@ -56,6 +56,12 @@ struct TRect {
     Integer Right = 0;
     Integer Bottom = 0;
 
+    // Spelled out so that TRect(l, t, r, b) also builds on compilers
+    // without parenthesised aggregate initialisation (the fuzz builds).
+    constexpr TRect() = default;
+    constexpr TRect(Integer left, Integer top, Integer right, Integer bottom)
+        : Left(left), Top(top), Right(right), Bottom(bottom) {}
+
     Integer Width() const { return Right - Left; }
     Integer Height() const { return Bottom - Top; }
     TPoint TopLeft() const { return {Left, Top}; }
