@@ -22,8 +22,6 @@
 #include "grid/DBGridEh/TextOutput.h"
 #include "grid/ToolCtrlsEh/DrawToolkit.h"
 
-#include <algorithm>
-
 TRect DBGridEh::TToolTipsWindow::CalcHintRect(Integer MaxWidth, const String& AHint, void* AData)
 {
     if (auto* font = static_cast<TFont*>(AData))
@@ -213,23 +211,15 @@ void TDBGridHints::Place(TCustomDBGridEh* G, TColumnEh* Column, THintInfo& Info,
         Info.HintMaxWidth = r.Right - r.Left - 4;
 }
 
-// Rows are laid out in lines of the text extent's height, which can be less
-// than the line the text measure gives; the fit counts in the layout's lines
-// so that a single line fits the row made for it.
+// Measured in the hint font: the canvas's device context keeps whatever
+// font was selected last until a drawing call asks for the font.
 bool TDBGridHints::TextExceeds(TCustomDBGridEh* G, const TCellTipEh& Tip, Integer& TextWidth)
 {
     TCanvas* canvas = G->GetCanvas();
-    const Integer dx = Tip.Wrap ? 2 : 0;
+    canvas->RequiredState({csHandleValid, csFontValid});
     Integer textHeight = 0;
-    TextExceedsCell(G->DrawTextBiDiModeFlagsReadingOnly(), canvas, dx, G->GetInterline(), Tip.Text,
-                    Tip.R, Tip.Wrap, TextWidth, textHeight);
-    TEXTMETRIC tm{};
-    GetTextMetrics(canvas->GetHandle(), &tm);
-    const Integer measuredLine = std::max<Integer>(1, tm.tmHeight);
-    const Integer lines = (textHeight + measuredLine - 1) / measuredLine;
-    const Integer layoutHeight = lines * std::min(measuredLine, canvas->TextHeight("Wg"));
-    return TextWidth > Tip.R.Width() - 2 - dx ||
-           layoutHeight > Tip.R.Height() - G->GetInterline() + 1;
+    return TextExceedsCell(G->DrawTextBiDiModeFlagsReadingOnly(), canvas, Tip.Wrap ? 2 : 0,
+                           G->GetInterline(), Tip.Text, Tip.R, Tip.Wrap, TextWidth, textHeight);
 }
 
 bool TDBGridHints::CellHint(TCustomDBGridEh* G, THintInfo& Info, TGridCoord Cell)

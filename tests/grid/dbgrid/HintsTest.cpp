@@ -27,6 +27,7 @@ public:
 };
 
 constexpr const char* LongName = "A much longer name";
+constexpr const char* LongLeaf = "Displacement"; // one word: wider than its column
 
 class Hints : public TPaintFixture {
 protected:
@@ -99,6 +100,19 @@ protected:
             return column->GetFooter()->GetFont();
         return column->GetFont();
     }
+    // NAME and N under one band "Channels"; NAME's leaf caption is cut
+    // (a word wrapping cannot break), N's fits.
+    void MultiTitle()
+    {
+        Name()->GetTitle()->SetCaption(String("Channels|") + LongLeaf);
+        N()->GetTitle()->SetCaption("Channels|N");
+        Name()->GetTitle()->SetToolTips(true);
+        N()->GetTitle()->SetToolTips(true);
+        Grid->SetUseMultiTitle(true);
+    }
+    // Over the band above NAME's leaf, and over the leaf.
+    TPoint Band() { return {At(1, 0).X, Grid->CellRect(1, 0).Top + 3}; }
+    TPoint Leaf() { return {At(1, 0).X, Grid->CellRect(1, 0).Bottom - 3}; }
     // One footer row; NAME's footer too long for its column.
     void LongFooter()
     {
@@ -140,6 +154,8 @@ TEST_F(Hints, WhatShowsOverACellAndWhen)
     const std::vector<Case> cases = {
         {"a fitting cell shows nothing, not even the grid's hint", {}, cell(1, 1), 1000, "", false},
         {"a cut cell shows its whole text at once", {}, cell(1, 2), 10, LongName, true},
+        {"a text just fitting its column shows nothing", [this] { Name()->SetWidth(130); },
+         cell(1, 2), 1000, "", false},
         {"with Ctrl down the grid's hint shows", [this] { Shift = TShiftState{ssCtrl}; },
          cell(1, 1), 10, "Grid", false},
         {"a title's own hint shows its short part after the pause",
@@ -155,6 +171,10 @@ TEST_F(Hints, WhatShowsOverACellAndWhen)
              Name()->GetTitle()->GetFont()->SetStyle(TFontStyles{fsBold});
          },
          cell(1, 0), 10, "Channel reading", true},
+        {"a group band shows no tip, only the grid's hint", [this] { MultiTitle(); },
+         [this] { return Band(); }, 10, "Grid", false},
+        {"a cut leaf caption under a band shows at once", [this] { MultiTitle(); },
+         [this] { return Leaf(); }, 10, LongLeaf, true},
         {"over the edit button nothing shows",
          [this] {
              Name()->GetPickList()->SetText("Ann\nBob");
@@ -280,6 +300,29 @@ TEST_F(Hints, TipShowsAfterMovingFromAFittingCellToACutOne)
     Harness.MouseMove(Grid, At(1, 3));
     Harness.Advance(1000);
     EXPECT_EQ(Shown(), "") << "back on a fitting cell";
+}
+
+// Under a multi-level title the band and the leaf below it answer apart:
+// each move from one to the other asks the grid again.
+TEST_F(Hints, BandAndLeafAnswerInTurn)
+{
+    Open();
+    MultiTitle();
+    Show();
+    const struct {
+        std::function<TPoint()> Point;
+        const char* Text;
+    } steps[] = {{[this] { return Band(); }, "Grid"},
+                 {[this] { return Leaf(); }, LongLeaf},
+                 {[this] { return Band(); }, "Grid"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Text);
+        const std::size_t asked = Seen.size();
+        Harness.MouseMove(Grid, step.Point());
+        Harness.Advance(HintSettings().HintShortPause);
+        EXPECT_EQ(Seen.size(), asked + 1);
+        EXPECT_EQ(Shown(), step.Text);
+    }
 }
 
 // The tip is written in clWindowText in the cell's font as the cell
