@@ -287,10 +287,17 @@ void TInplaceEdit::DblClick()
         FGrid->DblClick();
 }
 
+// The grid stays its form's focused control while the editor has the
+// keyboard, so the wheel is the grid's notification: a grid that hands it
+// to an open drop-down of its editor first sees it.
 bool TInplaceEdit::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos)
 {
-    return FGrid ? FGrid->DoMouseWheel(Shift, WheelDelta, MousePos)
-                 : inherited::DoMouseWheel(Shift, WheelDelta, MousePos);
+    if (!FGrid)
+        return inherited::DoMouseWheel(Shift, WheelDelta, MousePos);
+    return FGrid->Perform(CM_MOUSEWHEEL,
+                          MAKEWPARAM(ShiftStateToWord(Shift),
+                                     static_cast<Word>(static_cast<SmallInt>(WheelDelta))),
+                          PointToLParam(MousePos)) != 0;
 }
 
 void TInplaceEdit::WndProc(TMessage& Message)

@@ -420,3 +420,30 @@ TEST_F(Hints, DesignHitTestOnlyWithColumnsOfItsOwn)
     EXPECT_EQ(Grid->Perform(CM_DESIGNHITTEST, 0, edge), 0) << "default columns";
     Grid->SetDesigning(false, false);
 }
+
+// A notch turned over an open pick list scrolls the list and leaves the
+// grid on its record; with the list closed the same notch moves the grid.
+TEST_F(Hints, WheelReachesAnOpenDropDownFirst)
+{
+    Open();
+    Name()->GetPickList()->SetText("A\nB\nC\nD\nE\nF\nG\nH\nI\nJ\nK\nL\nM\nN");
+    Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgEditing});
+    Show();
+    Harness.Click(Grid, At(1, 1));
+    Harness.Key(VK_F2);
+    Harness.Key(VK_DOWN, TShiftState{ssAlt});
+    auto* editor = Grid->GetDBInplaceEditor();
+    ASSERT_TRUE(editor && editor->GetDropDownShown());
+    auto* list = dynamic_cast<TCustomListBox*>(editor->GetActiveDropDown());
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->GetItems()->GetCount(), 7);
+    const Integer top = list->GetTopIndex();
+    Harness.Wheel(list, {5, 5}, -WHEEL_DELTA);
+    EXPECT_EQ(list->GetTopIndex(), top + 1) << "the list scrolled";
+    EXPECT_TRUE(editor->GetDropDownShown());
+    EXPECT_EQ(Table->GetRecNo(), 1) << "the grid stayed";
+    Harness.Key(VK_ESCAPE);
+    ASSERT_FALSE(editor->GetDropDownShown());
+    Harness.Wheel(Grid, At(1, 1), -WHEEL_DELTA);
+    EXPECT_EQ(Table->GetRecNo(), 2) << "closed, the grid moves";
+}
