@@ -695,6 +695,13 @@ void TPopupMenu::Popup(Integer X, Integer Y)
     if (!MenuItemHasSubMenu(root))
         return;
 
+    // The menu takes the mouse, as a modal form does: a press that opened
+    // it (a control holding the capture) ends here, or the menu's windows
+    // would never see a click.
+    if (const HWND capture = GetCapture())
+        SendMessage(capture, WM_CANCELMODE, 0, 0);
+    ReleaseCapture();
+
     TMenuLoopState loop;
     loop.Menu = this;
     {

@@ -286,3 +286,45 @@ TEST_F(CenterMenu, IndicatorTitleMenuTogglesAColumnByTheMouse)
     EXPECT_TRUE(Column(0)->GetVisible());
     EXPECT_FALSE(Grid->GetIndicatorTitle()->GetDown());
 }
+
+// The menu opened by a press on the indicator title takes the mouse from
+// the grid that was pressed: the press ends over the title, a click on
+// "Visible columns" opens its list and a click on a column there hides it.
+TEST_F(CenterMenu, IndicatorTitleMenuItemsAreClickedByTheMouse)
+{
+    OpenWithCaptions();
+    Grid->GetIndicatorTitle()->SetTitleButton(true);
+    const TRect title = Grid->CellRect(0, 0);
+    const TPoint press{title.Left + 3, title.Top + 3};
+    const auto middle = [](const TRect& R) {
+        return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+    };
+    bool chosen = false;
+    Harness.After(10, [&] {
+        Harness.MouseUp(Grid, press);
+        TCustomControl* window = GetOpenMenuWindow();
+        ASSERT_NE(window, nullptr) << "the release over the title keeps the menu open";
+        Harness.Click(window, middle(GetOpenMenuItemRect(DBGridEhVisibleColumnsIndicatorMenuItem)));
+        TCustomControl* columns = GetOpenMenuWindow(1);
+        if (!columns) {
+            ADD_FAILURE() << "a click did not open the columns' list";
+            CloseOpenMenus();
+            return;
+        }
+        TMenuItem* code = DBGridEhVisibleColumnsIndicatorMenuItem->GetItems(1);
+        ASSERT_EQ(code->GetCaption(), "CODE");
+        Harness.Click(columns, middle(GetOpenMenuItemRect(code)));
+        chosen = GetOpenMenuWindow() == nullptr;
+        if (!chosen)
+            CloseOpenMenus();
+    });
+    Harness.MouseDown(Grid, press);
+    EXPECT_TRUE(chosen);
+    EXPECT_FALSE(Column(1)->GetVisible());
+    EXPECT_TRUE(Column(0)->GetVisible());
+    EXPECT_FALSE(Grid->GetIndicatorTitle()->GetDown());
+    EXPECT_FALSE(Grid->GetMouseCapture()) << "no press is left held";
+    const TRect third = Grid->CellRect(1, 3);
+    Harness.Click(Grid, {third.Left + 4, third.Top + 4});
+    EXPECT_EQ(Table->GetRecNo(), 3) << "the next click is an ordinary one";
+}

@@ -73,6 +73,28 @@ TEST_F(TPopupMenuTest, HoverOpensSubMenuAndClickThereChooses)
     EXPECT_EQ(Clicks, (std::vector<String>{"Beta"}));
 }
 
+// A menu popped up by a press takes the mouse from the control that holds
+// it: the press ends over the control, and a click then chooses an item.
+TEST_F(TPopupMenuTest, MenuOpenedByAPressIsClickedByTheMouse)
+{
+    const TPoint press{5, 5};
+    Edit2->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+        ASSERT_EQ(GetCapture(), Edit2->GetHandle()) << "the press holds the mouse";
+        const TPoint at = Edit2->ClientToScreen(press);
+        PopupWith(
+            [&] {
+                Harness.MouseUp(Edit2, press);
+                ASSERT_NE(GetOpenMenuWindow(), nullptr) << "the release keeps the menu open";
+                Harness.Click(GetOpenMenuWindow(), ItemCentre(Copy));
+            },
+            at);
+    };
+    Harness.MouseDown(Edit2, press);
+    EXPECT_EQ(Clicks, (std::vector<String>{"Copy"}));
+    EXPECT_EQ(GetOpenMenuWindow(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr) << "no press is left held";
+}
+
 TEST_F(TPopupMenuTest, ClickOutsideClosesWithoutChoosingAndIsEaten)
 {
     Integer editDowns = 0;
