@@ -344,6 +344,9 @@ private:
         Canvas.GetBrush()->SetStyle(bsClear);
 
         PaintItemMark(Canvas, item, r, enabled);
+        // DrawText writes on the bare handle: select the item's font, the one
+        // Layout measured, not whatever the handle had selected last.
+        Canvas.RequiredState({csHandleValid, csFontValid});
         HDC dc = Canvas.GetHandle();
         SetTextColor(dc, ColorToRGB(text));
         SetBkMode(dc, TRANSPARENT);

@@ -299,3 +299,30 @@ TEST_F(TPopupMenuTest, AdvancedDrawItemGetsTheItemsStateInPlaceOfDrawItem)
     EXPECT_TRUE(copySelected) << "the hovered item is drawn selected";
     EXPECT_TRUE(disabledSeen);
 }
+
+// A caption is written in the font its row was measured in: the ink of
+// "&Copy" is as wide as the text in the menu's font, so no caption of a
+// menu runs past its row and gets cut.
+TEST_F(TPopupMenuTest, CaptionsAreWrittenInTheFontTheirRowsWereMeasuredIn)
+{
+    Integer ink = 0, measured = 0;
+    PopupWith([&] {
+        TCustomControl* window = GetOpenMenuWindow();
+        const TRect row = GetOpenMenuItemRect(Copy);
+        auto shot = Harness.Capture(window);
+        Integer left = row.Right, right = row.Left - 1;
+        for (Integer y = row.Top; y < row.Bottom; ++y)
+            for (Integer x = row.Left + 24; x < row.Right; ++x)
+                if (ColorToRGB(shot->GetCanvas()->GetPixel(x, y)) != ColorToRGB(clMenu)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ink = right - left + 1;
+        TBitmap probe;
+        probe.GetCanvas()->GetFont()->Assign(window->GetFont());
+        measured = probe.GetCanvas()->TextWidth("Copy");
+        CloseOpenMenus();
+    });
+    EXPECT_GT(ink, measured / 2);
+    EXPECT_LE(ink, measured);
+}
