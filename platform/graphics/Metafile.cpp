@@ -7,7 +7,10 @@
 #include "platform/rtl/Streams.h"
 
 #include <QBuffer>
+#include <QPaintEngine>
 #include <QPicture>
+
+#include <cmath>
 
 #include <algorithm>
 #include <cstring>
@@ -20,8 +23,327 @@ struct TMetafileImage {
     Integer PixelsPerInch = 96; // the recording device's resolution
 };
 
+namespace {
+
+// The clip a drawing is made under, in recording device pixels: a region
+// while every clip came through whole-pixel shifts, else a path.
+struct TRecordedClip {
+    bool On = false;
+    bool IsPath = false;
+    QRegion Region;
+    QPainterPath Path;
+
+    QPainterPath AsPath() const
+    {
+        if (IsPath)
+            return Path;
+        QPainterPath path;
+        path.addRegion(Region);
+        return path;
+    }
+    bool operator==(const TRecordedClip& Other) const
+    {
+        if (On != Other.On)
+            return false;
+        if (!On)
+            return true;
+        if (IsPath != Other.IsPath)
+            return false;
+        return IsPath ? Path == Other.Path : Region == Other.Region;
+    }
+};
+
+bool WholePixelShift(const QTransform& T)
+{
+    return T.type() <= QTransform::TxTranslate && T.dx() == std::floor(T.dx()) &&
+           T.dy() == std::floor(T.dy());
+}
+
+// The recording's paint engine. The device context sets up every shape on
+// its own (a save, its origin, its clip, its hints and a restore around each
+// one), which a picture keeps as commands: most of a page of text was that
+// state, written, check-summed and played back again and again. This engine
+// passes only the drawing to the picture, with the state each drawing needs
+// set where it differs from what the picture holds already; a clip is one
+// intersection inside a save, so playback still clips to its frame.
+class TRecordingEngine : public QPaintEngine {
+public:
+    explicit TRecordingEngine(QPicture* Target) : QPaintEngine(AllFeatures), FTarget(Target) {}
+
+    bool begin(QPaintDevice*) override
+    {
+        if (!FInner.begin(FTarget))
+            return false;
+        FPen = FInner.pen();
+        FBrush = FInner.brush();
+        FBrushOrigin = FInner.brushOrigin();
+        FFont = FInner.font();
+        FBackground = FInner.background();
+        FBackgroundMode = FInner.backgroundMode();
+        FTransform = FInner.worldTransform();
+        FHints = FInner.renderHints();
+        FComposition = FInner.compositionMode();
+        FOpacity = FInner.opacity();
+        FClip = TRecordedClip();
+        FClipEnabled = true;
+        FApplied = TRecordedClip();
+        return true;
+    }
+    bool end() override
+    {
+        if (FApplied.On)
+            FInner.restore();
+        FApplied = TRecordedClip();
+        if (FInner.isActive())
+            FInner.end();
+        return true;
+    }
+    // A recording: text is kept as text.
+    Type type() const override { return QPaintEngine::Picture; }
+
+    void updateState(const QPaintEngineState& State) override
+    {
+        const DirtyFlags dirty = State.state();
+        if (dirty & DirtyPen)
+            FPen = State.pen();
+        if (dirty & DirtyBrush)
+            FBrush = State.brush();
+        if (dirty & DirtyBrushOrigin)
+            FBrushOrigin = State.brushOrigin();
+        if (dirty & DirtyFont)
+            FFont = State.font();
+        if (dirty & DirtyBackground)
+            FBackground = State.backgroundBrush();
+        if (dirty & DirtyBackgroundMode)
+            FBackgroundMode = State.backgroundMode();
+        if (dirty & DirtyTransform)
+            FTransform = State.transform();
+        if (dirty & DirtyHints)
+            FHints = State.renderHints();
+        if (dirty & DirtyCompositionMode)
+            FComposition = State.compositionMode();
+        if (dirty & DirtyOpacity)
+            FOpacity = State.opacity();
+        if (dirty & DirtyClipRegion) {
+            const QRegion region = State.clipRegion();
+            Clip(State.clipOperation(), &region, nullptr);
+        }
+        if (dirty & DirtyClipPath) {
+            const QPainterPath path = State.clipPath();
+            Clip(State.clipOperation(), nullptr, &path);
+        }
+        if (dirty & DirtyClipEnabled)
+            FClipEnabled = State.isClipEnabled();
+    }
+
+    void drawRects(const QRect* Rects, int Count) override { Sync().drawRects(Rects, Count); }
+    void drawRects(const QRectF* Rects, int Count) override { Sync().drawRects(Rects, Count); }
+    void drawLines(const QLine* Lines, int Count) override { Sync().drawLines(Lines, Count); }
+    void drawLines(const QLineF* Lines, int Count) override { Sync().drawLines(Lines, Count); }
+    void drawEllipse(const QRectF& Rect) override { Sync().drawEllipse(Rect); }
+    void drawEllipse(const QRect& Rect) override { Sync().drawEllipse(Rect); }
+    void drawPath(const QPainterPath& Path) override { Sync().drawPath(Path); }
+    void drawPoints(const QPointF* Points, int Count) override { Sync().drawPoints(Points, Count); }
+    void drawPoints(const QPoint* Points, int Count) override { Sync().drawPoints(Points, Count); }
+    void drawPolygon(const QPointF* Points, int Count, PolygonDrawMode Mode) override
+    {
+        QPainter& p = Sync();
+        switch (Mode) {
+        case PolylineMode: p.drawPolyline(Points, Count); break;
+        case ConvexMode: p.drawConvexPolygon(Points, Count); break;
+        case WindingMode: p.drawPolygon(Points, Count, Qt::WindingFill); break;
+        default: p.drawPolygon(Points, Count, Qt::OddEvenFill); break;
+        }
+    }
+    void drawPolygon(const QPoint* Points, int Count, PolygonDrawMode Mode) override
+    {
+        QPainter& p = Sync();
+        switch (Mode) {
+        case PolylineMode: p.drawPolyline(Points, Count); break;
+        case ConvexMode: p.drawConvexPolygon(Points, Count); break;
+        case WindingMode: p.drawPolygon(Points, Count, Qt::WindingFill); break;
+        default: p.drawPolygon(Points, Count, Qt::OddEvenFill); break;
+        }
+    }
+    void drawPixmap(const QRectF& Rect, const QPixmap& Pixmap, const QRectF& Source) override
+    {
+        Sync().drawPixmap(Rect, Pixmap, Source);
+    }
+    void drawTiledPixmap(const QRectF& Rect, const QPixmap& Pixmap, const QPointF& Offset) override
+    {
+        Sync().drawTiledPixmap(Rect, Pixmap, Offset);
+    }
+    void drawImage(const QRectF& Rect, const QImage& Image, const QRectF& Source,
+                   Qt::ImageConversionFlags Flags) override
+    {
+        Sync().drawImage(Rect, Image, Source, Flags);
+    }
+    // Each run of text comes shifted to its place: the shift goes into its
+    // position, not into a transform of its own.
+    void drawTextItem(const QPointF& Position, const QTextItem& Item) override
+    {
+        const QTransform inner = FInner.worldTransform();
+        if (FTransform.type() <= QTransform::TxTranslate && inner.type() <= QTransform::TxTranslate &&
+            FApplied == WantedClip()) {
+            const QPointF shift(FTransform.dx() - inner.dx(), FTransform.dy() - inner.dy());
+            Sync(false).drawTextItem(Position + shift, Item);
+            return;
+        }
+        Sync().drawTextItem(Position, Item);
+    }
+
+private:
+    void Clip(Qt::ClipOperation Operation, const QRegion* Region, const QPainterPath* Path)
+    {
+        if (Operation == Qt::NoClip) {
+            FClip = TRecordedClip();
+            return;
+        }
+        TRecordedClip next;
+        next.On = true;
+        if (Region && WholePixelShift(FTransform)) {
+            next.Region = Region->translated(int(FTransform.dx()), int(FTransform.dy()));
+        } else {
+            QPainterPath path;
+            if (Region)
+                path.addRegion(*Region);
+            else
+                path = *Path;
+            next.IsPath = true;
+            next.Path = FTransform.map(path);
+        }
+        FClipEnabled = true;
+        if (Operation == Qt::IntersectClip && FClip.On) {
+            if (!FClip.IsPath && !next.IsPath)
+                next.Region &= FClip.Region;
+            else
+                next.Path = FClip.AsPath().intersected(next.AsPath()), next.IsPath = true;
+        }
+        FClip = std::move(next);
+    }
+
+    // The picture's state made the drawing's, changing only what differs.
+    TRecordedClip WantedClip() const
+    {
+        return FClipEnabled && FClip.On ? FClip : TRecordedClip();
+    }
+
+    QPainter& Sync(bool Transform = true)
+    {
+        const TRecordedClip wanted = WantedClip();
+        if (!(wanted == FApplied)) {
+            // The state is set before the save, so that the restore which
+            // ends this clip has nothing else to put back.
+            if (FApplied.On)
+                FInner.restore();
+            SyncState(Transform);
+            if (wanted.On) {
+                FInner.save();
+                // Under the picture's transform when that is a whole-pixel
+                // shift (no transform command), else under none.
+                const QTransform current = FInner.worldTransform();
+                const bool shifted = !wanted.IsPath && WholePixelShift(current);
+                if (!shifted && !current.isIdentity())
+                    FInner.setWorldTransform(QTransform());
+                if (wanted.IsPath)
+                    FInner.setClipPath(wanted.Path, Qt::IntersectClip);
+                else if (shifted)
+                    FInner.setClipRegion(
+                        wanted.Region.translated(-int(current.dx()), -int(current.dy())),
+                        Qt::IntersectClip);
+                else
+                    FInner.setClipRegion(wanted.Region, Qt::IntersectClip);
+            }
+            FApplied = wanted;
+        }
+        SyncState(Transform);
+        return FInner;
+    }
+
+    void SyncState(bool Transform)
+    {
+        if (Transform && FInner.worldTransform() != FTransform)
+            FInner.setWorldTransform(FTransform);
+        if (FInner.pen() != FPen)
+            FInner.setPen(FPen);
+        if (FInner.brush() != FBrush)
+            FInner.setBrush(FBrush);
+        if (QPointF(FInner.brushOrigin()) != FBrushOrigin)
+            FInner.setBrushOrigin(FBrushOrigin);
+        if (FInner.font() != FFont)
+            FInner.setFont(FFont);
+        if (FInner.background() != FBackground)
+            FInner.setBackground(FBackground);
+        if (FInner.backgroundMode() != FBackgroundMode)
+            FInner.setBackgroundMode(FBackgroundMode);
+        const QPainter::RenderHints hints = FInner.renderHints();
+        if (hints != FHints) {
+            if (const QPainter::RenderHints on = FHints & ~hints)
+                FInner.setRenderHints(on, true);
+            if (const QPainter::RenderHints off = hints & ~FHints)
+                FInner.setRenderHints(off, false);
+        }
+        if (FInner.compositionMode() != FComposition)
+            FInner.setCompositionMode(FComposition);
+        if (FInner.opacity() != FOpacity)
+            FInner.setOpacity(FOpacity);
+    }
+
+    QPicture* FTarget;
+    QPainter FInner;
+    QPen FPen;
+    QBrush FBrush;
+    QPointF FBrushOrigin;
+    QFont FFont;
+    QBrush FBackground;
+    Qt::BGMode FBackgroundMode = Qt::TransparentMode;
+    QTransform FTransform;
+    QPainter::RenderHints FHints;
+    QPainter::CompositionMode FComposition = QPainter::CompositionMode_SourceOver;
+    qreal FOpacity = 1;
+    TRecordedClip FClip;
+    bool FClipEnabled = true;
+    TRecordedClip FApplied; // what the picture clips to now
+};
+
+// The device the device context paints on: the picture's metrics, the
+// recording engine.
+class TRecordingDevice : public QPaintDevice {
+public:
+    explicit TRecordingDevice(QPicture* Target) : FTarget(Target), FEngine(Target) {}
+    QPaintEngine* paintEngine() const override { return &FEngine; }
+
+protected:
+    int metric(PaintDeviceMetric Metric) const override
+    {
+        switch (Metric) {
+        case PdmWidth: return FTarget->width();
+        case PdmHeight: return FTarget->height();
+        case PdmWidthMM: return FTarget->widthMM();
+        case PdmHeightMM: return FTarget->heightMM();
+        case PdmNumColors: return FTarget->colorCount();
+        case PdmDepth: return FTarget->depth();
+        case PdmDpiX: return FTarget->logicalDpiX();
+        case PdmDpiY: return FTarget->logicalDpiY();
+        case PdmPhysicalDpiX: return FTarget->physicalDpiX();
+        case PdmPhysicalDpiY: return FTarget->physicalDpiY();
+        case PdmDevicePixelRatio: return int(FTarget->devicePixelRatio());
+        case PdmDevicePixelRatioScaled:
+            return int(FTarget->devicePixelRatio() * QPaintDevice::devicePixelRatioFScale());
+        default: return QPaintDevice::metric(Metric);
+        }
+    }
+
+private:
+    QPicture* FTarget;
+    mutable TRecordingEngine FEngine;
+};
+
+} // namespace
+
 struct TMetafileRecorder {
     QPicture Picture;
+    TRecordingDevice Device{&Picture};
     QPainter Painter;
     HDC DC = nullptr;
     QSize Frame; // empty: take the drawing's extent
@@ -311,7 +633,7 @@ TMetafileCanvas::TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice, cons
         FRecorder->Frame.isEmpty() ? QSize(AutoFrameSide, AutoFrameSide) : FRecorder->Frame;
     if (!FRecorder->Frame.isEmpty())
         FRecorder->Picture.setBoundingRect(QRect(QPoint(0, 0), device));
-    FRecorder->Painter.begin(&FRecorder->Picture);
+    FRecorder->Painter.begin(&FRecorder->Device);
     TDeviceInfo info;
     info.PixelsPerInchX = FRecorder->PixelsPerInch;
     info.PixelsPerInchY = ppiY > 0 ? ppiY : MetafileScreenPpi();

@@ -99,4 +99,91 @@ TEST(MetafileTest, StreamRoundTripAndForeignData)
     }
 }
 
+// Clips set, widened and dropped between drawings: the replay matches the
+// same drawing made on a bitmap, pixel for pixel, and no clip outlives the
+// drawing it was set for.
+TEST(MetafileTest, ChangingClipsReplayAsDrawn)
+{
+    struct TStep {
+        TRect Clip; // empty: none
+        TRect Fill;
+        TColor Color;
+    };
+    const TStep steps[] = {
+        {Rect(0, 0, 20, 20), Rect(0, 0, 60, 40), clRed},
+        {TRect(), Rect(40, 0, 60, 40), clBlue},
+        {Rect(10, 30, 30, 40), Rect(0, 0, 60, 40), clLime},
+        {Rect(5, 5, 50, 35), Rect(15, 0, 45, 40), clYellow},
+        {TRect(), Rect(0, 24, 4, 28), clFuchsia},
+    };
+    const auto draw = [&](TCanvas* Canvas) {
+        HDC dc = Canvas->GetHandle();
+        for (const TStep& step : steps) {
+            SelectClipRgn(dc, nullptr);
+            if (step.Clip.Width() > 0)
+                IntersectClipRect(dc, step.Clip.Left, step.Clip.Top, step.Clip.Right,
+                                  step.Clip.Bottom);
+            Canvas->GetBrush()->SetColor(step.Color);
+            Canvas->FillRect(step.Fill);
+        }
+    };
+    auto direct = NewTestBitmap(60, 40);
+    draw(direct->GetCanvas());
+    TMetafile metafile;
+    metafile.SetWidth(60);
+    metafile.SetHeight(40);
+    {
+        TMetafileCanvas canvas(&metafile, nullptr);
+        draw(&canvas);
+    }
+    auto replayed = NewTestBitmap(60, 40);
+    replayed->GetCanvas()->Draw(0, 0, &metafile);
+    for (Integer y = 0; y < 40; ++y)
+        for (Integer x = 0; x < 60; ++x)
+            ASSERT_EQ(PixelOf(*replayed, x, y), PixelOf(*direct, x, y)) << x << "," << y;
+}
+
+// A page of text runs, as a grid prints them: each run kept its place, its
+// clip and the device context's set-up as commands of their own around it,
+// three to four times the text itself.
+TEST(MetafileTest, TextRunsRecordSmall)
+{
+    constexpr int Runs = 200;
+    const struct {
+        bool Clipped;
+        Int64 BytesPerRun;
+    } cases[] = {{false, 250}, {true, 400}};
+    for (const auto& c : cases) {
+        TMetafile metafile;
+        metafile.SetWidth(800);
+        metafile.SetHeight(1000);
+        {
+            TMetafileCanvas canvas(&metafile, nullptr);
+            canvas.GetBrush()->SetStyle(bsClear);
+            HDC dc = canvas.GetHandle();
+            HRGN page = CreateRectRgn(0, 0, 780, 980);
+            SelectClipRgn(dc, page);
+            DeleteObject(page);
+            for (int i = 0; i < Runs; ++i) {
+                const int x = 10 + 90 * (i % 8), y = 20 * (i / 8);
+                if (c.Clipped)
+                    canvas.TextRect(Rect(x, y, x + 85, y + 20), x + 2, y + 2, "1.2345");
+                else
+                    canvas.TextOut(x + 2, y + 2, "1.2345");
+            }
+        }
+        TMemoryStream stream;
+        metafile.SaveToStream(&stream);
+        EXPECT_LT(stream.GetSize(), Runs * c.BytesPerRun) << c.Clipped;
+
+        // The first row of runs is played back.
+        auto target = NewTestBitmap(800, 1000);
+        target->GetCanvas()->Draw(0, 0, &metafile);
+        bool inked = false;
+        for (Integer y = 0; y < 20; ++y)
+            inked = inked || RowOf(*target, y, clWhite).find('.') != std::string::npos;
+        EXPECT_TRUE(inked) << c.Clipped;
+    }
+}
+
 } // namespace
