@@ -100,39 +100,94 @@ void TDrawPanel::CreateParams(TCreateParams& Params)
     Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
 
+namespace {
+
+// Page images kept per panel, and the largest client a page image is kept
+// for (4 bytes a pixel: 8 MB; a page zoomed past it is played each time).
+constexpr std::size_t KeptPageImages = 2;
+constexpr Int64 LargestKeptPageImage = Int64(2) * 1024 * 1024;
+
+} // namespace
+
 // The recorded page's origin is the printable area's corner: the viewport
 // starts where the paper's unprintable margin ends.
-void TDrawPanel::Paint()
+void TDrawPanel::DrawPage(TCanvas* Canvas, TPrinterPreview* Recorder, Integer Page)
 {
-    TCanvas* canvas = GetCanvas();
     const TRect client = GetClientRect();
-    canvas->GetBrush()->SetColor(clWhite);
-    canvas->GetBrush()->SetStyle(bsSolid);
-    canvas->FillRect(client);
-    TPreviewBox* box = Box();
-    TPrinterPreview* recorder = box ? box->GetPrinter() : nullptr;
-    if (!recorder || client.Width() <= 0 || client.Height() <= 0)
-        return;
-    const Integer offsetX = recorder->PhysicalOffsetX();
-    const Integer offsetY = recorder->PhysicalOffsetY();
-    const Integer fullWidth = recorder->GetPageWidth() + 2 * offsetX;
-    const Integer fullHeight = recorder->GetPageHeight() + 2 * offsetY;
-    HDC dc = canvas->GetHandle();
+    Canvas->GetBrush()->SetColor(clWhite);
+    Canvas->GetBrush()->SetStyle(bsSolid);
+    Canvas->FillRect(client);
+    const Integer offsetX = Recorder->PhysicalOffsetX();
+    const Integer offsetY = Recorder->PhysicalOffsetY();
+    const Integer fullWidth = Recorder->GetPageWidth() + 2 * offsetX;
+    const Integer fullHeight = Recorder->GetPageHeight() + 2 * offsetY;
+    HDC dc = Canvas->GetHandle();
     const int savedDC = SaveDC(dc);
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExtEx(dc, fullWidth, fullHeight, nullptr);
     SetViewportExtEx(dc, client.Width(), client.Height(), nullptr);
     SetViewportOrgEx(dc, Integer(Int64(offsetX) * client.Width() / fullWidth),
                      Integer(Int64(offsetY) * client.Height() / fullHeight), nullptr);
-    canvas->GetFont()->SetPixelsPerInch(recorder->FontPixelsPerInch());
+    Canvas->GetFont()->SetPixelsPerInch(Recorder->FontPixelsPerInch());
     try {
-        if (box->GetPageCount() > 0)
-            recorder->DrawPage(this, canvas, box->GetPageIndex());
+        if (Page > 0)
+            Recorder->DrawPage(this, Canvas, Page);
     } catch (...) {
         RestoreDC(dc, savedDC);
         throw;
     }
     RestoreDC(dc, savedDC);
+}
+
+// A completed page is played once per size into an image of the panel,
+// which later paints copy; the page still being recorded is played each time.
+void TDrawPanel::Paint()
+{
+    TCanvas* canvas = GetCanvas();
+    const TRect client = GetClientRect();
+    TPreviewBox* box = Box();
+    TPrinterPreview* recorder = box ? box->GetPrinter() : nullptr;
+    if (!recorder || client.Width() <= 0 || client.Height() <= 0) {
+        canvas->GetBrush()->SetColor(clWhite);
+        canvas->GetBrush()->SetStyle(bsSolid);
+        canvas->FillRect(client);
+        return;
+    }
+    const Integer page = box->GetPageCount() > 0 ? box->GetPageIndex() : 0;
+    const bool complete = page > 0 && page <= recorder->GetPageCount() &&
+                          (!recorder->GetPrinting() || page < recorder->GetPageCount());
+    if (!complete || Int64(client.Width()) * client.Height() > LargestKeptPageImage) {
+        DrawPage(canvas, recorder, page);
+        return;
+    }
+    const std::vector<Integer> layout = {client.Width(),
+                                         client.Height(),
+                                         recorder->GetPageWidth(),
+                                         recorder->GetPageHeight(),
+                                         recorder->PhysicalOffsetX(),
+                                         recorder->PhysicalOffsetY(),
+                                         recorder->FontPixelsPerInch()};
+    const auto kept = std::find_if(FPageImages.begin(), FPageImages.end(), [&](const TPageImage& i) {
+        return i.Recorder == recorder && i.Document == recorder->GetDocumentNumber() &&
+               i.Page == page && i.Layout == layout;
+    });
+    if (kept != FPageImages.end()) {
+        std::rotate(FPageImages.begin(), kept, kept + 1);
+    } else {
+        TPageImage made;
+        made.Recorder = recorder;
+        made.Document = recorder->GetDocumentNumber();
+        made.Page = page;
+        made.Layout = layout;
+        made.Image = std::make_unique<TBitmap>();
+        made.Image->SetPixelFormat(pf32bit);
+        made.Image->SetSize(client.Width(), client.Height());
+        DrawPage(made.Image->GetCanvas(), recorder, page);
+        if (FPageImages.size() >= KeptPageImages)
+            FPageImages.pop_back();
+        FPageImages.insert(FPageImages.begin(), std::move(made));
+    }
+    canvas->Draw(0, 0, FPageImages.front().Image.get());
 }
 
 void TDrawPanel::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)

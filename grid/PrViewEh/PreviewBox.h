@@ -13,8 +13,10 @@
 
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/ScrollBox.h"
+#include "platform/graphics/Graphics.h"
 
 #include <memory>
+#include <vector>
 
 class TPrinterPreview;
 class TPreviewBox;
@@ -43,7 +45,19 @@ protected:
 
 private:
     TPreviewBox* Box() const;
+    void DrawPage(TCanvas* Canvas, TPrinterPreview* Recorder, Integer Page);
+
     TPoint FMousePos; // client position at the last button press
+    // The last pages played at this size, most recent first: turning back
+    // and forth copies them instead of playing them again.
+    struct TPageImage {
+        const TPrinterPreview* Recorder = nullptr;
+        Cardinal Document = 0;
+        Integer Page = 0;
+        std::vector<Integer> Layout; // client size, page size, offsets, font dpi
+        std::unique_ptr<TBitmap> Image;
+    };
+    std::vector<TPageImage> FPageImages;
 };
 
 class TPreviewBox : public TScrollBox {

@@ -162,6 +162,7 @@ void TPrinterPreview::BeginDoc()
 {
     FCanvas.reset();
     FPages.clear();
+    ++FDocumentNumber;
     FPages.push_back(std::make_unique<TMetafile>());
     MakePageCanvas();
     FPageNumber = 1;

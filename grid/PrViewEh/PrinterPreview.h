@@ -97,6 +97,8 @@ public:
     TNotifyEvent OnPrinterSetupChanged;
 
     Integer GetPageCount() const { return static_cast<Integer>(FPages.size()); }
+    // Counts the documents begun: a page's number and this name its drawing.
+    Cardinal GetDocumentNumber() const { return FDocumentNumber; }
     // Asks the box to show itself (its OnOpenPreviewer).
     void OpenPreview();
     // Plays page PageNumber (from 1) over the printable area at (0, 0) of
@@ -124,6 +126,7 @@ private:
     Integer FPageNumber = 0;                           // 1 after BeginDoc, -1 after EndDoc
     bool FAborted = false;
     bool FPrinting = false;
+    Cardinal FDocumentNumber = 0;
 };
 
 // Installs a printer as the global one (Printer()) and puts the previous

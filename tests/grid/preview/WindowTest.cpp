@@ -330,4 +330,49 @@ TEST_F(PreviewWindowTest, PrintableCornersLandPastThePhysicalOffsets)
     EXPECT_EQ(second->GetCanvas()->GetPixel(left + 1, top + 1), ColorToRGB(clBlack));
 }
 
+// Turning back shows a page as it was played, and a new recording is shown,
+// not the image of the page of the same number before it.
+TEST_F(PreviewWindowTest, TurningBackShowsThePageAsPlayedAndANewRecordingAnew)
+{
+    const auto recordSquare = [&](Integer Left) {
+        Recorder->BeginDoc();
+        for (Integer page = 1; page <= 2; ++page) {
+            Recorder->GetCanvas()->GetBrush()->SetColor(clBlack);
+            Recorder->GetCanvas()->FillRect(Rect(Left, 1000 * page, Left + 400, 1000 * page + 400));
+            if (page < 2)
+                Recorder->NewPage();
+        }
+        Recorder->EndDoc();
+        Box->SetPageIndex(1);
+        Harness.ProcessMessages();
+    };
+    const auto same = [](TBitmap* A, TBitmap* B) {
+        for (Integer y = 0; y < A->GetHeight(); ++y)
+            for (Integer x = 0; x < A->GetWidth(); ++x)
+                if (A->GetCanvas()->GetPixel(x, y) != B->GetCanvas()->GetPixel(x, y))
+                    return false;
+        return true;
+    };
+    recordSquare(200);
+    auto first = Harness.Capture(Panel);
+    Box->SetPageIndex(2);
+    Harness.ProcessMessages();
+    auto second = Harness.Capture(Panel);
+    EXPECT_FALSE(same(first.get(), second.get()));
+    Box->SetPageIndex(1);
+    Harness.ProcessMessages();
+    auto back = Harness.Capture(Panel);
+    EXPECT_TRUE(same(first.get(), back.get()));
+
+    recordSquare(2400);
+    auto rerecorded = Harness.Capture(Panel);
+    EXPECT_FALSE(same(first.get(), rerecorded.get()));
+    const Integer cw = Panel->GetClientWidth(), border = (Panel->GetWidth() - cw) / 2;
+    const Integer y = border + (150 + 1200) * Panel->GetClientHeight() / 7044;
+    EXPECT_EQ(rerecorded->GetCanvas()->GetPixel(border + (130 + 2600) * cw / 4936, y),
+              ColorToRGB(clBlack));
+    EXPECT_EQ(rerecorded->GetCanvas()->GetPixel(border + (130 + 400) * cw / 4936, y),
+              ColorToRGB(clWhite));
+}
+
 } // namespace
