@@ -147,23 +147,11 @@ public:
     void drawPoints(const QPoint* Points, int Count) override { Sync().drawPoints(Points, Count); }
     void drawPolygon(const QPointF* Points, int Count, PolygonDrawMode Mode) override
     {
-        QPainter& p = Sync();
-        switch (Mode) {
-        case PolylineMode: p.drawPolyline(Points, Count); break;
-        case ConvexMode: p.drawConvexPolygon(Points, Count); break;
-        case WindingMode: p.drawPolygon(Points, Count, Qt::WindingFill); break;
-        default: p.drawPolygon(Points, Count, Qt::OddEvenFill); break;
-        }
+        Polygon(Points, Count, Mode);
     }
     void drawPolygon(const QPoint* Points, int Count, PolygonDrawMode Mode) override
     {
-        QPainter& p = Sync();
-        switch (Mode) {
-        case PolylineMode: p.drawPolyline(Points, Count); break;
-        case ConvexMode: p.drawConvexPolygon(Points, Count); break;
-        case WindingMode: p.drawPolygon(Points, Count, Qt::WindingFill); break;
-        default: p.drawPolygon(Points, Count, Qt::OddEvenFill); break;
-        }
+        Polygon(Points, Count, Mode);
     }
     void drawPixmap(const QRectF& Rect, const QPixmap& Pixmap, const QRectF& Source) override
     {
@@ -193,6 +181,17 @@ public:
     }
 
 private:
+    template <class TVertex> void Polygon(const TVertex* Points, int Count, PolygonDrawMode Mode)
+    {
+        QPainter& p = Sync();
+        switch (Mode) {
+        case PolylineMode: p.drawPolyline(Points, Count); break;
+        case ConvexMode: p.drawConvexPolygon(Points, Count); break;
+        case WindingMode: p.drawPolygon(Points, Count, Qt::WindingFill); break;
+        default: p.drawPolygon(Points, Count, Qt::OddEvenFill); break;
+        }
+    }
+
     void Clip(Qt::ClipOperation Operation, const QRegion* Region, const QPainterPath* Path)
     {
         if (Operation == Qt::NoClip) {
