@@ -238,11 +238,13 @@ TEST_F(Hints, WhatShowsOverACellAndWhen)
         }
         Harness.Advance(c.Pause > 10 ? 1 : c.Pause);
         EXPECT_EQ(Shown(), c.Text);
-        if (*c.Text)
+        if (*c.Text) {
             EXPECT_EQ(ShownAsTip(), c.Tip);
-        if (ShownAsTip()) // in the font of the cell, title or footer under the pointer
+        }
+        if (ShownAsTip()) { // in the font of the cell, title or footer under the pointer
             EXPECT_EQ(ActiveHintWindow()->GetCanvas()->GetFont()->GetStyle(),
                       Cell(p)->GetStyle());
+        }
         Shift = TShiftState{};
     }
 }
