@@ -335,9 +335,12 @@ bool ADORowIdOf(const TBookmark& bookmark, Int64& rowId)
 } // namespace
 
 // One record buffer: the row's values (and rowid), which columns were
-// written since it was read, and where it stands.
+// written since it was read, and where it stands. A row copied from a block
+// of a few columns holds only those (Read); it is made whole, the other
+// columns read then, before anything but a read of a column it holds.
 struct TADOTable::TRecord {
     TSqliteRow Row;
+    std::shared_ptr<const TSqliteColumnSet> Read;
     std::vector<bool> Changed;
     TBookmarkFlag Flag = bfCurrent;
 };
@@ -543,10 +546,15 @@ TGetResult TADOTable::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoC
         break;
     }
     TRecord& record = RecordOf(Buffer);
-    if (FView)
+    if (FView) {
         FTable->ReadRow(FView->RowIdAt(FCursor), record.Row);
-    else
-        record.Row = FTable->Row(FCursor); // reuses the buffer's storage
+        record.Read.reset();
+    } else {
+        const TSqliteTable::TRowAsRead read = FTable->RowAsRead(FCursor);
+        record.Row = read.Row; // reuses the buffer's storage
+        if (record.Read != read.Read)
+            record.Read = read.Read;
+    }
     record.Changed.assign(FTable->Columns().size(), false);
     record.Flag = bfCurrent;
     return grOK;
@@ -557,25 +565,55 @@ void TADOTable::InternalInitRecord(TRecordBuffer Buffer)
     TRecord& record = RecordOf(Buffer);
     const Integer columns = static_cast<Integer>(Table().Columns().size());
     record.Row = TSqliteRow(columns);
+    record.Read.reset();
     record.Changed.assign(static_cast<std::size_t>(columns), false);
 }
 
-bool TADOTable::GetFieldData(TField* Field, void* Buffer)
+TSqliteRow& TADOTable::WholeRow(TRecord& Record) const
+{
+    if (Record.Read) {
+        TSqliteRow whole;
+        whole.Widen(Record.Row, Record.Read->Columns, static_cast<Integer>(FTable->Columns().size()));
+        Record.Row = std::move(whole);
+        Record.Read.reset();
+    }
+    return Record.Row;
+}
+
+const TSqliteRow* TADOTable::CellOf(TField* Field, Integer& Cell)
 {
     const TRecordBuffer active = GetActiveRecordBuffer();
     const Integer column = ColumnOf(Field);
     if (!active || column < 0)
-        return false;
-    TSqliteRow& row = RecordOf(active).Row;
-    if (column >= row.ColumnCount())
-        return false;
-    if (row.IsAbsent(column))
-        FTable->FillAbsent(row);
+        return nullptr;
+    TRecord& record = RecordOf(active);
     FTable->UseColumn(column);
-    if (row.IsNull(column))
+    if (record.Read) {
+        Cell = record.Read->Slots[static_cast<std::size_t>(column)];
+        if (Cell >= 0)
+            return &record.Row;
+        WholeRow(record);
+    }
+    TSqliteRow& row = record.Row;
+    if (column >= row.ColumnCount())
+        return nullptr;
+    if (row.IsAbsent(column)) {
+        FTable->FillAbsent(row);
+        FTable->UseColumn(column);
+    }
+    Cell = column;
+    return &row;
+}
+
+bool TADOTable::GetFieldData(TField* Field, void* Buffer)
+{
+    Integer column = -1;
+    const TSqliteRow* read = CellOf(Field, column);
+    if (!read || read->IsNull(column))
         return false;
     if (!Buffer)
         return true;
+    const TSqliteRow& row = *read;
     switch (NativeKindOf(Field->GetDataType())) {
     case TNativeKind::Text:
         *static_cast<String*>(Buffer) = ADOCellText(row, column);
@@ -620,10 +658,11 @@ bool TADOTable::GetFieldData(TField* Field, void* Buffer)
 
 bool TADOTable::GetFieldStoredText(TField* Field, String& Text)
 {
-    // GetFieldData without a buffer converts nothing: is there a value?
-    if (!GetFieldData(Field, nullptr))
+    Integer column = -1;
+    const TSqliteRow* row = CellOf(Field, column);
+    if (!row || row->IsNull(column))
         return false;
-    Text = ADOCellText(RecordOf(GetActiveRecordBuffer()).Row, ColumnOf(Field));
+    Text = ADOCellText(*row, column);
     return true;
 }
 
@@ -637,10 +676,11 @@ void TADOTable::SetFieldData(TField* Field, const void* Buffer)
     if (GetState() == dsEdit && FTable->Columns()[static_cast<std::size_t>(column)].RowIdAlias)
         DatabaseErrorFmt(SFieldReadOnly, {Field->GetFieldName()}, this);
     TRecord& record = RecordOf(active);
+    TSqliteRow& row = WholeRow(record);
     if (Buffer)
-        ADOStoreNative(record.Row, column, Field->GetDataType(), Buffer);
+        ADOStoreNative(row, column, Field->GetDataType(), Buffer);
     else
-        record.Row.SetNull(column);
+        row.SetNull(column);
     record.Changed[static_cast<std::size_t>(column)] = true;
 }
 
@@ -653,6 +693,7 @@ void TADOTable::InternalPost()
         return;
     }
     TRecord& record = RecordOf(GetActiveRecordBuffer());
+    WholeRow(record);
     if (record.Row.HasAbsent())
         Table().FillAbsent(record.Row); // the row is cached whole again after the write
     const bool filtering = IsFiltering();
@@ -670,6 +711,7 @@ void TADOTable::InternalAddRecord(TRecordBuffer Buffer, bool /*Append*/)
     // Rows stand in rowid order, so a new row goes where its rowid puts it:
     // at the end, whether it was appended or inserted.
     TRecord& record = RecordOf(Buffer);
+    WholeRow(record);
     FCursor = Table().Insert(record.Row, record.Changed);
     record.Changed.assign(record.Changed.size(), false);
     record.Flag = bfCurrent;
@@ -761,6 +803,7 @@ std::unique_ptr<TSqliteFilteredRows> TADOTable::MakeView()
         return RecordPassesFilter([&row](TRecordBuffer Buffer) {
             TRecord& record = RecordOf(Buffer);
             record.Row = row;
+            record.Read.reset();
             record.Changed.assign(static_cast<std::size_t>(row.ColumnCount()), false);
             record.Flag = bfCurrent;
         });

@@ -43,6 +43,7 @@
 #include <memory>
 
 class TSqliteTable;
+class TSqliteRow;
 class TSqliteFilteredRows;
 
 STATION_ENUM(TCursorType, ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic)
@@ -131,6 +132,11 @@ private:
     TSqliteTable& Table() const;
     // The column of a data field, -1 for none.
     Integer ColumnOf(const TField* Field) const;
+    // The active record's row and the cell of the field in it (a column the
+    // record lacks is read first); nil for no cell.
+    const TSqliteRow* CellOf(TField* Field, Integer& Cell);
+    // The record's row with every column (absent ones still to be read).
+    TSqliteRow& WholeRow(TRecord& Record) const;
     // The connection rolled back: the rows may have changed under the table.
     void ConnectionRolledBack();
     // The passing rows while filtering (made when first asked for).

@@ -141,12 +141,8 @@ void TSqliteRow::SetBlob(Integer column, std::string_view bytes)
 }
 
 void TSqliteRow::Load(const TSqliteStatement& statement, Integer first, Integer count,
-                      const TSqliteAffinity* affinities, const std::vector<Integer>* read)
+                      const TSqliteAffinity* affinities)
 {
-    if (read) {
-        LoadSome(statement, first, count, affinities, *read);
-        return;
-    }
     // One pass, appending to the storage the row already has (a cached row
     // or a record buffer is loaded over and over, so this rarely allocates).
     const Integer available = std::max(0, std::min(count, statement.ColumnCount() - first));
@@ -163,35 +159,44 @@ void TSqliteRow::Load(const TSqliteStatement& statement, Integer first, Integer 
     }
 }
 
-void TSqliteRow::LoadSome(const TSqliteStatement& statement, Integer first, Integer count,
-                          const TSqliteAffinity* affinities, const std::vector<Integer>& read)
+void TSqliteRow::Widen(const TSqliteRow& narrow, const std::vector<Integer>& columns, Integer count)
 {
-    // The columns not read cost a byte and an end offset each: the header
+    // The columns not held cost a byte and an end offset each: the header
     // starts as all absent and the ends are filled a run at a time.
+    FRowId = narrow.FRowId;
     FColumns = count;
     FBytes.assign(DataStart(), '\0');
     std::memset(FBytes.data(), skAbsent, static_cast<std::size_t>(count));
-    const auto fillEnds = [&](Integer from, Integer to, Cardinal end) {
-        char* ends = FBytes.data() + count;
-        for (Integer c = from; c < to; ++c)
-            std::memcpy(ends + static_cast<std::size_t>(c) * 4, &end, 4);
-    };
+    FBytes.append(narrow.FBytes, narrow.DataStart());
+    char* ends = FBytes.data() + count;
     Integer done = 0;
     Cardinal end = 0;
-    const Integer available = statement.ColumnCount() - first;
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        const Integer c = read[i];
-        fillEnds(done, c, end);
-        if (static_cast<Integer>(i) < available)
-            LoadCell(statement, first + static_cast<Integer>(i), c,
-                     affinities ? affinities[c] : TSqliteAffinity::Blob);
-        else
-            FBytes[static_cast<std::size_t>(c)] = skNull;
-        end = static_cast<Cardinal>(FBytes.size() - DataStart());
-        fillEnds(c, c + 1, end);
+    for (std::size_t i = 0; i < columns.size() && i < static_cast<std::size_t>(narrow.FColumns); ++i) {
+        const Integer c = columns[i];
+        for (; done < c; ++done)
+            std::memcpy(ends + static_cast<std::size_t>(done) * 4, &end, 4);
+        FBytes[static_cast<std::size_t>(c)] = static_cast<char>(narrow.Kind(static_cast<Integer>(i)));
+        end = narrow.End(static_cast<Integer>(i));
+        std::memcpy(ends + static_cast<std::size_t>(c) * 4, &end, 4);
         done = c + 1;
     }
-    fillEnds(done, count, end);
+    for (; done < count; ++done)
+        std::memcpy(ends + static_cast<std::size_t>(done) * 4, &end, 4);
+}
+
+void TSqliteRow::Project(const TSqliteRow& wide, const std::vector<Integer>& columns)
+{
+    FRowId = wide.FRowId;
+    FColumns = static_cast<Integer>(columns.size());
+    FBytes.assign(DataStart(), '\0');
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Integer c = columns[i];
+        const Cardinal begin = wide.Begin(c);
+        FBytes.append(wide.FBytes, wide.DataStart() + begin, wide.End(c) - begin);
+        FBytes[i] = static_cast<char>(wide.Kind(c));
+        const Cardinal end = static_cast<Cardinal>(FBytes.size() - DataStart());
+        std::memcpy(FBytes.data() + FColumns + i * 4, &end, 4);
+    }
 }
 
 // Appends the value of statement column `column` as cell `c` and sets its
@@ -960,11 +965,20 @@ TSqliteStatement& TSqliteTable::StatementFor(std::unique_ptr<TSqliteStatement>& 
 
 const TSqliteRow& TSqliteTable::Row(Integer position)
 {
+    const TRowAsRead read = RowAsRead(position);
+    if (!read.Read)
+        return read.Row;
+    FWideRow.Widen(read.Row, read.Read->Columns, static_cast<Integer>(FColumns.size()));
+    return FWideRow;
+}
+
+TSqliteTable::TRowAsRead TSqliteTable::RowAsRead(Integer position)
+{
     if (!HasRow(position))
         throw EListError(Format("List index out of bounds (%d)", {position}));
     TRowBlock& block = FetchBlock(position);
     FLastPosition = position;
-    return block.Rows[static_cast<std::size_t>(position - block.First)];
+    return {block.Rows[static_cast<std::size_t>(position - block.First)], block.Read};
 }
 
 TSqliteTable::TRowBlock& TSqliteTable::FetchBlock(Integer position)
@@ -1018,8 +1032,14 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
     // loaded over, keeping their storage.
     block.First = first;
     block.Rows.resize(static_cast<std::size_t>(last - first + 1));
-    const Integer columns = static_cast<Integer>(FColumns.size());
     TSqliteStatement& select = RangeStatement();
+    // A block of a few columns keeps only them: a row copied out of it costs
+    // what was read, not a header for every column.
+    block.Read = FRangeRead;
+    const Integer columns =
+        FRangeRead ? static_cast<Integer>(FRangeRead->Columns.size()) : static_cast<Integer>(FColumns.size());
+    const TSqliteAffinity* affinities =
+        FRangeRead ? FRangeRead->Affinities.data() : FAffinities.data();
     try {
         Integer position = first;
         Int64 expected = FRowIds.At(position);
@@ -1029,7 +1049,10 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
         };
         const auto addMissing = [&] {
             TSqliteRow& row = block.Rows[static_cast<std::size_t>(position - first)];
-            row = FMissingRow;
+            if (FRangeRead)
+                row.Project(FMissingRow, FRangeRead->Columns);
+            else
+                row = FMissingRow;
             row.SetRowId(expected);
             next();
         };
@@ -1053,7 +1076,7 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
             if (!map.empty())
                 SqliteLoadMapped(row, select, map);
             else
-                row.Load(select, 1, columns, FAffinities.data(), FRangeAll ? nullptr : &FRangeRead);
+                row.Load(select, 1, columns, affinities);
             row.SetRowId(rowId);
             next();
         }
@@ -1107,10 +1130,18 @@ TSqliteStatement& TSqliteTable::RangeStatement()
     FRangeStatement = std::make_unique<TSqliteStatement>(FDatabase, RangeSql(all ? "*" : names.substr(2)));
     FRangeColumns = FReadColumns;
     FRangeAll = all;
-    FRangeRead.clear();
-    for (std::size_t i = 0; i < FColumns.size(); ++i)
-        if (FReadColumns[i])
-            FRangeRead.push_back(static_cast<Integer>(i));
+    FRangeRead.reset();
+    if (!all) {
+        auto read = std::make_shared<TSqliteColumnSet>();
+        read->Slots.assign(FColumns.size(), -1);
+        for (std::size_t i = 0; i < FColumns.size(); ++i)
+            if (FReadColumns[i]) {
+                read->Slots[i] = static_cast<Integer>(read->Columns.size());
+                read->Columns.push_back(static_cast<Integer>(i));
+                read->Affinities.push_back(FAffinities[i]);
+            }
+        FRangeRead = std::move(read);
+    }
     return *FRangeStatement;
 }
 
@@ -1247,7 +1278,9 @@ Integer TSqliteTable::Insert(TSqliteRow& values, const std::vector<bool>& assign
         const bool inside = position >= block.First && position < block.First + size;
         const bool atEnd = size > 0 && position == block.First + size && size < BlockRows;
         if (inside || atEnd) {
-            block.Rows.insert(block.Rows.begin() + (position - block.First), values);
+            const auto at = block.Rows.insert(block.Rows.begin() + (position - block.First), values);
+            if (block.Read)
+                at->Project(values, block.Read->Columns);
             // Keep blocks small: what falls off the end is read again when needed.
             if (block.Rows.size() > static_cast<std::size_t>(2 * BlockRows))
                 block.Rows.resize(static_cast<std::size_t>(2 * BlockRows));
@@ -1280,10 +1313,16 @@ void TSqliteTable::Update(Integer position, TSqliteRow& values, const std::vecto
             throw;
         }
     }
-    for (TRowBlock& block : FBlocks)
-        if (position >= block.First &&
-            position < block.First + static_cast<Integer>(block.Rows.size()))
-            block.Rows[static_cast<std::size_t>(position - block.First)] = values;
+    for (TRowBlock& block : FBlocks) {
+        if (position < block.First ||
+            position >= block.First + static_cast<Integer>(block.Rows.size()))
+            continue;
+        TSqliteRow& cached = block.Rows[static_cast<std::size_t>(position - block.First)];
+        if (block.Read)
+            cached.Project(values, block.Read->Columns);
+        else
+            cached = values;
+    }
 }
 
 void TSqliteTable::Delete(Integer position)

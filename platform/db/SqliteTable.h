@@ -72,11 +72,13 @@ public:
 
     // Columns first .. first + count - 1 of the statement's current row;
     // `affinities` (one per column, optional) lets TEXT columns be read faster.
-    // With `read` (ascending columns) the statement holds only those columns,
-    // in order, and the others are skAbsent.
     void Load(const TSqliteStatement& statement, Integer first, Integer count,
-              const TSqliteAffinity* affinities = nullptr,
-              const std::vector<Integer>* read = nullptr);
+              const TSqliteAffinity* affinities = nullptr);
+    // A row of `count` columns from `narrow`, which holds only `columns`
+    // (ascending) in order: the others are skAbsent.
+    void Widen(const TSqliteRow& narrow, const std::vector<Integer>& columns, Integer count);
+    // Only `columns` (ascending) of `wide`, in order.
+    void Project(const TSqliteRow& wide, const std::vector<Integer>& columns);
 
     friend bool operator==(const TSqliteRow&, const TSqliteRow&) = default;
     // Heap bytes held (none while the packed row fits the string's own buffer).
@@ -87,8 +89,6 @@ private:
     Cardinal End(Integer column) const;
     Cardinal Begin(Integer column) const { return column == 0 ? 0 : End(column - 1); }
     void SetCell(Integer column, TSqliteCellKind kind, std::string_view data);
-    void LoadSome(const TSqliteStatement& statement, Integer first, Integer count,
-                  const TSqliteAffinity* affinities, const std::vector<Integer>& read);
     void LoadCell(const TSqliteStatement& statement, Integer column, Integer c,
                   TSqliteAffinity affinity);
 
@@ -172,6 +172,14 @@ struct TSqliteColumn {
     bool Generated = false;  // GENERATED ALWAYS AS (...): computed, never written
 };
 
+// The columns a narrow row holds (TSqliteRow::Widen): ascending, with their
+// affinities, and each table column's place among them (-1: not held).
+struct TSqliteColumnSet {
+    std::vector<Integer> Columns;
+    std::vector<TSqliteAffinity> Affinities;
+    std::vector<Integer> Slots;
+};
+
 // A REAL as its text reads ("%.15g").
 String SqliteFloatText(double value);
 
@@ -226,6 +234,14 @@ public:
     // Nulls. Rows are read with the columns used since the last read (all at
     // first): a column left out is skAbsent until FillAbsent.
     const TSqliteRow& Row(Integer position);
+    // The same row as its block holds it: whole (Read null) or narrow, only
+    // the columns of Read in order. A walk that copies rows out copies only
+    // what was read.
+    struct TRowAsRead {
+        const TSqliteRow& Row;
+        const std::shared_ptr<const TSqliteColumnSet>& Read;
+    };
+    TRowAsRead RowAsRead(Integer position);
     // A column of a row was asked for: the next rows are read with it.
     void UseColumn(Integer column)
     {
@@ -278,7 +294,8 @@ public:
 private:
     struct TRowBlock {
         Integer First = 0; // position of Rows[0]
-        std::vector<TSqliteRow> Rows;
+        std::vector<TSqliteRow> Rows; // narrow when Read is set
+        std::shared_ptr<const TSqliteColumnSet> Read;
         UInt64 LastUse = 0;
     };
 
@@ -327,7 +344,8 @@ private:
     std::optional<bool> FRowsChangeBehind; // triggers or generated columns: always read rows back
     std::unique_ptr<TSqliteStatement> FRangeStatement;
     std::vector<bool> FRangeColumns;  // the columns FRangeStatement reads
-    std::vector<Integer> FRangeRead;  // the same as a list
+    std::shared_ptr<const TSqliteColumnSet> FRangeRead; // the same as a set (null: every column)
+    TSqliteRow FWideRow;              // Row() of a narrow block's row
     bool FRangeAll = true;            // ... which is every column
     std::vector<bool> FReadColumns;   // the columns blocks are read with
     std::vector<bool> FUsedColumns;   // the columns asked for since the last block read
