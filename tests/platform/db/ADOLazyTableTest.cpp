@@ -8,9 +8,11 @@
 
 #include "ADOTestFiles.h"
 #include "platform/classes/StreamingText.h"
+#include "DataSetTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -317,6 +319,142 @@ TEST_F(ADOLazyTableTest, TheDatasetBrowsesTheFrontAndFindsTheEnd)
     table->First();
     table->MoveBy(4);
     EXPECT_EQ(N(table), 5);
+}
+
+// A row of a few columns made whole and back keeps every value it holds,
+// whatever its kind and wherever the held columns stand.
+TEST(ADONarrowRowTest, WidenAndProjectKeepTheHeldValues)
+{
+    TSqliteRow whole(6);
+    whole.SetRowId(42);
+    whole.SetInt64(0, -7);
+    whole.SetText(1, "text");
+    whole.SetDouble(3, 2.5);
+    whole.SetBlob(4, std::string("b\0y", 3));
+    const std::vector<std::vector<Integer>> sets = {{0}, {5}, {1, 4}, {0, 2, 3}, {0, 1, 2, 3, 4, 5}};
+    for (const std::vector<Integer>& columns : sets) {
+        SCOPED_TRACE(testing::PrintToString(columns));
+        TSqliteRow narrow;
+        narrow.Project(whole, columns);
+        ASSERT_EQ(narrow.ColumnCount(), static_cast<Integer>(columns.size()));
+        TSqliteRow wide;
+        wide.Widen(narrow, columns, 6);
+        EXPECT_EQ(wide.GetRowId(), 42);
+        for (Integer c = 0; c < 6; ++c) {
+            const bool held = std::find(columns.begin(), columns.end(), c) != columns.end();
+            EXPECT_EQ(wide.IsAbsent(c), !held) << c;
+            if (held) {
+                EXPECT_EQ(wide.Kind(c), whole.Kind(c)) << c;
+                EXPECT_EQ(wide.AsInt64(c), whole.AsInt64(c)) << c;
+                EXPECT_EQ(wide.AsDouble(c), whole.AsDouble(c)) << c;
+                EXPECT_EQ(wide.Bytes(c), whole.Bytes(c)) << c;
+            }
+        }
+        TSqliteRow back;
+        back.Project(wide, columns);
+        EXPECT_EQ(back, narrow);
+    }
+}
+
+// A walk that reads S copies only S into its records: every other field of
+// a record read later, after whatever happened since, is that record's own.
+TEST_F(ADOLazyTableTest, AFieldReadLaterIsTheRecordsOwn)
+{
+    struct TCase {
+        const char* Name;
+        // Runs after the walk has stopped on N = 3000; answers the N of the
+        // record that is then current.
+        std::function<Integer(TADOTable*, TRecordingLink&)> Then;
+    };
+    // S, the second column: a record holding S alone holds it in its first cell.
+    const auto walk = [](TADOTable* table, int records) {
+        for (int i = 0; i < records; ++i, table->Next())
+            table->FieldByName("S")->GetAsString();
+    };
+    const TCase cases[] = {
+        {"records of the window, the cursor elsewhere",
+         [](TADOTable* table, TRecordingLink& link) {
+             const Integer first = N(table) - link.GetActiveRecord();
+             for (Integer r = 0; r < link.GetRecordCount(); ++r) {
+                 link.SetActiveRecord(r);
+                 EXPECT_EQ(table->FieldByName("S")->GetAsString(),
+                           "row " + std::to_string(first + r));
+             }
+             link.SetActiveRecord(1);
+             return first + 1;
+         }},
+        {"the row moved on and back",
+         [walk](TADOTable* table, TRecordingLink&) {
+             walk(table, 5000);
+             table->MoveBy(-4999);
+             return N(table);
+         }},
+        {"a bookmark", [walk](TADOTable* table, TRecordingLink&) {
+             const TBookmark mark = table->GetBookmark();
+             walk(table, 3000);
+             table->GotoBookmark(mark);
+             return 3000;
+         }},
+        {"Locate", [](TADOTable* table, TRecordingLink&) {
+             EXPECT_TRUE(table->Locate("N", Variant(12345), {}));
+             return 12345;
+         }},
+        {"an edit of N posted", [this](TADOTable* table, TRecordingLink&) {
+             table->Edit();
+             table->FieldByName("N")->SetAsInteger(-3000);
+             table->Post();
+             EXPECT_EQ(ADORawColumn(FFile, "SELECT S || N FROM T WHERE rowid = 3000"),
+                       "row 3000-3000");
+             return -3000;
+         }},
+        {"an edit cancelled", [](TADOTable* table, TRecordingLink&) {
+             table->Edit();
+             table->FieldByName("N")->SetAsInteger(7);
+             table->Cancel();
+             return 3000;
+         }},
+        {"a filter", [walk](TADOTable* table, TRecordingLink&) {
+             table->SetFilter("N > 4000");
+             table->SetFiltered(true);
+             walk(table, 300);
+             EXPECT_EQ(N(table), 4301);
+             return 4301;
+         }},
+        {"a filter taken off", [walk](TADOTable* table, TRecordingLink&) {
+             table->SetFilter("N > 4000");
+             table->SetFiltered(true);
+             walk(table, 300);
+             table->SetFiltered(false);
+             walk(table, 3000);
+             return N(table);
+         }},
+        {"Refresh", [](TADOTable* table, TRecordingLink&) {
+             table->Refresh();
+             return 3000;
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FFile = MakeFile(String(c.Name) + ".db");
+        TADOTable* table = OpenTable();
+        auto* source = new TDataSource(&FOwner);
+        source->SetDataSet(table);
+        TRecordingLink link;
+        link.SetBufferCount(5);
+        link.SetDataSource(source);
+        walk(table, 2999);
+        ASSERT_EQ(N(table), 3000);
+        const Integer n = c.Then(table, link);
+        const Integer row = n < 0 ? -n : n;
+        EXPECT_EQ(N(table), n);
+        EXPECT_EQ(table->FieldByName("S")->GetAsString(), "row " + std::to_string(row));
+        EXPECT_EQ(N(table), n) << "N again, after S";
+        table->Next();
+        EXPECT_EQ(table->FieldByName("S")->GetAsString(), "row " + std::to_string(row + 1));
+        EXPECT_EQ(N(table), row + 1);
+        link.SetDataSource(nullptr);
+        table->Close();
+    }
 }
 
 } // namespace
