@@ -14,6 +14,13 @@ constexpr Int64 SumOneRecord = 10000; // a count of one, in 1/10000
 // nearest(x): the fixed-point value closest to x counts of 1/10000.
 Currency SumNearest(Extended Scaled)
 {
+    // A whole number of 1/10000 (every sum of integers) is its own nearest;
+    // the scan takes this step per record.
+    if (Scaled > -9.2e18L && Scaled < 9.2e18L) {
+        const Int64 whole = static_cast<Int64>(Scaled);
+        if (static_cast<Extended>(whole) == Scaled)
+            return Currency::FromRaw(whole);
+    }
     return Currency::FromRaw(Round(Scaled));
 }
 

@@ -275,8 +275,13 @@ void TSqliteRowIds::Clear()
 
 std::pair<std::size_t, std::size_t> TSqliteRowIds::Locate(Integer position) const
 {
+    // Walks ask for neighbouring positions: the chunk of the last answer first.
+    if (FHint < FChunks.size() && FHint < FStarts.size() && position >= FStarts[FHint] &&
+        position - FStarts[FHint] < FChunks[FHint].Size)
+        return {FHint, static_cast<std::size_t>(position - FStarts[FHint])};
     const auto after = std::upper_bound(FStarts.begin(), FStarts.end(), position);
     const std::size_t chunk = static_cast<std::size_t>(after - FStarts.begin()) - 1;
+    FHint = chunk;
     return {chunk, static_cast<std::size_t>(position - FStarts[chunk])};
 }
 

@@ -140,6 +140,7 @@ private:
     std::vector<TChunk> FChunks;
     std::vector<Integer> FStarts; // position of each chunk's first rowid
     Integer FCount = 0;
+    mutable std::size_t FHint = 0; // the chunk Locate found last
 };
 
 // What a column's declared type says, by SQLite's affinity rules refined by
