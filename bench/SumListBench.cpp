@@ -11,9 +11,9 @@
 //   sumlist   RecalcAll of a goSum, a goAvg and a goCount item
 //
 // "vs_sqlite" is the sum list's time over the peer's, "vs_loop" over the hand
-// loop's. The peer reads one column; the dataset loads every column of each
-// row it passes, which is where most of the difference lies. Run a Release
-// build:
+// loop's. Both sides read one column (the dataset's blocks and record
+// buffers hold only the columns a walk reads); what is left on our side is
+// the dataset's record-by-record walk. Run a Release build:
 //   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTATION_BENCH=ON
 //   cmake --build build-bench --target bench_sumlist && build-bench/bench/bench_sumlist
 
