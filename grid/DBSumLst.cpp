@@ -4,6 +4,7 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -14,13 +15,6 @@ constexpr Int64 SumOneRecord = 10000; // a count of one, in 1/10000
 // nearest(x): the fixed-point value closest to x counts of 1/10000.
 Currency SumNearest(Extended Scaled)
 {
-    // A whole number of 1/10000 (every sum of integers) is its own nearest;
-    // the scan takes this step per record.
-    if (Scaled > -9.2e18L && Scaled < 9.2e18L) {
-        const Int64 whole = static_cast<Int64>(Scaled);
-        if (static_cast<Extended>(whole) == Scaled)
-            return Currency::FromRaw(whole);
-    }
     return Currency::FromRaw(Round(Scaled));
 }
 
@@ -407,13 +401,31 @@ struct TSumFieldReading {
         }
         return Null;
     }
+    bool Whole = false;     // the value is a whole number: WholeScaled holds Scaled
+    Int64 WholeScaled = 0;
+
     Extended Value(Int64 Record)
     {
         if (ValueRecord != Record) {
-            Scaled = SumScaled(Field);
+            const double value = Field->GetAsFloat();
+            Scaled = static_cast<Extended>(value) * SumOneRecord;
+            // Below 1e14 a whole value times 10000 is exact in an Int64 too.
+            Whole = std::fabs(value) < 1e14 && value == std::trunc(value);
+            WholeScaled = Whole ? static_cast<Int64>(value) * SumOneRecord : 0;
             ValueRecord = Record;
         }
         return Scaled;
+    }
+    // Accumulator + value, to the nearest 1/10000: for a whole value the
+    // sum of two Int64s, which is what the rounding of their exact sum
+    // gives (an overflow takes the rounding's path and its range error).
+    Currency Add(Int64 Record, Currency Accumulator)
+    {
+        const Extended value = Value(Record);
+        Int64 total = 0;
+        if (Whole && !__builtin_add_overflow(Accumulator.Value, WholeScaled, &total))
+            return Currency::FromRaw(total);
+        return SumNearest(value + Accumulator.Value);
     }
 };
 
@@ -459,12 +471,12 @@ void TDBSumListProducer::ScanDataSet()
                 switch (sum.FGroupOperation) {
                 case goSum:
                     if (!field->IsNull(record))
-                        sum.FSumValue = SumNearest(field->Value(record) + sum.FSumValue.Value);
+                        sum.FSumValue = field->Add(record, sum.FSumValue);
                     break;
                 case goAvg:
                     if (!field->IsNull(record)) {
                         ++sum.FNotNullCount;
-                        sum.FAvgSum = SumNearest(field->Value(record) + sum.FAvgSum.Value);
+                        sum.FAvgSum = field->Add(record, sum.FAvgSum);
                     }
                     break;
                 case goCount:

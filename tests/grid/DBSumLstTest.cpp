@@ -280,6 +280,8 @@ TEST_F(SumListTest, FixedPointStepsRoundToTheNearestTenThousandthHalvesToEven)
         {{0.0001, 0}, 1, 0},                 // average 0.5 -> 0
         {{0.0003, 0}, 3, 2},                 // 1.5 -> 2
         {{0.0005, 0}, 5, 2},                 // 2.5 -> 2
+        {{1, 2.5, -3}, 5000, 1667},          // whole and fractional values mixed
+        {{3, 0.00005, 2}, 50000, 16667},     // 30000.5 -> 30000 between whole steps
         {{-0.0005, 0}, -5, -2},              // -2.5 -> -2
     };
     for (const TCase& c : cases) {
@@ -309,6 +311,13 @@ TEST_F(SumListTest, FixedPointStepsRoundToTheNearestTenThousandthHalvesToEven)
     Table->Delete();
     Sums->SetActive(true);
     EXPECT_EQ(SumAmount->GetSumValue().Value, -5);
+
+    // Whole values whose sum leaves Int64 raise as well.
+    Sums->SetActive(false);
+    Table->EmptyDataSet();
+    for (Integer i = 1; i <= 10; ++i)
+        Table->AppendRecord({i, 99999999999999.0, Null()});
+    EXPECT_THROW(Sums->SetActive(true), EInvalidOp);
 }
 
 // The scan runs with the controls disabled: a link hears one change, not
