@@ -9,8 +9,8 @@
 // blocks of consecutive rows by a rowid range scan and kept in a small cache
 // of recently used blocks, so scrolling reads the file sequentially and
 // memory stays flat however long the table is. A block is read with only
-// the columns used since the last one (all at first), so a walk that reads
-// one field reads one column. The count can be taken in steps, on another
+// the columns used since the last one (all at first), and keeps only them,
+// so a walk that reads one field reads and copies one column. The count can be taken in steps, on another
 // thread where it can (ReadRowIdsStep). Every Insert, Update and
 // Delete is one SQL statement in autocommit, one transaction each (or part of
 // the connection's explicit transaction when one is open), and keeps the
