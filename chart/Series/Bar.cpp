@@ -529,7 +529,7 @@ void TBarSeries::CalcHorizMargins(Integer& LeftMargin, Integer& RightMargin)
     InternalApplyBarMargin(LeftMargin, RightMargin);
 }
 
-Integer TBarSeries::CalcXPos(Integer ValueIndex)
+Integer TBarSeries::InternalCalcXPos(Integer ValueIndex)
 {
     Integer result;
     // Halved signed: a negative custom width moves the bar by its half.
@@ -539,7 +539,7 @@ Integer TBarSeries::CalcXPos(Integer ValueIndex)
     else if (FMultiBar == TMultiBar::mbSelfStack)
         result = GetHorizAxisObject()->CalcPosValue(MinXValue()) - half;
     else {
-        result = TChartSeries::CalcXPos(ValueIndex);
+        result = TChartSeries::InternalCalcXPos(ValueIndex);
         if (FMultiBar == TMultiBar::mbNone)
             result -= half;
         else
@@ -549,9 +549,10 @@ Integer TBarSeries::CalcXPos(Integer ValueIndex)
     return ApplyBarOffset(result);
 }
 
-Integer TBarSeries::CalcYPos(Integer ValueIndex)
+Integer TBarSeries::InternalCalcYPos(Integer ValueIndex)
 {
-    return StacksValues() ? StackedValuePos(ValueIndex) : TCustomBarSeries::CalcYPos(ValueIndex);
+    return StacksValues() ? StackedValuePos(ValueIndex)
+                          : TCustomBarSeries::InternalCalcYPos(ValueIndex);
 }
 
 Integer TBarSeries::GetOriginPos(Integer ValueIndex)

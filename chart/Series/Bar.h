@@ -229,8 +229,8 @@ public:
     double MaxYValue() override;
     double MinXValue() override;
     double MinYValue() override;
-    Integer CalcXPos(Integer ValueIndex) override;
-    Integer CalcYPos(Integer ValueIndex) override;
+    Integer InternalCalcXPos(Integer ValueIndex) override;
+    Integer InternalCalcYPos(Integer ValueIndex) override;
     bool DrawSeriesForward(Integer ValueIndex) override;
     Integer InternalCalcMarkLength(Integer ValueIndex) override;
     bool InternalClicked(Integer ValueIndex, const TPoint& P) override;

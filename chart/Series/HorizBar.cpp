@@ -32,7 +32,7 @@ void THorizBarSeries::Publish(TPublisher<THorizBarSeries>& p)
 
 // ---- Positions ----------------------------------------------------------------------------------
 
-Integer THorizBarSeries::CalcYPos(Integer ValueIndex)
+Integer THorizBarSeries::InternalCalcYPos(Integer ValueIndex)
 {
     Integer result;
     const Integer half = FBarPixels / 2;
@@ -41,7 +41,7 @@ Integer THorizBarSeries::CalcYPos(Integer ValueIndex)
     else if (FMultiBar == TMultiBar::mbSelfStack)
         result = GetVertAxisObject()->CalcPosValue(MinYValue()) - half;
     else {
-        result = TCustomBarSeries::CalcYPos(ValueIndex);
+        result = TCustomBarSeries::InternalCalcYPos(ValueIndex);
         if (FMultiBar == TMultiBar::mbNone)
             result -= half;
         else
@@ -51,9 +51,10 @@ Integer THorizBarSeries::CalcYPos(Integer ValueIndex)
     return ApplyBarOffset(result);
 }
 
-Integer THorizBarSeries::CalcXPos(Integer ValueIndex)
+Integer THorizBarSeries::InternalCalcXPos(Integer ValueIndex)
 {
-    return StacksValues() ? StackedValuePos(ValueIndex) : TCustomBarSeries::CalcXPos(ValueIndex);
+    return StacksValues() ? StackedValuePos(ValueIndex)
+                          : TCustomBarSeries::InternalCalcXPos(ValueIndex);
 }
 
 Integer THorizBarSeries::GetOriginPos(Integer ValueIndex)

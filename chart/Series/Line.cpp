@@ -180,18 +180,18 @@ Integer TCustomSeries::CalcStackedPos(Integer ValueIndex, double Value)
     return total != 0 ? CalcPosValue((origin + Value) * 100 / total) : axis->GetEndPixel();
 }
 
-Integer TCustomSeries::CalcXPos(Integer ValueIndex)
+Integer TCustomSeries::InternalCalcXPos(Integer ValueIndex)
 {
     if (!IsVertical() && (FStacked == cssStack || FStacked == cssStack100))
         return CalcStackedPos(ValueIndex, GetMandatoryList()->GetValue(ValueIndex));
-    return TCustomLineSeries::CalcXPos(ValueIndex);
+    return TCustomLineSeries::InternalCalcXPos(ValueIndex);
 }
 
-Integer TCustomSeries::CalcYPos(Integer ValueIndex)
+Integer TCustomSeries::InternalCalcYPos(Integer ValueIndex)
 {
     if (IsVertical() && (FStacked == cssStack || FStacked == cssStack100))
         return CalcStackedPos(ValueIndex, GetMandatoryList()->GetValue(ValueIndex));
-    return TCustomLineSeries::CalcYPos(ValueIndex);
+    return TCustomLineSeries::InternalCalcYPos(ValueIndex);
 }
 
 Integer TCustomSeries::GetOriginPos(Integer ValueIndex)

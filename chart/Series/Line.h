@@ -65,8 +65,8 @@ public:
     double MaxYValue() override;
     double MinXValue() override;
     double MinYValue() override;
-    Integer CalcXPos(Integer ValueIndex) override;
-    Integer CalcYPos(Integer ValueIndex) override;
+    Integer InternalCalcXPos(Integer ValueIndex) override;
+    Integer InternalCalcYPos(Integer ValueIndex) override;
     Integer Clicked(Integer X, Integer Y) override;
     virtual Integer CalcMarkLength();
     virtual bool ClickedPointer(Integer ValueIndex, Integer X, Integer Y, Integer PX, Integer PY);

@@ -691,11 +691,11 @@ double TPieSeries::MinYValue()
     return axis ? axis->GetMinimum() : 0;
 }
 
-Integer TPieSeries::CalcXPos(Integer ValueIndex)
+Integer TPieSeries::InternalCalcXPos(Integer ValueIndex)
 {
     if (GetXValues()->GetValue(ValueIndex) == OtherSliceX)
         return 0;
-    return TCircledSeries::CalcXPos(ValueIndex);
+    return TCircledSeries::InternalCalcXPos(ValueIndex);
 }
 
 Integer TPieSeries::AddPie(double Value, const String& Label, TColor Color)

@@ -258,7 +258,7 @@ public:
     double MaxYValue() override;
     double MinXValue() override;
     double MinYValue() override;
-    Integer CalcXPos(Integer ValueIndex) override;
+    Integer InternalCalcXPos(Integer ValueIndex) override;
     void Clear() override;
     void ClearLists() override;
     void Delete(Integer ValueIndex) override;

@@ -12,6 +12,7 @@
 // SeriesStream.cpp (the "Data" block and the other stream properties),
 // SeriesSources.cpp (data sources, linked series, function, copying).
 
+#include "chart/TeEngine/Axis.h"
 #include "chart/TeEngine/Element.h"
 #include "chart/TeEngine/Lists.h"
 #include "chart/TeEngine/ValueList.h"
@@ -271,8 +272,22 @@ public:
     virtual bool UseAxis() { return true; }
 
     // ---- Values to pixels ------------------------------------------------------------------
-    virtual Integer CalcXPos(Integer ValueIndex);
-    virtual Integer CalcYPos(Integer ValueIndex);
+    // The pixels of point ValueIndex. An object of the class that declared
+    // itself (DeclareValuesFromLists) maps its list's value through the
+    // axis' pixel map right here; any other asks InternalCalcXPos and
+    // InternalCalcYPos, which kinds override to place their points.
+    Integer CalcXPos(Integer ValueIndex)
+    {
+        return ValuesFromLists() ? FResolvedHorizAxis->CalcXPosValue(FXValues->GetValue(ValueIndex))
+                                 : InternalCalcXPos(ValueIndex);
+    }
+    Integer CalcYPos(Integer ValueIndex)
+    {
+        return ValuesFromLists() ? FResolvedVertAxis->CalcYPosValue(FYValues->GetValue(ValueIndex))
+                                 : InternalCalcYPos(ValueIndex);
+    }
+    virtual Integer InternalCalcXPos(Integer ValueIndex);
+    virtual Integer InternalCalcYPos(Integer ValueIndex);
     Integer CalcXPosValue(double Value);
     Integer CalcYPosValue(double Value);
     Integer CalcPosValue(double Value);
@@ -353,12 +368,13 @@ protected:
     // ReadData's points when every one takes the same bytes.
     void ReadDataRecords(TStream* Stream, Byte Flags, Integer Points);
     void CheckIndex(Integer Index) const;
-    // A class calls this in its constructor when it keeps GetxValue and
-    // GetyValue as they are: CalcXPos and CalcYPos of an object of exactly
-    // that class then read the value lists without the virtual calls. A
-    // class that overrides either clears the declaration (nullptr), so no
-    // class below it can make it again; a subclass that declares nothing
-    // keeps the virtual calls.
+    // A class calls this in its constructor when it keeps GetxValue,
+    // GetyValue, InternalCalcXPos and InternalCalcYPos as they are: CalcXPos
+    // and CalcYPos of an object of exactly that class then read the value
+    // lists and map them inline, without the virtual calls. A class that
+    // overrides any of them clears the declaration (nullptr), so no class
+    // below it can make it again; a subclass that declares nothing keeps
+    // the virtual calls.
     void DeclareValuesFromLists(const std::type_info* Class)
     {
         if (FValuesFromListsClass)

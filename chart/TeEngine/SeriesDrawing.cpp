@@ -139,18 +139,14 @@ TChartValueList* TChartSeries::ValueListOfAxis(TChartAxis* Axis)
 
 // ---- Values to pixels --------------------------------------------------------------------------
 
-Integer TChartSeries::CalcXPos(Integer ValueIndex)
+Integer TChartSeries::InternalCalcXPos(Integer ValueIndex)
 {
-    const double value =
-        ValuesFromLists() ? FXValues->GetValue(ValueIndex) : GetxValue(ValueIndex);
-    return FResolvedHorizAxis->CalcXPosValue(value);
+    return FResolvedHorizAxis->CalcXPosValue(GetxValue(ValueIndex));
 }
 
-Integer TChartSeries::CalcYPos(Integer ValueIndex)
+Integer TChartSeries::InternalCalcYPos(Integer ValueIndex)
 {
-    const double value =
-        ValuesFromLists() ? FYValues->GetValue(ValueIndex) : GetyValue(ValueIndex);
-    return FResolvedVertAxis->CalcYPosValue(value);
+    return FResolvedVertAxis->CalcYPosValue(GetyValue(ValueIndex));
 }
 
 Integer TChartSeries::CalcXPosValue(double Value)

@@ -307,6 +307,51 @@ TEST_F(Axes, PixelMapGivesTheRoutinesPixels)
     }
 }
 
+// A series' point positions are its axes' routines applied to its values,
+// on every kind of axis and for values far outside it, no number included.
+TEST_F(Axes, SeriesPositionsAreTheAxisRoutines)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<double, double>> points{
+        {-1e300, 1e300},      {-5, -5},         {0, 0},        {0.25, 0.5},     {12.5, 37.5},
+        {99.5, 0.125},        {500, 1e12},      {1e12, -1e12}, {2.5e-300, inf}, {inf, -inf},
+        {-inf, std::nan("")}, {std::nan(""), 7}};
+    auto* series = AddSeries<TChartSeries>(points);
+    struct Case {
+        const char* Name;
+        bool Logarithmic;
+        bool Inverted;
+        double Min, Max;
+    };
+    const Case cases[] = {
+        {"linear", false, false, -3, 1997},
+        {"linear inverted", false, true, 0, 100},
+        {"narrow", false, false, 12.4, 12.6},
+        {"logarithmic", true, false, 1, 1000},
+        {"logarithmic inverted", true, true, 0.5, 5e6},
+        {"zero range", false, false, 7, 7},
+    };
+    TChartAxis* h = Panel->GetBottomAxis();
+    TChartAxis* v = Panel->GetLeftAxis();
+    for (const Case& c : cases) {
+        for (TChartAxis* axis : {h, v}) {
+            axis->SetLogarithmic(false);
+            Place(axis, TRect{37, 11, 437, 411}, c.Min, c.Max);
+            axis->SetLogarithmic(c.Logarithmic);
+            axis->SetInverted(c.Inverted);
+            axis->InternalCalcRange();
+        }
+        for (Integer i = 0; i < series->Count(); ++i) {
+            const double x = series->GetXValues()->GetValue(i);
+            const double y = series->GetYValues()->GetValue(i);
+            const Integer px = c.Logarithmic ? h->LogXPosValue(x) : h->XPosValueCheck(x);
+            const Integer py = c.Logarithmic ? v->LogYPosValue(y) : v->YPosValueCheck(y);
+            EXPECT_EQ(series->CalcXPos(i), px) << c.Name << " x " << x;
+            EXPECT_EQ(series->CalcYPos(i), py) << c.Name << " y " << y;
+        }
+    }
+}
+
 // A pixel rounds half to even whatever rounding mode the processor is in:
 // its own conversion is only taken where it is the one nearest pixel.
 TEST(PixelRounding, HalvesGoToEvenInEveryProcessorMode)
