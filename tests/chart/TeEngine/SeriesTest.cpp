@@ -39,11 +39,24 @@ public:
     double GetxValue(Integer Index) override { return TListValuedSeries::GetxValue(Index) + 10; }
     double GetyValue(Integer Index) override { return TListValuedSeries::GetyValue(Index) + 20; }
 };
+// A kind that places its points itself, below the declared class.
+class TPlacedBelowListValued : public TListValuedSeries {
+public:
+    using TListValuedSeries::TListValuedSeries;
+    Integer InternalCalcXPos(Integer Index) override
+    {
+        return CalcXPosValue(GetXValues()->GetValue(Index) + 10);
+    }
+    Integer InternalCalcYPos(Integer Index) override
+    {
+        return CalcYPosValue(GetYValues()->GetValue(Index) + 20);
+    }
+};
 
 } // namespace
 
 // CalcXPos and CalcYPos read the lists directly only for a class that keeps
-// the value reads; every override is still asked.
+// the value reads and the position routines; every override is still asked.
 TEST_F(SeriesData, PositionsFollowOverriddenValueReads)
 {
     const std::vector<std::pair<double, double>> points{{5, 15}, {40, 50}, {70, 30}};
@@ -57,6 +70,7 @@ TEST_F(SeriesData, PositionsFollowOverriddenValueReads)
         {"overriding", AddSeries<TShiftedSeries>(points), 10},
         {"declared", AddSeries<TListValuedSeries>(points), 0},
         {"overriding below declared", AddSeries<TShiftedBelowListValued>(points), 10},
+        {"placing below declared", AddSeries<TPlacedBelowListValued>(points), 10},
     };
     Panel->GetBottomAxis()->SetMinMax(0, 100);
     Panel->GetLeftAxis()->SetMinMax(0, 100);
