@@ -94,6 +94,24 @@ bool SameMeasure(TFont* A, TFont* B)
            A->GetOrientation() == B->GetOrientation() && A->GetName() == B->GetName();
 }
 
+// A font assigned to the canvas is selected into its handle only when a
+// drawing call asks for it: measuring on the bare handle would take the
+// stock font in its place.
+void SelectMeasureFont(TCanvas* Canvas)
+{
+    Canvas->RequiredState({csHandleValid, csFontValid});
+}
+
+// One line of printable ASCII: its extent is its width, and the font's
+// advance table gives it faster than a lookup among texts met before.
+bool PrintableAsciiLine(const String& Text)
+{
+    for (const char c : Text)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            return false;
+    return true;
+}
+
 // A column class of this library, whose GetColCellParams only fires the
 // column's event.
 bool KeepsCellParams(TColumnEh* Column)
@@ -110,6 +128,7 @@ Integer MeasureLine(TCanvas* Canvas, TColumnEh* Column, const String& Text, Inte
     TFont* font = Column->GetFont();
     if (!SameMeasure(Canvas->GetFont(), font))
         Canvas->GetFont()->Assign(font);
+    SelectMeasureFont(Canvas);
     Integer width = 0, height = 0;
     // One line measures as its extent; breaks and tabs take the text layout.
     SIZE extent{0, 0};
@@ -154,6 +173,7 @@ Integer TCustomDBGridEh::OptimalTitleWidth(TColumnEh* Column)
         wrap = false;
         SwapRectExtent(rect);
     }
+    SelectMeasureFont(canvas);
     Integer width = 0, height = 0;
     TextExceedsCell(DrawTextBiDiModeFlagsReadingOnly(), canvas, wrap ? 2 : 0, 0, caption, rect,
                     wrap, width, height);
@@ -237,6 +257,7 @@ Integer TCustomDBGridEh::OptimalFooterWidth(TColumnEh* Column)
         GetFooterParams(Column->GetIndex(), r, Column, canvas->GetFont(),
                         FColCellParams->Background, FColCellParams->Alignment, TGridDrawState{},
                         text);
+        SelectMeasureFont(canvas);
         Integer width = 0, height = 0;
         TextExceedsCell(0, canvas, 0, 0, text, TRect(0, 0, 0, GetDefaultRowHeight()),
                         footer->GetWordWrap() && FAllowWordWrap, width, height);

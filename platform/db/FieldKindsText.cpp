@@ -83,8 +83,11 @@ String TStringField::Truncated(const String& Value) const
 
 String TStringField::GetAsString() const
 {
+    // One string, returned in place: a cell read per record copies no text.
     String value;
-    return GetData(&value) ? value : String();
+    if (!GetData(&value))
+        value.clear();
+    return value;
 }
 
 void TStringField::SetAsString(const String& Value)

@@ -133,6 +133,12 @@ TEST_F(ColumnWidths, OptimizeMeasuresTheWidestContent)
     ASSERT_TRUE(Grid->GetAllowWordWrap());
     TFont* font = Column(0)->GetFont();
     const Integer longText = TextWidth(font, "alpha betagamma");
+    auto bold = std::make_unique<TFont>();
+    bold->Assign(font);
+    bold->SetStyle(TFontStyles{fsBold});
+    auto boldTitle = std::make_unique<TFont>();
+    boldTitle->Assign(Grid->GetTitleFont());
+    boldTitle->SetStyle(TFontStyles{fsBold});
     struct Case {
         const char* Name;
         std::function<void(TColumnEh*)> Setup;
@@ -142,7 +148,25 @@ TEST_F(ColumnWidths, OptimizeMeasuresTheWidestContent)
         {"plain text", [](TColumnEh* c) { c->SetWordWrap(false); }, longText + 4},
         {"wrapping text", [](TColumnEh* c) { c->SetWordWrap(true); },
          TextWidth(font, "betagamma") + 4},
+        {"bold text beside a plain title",
+         [](TColumnEh* c) {
+             c->SetWordWrap(false);
+             c->GetFont()->SetStyle(TFontStyles{fsBold});
+         },
+         TextWidth(bold.get(), "alpha betagamma") + 4},
+        {"bold wrapping text beside a plain title",
+         [](TColumnEh* c) {
+             c->SetWordWrap(true);
+             c->GetFont()->SetStyle(TFontStyles{fsBold});
+         },
+         TextWidth(bold.get(), "betagamma") + 4},
         {"title image", [](TColumnEh* c) { c->GetTitle()->SetImageIndex(0); }, 30 + 4},
+        {"bold title",
+         [](TColumnEh* c) {
+             c->GetTitle()->SetCaption("A rather long title");
+             c->GetTitle()->GetFont()->SetStyle(TFontStyles{fsBold});
+         },
+         TextWidth(boldTitle.get(), "A rather long title") + 4},
         {"check box", [](TColumnEh* c) { c->SetCheckboxes(true); },
          Integer(DefaultCheckBoxWidth) + 4},
         {"buttons always shown",
@@ -167,7 +191,9 @@ TEST_F(ColumnWidths, OptimizeMeasuresTheWidestContent)
         Grid->SetFooterRowCount(0);
         TColumnEh* column = Grid->GetColumns()->Add();
         const String name = c.Name;
-        column->SetFieldName(name == "check box" || name == "title image" ? "N" : "NAME");
+        column->SetFieldName(name == "check box" || name == "title image" || name == "bold title"
+                                 ? "N"
+                                 : "NAME");
         column->GetTitle()->SetCaption("T");
         column->SetWidth(300);
         c.Setup(column);
