@@ -148,12 +148,18 @@ BENCHMARK(BM_GridInplaceSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
 const char* const Measured[] = {"SN", "[Time]", "C1", "C2", "C3", "C4",
                                 "C5", "C6", "C7", "C8"};
 
+// The peer's widest text per column, for the grid's side to compare.
+int PeerWidest[std::size(Measured)] = {};
+
 void BM_PeerMeasureTexts(benchmark::State& state)
 {
     TGridSide& side = Side();
     TCanvas* canvas = side.Grid->GetCanvas();
     canvas->GetFont()->Assign(side.Grid->GetFont());
     HDC dc = canvas->GetHandle();
+    // The font selected into the device context, as a measuring loop does:
+    // the canvas selects it only for its own drawing calls.
+    SelectObject(dc, canvas->GetFont()->GetHandle());
     sqlite3* db = nullptr;
     sqlite3_open_v2(SearchFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     std::string sql = "SELECT ";
@@ -178,6 +184,7 @@ void BM_PeerMeasureTexts(benchmark::State& state)
     measure();
     PeerTiming::Timed(state, "optimize", true, measure);
     sqlite3_close(db);
+    std::copy(std::begin(widest), std::end(widest), std::begin(PeerWidest));
 }
 BENCHMARK(BM_PeerMeasureTexts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -200,6 +207,11 @@ void BM_GridOptimizeColsWidth(benchmark::State& state)
         state.ResumeTiming();
     }
     PeerTiming::Report(state, "optimize", false, total);
+    // Same texts, same font: each column is its widest text and the cell's
+    // margin of 4 (the titles are narrower).
+    for (Integer i = 0; i < list.GetCount(); ++i)
+        if (PeerWidest[i] > 0 && list[i]->GetWidth() != PeerWidest[i] + 4)
+            state.SkipWithError("the grid's widths differ from the peer's measures");
 }
 BENCHMARK(BM_GridOptimizeColsWidth)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -6,6 +6,9 @@
 #include "grid/DBGridEh/TextOutput.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <typeinfo>
 
 // ---- Limits -----------------------------------------------------------------------------------
@@ -111,6 +114,74 @@ bool PrintableAsciiLine(const String& Text)
             return false;
     return true;
 }
+
+// Widths of short texts one column has met in a walk, direct-mapped by the
+// text's bytes in a table small enough to stay in the processor's nearest
+// cache: a lookup there costs a fraction of the measure it saves, so
+// frequent texts (judgements, states) are measured once. A column whose
+// texts seldom repeat (serial numbers) stops looking after a while.
+class TShortTextWidths {
+public:
+    static constexpr std::size_t MaxLength = 16;
+
+    // The width remembered for Text, or -1.
+    Integer Find(std::string_view Text)
+    {
+        if (!FOn || Text.size() > MaxLength)
+            return -1;
+        if (FSlots.empty())
+            FSlots.resize(SlotCount);
+        const TKey key(Text);
+        const TSlot& slot = FSlots[key.Index()];
+        if (slot.Key == key) {
+            ++FHits;
+            return slot.Width;
+        }
+        if (++FMisses >= TrialLookups && FHits < FMisses / 8)
+            FOn = false;
+        return -1;
+    }
+    void Remember(std::string_view Text, Integer Width)
+    {
+        if (!FOn || Text.size() > MaxLength)
+            return;
+        const TKey key(Text);
+        FSlots[key.Index()] = {key, Width};
+    }
+
+private:
+    static constexpr int SlotBits = 8;
+    static constexpr std::size_t SlotCount = std::size_t{1} << SlotBits;
+    static constexpr Integer TrialLookups = 1024;
+
+    struct TKey {
+        std::uint64_t A = 0, B = 0;
+        std::uint64_t Length = ~std::uint64_t{0}; // no text
+        TKey() = default;
+        explicit TKey(std::string_view Text) : Length(Text.size())
+        {
+            const std::size_t head = std::min<std::size_t>(Text.size(), 8);
+            std::memcpy(&A, Text.data(), head);
+            if (Text.size() > 8)
+                std::memcpy(&B, Text.data() + 8, Text.size() - 8);
+        }
+        bool operator==(const TKey&) const = default;
+        std::size_t Index() const
+        {
+            const std::uint64_t h =
+                (A * 0x9E3779B97F4A7C15ull) ^ (B * 0xC2B2AE3D27D4EB4Full) ^ Length;
+            return static_cast<std::size_t>((h ^ (h >> 29)) * 0xBF58476D1CE4E5B9ull >>
+                                            (64 - SlotBits));
+        }
+    };
+    struct TSlot {
+        TKey Key;
+        Integer Width = 0;
+    };
+    std::vector<TSlot> FSlots;
+    Integer FHits = 0, FMisses = 0;
+    bool FOn = true;
+};
 
 // A column class of this library, whose GetColCellParams only fires the
 // column's event.
@@ -308,6 +379,9 @@ void TCustomDBGridEh::OptimizeColsWidth(TColumnsEhList& ColumnsList)
             // measured here from its text alone, its extra taken once; the
             // others go the whole cell way per record.
             std::vector<Integer> plainExtra(static_cast<std::size_t>(count), -1);
+            // Plain columns whose fonts measure alike share a group: the
+            // canvas changes font only when the group does.
+            std::vector<Integer> fontGroup(static_cast<std::size_t>(count), -1);
             for (Integer i = 0; i < count; ++i) {
                 TColumnEh* column = ColumnsList[i];
                 const TColumnEhType type = column->GetColumnType();
@@ -317,22 +391,64 @@ void TCustomDBGridEh::OptimizeColsWidth(TColumnsEhList& ColumnsList)
                     const bool first =
                         FVisibleColumns.GetCount() > 0 && FVisibleColumns[0] == column;
                     plainExtra[i] = CellExtra(column, first ? GetCellTreeElmentsAreaWidth() : 0);
+                    fontGroup[i] = i;
+                    for (Integer j = 0; j < i; ++j)
+                        if (fontGroup[j] == j && SameMeasure(ColumnsList[j]->GetFont(),
+                                                             column->GetFont())) {
+                            fontGroup[i] = j;
+                            break;
+                        }
                 }
             }
+            // A plain column's display text is its field's when no display
+            // format, key list or memo text stands between them.
+            std::vector<TField*> fields(static_cast<std::size_t>(count), nullptr);
+            for (Integer i = 0; i < count; ++i) {
+                TColumnEh* column = ColumnsList[i];
+                TField* field = column->GetField();
+                if (plainExtra[i] >= 0 && field && column->GetDisplayFormat().empty() &&
+                    column->GetKeyList()->GetCount() == 0 &&
+                    !(FDrawMemoText && field->GetDataType() == ftMemo))
+                    fields[i] = field;
+            }
+            std::vector<TShortTextWidths> shortTexts(static_cast<std::size_t>(count));
             TCanvas* canvas = GetCanvas();
+            const Integer rowHeight = GetDefaultRowHeight();
+            Integer selectedGroup = -1; // the plain group the canvas measures in
+            HDC dc = nullptr;
             while (!ds->GetEof()) {
                 for (Integer i = 0; i < count; ++i) {
                     if (plainExtra[i] < 0) {
                         widths[i] =
                             std::max(widths[i], OptimalDataWidth(ColumnsList[i], &known[i]));
+                        selectedGroup = -1; // the cell way sets fonts of its own
                         continue;
                     }
-                    const String text = ColumnsList[i]->DisplayText();
-                    const auto found = known[i].find(text);
-                    const Integer width = found != known[i].end()
-                                              ? found->second
-                                              : MeasureLine(canvas, ColumnsList[i], text,
-                                                            GetDefaultRowHeight(), &known[i]);
+                    TColumnEh* column = ColumnsList[i];
+                    if (fontGroup[i] != selectedGroup) {
+                        TFont* font = column->GetFont();
+                        if (!SameMeasure(canvas->GetFont(), font))
+                            canvas->GetFont()->Assign(font);
+                        SelectMeasureFont(canvas);
+                        dc = canvas->GetHandle();
+                        selectedGroup = fontGroup[i];
+                    }
+                    const String text =
+                        fields[i] ? fields[i]->GetDisplayText() : column->DisplayText();
+                    SIZE extent{0, 0};
+                    Integer width = shortTexts[i].Find(text);
+                    if (width >= 0) {
+                    } else if (PrintableAsciiLine(text) &&
+                               GetTextExtentPoint32(dc, text.data(),
+                                                    static_cast<int>(text.size()), &extent)) {
+                        width = extent.cx;
+                        shortTexts[i].Remember(text, width);
+                    } else {
+                        const auto found = known[i].find(text);
+                        width = found != known[i].end()
+                                    ? found->second
+                                    : MeasureLine(canvas, column, text, rowHeight, &known[i]);
+                    }
                     widths[i] = std::max(widths[i], width + plainExtra[i]);
                 }
                 ds->Next();
