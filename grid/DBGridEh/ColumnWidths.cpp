@@ -158,12 +158,31 @@ private:
         std::uint64_t A = 0, B = 0;
         std::uint64_t Length = ~std::uint64_t{0}; // no text
         TKey() = default;
+        // Two words over the text's first and last bytes (overlapping when
+        // shorter than 16): with the length they tell texts apart. Whole
+        // word loads keep the key in registers.
         explicit TKey(std::string_view Text) : Length(Text.size())
         {
-            const std::size_t head = std::min<std::size_t>(Text.size(), 8);
-            std::memcpy(&A, Text.data(), head);
-            if (Text.size() > 8)
-                std::memcpy(&B, Text.data() + 8, Text.size() - 8);
+            const char* p = Text.data();
+            const std::size_t n = Text.size();
+            if (n >= 8) {
+                A = Load<std::uint64_t>(p);
+                B = Load<std::uint64_t>(p + n - 8);
+            } else if (n >= 4) {
+                A = Load<std::uint32_t>(p);
+                B = Load<std::uint32_t>(p + n - 4);
+            } else if (n > 0) {
+                A = static_cast<unsigned char>(p[0]) |
+                    static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+                    static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+            }
+        }
+        template <typename T>
+        static std::uint64_t Load(const char* P)
+        {
+            T value;
+            std::memcpy(&value, P, sizeof value);
+            return value;
         }
         bool operator==(const TKey&) const = default;
         std::size_t Index() const

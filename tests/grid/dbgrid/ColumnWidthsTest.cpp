@@ -249,6 +249,45 @@ TEST_F(ColumnWidths, OptimizeGivesTheSameWidthsWithAndWithoutCellEvents)
     EXPECT_EQ(column->GetWidth(), TextWidth(column->GetFont(), "iii") + 4);
 }
 
+// Texts met before keep their widths during a walk: two texts of the same
+// length differing in any one byte are told apart (every length a short
+// text can have), and a column of ever new numbers is measured to its end.
+TEST_F(ColumnWidths, OptimizeTellsApartTextsThatDifferInOneByte)
+{
+    OpenRows({"", ""});
+    Show();
+    TColumnEh* column = Column(0);
+    column->GetTitle()->SetCaption("T");
+    TField* name = Table->FieldByName("NAME");
+    auto setRow = [&](const String& Text) {
+        Table->Edit();
+        name->SetAsString(Text);
+        Table->Post();
+    };
+    for (std::size_t n = 1; n <= 17; ++n)
+        for (std::size_t k = 0; k < n; ++k) {
+            const String narrow(n, 'i');
+            String wide = narrow;
+            wide[k] = 'W';
+            Table->First();
+            setRow(narrow);
+            Table->Next();
+            setRow(wide);
+            Optimize(column);
+            ASSERT_EQ(column->GetWidth(), TextWidth(column->GetFont(), wide) + 4)
+                << n << " " << k;
+        }
+
+    for (Integer i = 1; i <= 3000; ++i)
+        Table->AppendRecord({String("x"), String("c"), i % 7 == 0 ? 1 : i});
+    Table->AppendRecord({String("x"), String("c"), 2000000});
+    Table->AppendRecord({String("x"), String("c"), 1});
+    column = Grid->GetFieldColumns("N");
+    column->GetTitle()->SetCaption("T");
+    Optimize(column);
+    EXPECT_EQ(column->GetWidth(), TextWidth(column->GetFont(), "2000000") + 4);
+}
+
 // Without a selection only the column given is fitted, once.
 TEST_F(ColumnWidths, OptimizeSelectedFitsTheGivenColumnWithoutSelection)
 {
