@@ -90,6 +90,12 @@ String TStringField::GetAsString() const
     return value;
 }
 
+void TStringField::GetTextValue(String& Text, bool) const
+{
+    if (!GetData(&Text))
+        Text.clear();
+}
+
 void TStringField::SetAsString(const String& Value)
 {
     const String value = Truncated(Value);

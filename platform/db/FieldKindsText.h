@@ -36,6 +36,8 @@ public:
 
 protected:
     void SetVarValue(const Variant& Value) override;
+    // The stored text, read straight into Text.
+    void GetTextValue(String& Text, bool DisplayText) const override;
     Integer GetDefaultWidth() const override { return GetSize(); }
     void CheckTypeSize(Integer Value) const override;
     // Size counts bytes here, UTF-16 units in a wide string field.
