@@ -781,6 +781,17 @@ private:
         std::vector<String> Keys;         // per buffer row: current mark, texts
     };
     TShownRows FShownRows;
+    // The row rectangle InvalidateRowCellsEh last invalidated and the layout
+    // it was worked out in: a posted record names its row once per field.
+    struct TInvalidRow {
+        struct TLayout {
+            Integer Row = -1, TopRow = 0, LeftCol = 0, RowCount = 0, ColCount = 0;
+            Integer Width = 0, Height = 0;
+            bool operator==(const TLayout&) const = default;
+        } Layout;
+        TRect Rect;
+    };
+    TInvalidRow FInvalidRow;
     bool CanRepaintChangedRowsOnly();
     void TakeShownRows(TShownRows& Rows);
     void RepaintChangedRows(const TShownRows& Now);

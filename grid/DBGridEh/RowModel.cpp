@@ -9,6 +9,7 @@
 #include "grid/GridsEh/InplaceEdit.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/WinUser.h"
+#include "platform/graphics/Windows.h"
 #include "platform/rtl/Math.h"
 
 #include <algorithm>
@@ -370,12 +371,44 @@ void TCustomDBGridEh::RecordChanged(TField* Field)
     }
 }
 
+namespace {
+
+// Whether all of Rect waits in the window's update region.
+bool StillInvalid(HWND Window, const TRect& Rect)
+{
+    static HRGN update = CreateRectRgn(0, 0, 0, 0);
+    static HRGN rest = CreateRectRgn(0, 0, 0, 0);
+    if (GetUpdateRgn(Window, update, FALSE) <= NULLREGION)
+        return false;
+    SetRectRgn(rest, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+    return CombineRgn(rest, rest, update, RGN_DIFF) == NULLREGION;
+}
+
+} // namespace
+
 void TCustomDBGridEh::InvalidateRowCellsEh(Integer ARow)
 {
     // The row's cells side by side make one rectangle: one invalidation
-    // instead of a layout walk per cell (a posted record changes every
-    // field, each invalidating the row).
-    InvalidateGridRect(TGridRect{0, ARow, GetFullColCount() - 1, ARow});
+    // instead of a layout walk per cell. A posted record changes every
+    // field, each naming the row: while the rectangle of the same row in the
+    // same layout still waits for its paint, there is nothing to add.
+    if (!HandleAllocated())
+        return;
+    const TInvalidRow::TLayout layout{ARow,           GetTopRow(),    GetLeftCol(),
+                                      TCustomGridEh::GetRowCount(), GetColCount(), GetClientWidth(),
+                                      GetClientHeight()};
+    if (layout == FInvalidRow.Layout && StillInvalid(GetHandle(), FInvalidRow.Rect))
+        return;
+    TRect r;
+    GridRectToScreenRect(TGridRect{0, ARow, GetFullColCount() - 1, ARow}, r, true);
+    InvalidateRect(GetHandle(), &r, FALSE);
+    // What the window keeps of it: the line past the last column may lie
+    // beyond the client area.
+    r.Left = std::max(r.Left, 0);
+    r.Top = std::max(r.Top, 0);
+    r.Right = std::min(r.Right, GetClientWidth());
+    r.Bottom = std::min(r.Bottom, GetClientHeight());
+    FInvalidRow = TInvalidRow{layout, r};
 }
 
 String TCustomDBGridEh::GetEditText(Integer ACol, Integer)
