@@ -4,7 +4,13 @@
 
 #include "tests/grid/dbgrid/DBGridTestSupport.h"
 
+#include "platform/controls/WinUser.h"
 #include "platform/graphics/Bitmap.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 
 #include <cstring>
 #include <functional>
@@ -137,6 +143,38 @@ TEST_F(ShownRows, AppendAtTheEndDoesNotRepaintTheWholeGrid)
     Add(800);
     Harness.ProcessMessages();
     EXPECT_EQ(Grid->WholeRepaints, 0);
+}
+
+// The rows moved in place by an append reach the screen, not only the
+// window's own image.
+TEST_F(ShownRows, AppendAtTheEndReachesTheScreen)
+{
+    ShowTable();
+    Table->Last();
+    Harness.ProcessMessages();
+    for (Integer i = 0; i < 3; ++i) {
+        Add(700 + 100 * i);
+        Harness.ProcessMessages();
+    }
+    const auto window = Harness.Capture(Grid);
+    // The grid's part inside its form's client area, on the screen.
+    RECT r{}, form{};
+    GetWindowRect(Grid->GetHandle(), &r);
+    GetClientRect(Form->GetHandle(), &form);
+    TPoint formBottom{0, form.Bottom};
+    ClientToScreen(Form->GetHandle(), &formBottom);
+    const Integer height = std::min<Integer>(r.Bottom, formBottom.Y) - r.Top;
+    ASSERT_GT(height, window->GetHeight() / 2);
+    const QImage screen = QGuiApplication::primaryScreen()
+                              ->grabWindow(0)
+                              .toImage()
+                              .copy(r.Left, r.Top, r.Right - r.Left, height)
+                              .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(screen.width(), window->GetWidth());
+    const Integer bytes = 4 * window->GetWidth();
+    for (Integer y = 0; y < height; ++y)
+        ASSERT_EQ(std::memcmp(screen.constScanLine(y), window->GetScanLine(y), bytes), 0)
+            << "pixel row " << y;
 }
 
 } // namespace
