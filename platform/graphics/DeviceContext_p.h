@@ -213,6 +213,20 @@ public:
     QRect Drawn;                      // device units drawn since creation
     int PenStylePosition = 0;         // pixels of the pen style walked since MoveToEx
 
+private:
+    // The last EffectiveClip and what it was made of: a paint asks it for
+    // every cell and text run while the clip stays the same.
+    struct TClipCache {
+        bool Valid = false;
+        QSize Size;
+        QRegion Visible;
+        std::optional<QRegion> Clip;
+        QRegion Result;
+    };
+    mutable TClipCache FClipCache;
+
+public:
+
     // The device size; a memory DC follows its bitmap, even when the image
     // was replaced while selected.
     QSize SurfaceSize() const

@@ -99,11 +99,18 @@ TDeviceContext::~TDeviceContext()
 
 QRegion TDeviceContext::EffectiveClip() const
 {
-    QRegion r(QRect(QPoint(0, 0), SurfaceSize()));
+    // Regions share their data when copied, so an unchanged clip compares
+    // by pointer.
+    TClipCache& cache = FClipCache;
+    const QSize size = SurfaceSize();
+    if (cache.Valid && cache.Size == size && cache.Visible == Visible && cache.Clip == State.Clip)
+        return cache.Result;
+    QRegion r(QRect(QPoint(0, 0), size));
     if (!Visible.isEmpty())
         r &= Visible;
     if (State.Clip)
         r &= *State.Clip;
+    cache = TClipCache{true, size, Visible, State.Clip, r};
     return r;
 }
 
