@@ -1,6 +1,7 @@
 #include "grid/DBSumLst.h"
 
 #include "grid/DoRirUDA.h"
+#include "platform/db/FieldKinds.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
@@ -393,10 +394,15 @@ struct TSumFieldReading {
     Int64 ValueRecord = -1; // the record Scaled was read on
     Extended Scaled = 0;
 
+    // A sum or an average reads the value anyway: of a numeric field, which
+    // reads 0 when Null, a value other than 0 answers the Null test too, so
+    // most records take one field read, not two.
+    bool ValueFirst = false;
+
     bool IsNull(Int64 Record)
     {
         if (NullRecord != Record) {
-            Null = Field->GetIsNull();
+            Null = !(ValueFirst && Value(Record) != 0) && Field->GetIsNull();
             NullRecord = Record;
         }
         return Null;
@@ -461,6 +467,8 @@ void TDBSumListProducer::ScanDataSet()
                         reading = readings.back().get();
                         reading->Field = field;
                     }
+                    if (reading && sum.FGroupOperation != goCount)
+                        reading->ValueFirst = dynamic_cast<TNumericField*>(field) != nullptr;
                     items.push_back({&sum, reading});
                 });
                 resolved = true;

@@ -989,11 +989,20 @@ TSqliteTable::TRowAsRead TSqliteTable::RowAsRead(Integer position)
 TSqliteTable::TRowBlock& TSqliteTable::FetchBlock(Integer position)
 {
     ++FUseCounter;
-    for (TRowBlock& block : FBlocks)
-        if (position >= block.First &&
-            position < block.First + static_cast<Integer>(block.Rows.size())) {
-            block.LastUse = FUseCounter;
-            return block;
+    // A walk asks the block it asked last, row after row: that one first.
+    const auto holds = [position](const TRowBlock& block) {
+        return position >= block.First &&
+               position < block.First + static_cast<Integer>(block.Rows.size());
+    };
+    if (FLastBlock < FBlocks.size() && holds(FBlocks[FLastBlock])) {
+        FBlocks[FLastBlock].LastUse = FUseCounter;
+        return FBlocks[FLastBlock];
+    }
+    for (std::size_t i = 0; i < FBlocks.size(); ++i)
+        if (holds(FBlocks[i])) {
+            FBlocks[i].LastUse = FUseCounter;
+            FLastBlock = i;
+            return FBlocks[i];
         }
     // Read ahead in the direction of travel: backwards after a step back. A
     // jump reads a few rows; each block that carries on from the last one
@@ -1016,6 +1025,7 @@ TSqliteTable::TRowBlock& TSqliteTable::FetchBlock(Integer position)
             [](const TRowBlock& a, const TRowBlock& b) { return a.LastUse < b.LastUse; });
     }
     slot->LastUse = FUseCounter;
+    FLastBlock = static_cast<std::size_t>(slot - FBlocks.data());
     FillBlock(*slot, first, last);
     return *slot;
 }

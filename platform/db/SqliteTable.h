@@ -337,6 +337,7 @@ private:
     bool FAllRead = true;      // FRowIds lists every row
     std::vector<TRowBlock> FBlocks;
     UInt64 FUseCounter = 0;
+    std::size_t FLastBlock = 0;     // the block FetchBlock answered last
     Integer FLastPosition = -1;     // the last position read, to tell the direction
     Integer FFilledFirst = -1;      // the last block read: its first position
     Integer FFilledEnd = -1;        // ... and the one after its last

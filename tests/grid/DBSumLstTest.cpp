@@ -167,6 +167,16 @@ TEST_F(SumListTest, ScanSumsAveragesAndCountsAndLeavesTheFirstRecordCurrent)
     EXPECT_EQ(Values(), (std::vector<Int64>{0, 0, 0, 0, 0, 0, 0}));
 }
 
+// A stored 0 is a value: averaged and counted, where a Null is not.
+TEST_F(SumListTest, AZeroIsAValueAndANullIsNot)
+{
+    Table->AppendRecord({5, 0.0, 0});
+    Table->AppendRecord({6, Null(), Null()});
+    Sums->RecalcAll();
+    // Amount 1.5, Null, 2.25, 4, 0, Null; Qty 2, 3, Null, 5, 0, Null.
+    EXPECT_EQ(Values(), (std::vector<Int64>{77500, 19375, 60000, 40000, 100000, 25000}));
+}
+
 // After each change the running values equal those of a full scan.
 TEST_F(SumListTest, EachChangeKeepsTheValuesOfAFullScan)
 {
