@@ -391,8 +391,10 @@ struct TSumFieldReading {
     TField* Field = nullptr;
     Int64 NullRecord = -1;  // the record Null was read on
     bool Null = false;
-    Int64 ValueRecord = -1; // the record Scaled was read on
-    Extended Scaled = 0;
+    Int64 ValueRecord = -1; // the record Raw was read on
+    double Raw = 0;
+    bool Whole = false;     // Raw is a whole number: WholeScaled holds it times 10000
+    Int64 WholeScaled = 0;
 
     // A sum or an average reads the value anyway: of a numeric field, which
     // reads 0 when Null, a value other than 0 answers the Null test too, so
@@ -402,36 +404,33 @@ struct TSumFieldReading {
     bool IsNull(Int64 Record)
     {
         if (NullRecord != Record) {
-            Null = !(ValueFirst && Value(Record) != 0) && Field->GetIsNull();
+            Null = !(ValueFirst && Read(Record) != 0) && Field->GetIsNull();
             NullRecord = Record;
         }
         return Null;
     }
-    bool Whole = false;     // the value is a whole number: WholeScaled holds Scaled
-    Int64 WholeScaled = 0;
 
-    Extended Value(Int64 Record)
+    double Read(Int64 Record)
     {
         if (ValueRecord != Record) {
-            const double value = Field->GetAsFloat();
-            Scaled = static_cast<Extended>(value) * SumOneRecord;
+            Raw = Field->GetAsFloat();
             // Below 1e14 a whole value times 10000 is exact in an Int64 too.
-            Whole = std::fabs(value) < 1e14 && value == std::trunc(value);
-            WholeScaled = Whole ? static_cast<Int64>(value) * SumOneRecord : 0;
+            Whole = std::fabs(Raw) < 1e14 && Raw == std::trunc(Raw);
+            WholeScaled = Whole ? static_cast<Int64>(Raw) * SumOneRecord : 0;
             ValueRecord = Record;
         }
-        return Scaled;
+        return Raw;
     }
     // Accumulator + value, to the nearest 1/10000: for a whole value the
     // sum of two Int64s, which is what the rounding of their exact sum
     // gives (an overflow takes the rounding's path and its range error).
     Currency Add(Int64 Record, Currency Accumulator)
     {
-        const Extended value = Value(Record);
+        const double value = Read(Record);
         Int64 total = 0;
         if (Whole && !__builtin_add_overflow(Accumulator.Value, WholeScaled, &total))
             return Currency::FromRaw(total);
-        return SumNearest(value + Accumulator.Value);
+        return SumNearest(static_cast<Extended>(value) * SumOneRecord + Accumulator.Value);
     }
 };
 

@@ -182,6 +182,7 @@ TSqliteStatement::TSqliteStatement(TSqliteDatabase& database, const String& sql)
         FHandle = nullptr;
         database.Raise(code);
     }
+    FReadOnly = sqlite3_stmt_readonly(FHandle) != 0;
 }
 
 TSqliteStatement::~TSqliteStatement()
@@ -191,7 +192,7 @@ TSqliteStatement::~TSqliteStatement()
 
 bool TSqliteStatement::Step()
 {
-    if (!sqlite3_stmt_readonly(FHandle))
+    if (!FReadOnly)
         FDatabase.PrepareToWrite();
     const int code = sqlite3_step(FHandle);
     if (code == SQLITE_ROW)

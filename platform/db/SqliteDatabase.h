@@ -117,6 +117,7 @@ public:
 private:
     TSqliteDatabase& FDatabase;
     sqlite3_stmt* FHandle = nullptr;
+    bool FReadOnly = true; // fixed by the text: asked once, not at every step
 };
 
 // "name" as an SQL identifier, inner quotes doubled.
