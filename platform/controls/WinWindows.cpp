@@ -1095,6 +1095,11 @@ HWND WindowFromPoint(POINT Point)
             const bool topmost = (h->ExStyle & WS_EX_TOPMOST) != 0;
             if (topmost != (pass == 0) || !h->IsVisibleFlag() || !ContainsScreenPoint(h, Point))
                 continue;
+            // A window that calls itself transparent there (a hint) lets the
+            // point through to the window below it.
+            if (static_cast<int>(SendMessage(h, WM_NCHITTEST, 0, PointToLParam(Point))) ==
+                HTTRANSPARENT)
+                continue;
             return DeepestAt(h, Point);
         }
     }

@@ -152,3 +152,27 @@ TEST_F(THintTest, ControlIsAskedAgainOnLeavingTheCursorRectOfItsLastAnswer)
         EXPECT_EQ(Shown(), "Right");
     }
 }
+
+// A hint shown below the pointer can lie over the control's lower part; the
+// pointer moving onto it still reaches the control, which is asked again.
+TEST_F(THintTest, AShownHintLetsThePointerThroughToTheControlBelow)
+{
+    Edit = [](THintInfo& Info, TMessage&) {
+        const bool top = Info.CursorPos.Y < 15;
+        Info.CursorRect = top ? Rect(0, 0, 100, 15) : Rect(0, 15, 100, 30);
+        Info.HintStr = top ? "Top" : "Bottom";
+    };
+    Harness.MouseMove(Probe, {5, 5});
+    Harness.Advance(500);
+    ASSERT_EQ(Shown(), "Top");
+    const TRect hint = WindowScreenRect(ActiveHintWindow()->GetHandle());
+    const TPoint below = Probe->ScreenToClient({hint.Left + 2, hint.Top + 2});
+    const TRect client = Probe->GetClientRect();
+    ASSERT_TRUE(PtInRect(&client, below) && below.Y >= 15)
+        << "the hint lies over the control's lower half";
+    EXPECT_EQ(WindowFromPoint({hint.Left + 2, hint.Top + 2}), Probe->GetHandle());
+    Harness.MouseMove(Probe, below);
+    Harness.Advance(50);
+    EXPECT_EQ(Seen.size(), 2u);
+    EXPECT_EQ(Shown(), "Bottom");
+}
