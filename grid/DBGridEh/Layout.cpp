@@ -599,6 +599,9 @@ Integer TCustomDBGridEh::SetChildTreeHeight(THeadTreeNode* Node)
                                              false, true) +
                          6;
         } else {
+            // Measured in the caption's font: the handle keeps the font it
+            // held last until a drawing call asks for the canvas's.
+            canvas->RequiredState({csHandleValid, csFontValid});
             if (c->NodeWidth > 0)
                 text_h = DrawTextEh(canvas->GetHandle(), text, static_cast<Integer>(text.size()), r,
                                     DT_CALCRECT | DT_WORDBREAK);

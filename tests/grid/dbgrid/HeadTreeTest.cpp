@@ -67,6 +67,29 @@ TEST_F(HeadTree, GroupWidthAndTitleHeight)
     EXPECT_EQ(Grid->GetLeafColumns().size(), 3u);
 }
 
+// Each band is as tall as its caption in the title font, whatever font the
+// grid's canvas last drew with.
+TEST_F(HeadTree, BandsAreMeasuredInTheTitleFont)
+{
+    for (const char* caption : {"Channels|C1", "Channels|C2"})
+        Grid->GetColumns()->Add()->GetTitle()->SetCaption(caption);
+    Grid->SetUseMultiTitle(true);
+    const auto bandAndLine = [&](Integer size) {
+        Grid->GetTitleFont()->SetSize(size);
+        TBitmap probe;
+        probe.SetSize(10, 10);
+        probe.GetCanvas()->GetFont()->Assign(Grid->GetTitleFont());
+        probe.GetCanvas()->RequiredState({csHandleValid, csFontValid});
+        TRect r(0, 0, 1000, 0);
+        DrawText(probe.GetCanvas()->GetHandle(), "Channels", -1, &r, DT_CALCRECT);
+        return std::pair{Grid->GetHeadTree()->FirstChild->NodeHeight, r.Height()};
+    };
+    const auto [smallBand, smallLine] = bandAndLine(8);
+    const auto [largeBand, largeLine] = bandAndLine(20);
+    ASSERT_GT(largeLine, smallLine);
+    EXPECT_EQ(largeBand - smallBand, largeLine - smallLine);
+}
+
 TEST_F(HeadTree, UnionOutOfLevelLeavesTheTree)
 {
     THeadTreeNode root("Root", 10, 0);
