@@ -300,7 +300,10 @@ void TDataSet::MoveBuffer(Integer CurIndex, Integer NewIndex)
     if (CurIndex == NewIndex)
         return;
     const auto begin = FSlots.begin();
-    if (CurIndex < NewIndex)
+    // A walk with a single record shown moves its spare buffer to the end.
+    if (NewIndex == CurIndex + 1 || NewIndex == CurIndex - 1)
+        std::swap(FSlots[static_cast<std::size_t>(CurIndex)], FSlots[static_cast<std::size_t>(NewIndex)]);
+    else if (CurIndex < NewIndex)
         std::rotate(begin + CurIndex, begin + CurIndex + 1, begin + NewIndex + 1);
     else
         std::rotate(begin + NewIndex, begin + CurIndex, begin + CurIndex + 1);

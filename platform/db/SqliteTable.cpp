@@ -141,21 +141,98 @@ void TSqliteRow::SetBlob(Integer column, std::string_view bytes)
 }
 
 void TSqliteRow::Load(const TSqliteStatement& statement, Integer first, Integer count,
-                      const TSqliteAffinity* affinities)
+                      const TSqliteAffinity* affinities, Integer columns)
 {
-    // One pass, appending to the storage the row already has (a cached row
-    // or a record buffer is loaded over and over, so this rarely allocates).
-    const Integer available = std::max(0, std::min(count, statement.ColumnCount() - first));
+    // The cells are read first and the row is then written in one piece: a
+    // block read loads a row this way for every row it reads. A cached row or
+    // a record buffer is loaded over and over, so this rarely allocates.
+    struct TCellRead {
+        TSqliteCellKind Kind;
+        Cardinal Size;    // of the bytes; 8 for a number
+        const char* Data; // the text or blob, or the number's bytes in Number
+        union {
+            Int64 Whole;
+            double Real;
+        } Number;
+    };
+    // A block of a few columns reads them into the stack.
+    constexpr Integer FewColumns = 16;
+    TCellRead few[FewColumns];
+    thread_local std::vector<TCellRead> many;
+    if (count > FewColumns)
+        many.resize(static_cast<std::size_t>(count));
+    TCellRead* const cells = count > FewColumns ? many.data() : few;
+    sqlite3_stmt* const handle = statement.Handle();
+    if (columns < 0)
+        columns = sqlite3_column_count(handle);
+    const Integer available = std::max(0, std::min(count, columns - first));
+    std::size_t data = 0;
+    for (Integer c = 0; c < count; ++c) {
+        TCellRead& cell = cells[c];
+        cell.Kind = skNull;
+        cell.Size = 0;
+        if (c >= available)
+            continue;
+        // One call a cell: the value's type, number and text are then read
+        // off it (this connection is used by one thread only).
+        sqlite3_value* const value = sqlite3_column_value(handle, first + c);
+        const auto text = [&](TSqliteCellKind kind) {
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            if (!bytes)
+                return;
+            cell.Kind = kind;
+            cell.Data = bytes;
+            cell.Size = static_cast<Cardinal>(sqlite3_value_bytes(value));
+        };
+        // A TEXT-affinity column holds text or Null (SQLite turns numbers
+        // into text there), so it is read as text, as any reader would.
+        if (affinities && affinities[c] == TSqliteAffinity::Text) {
+            text(skText);
+        } else {
+            switch (sqlite3_value_type(value)) {
+            case SQLITE_INTEGER:
+                cell.Kind = skInteger;
+                cell.Number.Whole = sqlite3_value_int64(value);
+                cell.Data = reinterpret_cast<const char*>(&cell.Number);
+                cell.Size = 8;
+                break;
+            case SQLITE_FLOAT:
+                cell.Kind = skFloat;
+                cell.Number.Real = sqlite3_value_double(value);
+                cell.Data = reinterpret_cast<const char*>(&cell.Number);
+                cell.Size = 8;
+                break;
+            case SQLITE_TEXT:
+                text(skText);
+                break;
+            case SQLITE_BLOB: {
+                const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+                cell.Kind = skBlob;
+                cell.Data = bytes;
+                cell.Size = static_cast<Cardinal>(sqlite3_value_bytes(value));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        data += cell.Size;
+    }
     FColumns = count;
-    FBytes.assign(DataStart(), '\0');
+    FBytes.resize(DataStart() + data);
+    char* const kinds = FBytes.data();
+    char* const ends = kinds + count;
+    char* const out = kinds + DataStart();
     Cardinal end = 0;
     for (Integer c = 0; c < count; ++c) {
-        if (c < available)
-            LoadCell(statement, first + c, c, affinities ? affinities[c] : TSqliteAffinity::Blob);
-        else
-            FBytes[static_cast<std::size_t>(c)] = skNull;
-        end = static_cast<Cardinal>(FBytes.size() - DataStart());
-        std::memcpy(FBytes.data() + count + static_cast<std::size_t>(c) * 4, &end, 4);
+        const TCellRead& cell = cells[c];
+        kinds[c] = static_cast<char>(cell.Kind);
+        if (cell.Size == 8) // a number, mostly: a copy of a known size
+            std::memcpy(out + end, cell.Data, 8);
+        else if (cell.Size != 0)
+            std::memcpy(out + end, cell.Data, cell.Size);
+        end += cell.Size;
+        std::memcpy(ends + static_cast<std::size_t>(c) * 4, &end, 4);
     }
 }
 
@@ -197,51 +274,6 @@ void TSqliteRow::Project(const TSqliteRow& wide, const std::vector<Integer>& col
         const Cardinal end = static_cast<Cardinal>(FBytes.size() - DataStart());
         std::memcpy(FBytes.data() + FColumns + i * 4, &end, 4);
     }
-}
-
-// Appends the value of statement column `column` as cell `c` and sets its
-// kind; the caller writes its end. A TEXT-affinity column holds text or Null
-// (SQLite turns numbers into text there), so it is read with two calls, as
-// any reader would.
-void TSqliteRow::LoadCell(const TSqliteStatement& statement, Integer column, Integer c,
-                          TSqliteAffinity affinity)
-{
-    TSqliteCellKind kind = skNull;
-    const auto append = [&](TSqliteCellKind k, const void* data, std::size_t size) {
-        kind = k;
-        FBytes.append(static_cast<const char*>(data), size);
-    };
-    if (affinity == TSqliteAffinity::Text) {
-        const std::string_view text = statement.ColumnText(column);
-        if (text.data())
-            append(skText, text.data(), text.size());
-    } else {
-        switch (statement.ColumnType(column)) {
-        case SQLITE_INTEGER: {
-            const Int64 value = statement.ColumnInt64(column);
-            append(skInteger, &value, 8);
-            break;
-        }
-        case SQLITE_FLOAT: {
-            const double value = statement.ColumnDouble(column);
-            append(skFloat, &value, 8);
-            break;
-        }
-        case SQLITE_TEXT: {
-            const std::string_view text = statement.ColumnText(column);
-            append(skText, text.data(), text.size());
-            break;
-        }
-        case SQLITE_BLOB: {
-            const std::string_view bytes = statement.ColumnBlob(column);
-            append(skBlob, bytes.data(), bytes.size());
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    FBytes[static_cast<std::size_t>(c)] = static_cast<char>(kind);
 }
 
 // ---- 2. Row id list ---------------------------------------------------------
@@ -291,6 +323,28 @@ Int64 TSqliteRowIds::At(Integer position) const
         throw EListError(Format("List index out of bounds (%d)", {position}));
     const auto [chunk, offset] = Locate(position);
     return FChunks[chunk].At(offset);
+}
+
+void TSqliteRowIds::CopyRange(Integer first, Integer last, std::vector<Int64>& ids) const
+{
+    ids.clear();
+    if (first > last)
+        return;
+    if (first < 0 || last >= FCount)
+        throw EListError(Format("List index out of bounds (%d)", {first < 0 ? first : last}));
+    ids.reserve(static_cast<std::size_t>(last - first + 1));
+    auto [chunk, offset] = Locate(first);
+    for (Integer left = last - first + 1; left > 0; ++chunk, offset = 0) {
+        const TChunk& c = FChunks[chunk];
+        const Integer take = std::min<Integer>(left, c.Size - static_cast<Integer>(offset));
+        if (c.Ids.empty())
+            for (Integer i = 0; i < take; ++i)
+                ids.push_back(c.First + static_cast<Int64>(offset) + i);
+        else
+            ids.insert(ids.end(), c.Ids.begin() + static_cast<std::ptrdiff_t>(offset),
+                       c.Ids.begin() + static_cast<std::ptrdiff_t>(offset) + take);
+        left -= take;
+    }
 }
 
 Integer TSqliteRowIds::LowerBound(Int64 rowId) const
@@ -904,7 +958,7 @@ void TSqliteTable::ReadRowIdSlice(Int64 rows)
         select.BindInt64(1, FSnapshotLast);
         select.BindInt64(2, rows);
         while (select.Step()) {
-            const Int64 rowId = select.ColumnInt64(0);
+            const Int64 rowId = sqlite3_column_int64(select.Handle(), 0);
             FRowIds.Append(rowId);
             FReadThrough = rowId;
             FReadAny = true;
@@ -925,7 +979,7 @@ Integer TSqliteTable::RowCount()
     return FRowIds.Count();
 }
 
-bool TSqliteTable::HasRow(Integer position)
+bool TSqliteTable::ListsRow(Integer position)
 {
     if (position < 0)
         return false;
@@ -945,6 +999,9 @@ Integer TSqliteTable::IndexOfRowId(Int64 rowId)
 {
     if (!FAllRead && rowId > FSnapshotLast)
         return -1; // beyond the snapshot, and this table has inserted nothing yet
+    // A walk asks for the row it read last.
+    if (FLastPosition >= 0 && FLastPosition < FRowIds.Count() && FRowIds.At(FLastPosition) == rowId)
+        return FLastPosition;
     while (!FAllRead && (!FReadAny || FReadThrough < rowId))
         ReadRowIds(FRowIds.Count() + 1);
     return FRowIds.IndexOf(rowId);
@@ -977,7 +1034,7 @@ const TSqliteRow& TSqliteTable::Row(Integer position)
     return FWideRow;
 }
 
-TSqliteTable::TRowAsRead TSqliteTable::RowAsRead(Integer position)
+TSqliteTable::TRowAsRead TSqliteTable::RowAsReadFetched(Integer position)
 {
     if (!HasRow(position))
         throw EListError(Format("List index out of bounds (%d)", {position}));
@@ -1056,11 +1113,12 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
     const TSqliteAffinity* affinities =
         FRangeRead ? FRangeRead->Affinities.data() : FAffinities.data();
     try {
+        FRowIds.CopyRange(first, last, FBlockIds);
         Integer position = first;
-        Int64 expected = FRowIds.At(position);
+        Int64 expected = FBlockIds.front();
         const auto next = [&] {
             if (++position <= last)
-                expected = FRowIds.At(position);
+                expected = FBlockIds[static_cast<std::size_t>(position - first)];
         };
         const auto addMissing = [&] {
             TSqliteRow& row = block.Rows[static_cast<std::size_t>(position - first)];
@@ -1071,8 +1129,9 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
             row.SetRowId(expected);
             next();
         };
+        const Integer selected = select.ColumnCount();
         select.BindInt64(0, expected);
-        select.BindInt64(1, FRowIds.At(last));
+        select.BindInt64(1, FBlockIds.back());
         bool mapped = false;
         std::vector<Integer> map;
         while (position <= last && select.Step()) {
@@ -1082,7 +1141,7 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
                 if (FRangeAll)
                     map = SqliteResultColumnMap(select, FColumns);
             }
-            const Int64 rowId = select.ColumnInt64(0);
+            const Int64 rowId = sqlite3_column_int64(select.Handle(), 0);
             while (position <= last && expected < rowId)
                 addMissing();
             if (position > last || expected != rowId)
@@ -1091,7 +1150,7 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
             if (!map.empty())
                 SqliteLoadMapped(row, select, map);
             else
-                row.Load(select, 1, columns, affinities);
+                row.Load(select, 1, columns, affinities, selected);
             row.SetRowId(rowId);
             next();
         }

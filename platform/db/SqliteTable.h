@@ -72,8 +72,9 @@ public:
 
     // Columns first .. first + count - 1 of the statement's current row;
     // `affinities` (one per column, optional) lets TEXT columns be read faster.
+    // `columns` is the statement's column count when the caller knows it.
     void Load(const TSqliteStatement& statement, Integer first, Integer count,
-              const TSqliteAffinity* affinities = nullptr);
+              const TSqliteAffinity* affinities = nullptr, Integer columns = -1);
     // A row of `count` columns from `narrow`, which holds only `columns`
     // (ascending) in order: the others are skAbsent.
     void Widen(const TSqliteRow& narrow, const std::vector<Integer>& columns, Integer count);
@@ -89,8 +90,6 @@ private:
     Cardinal End(Integer column) const;
     Cardinal Begin(Integer column) const { return column == 0 ? 0 : End(column - 1); }
     void SetCell(Integer column, TSqliteCellKind kind, std::string_view data);
-    void LoadCell(const TSqliteStatement& statement, Integer column, Integer c,
-                  TSqliteAffinity affinity);
 
     Int64 FRowId = 0;
     Integer FColumns = 0;
@@ -106,6 +105,9 @@ public:
     void Clear();
     Integer Count() const { return FCount; }
     Int64 At(Integer position) const;
+    // The rowids of positions first .. last, in order, into `ids` (a block
+    // read walks them without looking each one up).
+    void CopyRange(Integer first, Integer last, std::vector<Int64>& ids) const;
     // Position of the first rowid >= rowId; Count() when there is none.
     Integer LowerBound(Int64 rowId) const;
     // Position of rowId, or -1.
@@ -204,7 +206,10 @@ public:
     // Every row: reads the rest of the rowids when they are not all read.
     Integer RowCount();
     // Whether a row stands at `position` (reads rowids only as far as that).
-    bool HasRow(Integer position);
+    bool HasRow(Integer position)
+    {
+        return (position >= 0 && position < FRowIds.Count()) || ListsRow(position);
+    }
     Int64 RowIdAt(Integer position);
     // Position of the row, -1 when it is not listed.
     Integer IndexOfRowId(Int64 rowId);
@@ -242,7 +247,20 @@ public:
         const TSqliteRow& Row;
         const std::shared_ptr<const TSqliteColumnSet>& Read;
     };
-    TRowAsRead RowAsRead(Integer position);
+    TRowAsRead RowAsRead(Integer position)
+    {
+        // A walk reads the block it read last, row after row.
+        if (FLastBlock < FBlocks.size() && position < FRowIds.Count()) {
+            TRowBlock& block = FBlocks[FLastBlock];
+            const Integer offset = position - block.First;
+            if (offset >= 0 && offset < static_cast<Integer>(block.Rows.size())) {
+                block.LastUse = ++FUseCounter;
+                FLastPosition = position;
+                return {block.Rows[static_cast<std::size_t>(offset)], block.Read};
+            }
+        }
+        return RowAsReadFetched(position);
+    }
     // A column of a row was asked for: the next rows are read with it.
     void UseColumn(Integer column)
     {
@@ -311,6 +329,9 @@ private:
     // `waitMs`, -1: until it is); false while it runs.
     bool TakeCountAside(Integer waitMs);
     void CancelCountAside();
+    TRowAsRead RowAsReadFetched(Integer position);
+    // HasRow for a position not listed yet: lists the rowids up to it.
+    bool ListsRow(Integer position);
     TRowBlock& FetchBlock(Integer position);
     // The block read, with the columns to read now.
     TSqliteStatement& RangeStatement();
@@ -343,6 +364,7 @@ private:
     Integer FFilledEnd = -1;        // ... and the one after its last
     Integer FReadAhead = FirstBlockRows; // rows the last block read asked for
     TSqliteRow FMissingRow;         // what a row deleted elsewhere reads as
+    std::vector<Int64> FBlockIds;   // the rowids a block read expects
     std::optional<bool> FRowsChangeBehind; // triggers or generated columns: always read rows back
     std::unique_ptr<TSqliteStatement> FRangeStatement;
     std::vector<bool> FRangeColumns;  // the columns FRangeStatement reads

@@ -83,6 +83,17 @@ TEST(ADOSqliteRowIdsTest, MatchesAPlainVectorThroughInsertsAndErasesAcrossChunks
             EXPECT_EQ(ids.LowerBound(model[i] + 1),
                       std::upper_bound(model.begin(), model.end(), model[i]) - model.begin());
         }
+        // Ranges as a block read takes them: across chunk edges, dense and
+        // spelt-out chunks alike, one row and the whole list.
+        const Integer count = ids.Count();
+        std::vector<Int64> range;
+        for (const auto& [first, last] : std::vector<std::pair<Integer, Integer>>{
+                 {0, 0}, {0, count - 1}, {4000, 4200}, {count - 5000, count - 1}, {123, 9000}}) {
+            ids.CopyRange(first, last, range);
+            ASSERT_EQ(range, std::vector<Int64>(model.begin() + first, model.begin() + last + 1))
+                << first << ".." << last;
+        }
+        EXPECT_THROW(ids.CopyRange(count - 1, count, range), EListError);
         EXPECT_EQ(ids.IndexOf(-5), -1);
         EXPECT_EQ(ids.LowerBound(1 << 30), ids.Count());
         EXPECT_THROW(ids.At(ids.Count()), EListError);
