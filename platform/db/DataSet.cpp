@@ -297,16 +297,21 @@ void TDataSet::ActivateBuffers()
 
 void TDataSet::MoveBuffer(Integer CurIndex, Integer NewIndex)
 {
+    // Every record a walk fetches past the last buffer moves the buffers by
+    // one: each pointer is moved once, not swapped along.
     if (CurIndex == NewIndex)
         return;
-    const auto begin = FSlots.begin();
-    // A walk with a single record shown moves its spare buffer to the end.
-    if (NewIndex == CurIndex + 1 || NewIndex == CurIndex - 1)
-        std::swap(FSlots[static_cast<std::size_t>(CurIndex)], FSlots[static_cast<std::size_t>(NewIndex)]);
-    else if (CurIndex < NewIndex)
-        std::rotate(begin + CurIndex, begin + CurIndex + 1, begin + NewIndex + 1);
+    const auto at = [this](Integer index) -> std::unique_ptr<TRecordSlot>& {
+        return FSlots[static_cast<std::size_t>(index)];
+    };
+    std::unique_ptr<TRecordSlot> moving = std::move(at(CurIndex));
+    if (CurIndex < NewIndex)
+        for (Integer i = CurIndex; i < NewIndex; ++i)
+            at(i) = std::move(at(i + 1));
     else
-        std::rotate(begin + NewIndex, begin + CurIndex, begin + CurIndex + 1);
+        for (Integer i = CurIndex; i > NewIndex; --i)
+            at(i) = std::move(at(i - 1));
+    at(NewIndex) = std::move(moving);
 }
 
 void TDataSet::SetCurrentRecord(Integer Index)
