@@ -51,6 +51,16 @@ String ADOCellText(const TSqliteRow& row, Integer column)
     }
 }
 
+// The same into the caller's string: a walk reading a text a record keeps
+// the string's storage.
+void ADOReadCellText(const TSqliteRow& row, Integer column, String& text)
+{
+    if (row.Kind(column) == skInteger || row.Kind(column) == skFloat)
+        text = ADOCellText(row, column);
+    else
+        text.assign(row.Bytes(column));
+}
+
 // "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (or with 'T'), "HH:MM[:SS[.fff]]".
 bool ADOParseIsoDateTime(std::string_view text, TDateTime& value)
 {
@@ -616,7 +626,7 @@ bool TADOTable::GetFieldData(TField* Field, void* Buffer)
     const TSqliteRow& row = *read;
     switch (NativeKindOf(Field->GetDataType())) {
     case TNativeKind::Text:
-        *static_cast<String*>(Buffer) = ADOCellText(row, column);
+        ADOReadCellText(row, column, *static_cast<String*>(Buffer));
         break;
     case TNativeKind::Bytes:
         *static_cast<String*>(Buffer) = String(row.Bytes(column));
@@ -662,7 +672,7 @@ bool TADOTable::GetFieldStoredText(TField* Field, String& Text)
     const TSqliteRow* row = CellOf(Field, column);
     if (!row || row->IsNull(column))
         return false;
-    Text = ADOCellText(*row, column);
+    ADOReadCellText(*row, column, Text);
     return true;
 }
 
