@@ -176,42 +176,39 @@ void TSqliteRow::Load(const TSqliteStatement& statement, Integer first, Integer 
         // One call a cell: the value's type, number and text are then read
         // off it (this connection is used by one thread only).
         sqlite3_value* const value = sqlite3_column_value(handle, first + c);
-        const auto text = [&](TSqliteCellKind kind) {
-            const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            if (!bytes)
+        // Bytes of a text or blob: a null text (out of memory) reads as Null.
+        const auto held = [&](TSqliteCellKind kind, const void* bytes) {
+            if (!bytes && kind == skText)
                 return;
             cell.Kind = kind;
-            cell.Data = bytes;
+            cell.Data = static_cast<const char*>(bytes);
             cell.Size = static_cast<Cardinal>(sqlite3_value_bytes(value));
+        };
+        const auto number = [&](TSqliteCellKind kind) {
+            cell.Kind = kind;
+            cell.Data = reinterpret_cast<const char*>(&cell.Number);
+            cell.Size = 8;
         };
         // A TEXT-affinity column holds text or Null (SQLite turns numbers
         // into text there), so it is read as text, as any reader would.
         if (affinities && affinities[c] == TSqliteAffinity::Text) {
-            text(skText);
+            held(skText, sqlite3_value_text(value));
         } else {
             switch (sqlite3_value_type(value)) {
             case SQLITE_INTEGER:
-                cell.Kind = skInteger;
                 cell.Number.Whole = sqlite3_value_int64(value);
-                cell.Data = reinterpret_cast<const char*>(&cell.Number);
-                cell.Size = 8;
+                number(skInteger);
                 break;
             case SQLITE_FLOAT:
-                cell.Kind = skFloat;
                 cell.Number.Real = sqlite3_value_double(value);
-                cell.Data = reinterpret_cast<const char*>(&cell.Number);
-                cell.Size = 8;
+                number(skFloat);
                 break;
             case SQLITE_TEXT:
-                text(skText);
+                held(skText, sqlite3_value_text(value));
                 break;
-            case SQLITE_BLOB: {
-                const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
-                cell.Kind = skBlob;
-                cell.Data = bytes;
-                cell.Size = static_cast<Cardinal>(sqlite3_value_bytes(value));
+            case SQLITE_BLOB:
+                held(skBlob, sqlite3_value_blob(value));
                 break;
-            }
             default:
                 break;
             }
