@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cstdio>
 #include <string_view>
 #include <typeinfo>
 
@@ -115,14 +116,15 @@ bool PrintableAsciiLine(const String& Text)
     return true;
 }
 
-// Widths of short texts one column has met in a walk, direct-mapped by the
-// text's bytes in a table small enough to stay in the processor's nearest
-// cache: a lookup there costs a fraction of the measure it saves, so
-// frequent texts (judgements, states) are measured once. A column whose
-// texts seldom repeat (serial numbers) stops looking after a while.
+// Widths of short texts one column has met in a walk, in an open-addressed
+// table keyed by the text's bytes themselves: frequent texts (judgements,
+// states, times, readings of a few digits) are measured once. The table
+// starts small enough for the processor's nearest cache and doubles while
+// it stays half empty, up to a bound; a column whose texts seldom repeat
+// (serial numbers) stops looking after a while.
 class TShortTextWidths {
 public:
-    static constexpr std::size_t MaxLength = 16;
+    static constexpr std::size_t MaxLength = 24;
 
     // The width remembered for Text, or -1.
     Integer Find(std::string_view Text)
@@ -130,42 +132,58 @@ public:
         if (!FOn || Text.size() > MaxLength)
             return -1;
         if (FSlots.empty())
-            FSlots.resize(SlotCount);
+            FSlots.resize(FirstSlots);
         const TKey key(Text);
-        const TSlot& slot = FSlots[key.Index()];
-        if (slot.Key == key) {
-            ++FHits;
-            return slot.Width;
+        const std::size_t mask = FSlots.size() - 1;
+        for (std::size_t i = key.Hash() & mask;; i = (i + 1) & mask) {
+            const TSlot& slot = FSlots[i];
+            if (slot == key) {
+                ++FHits;
+                return slot.Width;
+            }
+            if (slot.Empty())
+                break;
         }
         if (++FMisses >= TrialLookups && FHits < FMisses / 8)
             FOn = false;
         return -1;
     }
+    // After a Find that answered -1.
     void Remember(std::string_view Text, Integer Width)
     {
         if (!FOn || Text.size() > MaxLength)
             return;
-        const TKey key(Text);
-        FSlots[key.Index()] = {key, Width};
+        if (2 * (FUsed + 1) > FSlots.size()) {
+            if (FSlots.size() >= MaxSlots)
+                return;
+            Grow();
+        }
+        Put(TKey(Text), Width);
+        ++FUsed;
     }
 
 private:
-    static constexpr int SlotBits = 8;
-    static constexpr std::size_t SlotCount = std::size_t{1} << SlotBits;
+    static constexpr std::size_t FirstSlots = 256;
+    static constexpr std::size_t MaxSlots = 8192;
     static constexpr Integer TrialLookups = 1024;
 
     struct TKey {
-        std::uint64_t A = 0, B = 0;
-        std::uint64_t Length = ~std::uint64_t{0}; // no text
+        std::uint64_t A = 0, B = 0, C = 0;
+        std::uint32_t Length = ~std::uint32_t{0}; // no text
         TKey() = default;
-        // Two words over the text's first and last bytes (overlapping when
-        // shorter than 16): with the length they tell texts apart. Whole
-        // word loads keep the key in registers.
-        explicit TKey(std::string_view Text) : Length(Text.size())
+        // Word loads at offsets fixed by the length cover every byte
+        // (overlapping when the length is not a multiple of 8): with the
+        // length they tell any two texts apart. Whole word loads keep the key
+        // in registers.
+        explicit TKey(std::string_view Text) : Length(static_cast<std::uint32_t>(Text.size()))
         {
             const char* p = Text.data();
             const std::size_t n = Text.size();
-            if (n >= 8) {
+            if (n > 16) {
+                A = Load<std::uint64_t>(p);
+                B = Load<std::uint64_t>(p + 8);
+                C = Load<std::uint64_t>(p + n - 8);
+            } else if (n >= 8) {
                 A = Load<std::uint64_t>(p);
                 B = Load<std::uint64_t>(p + n - 8);
             } else if (n >= 4) {
@@ -184,22 +202,47 @@ private:
             std::memcpy(&value, P, sizeof value);
             return value;
         }
-        bool operator==(const TKey&) const = default;
-        std::size_t Index() const
+        bool operator==(const TKey& Other) const
         {
-            const std::uint64_t h =
-                (A * 0x9E3779B97F4A7C15ull) ^ (B * 0xC2B2AE3D27D4EB4Full) ^ Length;
-            return static_cast<std::size_t>((h ^ (h >> 29)) * 0xBF58476D1CE4E5B9ull >>
-                                            (64 - SlotBits));
+            return A == Other.A && B == Other.B && C == Other.C && Length == Other.Length;
+        }
+        bool Empty() const { return Length == ~std::uint32_t{0}; }
+        std::size_t Hash() const
+        {
+            const std::uint64_t h = (A * 0x9E3779B97F4A7C15ull) ^ (B * 0xC2B2AE3D27D4EB4Full) ^
+                                    (C * 0x165667B19E3779F9ull) ^ Length;
+            return static_cast<std::size_t>((h ^ (h >> 29)) * 0xBF58476D1CE4E5B9ull >> 32);
         }
     };
-    struct TSlot {
-        TKey Key;
-        Integer Width = 0;
+    // 32 bytes: the width fills the key's last word.
+    struct TSlot : TKey {
+        std::int32_t Width = 0;
     };
+    static_assert(sizeof(TSlot) == 32);
+
+    void Put(const TKey& Key, Integer Width)
+    {
+        const std::size_t mask = FSlots.size() - 1;
+        std::size_t i = Key.Hash() & mask;
+        while (!FSlots[i].Empty())
+            i = (i + 1) & mask;
+        static_cast<TKey&>(FSlots[i]) = Key;
+        FSlots[i].Width = Width;
+    }
+    void Grow()
+    {
+        std::vector<TSlot> old(FSlots.size() * 2);
+        old.swap(FSlots);
+        for (const TSlot& slot : old)
+            if (!slot.Empty())
+                Put(slot, slot.Width);
+    }
+
     std::vector<TSlot> FSlots;
+    std::size_t FUsed = 0;
     Integer FHits = 0, FMisses = 0;
     bool FOn = true;
+public:
 };
 
 // A column class of this library, whose GetColCellParams only fires the

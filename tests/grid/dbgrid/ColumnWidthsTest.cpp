@@ -251,10 +251,17 @@ TEST_F(ColumnWidths, OptimizeGivesTheSameWidthsWithAndWithoutCellEvents)
 
 // Texts met before keep their widths during a walk: two texts of the same
 // length differing in any one byte are told apart (every length a short
-// text can have), and a column of ever new numbers is measured to its end.
+// text can have, and one more), a column of ever new numbers is measured to
+// its end, and many repeating texts keep theirs while the table grows.
 TEST_F(ColumnWidths, OptimizeTellsApartTextsThatDifferInOneByte)
 {
-    OpenRows({"", ""});
+    Table->GetFieldDefs()->Add("NAME", ftString, 40);
+    Table->GetFieldDefs()->Add("CODE", ftString, 20);
+    Table->GetFieldDefs()->Add("N", ftInteger);
+    Table->Open();
+    Table->AppendRecord({String(), String("c"), 1});
+    Table->AppendRecord({String(), String("c"), 2});
+    Grid->SetDataSource(Source);
     Show();
     TColumnEh* column = Column(0);
     column->GetTitle()->SetCaption("T");
@@ -264,7 +271,7 @@ TEST_F(ColumnWidths, OptimizeTellsApartTextsThatDifferInOneByte)
         name->SetAsString(Text);
         Table->Post();
     };
-    for (std::size_t n = 1; n <= 17; ++n)
+    for (std::size_t n = 1; n <= 25; ++n)
         for (std::size_t k = 0; k < n; ++k) {
             const String narrow(n, 'i');
             String wide = narrow;
@@ -286,6 +293,21 @@ TEST_F(ColumnWidths, OptimizeTellsApartTextsThatDifferInOneByte)
     column->GetTitle()->SetCaption("T");
     Optimize(column);
     EXPECT_EQ(column->GetWidth(), TextWidth(column->GetFont(), "2000000") + 4);
+
+    // Readings of a few digits, 500 distinct in turn, and a time; the
+    // widest reading comes last.
+    Table->First();
+    Integer widest = 0;
+    for (Integer i = 0; i < 1500; ++i) {
+        const String text = i % 2 ? String("2024-3-5  14:02:11")
+                                  : Format("1.%.3d", {(i * 7) % 500 + (i == 1498 ? 500 : 0)});
+        Table->AppendRecord({text, String("c"), 1});
+        widest = std::max(widest, TextWidth(column->GetFont(), text));
+    }
+    column = Column(0);
+    column->GetTitle()->SetCaption("T");
+    Optimize(column);
+    EXPECT_EQ(column->GetWidth(), widest + 4);
 }
 
 // Without a selection only the column given is fitted, once.
