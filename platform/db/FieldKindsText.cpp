@@ -10,10 +10,19 @@
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace {
+
+// The decimal text IntToStr gives, written into Text's own storage.
+void SetDecimalText(String& Text, Int64 Value)
+{
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), Value).ptr;
+    Text.assign(digits, end);
+}
 
 void SetFieldDigits(TFieldChars& chars, bool withFloat)
 {
@@ -347,22 +356,30 @@ void TIntegerField::CheckRange(Int64 Value) const
     }
 }
 
-Integer TIntegerField::GetAsInteger() const
+bool TIntegerField::ReadValue(Integer& Value) const
 {
     switch (GetDataType()) {
     case ftSmallint: {
         SmallInt value = 0;
-        return GetData(&value) ? value : 0;
+        const bool read = GetData(&value);
+        Value = value;
+        return read;
     }
     case ftWord: {
         Word value = 0;
-        return GetData(&value) ? value : 0;
+        const bool read = GetData(&value);
+        Value = value;
+        return read;
     }
-    default: {
-        Integer value = 0;
-        return GetData(&value) ? value : 0;
+    default:
+        return GetData(&Value);
     }
-    }
+}
+
+Integer TIntegerField::GetAsInteger() const
+{
+    Integer value = 0;
+    return ReadValue(value) ? value : 0;
 }
 
 void TIntegerField::SetAsLargeInt(Int64 Value)
@@ -401,7 +418,11 @@ void TIntegerField::SetAsFloat(Double Value)
 
 String TIntegerField::GetAsString() const
 {
-    return GetIsNull() ? String() : IntToStr(GetAsInteger());
+    String text;
+    Integer value = 0;
+    if (ReadValue(value))
+        SetDecimalText(text, value);
+    return text;
 }
 
 void TIntegerField::SetAsString(const String& Value)
@@ -430,12 +451,16 @@ void TIntegerField::SetVarValue(const Variant& Value)
 
 void TIntegerField::GetTextValue(String& Text, bool DisplayText) const
 {
-    if (GetIsNull()) {
+    Integer value = 0;
+    if (!ReadValue(value)) {
         Text.clear();
         return;
     }
     const String& format = FormatFor(DisplayText);
-    Text = format.empty() ? IntToStr(GetAsInteger()) : FormatFloat(format, GetAsInteger());
+    if (format.empty())
+        SetDecimalText(Text, value);
+    else
+        Text = FormatFloat(format, value);
 }
 
 TSmallintField::TSmallintField(TComponent* AOwner)
@@ -502,7 +527,11 @@ void TLargeintField::SetAsFloat(Double Value)
 
 String TLargeintField::GetAsString() const
 {
-    return GetIsNull() ? String() : IntToStr(GetAsLargeInt());
+    String text;
+    Int64 value = 0;
+    if (GetData(&value))
+        SetDecimalText(text, value);
+    return text;
 }
 
 void TLargeintField::SetAsString(const String& Value)
@@ -531,13 +560,16 @@ void TLargeintField::SetVarValue(const Variant& Value)
 
 void TLargeintField::GetTextValue(String& Text, bool DisplayText) const
 {
-    if (GetIsNull()) {
+    Int64 value = 0;
+    if (!GetData(&value)) {
         Text.clear();
         return;
     }
     const String& format = FormatFor(DisplayText);
-    Text = format.empty() ? IntToStr(GetAsLargeInt())
-                          : FormatFloat(format, static_cast<Extended>(GetAsLargeInt()));
+    if (format.empty())
+        SetDecimalText(Text, value);
+    else
+        Text = FormatFloat(format, static_cast<Extended>(value));
 }
 
 // ---- TFloatField --------------------------------------------------------------

@@ -130,6 +130,9 @@ protected:
     void CheckRange(Int64 Value) const;
 
 private:
+    // The value in one read of the field; false when it is Null.
+    bool ReadValue(Integer& Value) const;
+
     Integer FMinValue = 0;
     Integer FMaxValue = 0;
     Int64 FLow; // the native type's range

@@ -6,6 +6,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 
+#include <limits>
+
 namespace {
 
 class FieldTest : public ::testing::Test {
@@ -215,6 +217,41 @@ TEST_F(FieldTest, NumericTextsFollowDisplayAndEditFormats)
     integer->SetAsInteger(7);
     integer->SetDisplayFormat("000");
     EXPECT_EQ(integer->GetDisplayText(), "007");
+}
+
+// Whole numbers read as the decimal text IntToStr gives, in every text a
+// field shows, from the kind's limits through 0; Null reads empty.
+TEST_F(FieldTest, WholeNumberTextsAreTheirDecimalDigits)
+{
+    std::vector<Int64> values = {0, 1, -1, 9, 10, -10, 99, 100, 32767, -32768, 65535, 1000000,
+                                 -999999, 2147483647, -2147483647 - 1,
+                                 std::numeric_limits<Int64>::max(),
+                                 std::numeric_limits<Int64>::min()};
+    for (Int64 v = 1; v < std::numeric_limits<Int64>::max() / 7; v = v * 7 + 3)
+        values.insert(values.end(), {v, -v});
+    struct Kind {
+        const char* Field;
+        Int64 Low, High;
+    };
+    for (const Kind kind : {Kind{"SI", -32768, 32767},
+                            Kind{"I", std::numeric_limits<Integer>::min(),
+                                 std::numeric_limits<Integer>::max()},
+                            Kind{"L", std::numeric_limits<Int64>::min(),
+                                 std::numeric_limits<Int64>::max()}}) {
+        TField* field = F(kind.Field);
+        for (const Int64 v : values) {
+            if (v < kind.Low || v > kind.High)
+                continue;
+            field->SetAsLargeInt(v);
+            const String expected = IntToStr(v);
+            EXPECT_EQ(field->GetDisplayText(), expected) << kind.Field;
+            EXPECT_EQ(field->GetText(), expected) << kind.Field;
+            EXPECT_EQ(field->GetAsString(), expected) << kind.Field;
+        }
+        field->Clear();
+        EXPECT_EQ(field->GetDisplayText(), "") << kind.Field;
+        EXPECT_EQ(field->GetAsString(), "") << kind.Field;
+    }
 }
 
 TEST_F(FieldTest, DateAndTimeTexts)
