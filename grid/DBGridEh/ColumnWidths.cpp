@@ -474,6 +474,9 @@ void TCustomDBGridEh::OptimizeColsWidth(TColumnsEhList& ColumnsList)
                     fields[i] = field;
             }
             std::vector<TShortTextWidths> shortTexts(static_cast<std::size_t>(count));
+            // Each column's text of the current record, in storage kept
+            // from record to record.
+            std::vector<String> texts(static_cast<std::size_t>(count));
             TCanvas* canvas = GetCanvas();
             const Integer rowHeight = GetDefaultRowHeight();
             Integer selectedGroup = -1; // the plain group the canvas measures in
@@ -495,8 +498,11 @@ void TCustomDBGridEh::OptimizeColsWidth(TColumnsEhList& ColumnsList)
                         dc = canvas->GetHandle();
                         selectedGroup = fontGroup[i];
                     }
-                    const String text =
-                        fields[i] ? fields[i]->GetDisplayText() : column->DisplayText();
+                    String& text = texts[i];
+                    if (fields[i])
+                        fields[i]->ReadDisplayText(text);
+                    else
+                        text = column->DisplayText();
                     SIZE extent{0, 0};
                     Integer width = shortTexts[i].Find(text);
                     if (width >= 0) {

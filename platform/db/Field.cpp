@@ -431,30 +431,35 @@ void TField::GetTextValue(String& Text, bool) const
 
 String TField::GetText() const
 {
-    return ShownText(false);
+    String text;
+    ShownText(text, false);
+    return text;
 }
 
 String TField::GetDisplayText() const
 {
-    return ShownText(true);
+    String text;
+    ShownText(text, true);
+    return text;
 }
 
-String TField::ShownText(bool DisplayText) const
+// Every kind's GetTextValue assigns the whole text, so Text may hold an
+// earlier one.
+void TField::ShownText(String& Text, bool DisplayText) const
 {
-    String text;
     if (OnGetText) {
-        OnGetText(const_cast<TField*>(this), text, DisplayText);
-        return text;
+        Text.clear();
+        OnGetText(const_cast<TField*>(this), Text, DisplayText);
+        return;
     }
     try {
-        GetTextValue(text, DisplayText);
+        GetTextValue(Text, DisplayText);
     } catch (const EDatabaseValueError&) {
         // Shown as stored, in this field only: a row or a grid must not go
         // blank for one value that is not what its column says.
-        if (!FDataSet || !FDataSet->ReadFieldStoredText(this, text))
-            text.clear();
+        if (!FDataSet || !FDataSet->ReadFieldStoredText(this, Text))
+            Text.clear();
     }
-    return text;
 }
 
 void TField::SetText(const String& Value)

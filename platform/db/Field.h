@@ -152,6 +152,9 @@ public:
     // OnSetText when assigned, else the kind's text-to-value conversion.
     void SetText(const String& Value);
     String GetDisplayText() const;
+    // GetDisplayText into Text, whose storage is reused: a walk over many
+    // records reads each text without a string of its own.
+    void ReadDisplayText(String& Text) const { ShownText(Text, true); }
     // The value before the current edit, as posted, and as being edited.
     Variant GetOldValue() const;
     Variant GetCurValue() const;
@@ -222,7 +225,7 @@ private:
     friend class TFields;
     // The value looked up for this record (lookup fields).
     void CalcLookupValue();
-    String ShownText(bool DisplayText) const;
+    void ShownText(String& Text, bool DisplayText) const;
 
     TDataSet* FDataSet = nullptr;
     String FFieldName;

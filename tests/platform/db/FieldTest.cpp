@@ -254,6 +254,34 @@ TEST_F(FieldTest, WholeNumberTextsAreTheirDecimalDigits)
     }
 }
 
+// A display text read into a string that holds an earlier, longer text is
+// the field's text alone, for every kind, with a value, Null, and through
+// OnGetText.
+TEST_F(FieldTest, DisplayTextReadIntoAUsedStringIsTheFieldsTextAlone)
+{
+    const char* const values[] = {"abc", "ab", "7", "7", "7", "2.5", "3", "4.25",
+                                  "True", "2024-03-05", "14:02:11", "2024-03-05 14:02:11",
+                                  "memo"};
+    ASSERT_EQ(std::size(values), static_cast<std::size_t>(Table->GetFields()->GetCount()));
+    const String earlier = "an earlier text longer than any field's";
+    for (const bool null : {false, true})
+        for (Integer i = 0; i < Table->GetFields()->GetCount(); ++i) {
+            TField* field = (*Table->GetFields())[i];
+            if (null)
+                field->Clear();
+            else
+                field->SetAsString(values[i]);
+            String text = earlier;
+            field->ReadDisplayText(text);
+            EXPECT_EQ(text, field->GetDisplayText()) << field->GetFieldName() << " " << null;
+        }
+    F("I")->SetAsInteger(5);
+    F("I")->OnGetText = [](TField*, String& Text, bool) { Text += "x"; };
+    String text = earlier;
+    F("I")->ReadDisplayText(text);
+    EXPECT_EQ(text, "x");
+}
+
 TEST_F(FieldTest, DateAndTimeTexts)
 {
     F("DT")->SetAsDateTime(EncodeDate(2024, 3, 5) + EncodeTime(14, 2, 11, 0));
