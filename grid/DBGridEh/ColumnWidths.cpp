@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <cstdio>
 #include <string_view>
 #include <typeinfo>
 
@@ -242,7 +241,6 @@ private:
     std::size_t FUsed = 0;
     Integer FHits = 0, FMisses = 0;
     bool FOn = true;
-public:
 };
 
 // A column class of this library, whose GetColCellParams only fires the
