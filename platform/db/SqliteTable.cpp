@@ -649,6 +649,8 @@ void TSqliteTable::ReadColumns()
         column.RowIdAlias = keyColumns == 1 && column.PrimaryKey &&
                             UpperCase(Trim(column.DeclaredType)) == "INTEGER";
     // The probe reads the rows, with every column, until fewer are used.
+    FRunStatement.reset();
+    FRangeNames = "*";
     FRangeStatement = std::move(probe);
     FRangeColumns.assign(FColumns.size(), true);
 }
@@ -726,6 +728,12 @@ void TSqliteTable::Load()
 {
     DropSearchCells();
     CancelCountAside(); // it counted the old snapshot
+    // Taken before the rows' end is read: while the file keeps this state,
+    // the rowids listed from now on are exactly the rows it holds. Not in a
+    // transaction, whose rollback would take rows away unseen.
+    FListedStamp.reset();
+    if (!FDatabase.InTransaction())
+        FListedStamp = FileWriteStamp();
     // The row set ends at the largest rowid now: finding it is one descent
     // of the table's tree, however many rows there are.
     TSqliteStatement last(FDatabase, "SELECT max(rowid) FROM " + FQuotedName);
@@ -1111,6 +1119,9 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
         FRangeRead ? FRangeRead->Affinities.data() : FAffinities.data();
     try {
         FRowIds.CopyRange(first, last, FBlockIds);
+        if (!FRangeAll && last - first + 1 >= ListedRunRows &&
+            FillListedRun(block, first, last, columns, affinities))
+            return;
         Integer position = first;
         Int64 expected = FBlockIds.front();
         const auto next = [&] {
@@ -1171,6 +1182,50 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
     }
 }
 
+// A long block of a few columns is where a walk spends its time: there the
+// rowid of every row and the test of the range's end cost about as much as
+// the columns themselves. While no one has written the file since Load, the
+// rows from the block's first rowid on are the rowids listed, in order.
+bool TSqliteTable::FillListedRun(TRowBlock& block, Integer first, Integer last, Integer columns,
+                                 const TSqliteAffinity* affinities)
+{
+    if (!FListedStamp)
+        return false;
+    TSqliteStatement& run = StatementFor(
+        FRunStatement, "SELECT " + FRangeNames + " FROM " + FQuotedName +
+                           " WHERE rowid >= ?1 ORDER BY rowid");
+    const Integer selected = run.ColumnCount();
+    Integer position = first;
+    try {
+        run.BindInt64(0, FBlockIds.front());
+        for (; position <= last && run.Step(); ++position) {
+            const std::size_t offset = static_cast<std::size_t>(position - first);
+            TSqliteRow& row = block.Rows[offset];
+            row.Load(run, 0, columns, affinities, selected);
+            row.SetRowId(FBlockIds[offset]);
+        }
+        run.Reset();
+    } catch (...) {
+        run.Reset();
+        throw;
+    }
+    // Checked after the read: a write since Load, by anyone, shows in the
+    // state, and the block is read again by rowid.
+    if (position > last && ListingHolds())
+        return true;
+    FListedStamp.reset(); // until the next Load
+    return false;
+}
+
+bool TSqliteTable::ListingHolds()
+{
+    try {
+        return FListedStamp && FileWriteStamp() == *FListedStamp;
+    } catch (const ESqliteError&) {
+        return false;
+    }
+}
+
 String TSqliteTable::RangeSql(const String& columns) const
 {
     return "SELECT rowid, " + columns + " FROM " + FQuotedName +
@@ -1198,7 +1253,9 @@ TSqliteStatement& TSqliteTable::RangeStatement()
             // error, not a string in double quotes.
             names += ", " + FQuotedName + "." + SqliteQuoteName(FColumns[i].Name);
     FRangeStatement.reset();
-    FRangeStatement = std::make_unique<TSqliteStatement>(FDatabase, RangeSql(all ? "*" : names.substr(2)));
+    FRunStatement.reset();
+    FRangeNames = all ? "*" : names.substr(2);
+    FRangeStatement = std::make_unique<TSqliteStatement>(FDatabase, RangeSql(FRangeNames));
     FRangeColumns = FReadColumns;
     FRangeAll = all;
     FRangeRead.reset();

@@ -338,6 +338,13 @@ private:
     String RangeSql(const String& columns) const;
     bool RowsChangeBehind();
     void FillBlock(TRowBlock& block, Integer first, Integer last);
+    // Reads a block's rows as the run of rows from its first rowid on,
+    // without their rowids; false when the file may have changed since the
+    // rowids were listed (the block is then read by rowid).
+    bool FillListedRun(TRowBlock& block, Integer first, Integer last, Integer columns,
+                       const TSqliteAffinity* affinities);
+    // The file's state at Load, while the rowids listed are its rows.
+    bool ListingHolds();
     TSqliteStatement& StatementFor(std::unique_ptr<TSqliteStatement>& slot, const String& sql);
     TSqliteStatement& WriteStatement(bool insert, const std::vector<bool>& columns);
     void BindValues(TSqliteStatement& statement, const TSqliteRow& values,
@@ -368,6 +375,13 @@ private:
     std::optional<bool> FRowsChangeBehind; // triggers or generated columns: always read rows back
     std::unique_ptr<TSqliteStatement> FRangeStatement;
     std::vector<bool> FRangeColumns;  // the columns FRangeStatement reads
+    String FRangeNames;               // ... as its select list names them
+    std::unique_ptr<TSqliteStatement> FRunStatement; // the same columns, no rowid, from a rowid on
+    // The file's state (FileWriteStamp) when Load began; unset when unknown.
+    std::optional<std::pair<Int64, Int64>> FListedStamp;
+    // Blocks from this many rows are read as runs: a shorter one saves less
+    // than the state check costs.
+    static constexpr Integer ListedRunRows = 256;
     std::shared_ptr<const TSqliteColumnSet> FRangeRead; // the same as a set (null: every column)
     TSqliteRow FWideRow;              // Row() of a narrow block's row
     bool FRangeAll = true;            // ... which is every column

@@ -203,6 +203,58 @@ TEST_F(ADOLazyTableTest, ChangesByAnotherConnectionFollowTheSnapshotRules)
     }
 }
 
+// A long walk of one column reads its blocks as runs of rows without their
+// rowids while the file is as it was at Load. A write since then, by another
+// program or through this connection, or a rollback of rows Load listed,
+// must not shift a row into another's place.
+TEST_F(ADOLazyTableTest, ALongWalkKeepsEveryRowInPlaceWhateverWritesTheFile)
+{
+    // The file has a gap at rowid 12000: past it a row's rowid is its position + 2.
+    const auto base = [](Integer p) { return std::to_string(p < 11999 ? p + 1 : p + 2); };
+    struct TCase {
+        const char* Name;
+        const char* BeforeLoad; // through this connection
+        const char* MidWalk;
+        bool ThisConnection;    // MidWalk runs here, not in another program
+        std::function<String(Integer)> Reads; // N at a position ("NULL": a listed row gone)
+    };
+    const TCase cases[] = {
+        {"another program updates a row ahead", "", "UPDATE T SET N = -N WHERE rowid = 10000",
+         false, [&](Integer p) { return p == 9999 ? String("-10000") : base(p); }},
+        {"another program deletes a row ahead", "", "DELETE FROM T WHERE rowid = 10000", false,
+         [&](Integer p) { return p == 9999 ? String("NULL") : base(p); }},
+        {"another program fills the gap ahead", "",
+         "INSERT INTO T (rowid, N) VALUES (12000, -12000)", false, base},
+        {"this connection deletes a row ahead", "", "DELETE FROM T WHERE rowid = 10000", true,
+         [&](Integer p) { return p == 9999 ? String("NULL") : base(p); }},
+        {"a row Load listed is rolled back", "BEGIN; INSERT INTO T (rowid, N) VALUES (12000, -1)",
+         "ROLLBACK", true,
+         [](Integer p) { return p == 11999 ? String("NULL") : std::to_string(p + 1); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const String file = MakeFile(String(c.Name) + ".db");
+        ADORawExec(file, "DELETE FROM T WHERE rowid = 12000");
+        TSqliteDatabase db(file, false, 0);
+        TSqliteTable table(db, "T");
+        if (*c.BeforeLoad)
+            db.Exec(c.BeforeLoad);
+        table.Load();
+        table.RowCount(); // every row listed: the snapshot rules are then plain
+        for (Integer p = 0; p < 14000; ++p) {
+            if (p == 3000)
+                c.ThisConnection ? db.Exec(c.MidWalk) : ADORawExec(file, c.MidWalk);
+            table.UseColumn(0);
+            const TSqliteRow& row = table.Row(p);
+            const String read = row.IsNull(0) ? String("NULL") : std::to_string(row.AsInt64(0));
+            if (read != c.Reads(p)) {
+                ADD_FAILURE() << "position " << p << " reads " << read << ", not " << c.Reads(p);
+                break;
+            }
+        }
+    }
+}
+
 // Deletes, updates and inserts, each on a fresh snapshot, so that most of
 // them land where no rowid has been read yet; the list, the cache and the
 // file stay in step with a plain model.
