@@ -140,28 +140,39 @@ void TSqliteRow::SetBlob(Integer column, std::string_view bytes)
     SetCell(column, skBlob, bytes);
 }
 
+namespace {
+
+// A cell as TSqliteRow::Load reads it, before the row is written.
+struct TCellRead {
+    TSqliteCellKind Kind;
+    Cardinal Size;    // of the bytes; 8 for a number
+    const char* Data; // the text or blob, or the number's bytes in Number
+    union {
+        Int64 Whole;
+        double Real;
+    } Number;
+};
+
+// Room for the cells of a row of many columns, kept by the thread.
+[[gnu::noinline]] TCellRead* ManyCellReads(Integer count)
+{
+    thread_local std::vector<TCellRead> many;
+    many.resize(static_cast<std::size_t>(count));
+    return many.data();
+}
+
+} // namespace
+
 void TSqliteRow::Load(const TSqliteStatement& statement, Integer first, Integer count,
                       const TSqliteAffinity* affinities, Integer columns)
 {
     // The cells are read first and the row is then written in one piece: a
     // block read loads a row this way for every row it reads. A cached row or
     // a record buffer is loaded over and over, so this rarely allocates.
-    struct TCellRead {
-        TSqliteCellKind Kind;
-        Cardinal Size;    // of the bytes; 8 for a number
-        const char* Data; // the text or blob, or the number's bytes in Number
-        union {
-            Int64 Whole;
-            double Real;
-        } Number;
-    };
     // A block of a few columns reads them into the stack.
     constexpr Integer FewColumns = 16;
     TCellRead few[FewColumns];
-    thread_local std::vector<TCellRead> many;
-    if (count > FewColumns)
-        many.resize(static_cast<std::size_t>(count));
-    TCellRead* const cells = count > FewColumns ? many.data() : few;
+    TCellRead* const cells = count > FewColumns ? ManyCellReads(count) : few;
     sqlite3_stmt* const handle = statement.Handle();
     if (columns < 0)
         columns = sqlite3_column_count(handle);
@@ -728,16 +739,16 @@ void TSqliteTable::Load()
 {
     DropSearchCells();
     CancelCountAside(); // it counted the old snapshot
-    // Taken before the rows' end is read: while the file keeps this state,
-    // the rowids listed from now on are exactly the rows it holds. Not in a
-    // transaction, whose rollback would take rows away unseen.
     FListedStamp.reset();
-    if (!FDatabase.InTransaction())
-        FListedStamp = FileWriteStamp();
     // The row set ends at the largest rowid now: finding it is one descent
     // of the table's tree, however many rows there are.
     TSqliteStatement last(FDatabase, "SELECT max(rowid) FROM " + FQuotedName);
     const bool any = last.Step() && last.ColumnType(0) != SQLITE_NULL;
+    // While the file keeps the state this read found, the rowids listed from
+    // now on are exactly the rows it holds. Not in a transaction, whose
+    // rollback would take rows away unseen.
+    if (!FDatabase.InTransaction())
+        FListedStamp = ReadStamp();
     const Int64 lastRowId = any ? last.ColumnInt64(0) : 0;
     FBlocks.clear();
     FRowIds.Clear();
@@ -1217,13 +1228,22 @@ bool TSqliteTable::FillListedRun(TRowBlock& block, Integer first, Integer last, 
     return false;
 }
 
-bool TSqliteTable::ListingHolds()
+bool TSqliteTable::ListingHolds() const
 {
-    try {
-        return FListedStamp && FileWriteStamp() == *FListedStamp;
-    } catch (const ESqliteError&) {
-        return false;
-    }
+    return FListedStamp && ReadStamp() == FListedStamp;
+}
+
+std::optional<std::pair<Int64, Int64>> TSqliteTable::ReadStamp() const
+{
+    // The pager's data version as the last read transaction found it: it
+    // moves whenever one finds the file changed by another connection (or
+    // this one commits). No statement runs, so no read transaction of its
+    // own. This connection's changes count too, rolled back or not.
+    unsigned int version = 0;
+    if (sqlite3_file_control(FDatabase.Handle(), "main", SQLITE_FCNTL_DATA_VERSION, &version) !=
+        SQLITE_OK)
+        return std::nullopt;
+    return std::pair<Int64, Int64>{version, sqlite3_total_changes64(FDatabase.Handle())};
 }
 
 String TSqliteTable::RangeSql(const String& columns) const

@@ -343,8 +343,11 @@ private:
     // rowids were listed (the block is then read by rowid).
     bool FillListedRun(TRowBlock& block, Integer first, Integer last, Integer columns,
                        const TSqliteAffinity* affinities);
-    // The file's state at Load, while the rowids listed are its rows.
-    bool ListingHolds();
+    // Whether the file is in the state Load found: the rowids listed are
+    // then its rows.
+    bool ListingHolds() const;
+    // The file's state as the last read found it (ReadStamp in SqliteTable.cpp).
+    std::optional<std::pair<Int64, Int64>> ReadStamp() const;
     TSqliteStatement& StatementFor(std::unique_ptr<TSqliteStatement>& slot, const String& sql);
     TSqliteStatement& WriteStatement(bool insert, const std::vector<bool>& columns);
     void BindValues(TSqliteStatement& statement, const TSqliteRow& values,
@@ -377,7 +380,7 @@ private:
     std::vector<bool> FRangeColumns;  // the columns FRangeStatement reads
     String FRangeNames;               // ... as its select list names them
     std::unique_ptr<TSqliteStatement> FRunStatement; // the same columns, no rowid, from a rowid on
-    // The file's state (FileWriteStamp) when Load began; unset when unknown.
+    // The file's state (ReadStamp) Load found; unset when unknown.
     std::optional<std::pair<Int64, Int64>> FListedStamp;
     // Blocks from this many rows are read as runs: a shorter one saves less
     // than the state check costs.
