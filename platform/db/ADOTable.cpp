@@ -351,8 +351,24 @@ bool ADORowIdOf(const TBookmark& bookmark, Int64& rowId)
 struct TADOTable::TRecord {
     TSqliteRow Row;
     std::shared_ptr<const TSqliteColumnSet> Read;
-    std::vector<bool> Changed;
+    std::vector<bool> Changed; // the columns written since the row was read
+    bool AnyChanged = false;   // one of Changed is set
     TBookmarkFlag Flag = bfCurrent;
+
+    void MarkChanged(Integer column)
+    {
+        Changed[static_cast<std::size_t>(column)] = true;
+        AnyChanged = true;
+    }
+    // None written, for a row of `columns` (a walk's every record: mostly
+    // nothing to do).
+    void ClearChanged(std::size_t columns)
+    {
+        if (AnyChanged || Changed.size() != columns) {
+            Changed.assign(columns, false);
+            AnyChanged = false;
+        }
+    }
 };
 
 TADOTable::TRecord& TADOTable::RecordOf(TRecordBuffer Buffer)
@@ -565,7 +581,7 @@ TGetResult TADOTable::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoC
         if (record.Read != read.Read)
             record.Read = read.Read;
     }
-    record.Changed.assign(FTable->Columns().size(), false);
+    record.ClearChanged(FTable->Columns().size());
     record.Flag = bfCurrent;
     return grOK;
 }
@@ -576,7 +592,7 @@ void TADOTable::InternalInitRecord(TRecordBuffer Buffer)
     const Integer columns = static_cast<Integer>(Table().Columns().size());
     record.Row = TSqliteRow(columns);
     record.Read.reset();
-    record.Changed.assign(static_cast<std::size_t>(columns), false);
+    record.ClearChanged(static_cast<std::size_t>(columns));
 }
 
 TSqliteRow& TADOTable::WholeRow(TRecord& Record) const
@@ -691,7 +707,7 @@ void TADOTable::SetFieldData(TField* Field, const void* Buffer)
         ADOStoreNative(row, column, Field->GetDataType(), Buffer);
     else
         row.SetNull(column);
-    record.Changed[static_cast<std::size_t>(column)] = true;
+    record.MarkChanged(column);
 }
 
 // ---- 4. Editing ---------------------------------------------------------------
@@ -710,7 +726,7 @@ void TADOTable::InternalPost()
     const Integer position =
         filtering ? Table().IndexOfRowId(CursorRowId(FCursor)) : FCursor;
     Table().Update(position, record.Row, record.Changed);
-    record.Changed.assign(record.Changed.size(), false);
+    record.ClearChanged(record.Changed.size());
     // A row the filter no longer passes leaves the list; the next one is current.
     if (filtering && !View().Passes(record.Row))
         View().Erase(FCursor);
@@ -723,7 +739,7 @@ void TADOTable::InternalAddRecord(TRecordBuffer Buffer, bool /*Append*/)
     TRecord& record = RecordOf(Buffer);
     WholeRow(record);
     FCursor = Table().Insert(record.Row, record.Changed);
-    record.Changed.assign(record.Changed.size(), false);
+    record.ClearChanged(record.Changed.size());
     record.Flag = bfCurrent;
     if (!IsFiltering())
         return;
@@ -814,7 +830,7 @@ std::unique_ptr<TSqliteFilteredRows> TADOTable::MakeView()
             TRecord& record = RecordOf(Buffer);
             record.Row = row;
             record.Read.reset();
-            record.Changed.assign(static_cast<std::size_t>(row.ColumnCount()), false);
+            record.ClearChanged(static_cast<std::size_t>(row.ColumnCount()));
             record.Flag = bfCurrent;
         });
     });

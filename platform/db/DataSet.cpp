@@ -304,6 +304,10 @@ void TDataSet::MoveBuffer(Integer CurIndex, Integer NewIndex)
     const auto at = [this](Integer index) -> std::unique_ptr<TRecordSlot>& {
         return FSlots[static_cast<std::size_t>(index)];
     };
+    if (CurIndex - NewIndex == 1 || NewIndex - CurIndex == 1) {
+        at(CurIndex).swap(at(NewIndex)); // a walk with one buffer, record after record
+        return;
+    }
     std::unique_ptr<TRecordSlot> moving = std::move(at(CurIndex));
     if (CurIndex < NewIndex)
         for (Integer i = CurIndex; i < NewIndex; ++i)

@@ -314,6 +314,9 @@ const TDataSet::TRecordSlot* TDataSet::ActiveSlot() const
 
 TRecordBuffer TDataSet::GetActiveRecordBuffer() const
 {
+    // Every field read asks: browsing, it is the active record's.
+    if (FState == dsBrowse)
+        return IsEmpty() ? nullptr : FSlots[static_cast<std::size_t>(FActiveRecord)]->Buffer;
     const TRecordSlot* slot = ActiveSlot();
     return slot ? slot->Buffer : nullptr;
 }

@@ -35,13 +35,6 @@ TSqliteRow::TSqliteRow(Integer columnCount)
     static_assert(skNull == 0, "a zeroed header is a row of Nulls");
 }
 
-Cardinal TSqliteRow::End(Integer column) const
-{
-    Cardinal end = 0;
-    std::memcpy(&end, FBytes.data() + FColumns + static_cast<std::size_t>(column) * 4, 4);
-    return end;
-}
-
 Int64 TSqliteRow::AsInt64(Integer column) const
 {
     const TSqliteCellKind kind = Kind(column);
@@ -1090,7 +1083,12 @@ TSqliteTable::TRowBlock& TSqliteTable::FetchBlock(Integer position)
     FFilledFirst = first;
     FFilledEnd = last + 1;
     TRowBlock* slot = nullptr;
-    if (static_cast<Integer>(FBlocks.size()) < CacheBlocks) {
+    if (onward && !backwards && FReadAhead >= ReadAheadLimit() && FLastBlock < FBlocks.size()) {
+        // A long walk onward reads into the block it leaves: the rows it
+        // writes are then still in the processor's cache, not the oldest
+        // of the blocks kept, and the blocks read before the walk stay.
+        slot = &FBlocks[FLastBlock];
+    } else if (static_cast<Integer>(FBlocks.size()) < CacheBlocks) {
         slot = &FBlocks.emplace_back();
     } else {
         slot = &*std::min_element(

@@ -25,6 +25,7 @@
 #include "platform/db/SqliteDatabase.h"
 #include "platform/rtl/System.h"
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,7 +88,12 @@ public:
 
 private:
     std::size_t DataStart() const { return static_cast<std::size_t>(FColumns) * 5; }
-    Cardinal End(Integer column) const;
+    Cardinal End(Integer column) const
+    {
+        Cardinal end = 0;
+        std::memcpy(&end, FBytes.data() + FColumns + static_cast<std::size_t>(column) * 4, 4);
+        return end;
+    }
     Cardinal Begin(Integer column) const { return column == 0 ? 0 : End(column - 1); }
     void SetCell(Integer column, TSqliteCellKind kind, std::string_view data);
 

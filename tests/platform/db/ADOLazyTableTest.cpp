@@ -241,7 +241,13 @@ TEST_F(ADOLazyTableTest, ALongWalkKeepsEveryRowInPlaceWhateverWritesTheFile)
             db.Exec(c.BeforeLoad);
         table.Load();
         table.RowCount(); // every row listed: the snapshot rules are then plain
-        for (Integer p = 0; p < 14000; ++p) {
+        // Onward, then back over the blocks the walk read last.
+        std::vector<Integer> walk;
+        for (Integer p = 0; p < 14000; ++p)
+            walk.push_back(p);
+        for (Integer p = 13998; p >= 7000; --p)
+            walk.push_back(p);
+        for (const Integer p : walk) {
             if (p == 3000)
                 c.ThisConnection ? db.Exec(c.MidWalk) : ADORawExec(file, c.MidWalk);
             table.UseColumn(0);
