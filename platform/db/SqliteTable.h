@@ -388,8 +388,8 @@ private:
     std::unique_ptr<TSqliteStatement> FRunStatement; // the same columns, no rowid, from a rowid on
     // The file's state (ReadStamp) Load found; unset when unknown.
     std::optional<std::pair<Int64, Int64>> FListedStamp;
-    // Blocks from this many rows are read as runs: a shorter one saves less
-    // than the state check costs.
+    // Blocks from this many rows are read as runs: those of a walk. A jump's
+    // few rows gain nothing from it.
     static constexpr Integer ListedRunRows = 256;
     std::shared_ptr<const TSqliteColumnSet> FRangeRead; // the same as a set (null: every column)
     TSqliteRow FWideRow;              // Row() of a narrow block's row
