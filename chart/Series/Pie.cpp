@@ -43,6 +43,13 @@ bool BeingFreed(const TComponent* Component)
     return Component && Component->GetComponentState().Contains(csDestroying);
 }
 
+// What a value adds to the pie: its size; a value that is no number is a
+// null point, with no angle (the value lists leave it out of their totals).
+double SliceMagnitude(double Value)
+{
+    return std::isnan(Value) ? 0 : std::fabs(Value);
+}
+
 } // namespace
 
 // ---- TCircledShadow ----------------------------------------------------------------------------
@@ -833,7 +840,7 @@ void TPieSeries::CalcAngles()
     else {
         total = 0;
         for (Integer i = FFirstVisible; i <= last; ++i)
-            total += std::fabs(y->GetValue(i));
+            total += SliceMagnitude(y->GetValue(i));
     }
     const double size = FAngleSize * TeePiStep;
     const double k = total == 0 ? 0 : size / total;
@@ -847,7 +854,7 @@ void TPieSeries::CalcAngles()
             a.EndAngle = size;
         } else {
             if (!BelongsToOtherSlice(i))
-                sum += std::fabs(y->GetValue(i));
+                sum += SliceMagnitude(y->GetValue(i));
             a.EndAngle = sum >= total ? size : sum * k;
         }
         if (a.EndAngle - a.StartAngle > size)

@@ -66,6 +66,9 @@ public:
     double CalcLabelsIncrement(Integer MaxNumLabels);
     double CalcDateTimeIncrement(Integer MaxNumLabels);
     double RoundLogPower(double Value);
+    // How many Steps the work range spans; from the limits where the range
+    // itself overflows (limits near both ends of the doubles).
+    double WorkRangeOver(double Step) const;
     // The next value of the 1-2-5 series, strictly larger.
     static double NextStep(double Value);
     void Scroll(double Offset, bool CheckLimits = false);

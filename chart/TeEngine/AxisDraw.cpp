@@ -147,7 +147,7 @@ void TChartAxis::DrawValueLabel(double Value)
 
 void TChartAxis::DoDefaultLabels(double Inc, TDateTimeStep Step)
 {
-    if (!(std::fabs(FWorkRange / Inc) < MaxAxisLabels))
+    if (!(std::fabs(WorkRangeOver(Inc)) < MaxAxisLabels))
         return;
     double v = 0;
     if (FDateTimeAxis && FExactDateTime && Step >= dtOneDay && Step <= dtOneYear)
@@ -161,6 +161,10 @@ void TChartAxis::DoDefaultLabels(double Inc, TDateTimeStep Step)
     const auto stepDown = [&] {
         const double before = v;
         IncDecDateTime(false, v, Inc, Step);
+        // What a step leaves within a billionth of a step of 0 is 0: on a
+        // huge axis its rounding residue showed as a label "1.99E292".
+        if (std::fabs(v) < std::fabs(Inc) * 1e-9)
+            v = 0;
         return v < before;
     };
     for (Integer guard = 0; v > FWorkMaximum && guard <= MaxAxisLabels; ++guard)

@@ -8,7 +8,9 @@
 #include "chart/TeEngine/AxisPanel.h"
 #include "platform/rtl/Math.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -228,6 +230,13 @@ void TChartAxis::UpdatePixelMap()
     map.XScale = FInverted ? -FPixelScale : FPixelScale;
     map.YBase = FInverted ? FStartPixel : FEndPixel;
     map.YScale = -map.XScale;
+    if (std::isinf(FWorkRange)) {
+        // Limits near both ends of the doubles: a value near one end minus
+        // the other overflows, so the sums start from 0 instead.
+        map.XBase -= map.Origin * map.XScale;
+        map.YBase -= map.Origin * map.YScale;
+        map.Origin = 0;
+    }
 }
 
 void TChartAxis::SetWorkRange(double AMin, double AMax)
@@ -253,11 +262,23 @@ Integer TChartAxis::YPosValue(double Value)
     return FInverted ? FStartPixel + k : FEndPixel - k;
 }
 
+namespace {
+
+// (Value - Minimum) * Scale, also where the difference overflows (limits
+// near both ends of the doubles).
+double ScaledFrom(double Minimum, double Value, double Scale)
+{
+    const double k = (Value - Minimum) * Scale;
+    return std::isinf(k) && std::isfinite(Value) ? Value * Scale - Minimum * Scale : k;
+}
+
+} // namespace
+
 Integer TChartAxis::XPosValueCheck(double Value)
 {
     if (FRangeIsZero)
         return FMidPixel;
-    const double k = (Value - FWorkMinimum) * FPixelScale;
+    const double k = ScaledFrom(FWorkMinimum, Value, FPixelScale);
     return ClampedPixel(FInverted ? FEndPixel - k : FStartPixel + k);
 }
 
@@ -265,7 +286,7 @@ Integer TChartAxis::YPosValueCheck(double Value)
 {
     if (FRangeIsZero)
         return FMidPixel;
-    const double k = (Value - FWorkMinimum) * FPixelScale;
+    const double k = ScaledFrom(FWorkMinimum, Value, FPixelScale);
     return ClampedPixel(FInverted ? FStartPixel + k : FEndPixel - k);
 }
 
@@ -322,11 +343,25 @@ double TChartAxis::CalcPosPoint(Integer Value)
             return FWorkMinimum;
         const double d = FInverted ? FEndPixel - Value : Value - FStartPixel;
         const double t = d * FLogRange / FPixelLength;
-        return FHorizontal ? std::exp(FLogMinimum + t) : std::exp(FLogMaximum - t);
+        // A margin beyond a huge maximum stops at the largest double.
+        return std::min(FHorizontal ? std::exp(FLogMinimum + t) : std::exp(FLogMaximum - t),
+                        std::numeric_limits<double>::max());
     }
     if (FPixelLength <= 0)
         return 0;
     const double d = FInverted ? FEndPixel - Value : Value - FStartPixel;
     const double t = d * FWorkRange / FPixelLength;
-    return FHorizontal ? FWorkMinimum + t : FWorkMaximum - t;
+    const double v = FHorizontal ? FWorkMinimum + t : FWorkMaximum - t;
+    if (std::isfinite(v) || !std::isfinite(FWorkMinimum) || !std::isfinite(FWorkMaximum))
+        return v;
+    // Near the largest double, pixels times the range (or the range itself)
+    // overflow on the way: the same sum at a sixteenth, scaled back and kept
+    // within the doubles. The usual sum keeps its last bits elsewhere.
+    constexpr double Sixteenth = 1.0 / 16;
+    const double range = FWorkMaximum * Sixteenth - FWorkMinimum * Sixteenth;
+    const double part = d / FPixelLength * range;
+    const double small = FHorizontal ? FWorkMinimum * Sixteenth + part
+                                     : FWorkMaximum * Sixteenth - part;
+    return std::clamp(small / Sixteenth, -std::numeric_limits<double>::max(),
+                      std::numeric_limits<double>::max());
 }

@@ -37,6 +37,11 @@ void TChartAxis::InternalCalcRange()
     FWorkRange = FWorkMaximum - FWorkMinimum;
     FRangeIsZero = FWorkRange == 0;
     FPixelScale = FRangeIsZero ? 0 : FPixelLength / FWorkRange;
+    // Limits near both ends of the doubles overflow their difference (an
+    // infinite range, a scale of 0 put every point at one pixel): the scale
+    // of the halves is the same.
+    if (std::isinf(FWorkRange) && std::isfinite(FWorkMinimum) && std::isfinite(FWorkMaximum))
+        FPixelScale = FPixelLength * 0.5 / (FWorkMaximum * 0.5 - FWorkMinimum * 0.5);
     if (FLogarithmic) {
         FLogMinimum = FWorkMinimum > 0 ? std::log(FWorkMinimum) : 0;
         FLogMaximum = FWorkMaximum > 0 ? std::log(FWorkMaximum) : 0;
@@ -153,16 +158,19 @@ double TChartAxis::CalcLabelsIncrement(Integer MaxNumLabels)
         return FDateTimeAxis ? DateTimeStep[dtOneMicroSecond] : MinAxisIncrement;
     if (FDateTimeAxis)
         return CalcDateTimeIncrement(MaxNumLabels);
-    // A range that is not a number has no labels to fit.
-    if (!std::isfinite(FWorkRange))
-        return std::isinf(FWorkRange) ? FWorkRange : 1.0;
+    // A range that is not a number has no labels to fit; an infinite one
+    // between finite limits is counted in steps from the limits.
+    if (std::isnan(FWorkRange))
+        return 1.0;
+    if (std::isinf(FWorkRange) && !(std::isfinite(FWorkMinimum) && std::isfinite(FWorkMaximum)))
+        return FWorkRange;
     double inc = 0;
     if (FIncrement > 0)
         inc = FIncrement;
     else if (FWorkRange == 0)
         inc = 1.0;
     else {
-        inc = std::fabs(FWorkRange) / (MaxNumLabels + 1);
+        inc = std::fabs(WorkRangeOver(MaxNumLabels + 1));
         if (FLogarithmic)
             inc = RoundLogPower(inc);
         if (FWorkRange >= 1.0 && FParentChart)
@@ -180,14 +188,16 @@ double TChartAxis::CalcLabelsIncrement(Integer MaxNumLabels)
         // Each round grows inc geometrically; a base that cannot grow it, or
         // an inc that is no number, ends the loop too.
         while (std::isfinite(inc) && inc > 0) {
-            const double t = FWorkRange / inc;
+            const double t = WorkRangeOver(inc);
             // Whole steps, not rounded ones: 3.4 steps in the room of 3 overlap.
             const bool grow = std::fabs(t) > MaxNumLabels * (1 + 1e-9);
             if (!grow || inc > FWorkRange)
                 break;
             const double grown =
                 FLogarithmic ? inc * FLogarithmicBase : NextStep(inc);
-            if (!(grown > inc))
+            // Beyond the largest double the coarsest finite step stays:
+            // labels too close rather than none.
+            if (!(grown > inc) || std::isinf(grown))
                 break;
             inc = grown;
         }
@@ -195,6 +205,14 @@ double TChartAxis::CalcLabelsIncrement(Integer MaxNumLabels)
     if (std::isinf(inc))
         return FWorkRange;
     return Max(MinAxisIncrement, inc);
+}
+
+double TChartAxis::WorkRangeOver(double Step) const
+{
+    const double steps = FWorkRange / Step;
+    if (!std::isinf(FWorkRange) || !std::isfinite(FWorkMinimum) || !std::isfinite(FWorkMaximum))
+        return steps;
+    return FWorkMaximum / Step - FWorkMinimum / Step;
 }
 
 double TChartAxis::CalcDateTimeIncrement(Integer MaxNumLabels)

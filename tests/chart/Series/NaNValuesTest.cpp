@@ -1,13 +1,21 @@
-// Values that are no number (NaN) and huge ones in bar and fast line series:
-// a NaN point is drawn as a null point there and counts for no extreme of
-// its axes; huge finite values keep their axis labels.
+// Values that are no number (NaN) and huge ones: in bar and fast line
+// series a NaN point is drawn as a null point and counts for no extreme of
+// its axes; huge finite values keep their axis labels. Every series kind,
+// 2D and 3D, on linear and logarithmic axes, draws NaN and values up to the
+// largest double with its value axis labelled.
 
 #include "SeriesTestSupport.h"
 
+#include "chart/Chart.h"
+#include "chart/Chart/Legend.h"
 #include "platform/controls/TestHarness.h"
+#include "platform/rtl/Math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <tuple>
 
 namespace {
 
@@ -123,5 +131,150 @@ INSTANTIATE_TEST_SUITE_P(
                       HugeCase{"FastLineUp", TKind::FastLine, false, {0, 1e300}},
                       HugeCase{"FastLineLogarithmic", TKind::FastLine, true, {1e-300, 1e300}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+} // namespace
+
+namespace {
+
+enum class TSeriesKind { Pie, Bar, HorizBar, Line, Point, Area, FastLine, HorizLine, HorizArea };
+
+const char* KindName(TSeriesKind Kind)
+{
+    static const char* const names[] = {"Pie",  "Bar",      "HorizBar",  "Line",     "Point",
+                                        "Area", "FastLine", "HorizLine", "HorizArea"};
+    return names[static_cast<int>(Kind)];
+}
+
+// Values from outside: NaN among ordinary ones, or huge finite ones (1e300
+// held; from 1e306 to the largest double labels and series were lost).
+struct TOddValues {
+    const char* Name;
+    std::vector<double> Values;
+};
+
+const double Largest = std::numeric_limits<double>::max();
+
+const TOddValues OddValues[] = {
+    {"NaN", {30, std::nan(""), 20, 40}},
+    {"Large", {1, 1e300, 1}},
+    {"LargeNegative", {1, -1e300, 1}},
+    {"Huge", {1, 1e306, 1}},
+    {"Largest", {1, Largest, 1}},
+    {"HugeNegative", {1, -1e306, 1}},
+    {"BothEnds", {-1e306, 1, Largest}},
+};
+
+using ExtremeCase = std::tuple<TSeriesKind, bool /*View3D*/, bool /*Logarithmic*/, TOddValues>;
+
+// A whole chart (title, legend, walls) of 400 x 300 on a form.
+class ExtremeValuesTest : public ::testing::TestWithParam<ExtremeCase> {
+protected:
+    void SetUp() override
+    {
+        Form = new TForm(nullptr);
+        Chart = new TChart(Form);
+        Chart->SetParent(Form);
+        Chart->SetBounds(0, 0, 400, 300);
+        // The series' title, not a column of its values (the digits of a
+        // huge one would fill the chart).
+        Chart->GetLegend()->SetLegendStyle(lsSeries);
+    }
+    void TearDown() override { delete Form; }
+
+    template <class Kind> TChartSeries* Add(const std::vector<double>& Values)
+    {
+        auto* series = new Kind(Form);
+        series->SetParentChart(Chart);
+        for (const double v : Values)
+            series->Add(v);
+        return series;
+    }
+    TChartSeries* AddKind(TSeriesKind Kind, const std::vector<double>& Values)
+    {
+        switch (Kind) {
+        case TSeriesKind::Pie: return Add<TPieSeries>(Values);
+        case TSeriesKind::Bar: return Add<TBarSeries>(Values);
+        case TSeriesKind::HorizBar: return Add<THorizBarSeries>(Values);
+        case TSeriesKind::Line: return Add<TLineSeries>(Values);
+        case TSeriesKind::Point: return Add<TPointSeries>(Values);
+        case TSeriesKind::Area: return Add<TAreaSeries>(Values);
+        case TSeriesKind::FastLine: return Add<TFastLineSeries>(Values);
+        case TSeriesKind::HorizLine: return Add<THorizLineSeries>(Values);
+        case TSeriesKind::HorizArea: return Add<THorizAreaSeries>(Values);
+        }
+        return nullptr;
+    }
+    // Pixels in R of Picture that Match.
+    template <class F> static Integer Count(TBitmap* Picture, const TRect& R, F Match)
+    {
+        Integer count = 0;
+        for (Integer y = Max(R.Top, 0); y < Min(R.Bottom, Picture->GetHeight()); ++y)
+            for (Integer x = Max(R.Left, 0); x < Min(R.Right, Picture->GetWidth()); ++x)
+                count += Match(ColorToRGB(Picture->GetCanvas()->GetPixel(x, y)));
+        return count;
+    }
+    // Red, or red darkened for the shaded faces of 3D.
+    static bool Reddish(TColor Color)
+    {
+        return GetRValue(Color) >= 96 && GetGValue(Color) < 32 && GetBValue(Color) < 32;
+    }
+
+    TForm* Form = nullptr;
+    TChart* Chart = nullptr;
+};
+
+// A pie raised on NaN at every drawing; values from 1e306 up lost the value
+// axis' labels and the series. Every kind draws in its colour and, on axes,
+// labels its value axis.
+TEST_P(ExtremeValuesTest, SeriesAndValueLabelsAreDrawn)
+{
+    const auto& [kind, view3D, logarithmic, odd] = GetParam();
+    TChartSeries* series = AddKind(kind, odd.Values);
+    series->SetColorEachPoint(false);
+    series->SetSeriesColor(clRed);
+    series->GetMarks()->SetVisible(false);
+    Chart->SetView3D(view3D);
+    TChartAxis* axis = series->GetYIsMandatory() ? series->GetVertAxisObject()
+                                                 : series->GetHorizAxisObject();
+    axis->SetLogarithmic(logarithmic);
+    auto picture = std::make_unique<TBitmap>();
+    picture->SetPixelFormat(pf24bit);
+    picture->SetSize(400, 300);
+    ASSERT_NO_THROW(Chart->Draw(picture->GetCanvas(), TRect{0, 0, 400, 300}));
+    // Inside the chart's rectangle: the legend's symbol has the colour too.
+    EXPECT_GT(Count(picture.get(), Chart->GetChartRect(), Reddish), 20);
+    if (kind == TSeriesKind::Pie)
+        return;
+    // Dark pixels beyond the tick marks, where the value axis writes its labels.
+    const Integer beyond = axis->GetTickLength() + 1;
+    const TRect labels = axis->GetHorizontal()
+                             ? TRect{axis->GetStartPixel(), axis->GetLinePos() + beyond,
+                                     axis->GetEndPixel() + 1, 300}
+                             : TRect{0, axis->GetStartPixel(), axis->GetLinePos() - beyond,
+                                     axis->GetEndPixel() + 1};
+    EXPECT_GT(Count(picture.get(), labels, [](TColor C) { return C == clBlack; }), 20);
+}
+
+// Every kind, 2D and 3D, on a linear and a logarithmic axis (which takes
+// no negative values: setting it on them raises, as designed).
+std::vector<ExtremeCase> ExtremeCases()
+{
+    std::vector<ExtremeCase> cases;
+    for (int kind = 0; kind <= static_cast<int>(TSeriesKind::HorizArea); ++kind)
+        for (const bool view3D : {false, true})
+            for (const bool logarithmic : {false, true})
+                for (const TOddValues& odd : OddValues)
+                    if (!(logarithmic && std::ranges::any_of(odd.Values, [](double v) { return v < 0; })))
+                        cases.emplace_back(static_cast<TSeriesKind>(kind), view3D, logarithmic, odd);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExtremeValuesTest, ::testing::ValuesIn(ExtremeCases()),
+                         [](const auto& Info) {
+                             return std::string(KindName(std::get<0>(Info.param))) +
+                                    (std::get<1>(Info.param) ? "3D" : "2D") +
+                                    (std::get<2>(Info.param) ? "Logarithmic" : "Linear") +
+                                    std::get<3>(Info.param).Name;
+                         });
 
 } // namespace

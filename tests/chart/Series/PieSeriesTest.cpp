@@ -142,6 +142,7 @@ TEST_F(PieSeriesTest, SlicesShareTheAngleSize)
         {"half circle", {1, 1, 2}, 180, {{0, 45}, {45, 90}, {90, 180}}},
         {"negative values count by size", {-1, 3}, 360, {{0, 90}, {90, 360}}},
         {"all zero", {0, 0, 0}, 180, {{0, 180}, {0, 180}, {0, 180}}},
+        {"no number left out", {1, std::nan(""), 3}, 360, {{0, 90}, {90, 90}, {90, 360}}},
     };
     for (const Case& c : cases) {
         auto* pie = AddPie(c.Values);
