@@ -445,7 +445,8 @@ void TCustomChart::MouseMove(TShiftState Shift, Integer X, Integer Y)
         }
         if (X == panning->X1 && Y == panning->Y1)
             return;
-        panning->Check();
+        // No check of the corners here: swapped on a drag to the left or up,
+        // they made the next step start from the wrong point.
         if (FUnzoomedState) {
             SaveScales(FSavedScales);
             FUnzoomedState = false;

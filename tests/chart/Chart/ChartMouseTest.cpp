@@ -242,6 +242,38 @@ TEST_F(ChartMouse, DragScrollFollowsAllowPanning)
     ExpectRange(Chart->GetBottomAxis(), 0, 100);
 }
 
+// Every move of a scroll drag checked the panning's corners, which swapped
+// them on a drag to the left or up: each step scrolled from the wrong point
+// and the chart ran away from the pointer.
+TEST_F(ChartMouse, DragScrollFollowsThePointerInEveryDirection)
+{
+    struct Case {
+        const char* Name;
+        TPoint From, To;
+    };
+    const Case cases[] = {
+        {"left", {300, 150}, {200, 150}},
+        {"right", {200, 150}, {300, 150}},
+        {"up", {200, 200}, {200, 100}},
+        {"down", {200, 100}, {200, 200}},
+        {"left and up", {300, 200}, {200, 150}},
+        {"right and down", {200, 150}, {300, 200}},
+    };
+    TChartAxis* bottom = Chart->GetBottomAxis();
+    TChartAxis* left = Chart->GetLeftAxis();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (TChartAxis* axis : Axes())
+            axis->SetMinMax(0, 100);
+        Harness.ProcessMessages();
+        const double dx = bottom->CalcPosPoint(c.From.X) - bottom->CalcPosPoint(c.To.X);
+        const double dy = left->CalcPosPoint(c.From.Y) - left->CalcPosPoint(c.To.Y);
+        Harness.Drag(Chart, c.From, c.To, mbRight, {}, 8);
+        ExpectRange(bottom, dx, 100 + dx);
+        ExpectRange(left, dy, 100 + dy);
+    }
+}
+
 TEST_F(ChartMouse, VetoedDragStillFiresOnScrollAndRepaints)
 {
     Chart->OnAllowScroll = TChartAllowScrollEvent(
