@@ -119,7 +119,7 @@ public:
     const TRect& GetCircleRect() const { return FCircleRect; }
     void SetCircleRect(const TRect& Value);
     // The chart's options this series replaced; nil while it holds none.
-    TView3DOptions* GetSavedView3D() const { return FSavedView3D.get(); }
+    TView3DOptions* GetSavedView3D() const override { return FSavedView3D.get(); }
 
 protected:
     // Gives the chart its saved view back, or hands it to another circled

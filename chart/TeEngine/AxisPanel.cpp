@@ -112,7 +112,19 @@ void TCustomAxisPanel::Publish(TPublisher<TCustomAxisPanel>& p)
         return Panel.GetSeriesGroups()->GetCount() > 0;
     });
     STATION_PROPERTY(p, TopAxis);
+    // In the panel's place: a chart read back gets the view it had before
+    // its pie back when the pie goes, as the chart it was written from does.
+    p.Property("View3DOptions", &TCustomAxisPanel::GetOwnView3DOptions,
+               &TCustomAxisPanel::SetView3DOptions);
     STATION_PROPERTY(p, View3DWalls).Default(true);
+}
+
+TView3DOptions* TCustomAxisPanel::GetOwnView3DOptions() const
+{
+    for (TChartSeries* series : *FSeriesList)
+        if (TView3DOptions* saved = series->GetSavedView3D())
+            return saved;
+    return GetView3DOptions();
 }
 
 // The paging settings of older descriptions: read, never written.

@@ -48,6 +48,9 @@ public:
     // pages, axes, lists and designer.
     ~TCustomAxisPanel() override;
     static void Publish(TPublisher<TCustomAxisPanel>& p);
+    // The chart's own 3D view, which form text holds: the one a series keeps
+    // while it shows the chart in a view of its own, else the chart's.
+    TView3DOptions* GetOwnView3DOptions() const;
 
     // 3D percent, axis switches, axes, palette and pages of another axis
     // panel, then the extended panel's settings.

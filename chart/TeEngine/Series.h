@@ -27,6 +27,7 @@ class TSeriesMarkPosition;
 class TTeeCustomShape;
 class TTeeFunction;
 class TStringList;
+class TView3DOptions;
 
 STATION_ENUM(THorizAxis, aTopAxis, aBottomAxis, aBothHorizAxis, aCustomHorizAxis)
 STATION_ENUM(TVertAxis, aLeftAxis, aRightAxis, aBothVertAxis, aCustomVertAxis)
@@ -112,6 +113,9 @@ public:
     // The points form a grid of X and Z positions with one Y each; no kind
     // of this library does.
     virtual bool IsXYZSeries() const { return false; }
+    // The chart's own 3D view while this series shows the chart in a view of
+    // its own (a pie), else nil.
+    virtual TView3DOptions* GetSavedView3D() const { return nullptr; }
     // The list beyond X and Y with that name (any case); YValues when none.
     virtual TChartValueList* GetYValueList(const String& Name);
     // XValues mandatory: for horizontal kinds' constructors.

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <sstream>
 
 namespace {
 
@@ -292,6 +293,45 @@ TEST_F(PieSeriesTest, TwoPiesGiveTheChartViewBackOnce)
         EXPECT_TRUE(view->GetOrthogonal()) << firstGoesFirst;
         EXPECT_EQ(view->GetRotation(), 340) << firstGoesFirst;
     }
+}
+
+// While a pie shows, the chart's view is the pie's; the form text held that
+// one, so a chart read back kept the pie's view once the pie went.
+TEST_F(PieSeriesTest, ChartViewComesBackThroughFormText)
+{
+    RegisterClass<TSeriesTestPanel>();
+    static_cast<TComponent*>(Form)->SetName("ViewForm");
+    static_cast<TComponent*>(Panel)->SetName("Chart1");
+    TView3DOptions* view = Panel->GetView3DOptions();
+    view->SetOrthogonal(true);
+    view->SetRotationInteger(340);
+    view->SetElevationInteger(350);
+    const auto viewLines = [](const String& Text) {
+        String lines;
+        std::istringstream in(Text);
+        for (String line; std::getline(in, line);)
+            if (line.find("View3DOptions.") != String::npos)
+                lines += line + "\n";
+        return lines;
+    };
+    const String alone = ComponentToText(Form);
+    AddPie({1, 2})->SetName("Pie1");
+    const String text = ComponentToText(Form);
+    EXPECT_EQ(viewLines(text), viewLines(alone)) << text;
+    auto other = std::make_unique<TForm>(nullptr);
+    TStringStream stream(text);
+    ReadComponentFromStream(&stream, other.get());
+    auto* chart = dynamic_cast<TSeriesTestPanel*>(other->FindComponent("Chart1"));
+    auto* pie = dynamic_cast<TPieSeries*>(other->FindComponent("Pie1"));
+    ASSERT_TRUE(chart && pie) << text;
+    TView3DOptions* copy = chart->GetView3DOptions();
+    EXPECT_FALSE(copy->GetOrthogonal()) << "the pie's view while it shows";
+    EXPECT_EQ(copy->GetRotation(), 360);
+    EXPECT_EQ(copy->GetElevation(), 315);
+    delete pie;
+    EXPECT_TRUE(copy->GetOrthogonal());
+    EXPECT_EQ(copy->GetRotation(), 340);
+    EXPECT_EQ(copy->GetElevation(), 350);
 }
 
 TEST_F(PieSeriesTest, SliceValueListReadsZeroBeyondItsEnd)
