@@ -206,6 +206,12 @@ void TComboFlat::SetDropWidth(Integer Value)
     Perform(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(Value), 0);
 }
 
+// The writer asks a const object; reading the drop width may make the window.
+bool TComboFlat::IsDropWidthStored() const
+{
+    return const_cast<TComboFlat*>(this)->GetDropWidth() != GetWidth();
+}
+
 void TComboFlat::WMPaint(TWMPaint& Message)
 {
     STATION_INHERITED_MESSAGE(Message);

@@ -82,7 +82,7 @@ public:
     TObject* SelectedObject();
     Integer GetDropWidth();
     void SetDropWidth(Integer Value);
-    bool IsDropWidthStored() { return GetDropWidth() != GetWidth(); }
+    bool IsDropWidthStored() const;
     bool GetMouseInside() const { return FMouseInside; }
 
 protected:

@@ -54,6 +54,11 @@ public:
         };
         return *this;
     }
+    // Anything else would convert to bool: a predicate that is not const
+    // (the writer asks a const object) read as "always stored".
+    template <typename F>
+    requires(!std::is_same_v<F, bool> && !std::is_invocable_r_v<bool, F, const C&>)
+    TPropBuilder& Stored(F) = delete;
     // A named type of the same kind, e.g. NamedIntegerTypeInfo("TColor").
     TPropBuilder& Type(PTypeInfo type);
 

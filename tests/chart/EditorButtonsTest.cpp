@@ -3,6 +3,7 @@
 
 #include "chart/TeCanvas/EditorButtons.h"
 #include "chart/TeCanvas/Startup.h"
+#include "platform/classes/Streaming.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -128,6 +130,21 @@ TEST_F(EditorButtons, FlatComboDefaultsAndSelection)
     EXPECT_EQ(combo->SelectedObject(), Panel);
     combo->SetDropWidth(180);
     EXPECT_EQ(combo->GetDropWidth(), 180);
+}
+
+// The drop width was written whatever it was: the member pointer of its
+// predicate took the overload of a plain flag and read as true.
+TEST_F(EditorButtons, FlatComboWritesItsDropWidthOnlyWhereItDiffersFromItsWidth)
+{
+    auto* combo = new TComboFlat(Form.get());
+    combo->SetParent(Form.get());
+    static_cast<TComponent*>(combo)->SetName("Combo1");
+    combo->SetWidth(120);
+    for (const auto& [drop, written] : {std::pair{120, false}, std::pair{200, true}}) {
+        combo->SetDropWidth(drop);
+        const String text = ComponentToText(combo);
+        EXPECT_EQ(text.find("DropDownWidth") != String::npos, written) << text;
+    }
 }
 
 } // namespace

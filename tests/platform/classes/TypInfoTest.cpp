@@ -386,6 +386,24 @@ TEST_F(TTiTypInfo, StoredAndDefaultRules)
     EXPECT_TRUE(IsStoredProp(FSample, GetPropInfo(FSample, "Width")));
 }
 
+// Whether Stored(Argument) compiles on a builder of TTiSample's.
+template <class Argument>
+concept StoredAccepts = requires(TPropBuilder<TTiSample, String>& Builder, Argument A) {
+    Builder.Stored(A);
+};
+
+// A predicate that is not const cannot be asked on the const object the
+// writer holds; its member pointer converted to true and the property was
+// always written. It does not compile now.
+TEST(TypeInfoTest, StoredTakesAFlagOrAPredicateOnAConstObject)
+{
+    static_assert(StoredAccepts<bool>);
+    static_assert(StoredAccepts<decltype(&TTiSample::IsCaptionStored)>);
+    static_assert(StoredAccepts<bool (*)(const TTiSample&)>);
+    static_assert(!StoredAccepts<bool (TTiSample::*)()>);
+    static_assert(!StoredAccepts<const char*>);
+}
+
 TEST(TypeInfoTest, EnumerationNamesAndIntegerIdentifiers)
 {
     const PTypeInfo style = TypeInfo<TTiPenStyle>();
