@@ -644,9 +644,9 @@ void TeeSetConstants()
     TeeMsg_Reverse = "Reverse";
     TeeMsg_Brightness = "Brightness";
     TeeMsg_Color = "Color";
-    TeeMsg_HueLumSat = "Hue Lum Sat";
+    TeeMsg_HueLumSat = "Hue,Lum,Sat";
     TeeMsg_Sharpen = "Sharpen";
-    TeeMsg_GammaCorrection = "Gamma Correction";
+    TeeMsg_GammaCorrection = "Gamma correction";
     TeeMsg_Emboss = "Emboss";
     TeeMsg_Contrast = "Contrast";
     TeeMsg_Rotate = "Rotate";

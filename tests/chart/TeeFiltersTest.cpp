@@ -511,6 +511,38 @@ TEST(TeeFiltersTest, StartupRegistersEveryClassAfterTheBlurAndTheRotation)
     check("started again");
 }
 
+// "Hue Lum Sat" and "Gamma Correction" were shown where the texts are
+// "Hue,Lum,Sat" and "Gamma correction".
+TEST(TeeFiltersTest, EveryFilterShowsItsDescription)
+{
+    const std::pair<const char*, const char*> descriptions[] = {
+        {"TBlurFilter", "Blur"},
+        {"TInvertFilter", "Invert"},
+        {"TGrayScaleFilter", "Gray scale"},
+        {"TMosaicFilter", "Mosaic"},
+        {"TFlipFilter", "Flip"},
+        {"TReverseFilter", "Reverse"},
+        {"TBrightnessFilter", "Brightness"},
+        {"TContrastFilter", "Contrast"},
+        {"TColorFilter", "Color"},
+        {"THueLumSatFilter", "Hue,Lum,Sat"},
+        {"TSharpenFilter", "Sharpen"},
+        {"TGammaCorrectionFilter", "Gamma correction"},
+        {"TEmbossFilter", "Emboss"},
+        {"TSoftenFilter", "Antialias"},
+        {"TCropFilter", "Crop"},
+        {"TResizeFilter", "Resize"},
+        {"TRotateFilter", "Rotate"},
+        {"TMirrorFilter", "Mirror"},
+        {"TTileFilter", "Tile"},
+        {"TBevelFilter", "Bevel"},
+        {"TZoomFilter", "Zoom"},
+    };
+    ASSERT_EQ(TeeFilterClasses().size(), std::size(descriptions));
+    for (const auto& [name, text] : descriptions)
+        EXPECT_EQ(TeeFilterDescription(TFilterClass(FindClass(name).Get())), text) << name;
+}
+
 TEST(TeeFiltersTest, GradientRotationTurnsByTheGradientsAngle)
 {
     TTeeGradient gradient(TNotifyEvent{});
