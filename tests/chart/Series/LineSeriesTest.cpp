@@ -198,10 +198,9 @@ TEST_F(LineSeriesTest, StairsAndNullsDrawTheirPaths)
          tnIgnore,
          {{'M', 0, 0}, {'L', 1, 1}, {'M', 1, 1}, {'L', 2, 2}, {'M', 2, 2}, {'L', 3, 3}}},
     };
+    Panel->SetAxisVisible(false);
+    FixAxes(3, 0, 10);
     for (const Case& c : cases) {
-        SetUp();
-        Panel->SetAxisVisible(false);
-        FixAxes(3, 0, 10);
         auto* line = AddSeries<TLineSeries>({1});
         if (c.Null)
             line->AddNullXY(1, 5);
@@ -220,9 +219,8 @@ TEST_F(LineSeriesTest, StairsAndNullsDrawTheirPaths)
         for (const auto& [kind, i, j] : c.Path)
             expected += (expected.empty() ? "" : " ") + std::string(1, kind) + " " + At(line, i, j);
         EXPECT_EQ(Panel->Recorder()->Path(), expected) << c.Name;
-        TearDown();
+        delete line;
     }
-    SetUp();
 }
 
 TEST_F(LineSeriesTest, ClickOnAPointerRaisesOnClickPointer)
