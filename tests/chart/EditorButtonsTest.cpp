@@ -1,5 +1,6 @@
 // Editor buttons on a shown form: the colour button's swatch, the colour
-// dialog and its shared custom colours, and the flat combo box's defaults.
+// dialog and its shared custom colours, and the flat combo box's defaults
+// and the drop width it writes.
 
 #include "chart/TeCanvas/EditorButtons.h"
 #include "chart/TeCanvas/Startup.h"
