@@ -117,6 +117,19 @@ public:
         Harness.ProcessMessages();
         return DBGridEhFindDlg;
     }
+    // The preview with its toolbar's icons over the captions, as a drag
+    // of its splitter sets it.
+    TWinControl* PreviewWithIcons()
+    {
+        auto* preview = Own(new TPreviewFormEh(nullptr));
+        Shown(preview);
+        for (Integer size : {41, 55}) {
+            bool accept = false;
+            preview->SplitterCanResize(preview->Splitter, size, accept);
+        }
+        Harness.ProcessMessages();
+        return preview;
+    }
     TWinControl* PenDialog()
     {
         auto* dialog = Own(new TPenDialog(nullptr));
@@ -184,6 +197,7 @@ const TCaptionWindow CaptionWindows[] = {
     {"GridPrintSetup",
      [](CaptionsTest& T) { return T.Shown(T.Own(new TfPrnDBGridEhSetupDialog(nullptr))); }},
     {"GridPreview", [](CaptionsTest& T) { return T.Shown(T.Own(new TPreviewFormEh(nullptr))); }},
+    {"GridPreviewWithIcons", [](CaptionsTest& T) { return T.PreviewWithIcons(); }},
     {"GridCalculatorDropDown", [](CaptionsTest& T) { return T.Calculator(); }},
     {"GridCalendarDropDown", [](CaptionsTest& T) { return T.Calendar(); }},
     {"ChartPenDialog", [](CaptionsTest& T) { return T.PenDialog(); }},
