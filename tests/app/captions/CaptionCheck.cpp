@@ -354,7 +354,7 @@ bool IsHidden(TControl* Control)
 
 class TCaptionChecker {
 public:
-    explicit TCaptionChecker(const String& Window) : FWindow(Window) {}
+    TCaptionChecker(TWinControl* Root, const String& Window) : FRoot(Root), FWindow(Window) {}
 
     void Check(const TShownCaption& Caption);
     const std::vector<TCaptionOffence>& GetOffences() const { return FOffences; }
@@ -372,7 +372,9 @@ private:
     }
     Integer Needed(const TShownCaption& Caption, const std::vector<const TDrawnRun*>& Group);
     void CheckNeighbours(const TShownCaption& Caption, const TRect& Visible, Integer Needed);
+    void CheckWindowsAround(const TShownCaption& Caption, const TRect& Visible, Integer Needed);
 
+    TWinControl* FRoot; // the window walked: a drop-down's parent does not hold it
     String FWindow;
     TFontMeasure FMeasure;
     std::vector<TCaptionOffence> FOffences;
@@ -424,8 +426,37 @@ void TCaptionChecker::Check(const TShownCaption& Caption)
                                                         : "at its right edge";
             Offend(Caption, "cut " + side, needed, room.Width());
         }
+        const TRect visible = Intersection(cell, room);
         if (Caption.Neighbours)
-            CheckNeighbours(Caption, Intersection(cell, room), needed);
+            CheckNeighbours(Caption, visible, needed);
+        CheckWindowsAround(Caption, visible, needed);
+    }
+}
+
+// What is visible of the caption against the client areas of the windows
+// its painter lies in, up to the window walked: a control reaching past its
+// parent's edge is cut there.
+void TCaptionChecker::CheckWindowsAround(const TShownCaption& Caption, const TRect& Visible,
+                                         Integer Needed)
+{
+    if (Visible.Width() <= 0)
+        return;
+    const TPoint origin = Caption.Painter->ClientToScreen({0, 0});
+    TRect shown = Visible;
+    OffsetRect(&shown, origin.X, origin.Y);
+    TWinControl* window = Caption.Painter == FRoot ? nullptr : Caption.Painter->GetParent();
+    for (; window; window = window == FRoot ? nullptr : window->GetParent()) {
+        const TPoint corner = window->ClientToScreen({0, 0});
+        const TRect inside = Intersection(
+            shown, Bounds(corner.X, corner.Y, window->GetClientWidth(), window->GetClientHeight()));
+        if (inside == shown)
+            continue;
+        const String fault = "cut by the edge of " + ControlName(window);
+        if (inside.Width() < shown.Width())
+            Offend(Caption, fault, Needed, inside.Width());
+        else
+            Offend(Caption, fault, shown.Height(), inside.Height(), true);
+        shown = inside;
     }
 }
 
@@ -477,9 +508,18 @@ void Walk(TControl* Control, TCaptionChecker& Checker)
     auto* window = dynamic_cast<TWinControl*>(Control);
     for (Integer i = 0; window && i < window->GetControlCount(); ++i) {
         TControl* child = window->GetControls(i);
-        // A page that is not the active one is still the user's to see.
-        if (!IsHidden(child) || dynamic_cast<TTabSheet*>(child))
+        // A page that is not the active one is still the user's to see: it
+        // is walked shown, as its tab shows it.
+        auto* sheet = dynamic_cast<TTabSheet*>(child);
+        TPageControl* pages = sheet ? sheet->GetPageControl() : nullptr;
+        if (pages && pages->GetActivePage() != sheet) {
+            TTabSheet* active = pages->GetActivePage();
+            pages->SetActivePage(sheet);
+            Walk(sheet, Checker);
+            pages->SetActivePage(active);
+        } else if (!IsHidden(child)) {
             Walk(child, Checker);
+        }
     }
 }
 
@@ -487,7 +527,7 @@ void Walk(TControl* Control, TCaptionChecker& Checker)
 
 std::vector<TCaptionOffence> FindCaptionOffences(TWinControl* Root, const String& Window)
 {
-    TCaptionChecker checker(Window);
+    TCaptionChecker checker(Root, Window);
     Walk(Root, checker);
     return checker.GetOffences();
 }

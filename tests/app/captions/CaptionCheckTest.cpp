@@ -4,6 +4,7 @@
 
 #include "tests/app/captions/CaptionCheck.h"
 
+#include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/TestHarness.h"
@@ -56,6 +57,12 @@ TEST(CaptionCheck, FindsEachPlantedFaultWithItsWidths)
     Place<TButton>(form.get(), "Wide", "A caption wider than its face", Bounds(8, 70, 50, 25));
     Place<TForgetfulLabel>(form.get(), "Forgetful", "Some font", Bounds(8, 140, 10, 13));
     Place<TCheckBox>(form.get(), "Whole", "Fits", Bounds(8, 110, 120, 17));
+    auto* frame = Place<TPanel>(form.get(), "Frame", "", Bounds(200, 8, 100, 40));
+    auto* past = new TButton(form.get());
+    static_cast<TComponent*>(past)->SetName("Past");
+    past->SetParent(frame);
+    past->SetBounds(60, 8, 80, 25);
+    past->SetCaption("Past");
     form->Show();
     harness.ProcessMessages();
 
@@ -66,6 +73,8 @@ TEST(CaptionCheck, FindsEachPlantedFaultWithItsWidths)
     const Integer boxText = canvas->TextWidth("A check box too narrow");
     const Integer buttonText = canvas->TextWidth("A caption wider than its face");
     const Integer fontText = canvas->TextWidth("Some font");
+    const Integer pastText = canvas->TextWidth("Past");
+    const Integer pastLeft = 60 + 4 + (80 - 8 - pastText) / 2; // centred in its face
     canvas->GetFont()->SetHandle(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
     const Integer systemText = canvas->TextWidth("Some font");
 
@@ -80,6 +89,7 @@ TEST(CaptionCheck, FindsEachPlantedFaultWithItsWidths)
         {"Forgetful", "drawn in System 16 bold", fontText, systemText},
         {"Narrow", "cut at its right edge", boxText, 60 - 17},
         {"Wide", "cut at both edges", buttonText, 50 - 8},
+        {"Past", "cut by the edge of Frame", pastText, 100 - pastLeft},
     };
     const std::vector<TCaptionOffence> found = FindCaptionOffences(form.get(), "planted");
     ASSERT_EQ(found.size(), std::size(expected));
