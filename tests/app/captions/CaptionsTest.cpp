@@ -19,6 +19,7 @@
 #include "platform/db/DB.h"
 #include "platform/db/SqliteCreate.h"
 #include "tests/app/windows/StationTestSupport.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +71,21 @@ public:
         form->SetBounds(100, 100, Width, Height);
         return form;
     }
+    // Each offence a failure of its own, named.
+    void ExpectEveryCaptionWhole(TWinControl* Window)
+    {
+        const std::vector<TCaptionOffence> offences = FindCaptionOffences(Window, GetParam().Name);
+        for (const TCaptionOffence& offence : offences)
+            ADD_FAILURE() << DescribeCaptionOffence(offence);
+        EXPECT_EQ(offences.size(), 0u);
+    }
+    // Shown as the user sees it: on the real display when the test has one.
     TWinControl* Shown(TForm* Form)
     {
+        if (Display) {
+            Display->ShowForm(Form);
+            return Form;
+        }
         Form->Show();
         Harness.ProcessMessages();
         return Form;
@@ -81,7 +95,7 @@ public:
     {
         CreateDatabaseFile(Scope.ProgramDir() + "Db.mdb", RecordTableSql());
         FormMain = new TFormMain(nullptr);
-        FormMain->Show();
+        Shown(FormMain);
         (Language == 0 ? FormMain->RadioButton2 : FormMain->RadioButton1)->SetChecked(true);
         Harness.ProcessMessages();
         return FormMain;
@@ -181,6 +195,7 @@ public:
     }
 
     TTestHarness Harness;
+    TRealDisplay* Display = nullptr; // the real display, for its variant of the test
     TStationScope Scope;
     std::vector<std::unique_ptr<TComponent>> Forms;
     std::unique_ptr<TPen> PenEdited = std::make_unique<TPen>();
@@ -210,13 +225,30 @@ TEST_P(CaptionsTest, EveryCaptionWhole)
     ASSERT_NE(window, nullptr);
     // Beside the test program, to be looked at.
     Harness.SaveCapture(window, String("captions-") + GetParam().Name + ".png");
-    const std::vector<TCaptionOffence> offences = FindCaptionOffences(window, GetParam().Name);
-    for (const TCaptionOffence& offence : offences)
-        ADD_FAILURE() << DescribeCaptionOffence(offence);
-    EXPECT_EQ(offences.size(), 0u);
+    ExpectEveryCaptionWhole(window);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CaptionsTest, ::testing::ValuesIn(CaptionWindows),
+                         [](const auto& Info) { return String(Info.param.Name); });
+
+// The same on an X server, in the fonts and metrics it gives the program;
+// a picture of the screen goes where ScreenshotPath says.
+class CaptionsRealDisplayTest : public CaptionsTest {};
+
+TEST_P(CaptionsRealDisplayTest, EveryCaptionWholeOnScreen)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    Display = &display;
+    TWinControl* window = GetParam().Open(*this);
+    ASSERT_NE(window, nullptr);
+    display.WaitForStillScreen(window);
+    display.SaveScreen(ScreenshotPath());
+    ExpectEveryCaptionWhole(window);
+    Display = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CaptionsRealDisplayTest, ::testing::ValuesIn(CaptionWindows),
                          [](const auto& Info) { return String(Info.param.Name); });
 
 } // namespace
