@@ -10,14 +10,15 @@
 // drawn, how far it was kept and in which font, instead of repeating each
 // control's layout. A caption offends when
 //   - it is drawn cut: part of it lies outside what the control kept it to
-//     (its text rectangle, its tab, its client area), or it is not drawn as
-//     it reads (shortened, or missing);
+//     (its text rectangle, its tab, its client area) or outside a window it
+//     lies in, or it is not drawn as it reads (shortened, or missing);
 //   - it is drawn in another font than the control's own;
 //   - it runs under or over a neighbour: another control of the same parent
 //     (or a child of its own) covers part of what is visible of it, except a
 //     frame it sits on (a group box or panel below it).
 // Widths are measured as the controls measure them: the canvas's TextWidth
-// in the control's font.
+// in the control's font. Every page of a page control is walked shown, and
+// a control a sibling hides whole is left out.
 
 #include "platform/controls/Controls.h"
 #include "platform/rtl/System.h"
