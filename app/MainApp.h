@@ -84,6 +84,8 @@ TBarPoint LiveBarPoint(Integer slot);
 std::vector<TBarPoint> LiveBars(bool firstPage);
 // The window's caption at a display tick.
 String StatusCaption();
+// The readings on show came after StaleReadings: a record may take them.
+bool ShowsFreshReadings();
 
 class TFormMain : public TForm {
     STATION_CLASS(TFormMain, TForm)
