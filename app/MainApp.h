@@ -274,6 +274,9 @@ private:
     void SetAcquisitionCaption(bool started);
 
     std::vector<TBarPoint> FLastBars;
+    // Button6 names the stopped state (after a stop, a manual acquisition or
+    // a loss); until the first of them it shows the description's "start".
+    bool FAcquisitionStopped = false;
 };
 
 extern TFormMain* FormMain;

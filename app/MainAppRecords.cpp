@@ -117,6 +117,7 @@ void TFormMain::Timer1Timer(TObject*)
 // The caption names the state just entered: "Stop acquisition" once stopped.
 void TFormMain::SetAcquisitionCaption(bool started)
 {
+    FAcquisitionStopped = !started; // the language switch names it again
     if (LanguageFlag == 0)
         Button6->SetCaption(started ? "开启定时采集" : "停止定时采集");
     else if (LanguageFlag == 1)
