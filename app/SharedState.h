@@ -58,11 +58,11 @@ struct TSharedState {
 
     // Counters of the main window's timers
     Integer AcquireTicks = 0;      // acquisition ticks since the last timed record
-    Cardinal ShownReadings = 0; // ReadingReplies the last display tick decoded
+    Cardinal ShownReadings = 0;    // ReadingReplies the last display tick decoded
     // ReadingReplies up to here never become a row: those of the last record,
     // those before timed acquisition started and before the device was lost.
     Cardinal StaleReadings = 0;
-    bool RecordSkipped = false; // the last acquisition found no fresh readings: no row
+    bool RecordSkipped = false;    // the last acquisition found no fresh readings: no row
     Byte CurveRunning = 0;         // 1 while the curve takes points
     Byte CurveChannel = 0;         // curve channel, from 0
     Integer CurveSamples = 0;      // number of the next curve point

@@ -138,15 +138,16 @@ TEST_F(CommandsTest, MainWindowTakesNoInputWhileTheDeviceWindowIsUp)
         Harness.Advance(500);
         // The live page's buttons, a language button and a box, then the
         // record page's buttons.
-        const std::vector<TControl*> live = {Form->Button3,  Form->Button7,      Form->BitBtn[1],
-                                             Form->Button4,  Form->RadioButton1, Form->Edit61};
+        const std::vector<TControl*> live = {Form->Button3, Form->Button7,      Form->BitBtn[1],
+                                             Form->Button4, Form->RadioButton1, Form->Edit61};
         for (TControl* control : live) {
             Harness.Click(control, {5, 5});
             Harness.Advance(300);
         }
         Harness.Type("7");
         Form->PageControl1->SetActivePage(Form->TabSheet2);
-        for (TControl* control : std::vector<TControl*>{Form->Button8, Form->Button6, Form->Button9}) {
+        for (TControl* control :
+             std::vector<TControl*>{Form->Button8, Form->Button6, Form->Button9}) {
             Harness.Click(control, {5, 5});
             Harness.Advance(300);
         }

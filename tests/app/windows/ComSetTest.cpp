@@ -492,7 +492,8 @@ TEST_F(ComSetTest, ParameterRepliesAreNoReadings)
     const Cardinal readings = ReadingReplies;
     const auto registers = HoldingRegs;
     // Address 1, baud index 1, framing index 2, 8 probes, from 255.
-    for (const Byte b : WithSimCrc({0xFF, 0x03, 0x08, 0x00, 0x01, 0x00, 0x01, 0x00, 0x02, 0x00, 0x08}))
+    for (const Byte b :
+         WithSimCrc({0xFF, 0x03, 0x08, 0x00, 0x01, 0x00, 0x01, 0x00, 0x02, 0x00, 0x08}))
         FifoPut(RxFifo, b);
     Form->ReadTimerTimer(Form->ReadTimer);
     ASSERT_EQ(Form->GetLastDrain(), std::vector<Integer>{13});
