@@ -277,6 +277,9 @@ private:
     // Button6 names the stopped state (after a stop, a manual acquisition or
     // a loss); until the first of them it shows the description's "start".
     bool FAcquisitionStopped = false;
+    // stop_btn names the paused curve ("Continue") from its press until the
+    // curve runs again; a language switch keeps what it names.
+    bool FCurvePaused = false;
 };
 
 extern TFormMain* FormMain;

@@ -68,7 +68,7 @@ void TFormMain::SetLanguage(Byte flag)
         {Label75, "测量值:", "Measured:", 16, 12},
         {restart_btn, "重新测量", "Remeasure"},
         {start_btn, "开始测量", "Start"},
-        {stop_btn, "停止测量", "Stop"},
+        {stop_btn, FCurvePaused ? "继续测量" : "停止测量", FCurvePaused ? "Continue" : "Stop"},
     };
     for (const TCaption& c : after)
         apply(c);
