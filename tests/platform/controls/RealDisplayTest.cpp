@@ -163,6 +163,8 @@ TEST_F(InputRealDisplayTest, PaintedRedShowsRedInTheGrab)
     ASSERT_EQ(shot->GetWidth(), 200);
     ASSERT_EQ(shot->GetHeight(), 120);
     EXPECT_EQ(CountColour(shot.get(), clRed), 200 * 120);
+    EXPECT_EQ(display.ScreenDifference(Probe), 0);
+    EXPECT_EQ(display.ScreenDifference(Form), 0);
     // A window over the probe is on the screen, not in the probe's canvas.
     auto* cover = new TForm(Application);
     cover->SetBorderStyle(bsNone);
@@ -174,8 +176,37 @@ TEST_F(InputRealDisplayTest, PaintedRedShowsRedInTheGrab)
     EXPECT_EQ(CountColour(shot.get(), clRed), 100 * 120);
     EXPECT_EQ(CountColour(shot.get(), clBlue), 100 * 120);
     EXPECT_EQ(CountColour(Harness.Capture(Probe).get(), clRed), 200 * 120) << "the canvas";
+    EXPECT_EQ(display.ScreenDifference(Probe), 100 * 120);
     delete cover;
     Harness.ProcessMessages();
+}
+
+// A child window cut to a region shows its parent outside the region.
+TEST_F(InputRealDisplayTest, ScreenDifferenceKeepsToChildWindowRegions)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    Probe->Fill = clRed;
+    display.ShowForm(Form);
+    SetWindowRgn(Probe->GetHandle(), CreateRectRgn(0, 0, 100, 120), TRUE);
+    EXPECT_EQ(display.ScreenDifference(Form), 0);
+    EXPECT_EQ(display.ScreenDifference(Probe), 0) << "compared inside its region only";
+    EXPECT_EQ(CountColour(display.Grab(Probe).get(), clRed), 100 * 120);
+}
+
+// The harness's picture of a window draws a child cut to a region whole,
+// where the screen shows the parent: the picture tests of the rounded chart
+// panel and of the drop-down lists' size grips see pixels the user does not.
+TEST_F(InputRealDisplayTest, DISABLED_CaptureCutsAChildToItsWindowRegionAsTheScreenDoes)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    Probe->Fill = clRed;
+    display.ShowForm(Form);
+    SetWindowRgn(Probe->GetHandle(), CreateRectRgn(0, 0, 100, 120), TRUE);
+    ASSERT_EQ(display.ScreenDifference(Form), 0);
+    EXPECT_EQ(CountColour(display.GrabWindow(Form).get(), clRed), 100 * 120);
+    EXPECT_EQ(CountColour(Harness.Capture(Form).get(), clRed), 100 * 120);
 }
 
 TEST_F(InputRealDisplayTest, DragDeliversEveryMoveWithTheButtonDown)

@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <QWindow>
 
@@ -326,6 +327,11 @@ struct TRealDisplay::TState {
             if (std::chrono::steady_clock::now() > end)
                 throw ETestHarnessError("the X server's input did not come through Qt");
             Round();
+            // The harness delivers nothing while the loop around a test's
+            // script is done (input that closed a modal form): the rest of
+            // the input comes through Qt all the same.
+            if (Filter.Seen < mark)
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
             if (Filter.Seen < mark)
                 Rest();
         }
@@ -420,7 +426,94 @@ struct TRealDisplay::TState {
                         static_cast<std::size_t>(image.width()) * 4);
         return image;
     }
+
+    // What a window painted, its child windows over it, each clipped to its
+    // window region as the screen clips it.
+    static QImage Composed(HWND Window)
+    {
+        PaintPending(Window);
+        if (!IsLiveWindow(Window))
+            return QImage();
+        Window->EnsureBacking();
+        QImage image = Window->Backing.convertToFormat(QImage::Format_RGB32);
+        if (image.isNull())
+            return image;
+        QPainter painter(&image);
+        painter.setClipRect(QRect(Window->ClientToWidget(),
+                                  QSize(Window->ClientRect.Width(), Window->ClientRect.Height())));
+        for (HWND child : std::vector<HWND>(Window->Children)) {
+            if (!IsLiveWindow(child) || !child->IsVisibleFlag())
+                continue;
+            const QImage childImage = Composed(child);
+            const QPoint at =
+                QPoint(child->WindowRect.Left, child->WindowRect.Top) + Window->ClientToWidget();
+            painter.save();
+            if (child->WindowRegion)
+                painter.setClipRegion(child->WindowRegion->translated(at), Qt::IntersectClip);
+            painter.drawImage(at, childImage);
+            painter.restore();
+        }
+        return image;
+    }
+
+    // What the control painted, and where on it the screen shows the
+    // control at all (its window region; everywhere when it has none).
+    static std::pair<QImage, QRegion> Painted(TControl* Control)
+    {
+        if (auto* win = dynamic_cast<TWinControl*>(Control)) {
+            HWND window = win->GetHandle();
+            const QImage image = Composed(window);
+            QRegion shown(image.rect());
+            if (window->WindowRegion)
+                shown = window->WindowRegion->translated(window->WindowToWidget());
+            return {image, shown};
+        }
+        const TTarget target = LocateTarget(Control, TPoint{0, 0});
+        const QPoint origin = ClientToWidgetPoint(target.Window, target.Client);
+        const QImage image = Composed(target.Window)
+                                 .copy(origin.x(), origin.y(), Control->GetWidth(),
+                                       Control->GetHeight());
+        return {image, QRegion(image.rect())};
+    }
+
+    Integer Difference(TControl* Control)
+    {
+        const TRect rect = ScreenRect(Control, true);
+        const auto [painted, region] = Painted(Control);
+        const QImage shown = GrabImage(rect);
+        // The grab starts where the rectangle enters the screen.
+        const int dx = std::max(0, -rect.Left);
+        const int dy = std::max(0, -rect.Top);
+        Integer differ = 0;
+        for (const QRect& part : region)
+            for (int y = std::max(part.top(), 0); y <= part.bottom() && y < painted.height(); ++y)
+                for (int x = std::max(part.left(), 0); x <= part.right() && x < painted.width();
+                     ++x) {
+                    const int sx = x - dx, sy = y - dy;
+                    differ += sx < 0 || sy < 0 || sx >= shown.width() || sy >= shown.height() ||
+                              (shown.pixel(sx, sy) & 0xFFFFFF) != (painted.pixel(x, y) & 0xFFFFFF);
+                }
+        return differ;
+    }
 };
+
+namespace {
+
+// Waits up to TimeoutMs for the screen to show Control as drawn; the pixels
+// that still differ.
+Integer WaitForScreen(TRealDisplay& Display, TRealDisplay::TState& State, TControl* Control,
+                      UInt64 TimeoutMs)
+{
+    // The caret is drawn over the window on the screen only.
+    const bool caretHidden = HideCaret(nullptr);
+    Integer differ = 0;
+    Display.WaitUntil([&] { return (differ = State.Difference(Control)) == 0; }, TimeoutMs);
+    if (caretHidden)
+        ShowCaret(nullptr);
+    return differ;
+}
+
+} // namespace
 
 TRealDisplay::TRealDisplay()
 {
@@ -454,6 +547,13 @@ void TRealDisplay::ShowForm(TCustomForm* Form)
 {
     if (!Form)
         throw ETestHarnessError("no form to show");
+    ShowTopLevel(Form);
+}
+
+void TRealDisplay::ShowTopLevel(TWinControl* Form)
+{
+    if (!Form)
+        throw ETestHarnessError("no window to show");
     TState& s = *FState;
     Form->Show();
     HWND window = Form->GetHandle();
@@ -466,7 +566,19 @@ void TRealDisplay::ShowForm(TCustomForm* Form)
     if (!WaitUntil(mapped, MapTimeoutMs))
         throw ETestHarnessError(String("form ") + Form->GetName() +
                                 " was not mapped by the X server");
+    // Raised, with the windows it owns (drop-downs, tool windows) kept above
+    // it, as a window manager keeps them.
     widget->raise();
+    for (HWND other : AllWindows()) {
+        QWidget* shown = WidgetOfWindow(other);
+        if (other == window || other->Child || !shown || !shown->isVisible())
+            continue;
+        HWND owner = other->Parent;
+        while (owner && owner != window)
+            owner = owner->Parent;
+        if (owner == window)
+            shown->raise();
+    }
     if (!(window->ExStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW))) {
         SetForegroundWindow(window);
         widget->activateWindow();
@@ -474,12 +586,7 @@ void TRealDisplay::ShowForm(TCustomForm* Form)
     }
     // The screen shows what the form painted (it may never, when something
     // lies over it: then the test sees that itself).
-    WaitUntil(
-        [&] {
-            const QImage painted = CaptureWindowImage(window).convertToFormat(QImage::Format_RGB32);
-            return s.GrabImage(s.ScreenRect(Form, true)) == painted;
-        },
-        2000);
+    WaitForScreen(*this, s, Form, 2000);
 }
 
 void TRealDisplay::Pump(UInt64 Milliseconds)
@@ -666,6 +773,11 @@ std::unique_ptr<TBitmap> TRealDisplay::GrabWindow(TControl* Control)
 {
     TState& s = *FState;
     return BitmapOf(s.GrabImage(s.ScreenRect(Control, true)));
+}
+
+Integer TRealDisplay::ScreenDifference(TControl* Control)
+{
+    return WaitForScreen(*this, *FState, Control, 1000);
 }
 
 std::unique_ptr<TBitmap> TRealDisplay::GrabScreen(const TRect& ScreenRect)

@@ -46,6 +46,7 @@
 class TControl;
 class TCustomForm;
 class TTestHarness;
+class TWinControl;
 
 // True when the program shows its windows on an X server with the test
 // extension (QT_QPA_PLATFORM=xcb), false under the offscreen platform.
@@ -76,6 +77,8 @@ public:
     // has it mapped, it has the keyboard focus (when it can take it) and the
     // screen shows what the form painted.
     void ShowForm(TCustomForm* Form);
+    // The same for a top-level window that is not a form.
+    void ShowTopLevel(TWinControl* Window);
     // Handles events in real time for that long.
     void Pump(UInt64 Milliseconds);
     // Pumps until Done answers true (checked after every round) or the
@@ -126,6 +129,12 @@ public:
     // The control's whole window (client area and the frame drawn by the
     // program, the part the harness's Capture covers), as the server shows it.
     std::unique_ptr<TBitmap> GrabWindow(TControl* Control);
+    // Pixels of the control's window (the area GrabWindow and the harness's
+    // Capture cover) that the screen shows otherwise than the window
+    // painted them; a pixel off the screen counts. 0: the screen shows the
+    // window as drawn, nothing lies over it. Paints still on their way get
+    // up to a second to arrive before it counts.
+    Integer ScreenDifference(TControl* Control);
     // A rectangle of the screen (clipped to it).
     std::unique_ptr<TBitmap> GrabScreen(const TRect& ScreenRect);
     // The whole screen as a PNG file.
