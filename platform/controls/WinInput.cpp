@@ -540,7 +540,9 @@ bool ProcessMouse(TWindowHandle* H, QMouseEvent* Event)
             target = Start;
             while (target->Child && target->Parent && (target->Style & WS_DISABLED))
                 target = target->Parent;
-            if (target->Style & WS_DISABLED) {
+            // Nor do the windows in a disabled one: a modal form disables the
+            // other forms, not each of their controls.
+            if (!IsEnabledChain(target)) {
                 if (type == QEvent::MouseButtonPress)
                     MessageBeep(0);
                 return false;
@@ -622,6 +624,8 @@ bool ProcessWheel(TWindowHandle* H, QWheelEvent* Event)
     HWND target = GetFocus();
     if (!target)
         target = H;
+    if (!IsEnabledChain(target))
+        return true;
     const QPoint delta = Event->angleDelta();
     const bool horizontal = delta.y() == 0 && delta.x() != 0;
     const int amount = horizontal ? delta.x() : delta.y();
@@ -653,7 +657,9 @@ bool ProcessKey(TWindowHandle* H, QKeyEvent* Event)
     HWND target = GetFocus();
     if (!target)
         target = GetActiveWindow() ? GetActiveWindow() : TopLevelOf(H);
-    if (!target)
+    // A window manager may hand the focus back to a form that a modal form
+    // disabled: its controls still take no key.
+    if (!target || !IsEnabledChain(target))
         return true;
     if (key == 0) {
         // A character without a key of its own (a composed or foreign
@@ -706,7 +712,7 @@ bool ProcessInputMethod(TWindowHandle* /*H*/, QInputMethodEvent* Event)
 {
     const String text = Event->commitString().toStdString();
     HWND target = GetFocus();
-    if (!target || text.empty())
+    if (!target || text.empty() || !StationWin::IsEnabledChain(target))
         return true;
     for (char c : text) {
         TMsg m;
