@@ -93,9 +93,11 @@ function(station_test name)
 endfunction()
 
 # station_fuzzer(<name> SOURCES <files>... LINKS <targets>...)
+# A fuzz target runs under the sanitizers' options of the tests, so the
+# caches system libraries keep until exit are no leaks of its input.
 function(station_fuzzer name)
     cmake_parse_arguments(ARG "" "" "LINKS;SOURCES" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    add_executable(${name} ${ARG_SOURCES} ${STATION_ROOT}/cmake/SanitizerOptions.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()

@@ -534,23 +534,36 @@ bool ProcessMouse(TWindowHandle* H, QMouseEvent* Event)
     HWND target = GetCapture();
     int hit = HTCLIENT;
     if (!target) {
-        target = H;
-        while (target->Child && target->Parent && (target->Style & WS_DISABLED))
-            target = target->Parent;
-        // Nor do the windows in a disabled one: a modal form disables the
-        // other forms, not each of their controls.
-        if (!IsEnabledChain(target)) {
-            if (type == QEvent::MouseButtonPress)
-                MessageBeep(0);
-            return true;
-        }
-        hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, PointToLParam(screen)));
-        while (hit == HTTRANSPARENT && target->Child && target->Parent && Live(target)) {
-            target = target->Parent;
+        // The window that takes the point: the first enabled one up from
+        // Start that does not call itself transparent there.
+        const auto hitTest = [&](HWND Start) {
+            target = Start;
+            while (target->Child && target->Parent && (target->Style & WS_DISABLED))
+                target = target->Parent;
+            // Nor do the windows in a disabled one: a modal form disables the
+            // other forms, not each of their controls.
+            if (!IsEnabledChain(target)) {
+                if (type == QEvent::MouseButtonPress)
+                    MessageBeep(0);
+                return false;
+            }
             hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, PointToLParam(screen)));
-        }
-        if (!Live(target))
+            while (hit == HTTRANSPARENT && target->Child && target->Parent && Live(target)) {
+                target = target->Parent;
+                hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, PointToLParam(screen)));
+            }
+            return Live(target) != nullptr;
+        };
+        if (!hitTest(H))
             return true;
+        // A top-level window transparent there (a hint shown under the
+        // pointer, which the window system hands the pointer to) lets it
+        // through to the window below, as WindowFromPoint does.
+        if (hit == HTTRANSPARENT && !target->Child) {
+            HWND below = WindowFromPoint(screen);
+            if (below && TopLevelOf(below) != TopLevelOf(target) && !hitTest(below))
+                return true;
+        }
     }
     static const Cardinal Down[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     static const Cardinal Up[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};

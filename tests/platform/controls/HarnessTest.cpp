@@ -16,6 +16,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -213,6 +214,39 @@ TEST_F(HarnessTest, TypingReachesTheFocusedControl)
     Harness.Type("aB1!");
     Harness.SendChar("中");
     EXPECT_EQ(typed, "aB1!中");
+}
+
+// A user lets go of the modifier keys after the key they held them for:
+// held while the key goes down and up, no longer held afterwards (a "find
+// next" read Ctrl as still held and searched backwards).
+TEST_F(HarnessTest, KeysLetGoOfTheirModifiersAfterwards)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TTestHarness&)> Press;
+        Word Key;
+        int Modifier;
+    };
+    const Case cases[] = {
+        {"Ctrl+F", [](TTestHarness& H) { H.Key('F', {ssCtrl}); }, 'F', VK_CONTROL},
+        {"Shift+F3", [](TTestHarness& H) { H.Key(VK_F3, {ssShift}); }, VK_F3, VK_SHIFT},
+        {"Alt+Ctrl+X, Alt", [](TTestHarness& H) { H.Key('X', {ssAlt, ssCtrl}); }, 'X', VK_MENU},
+        {"Alt+Ctrl+X, Ctrl", [](TTestHarness& H) { H.Key('X', {ssAlt, ssCtrl}); }, 'X', VK_CONTROL},
+        {"a typed capital", [](TTestHarness& H) { H.Type("Q"); }, 'Q', VK_SHIFT},
+    };
+    TProbeView* probe = Dialog->Probe;
+    probe->SetFocus();
+    for (const Case& c : cases) {
+        std::vector<bool> held; // at the key's down and up
+        probe->OnKeyDown = [&](TObject*, Word& Key, TShiftState) {
+            if (Key == c.Key)
+                held.push_back(GetKeyState(c.Modifier) < 0);
+        };
+        probe->OnKeyUp = probe->OnKeyDown;
+        c.Press(Harness);
+        EXPECT_EQ(held, (std::vector<bool>{true, true})) << c.Name;
+        EXPECT_GE(GetKeyState(c.Modifier), 0) << c.Name << ": still held";
+    }
 }
 
 TEST_F(HarnessTest, CaptureSavesPng)
