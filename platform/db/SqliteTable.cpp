@@ -857,8 +857,9 @@ bool TSqliteTable::StartCountAside()
 {
     if (FDatabase.InTransaction() || FDatabase.GetFileName().empty())
         return false;
-    TSqliteStatement mode(FDatabase, "PRAGMA journal_mode");
-    if (!mode.Step() || !SameText(String(mode.ColumnText(0)), "wal"))
+    // A file in rollback mode (never written by this program) is counted
+    // here: a reader in another thread would hold up this connection's writes.
+    if (!SameText(FDatabase.GetJournalMode(), "wal"))
         return false;
     auto job = std::make_shared<TCountAside>();
     try {
