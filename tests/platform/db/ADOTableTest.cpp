@@ -466,6 +466,108 @@ TEST_F(ADOTableTest, ColumnTypesMapAndValuesRoundTrip)
     EXPECT_TRUE(table->FieldByName("Raw")->GetIsNull());
 }
 
+// A TEXT column without a declared size was a field of 255 characters, and
+// a longer text was cut on Post with no error. Now it holds any length, read
+// and written whole, and still shows as wide as it did.
+TEST_F(ADOTableTest, LongTextsInAnUnsizedTextColumnAreStoredWhole)
+{
+    ADORawExec(FFile, "CREATE TABLE Notes (Id INTEGER PRIMARY KEY, S TEXT, Untyped)");
+    TADOTable* table = MakeTable(FConnection, u"Notes");
+    table->Open();
+    for (const char* name : {"S", "Untyped"}) {
+        TField* field = table->FieldByName(name);
+        EXPECT_EQ(field->GetDataType(), ftWideString) << name;
+        EXPECT_EQ(field->GetSize(), 0) << name << ": no limit";
+        EXPECT_EQ(field->GetDisplayWidth(), 255) << name;
+    }
+    // Characters, not bytes: the last one takes two bytes.
+    const auto text = [](std::size_t characters) {
+        String value;
+        value.reserve(characters + 1);
+        for (std::size_t i = 0; i + 1 < characters; ++i)
+            value += static_cast<char>('a' + i % 26);
+        return value + "é";
+    };
+    const std::size_t lengths[] = {300, 40000, 50u << 20};
+    for (const std::size_t length : lengths) {
+        SCOPED_TRACE(length);
+        table->Append();
+        table->FieldByName("S")->SetAsString(text(length));
+        table->FieldByName("Untyped")->SetAsString(text(length / 2));
+        table->Post();
+        const String id = table->FieldByName("Id")->GetAsString();
+        EXPECT_EQ(Column("SELECT length(S) || ',' || length(Untyped) FROM Notes WHERE Id = " + id),
+                  std::to_string(length) + "," + std::to_string(length / 2));
+    }
+    table->Close();
+    table->Open();
+    for (const std::size_t length : lengths) {
+        SCOPED_TRACE(length);
+        EXPECT_TRUE(table->FieldByName("S")->GetAsString() == text(length));
+        EXPECT_TRUE(table->FieldByName("Untyped")->GetAsString() == text(length / 2));
+        table->Next();
+    }
+}
+
+// A text longer than its column's declared size is refused, naming the
+// field and the size, and nothing reaches the file; a declared size above
+// what a string field of its own can hold (8,192) opens and counts as well.
+TEST_F(ADOTableTest, ATextLongerThanItsDeclaredSizeIsRefusedByName)
+{
+    ADORawExec(FFile, "CREATE TABLE Sized (Id INTEGER PRIMARY KEY, S VARCHAR(20), "
+                      "W NVARCHAR(8193), H NVARCHAR(100000));"
+                      "INSERT INTO Sized (S) VALUES ('kept')");
+    TADOTable* table = MakeTable(FConnection, u"Sized");
+    table->Open();
+    EXPECT_EQ(table->FieldByName("S")->GetSize(), 20);
+    const auto repeated = [](const char* piece, Integer times) {
+        String value;
+        for (Integer i = 0; i < times; ++i)
+            value += piece;
+        return value;
+    };
+    const struct {
+        const char* Field;
+        Integer Size;
+        const char* Piece; // the text is Size of these, then one more
+    } cases[] = {{"S", 20, "x"}, {"S", 20, "é"}, {"W", 8193, "y"}, {"H", 100000, "z"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(String(c.Field) + " of " + c.Piece);
+        const String fits = repeated(c.Piece, c.Size);
+        const String longer = fits + c.Piece;
+        const String message = "Field '" + String(c.Field) + "' holds at most " +
+                               std::to_string(c.Size) + " characters, the text has " +
+                               std::to_string(c.Size + 1);
+        const String rows = Column("SELECT count(*) FROM Sized");
+        table->Append();
+        try {
+            table->FieldByName(c.Field)->SetAsString(longer);
+            ADD_FAILURE() << "no error";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.GetMessage(), message);
+        }
+        EXPECT_TRUE(table->FieldByName(c.Field)->GetIsNull());
+        table->Cancel();
+        EXPECT_EQ(Column("SELECT count(*) FROM Sized"), rows) << "nothing posted";
+
+        table->First();
+        table->Edit();
+        EXPECT_THROW(table->FieldByName(c.Field)->SetAsString(longer), EDatabaseError);
+        table->Post();
+        EXPECT_EQ(Column("SELECT ifnull(length(" + String(c.Field) + "), 'NULL') || ',' || S "
+                         "FROM Sized WHERE Id = 1"),
+                  String(c.Field) == "S" ? "4,kept" : "NULL,kept");
+
+        table->Append();
+        table->FieldByName(c.Field)->SetAsString(fits);
+        table->Post();
+        EXPECT_EQ(Column("SELECT length(" + String(c.Field) + ") FROM Sized ORDER BY Id DESC "
+                         "LIMIT 1"),
+                  std::to_string(c.Size));
+        EXPECT_TRUE(table->FieldByName(c.Field)->GetAsString() == fits);
+    }
+}
+
 TEST_F(ADOTableTest, TextInAnIntegerColumnRaisesAClearError)
 {
     ADORawExec(FFile, "INSERT INTO DataTab (SN) VALUES ('abc')");
