@@ -967,7 +967,17 @@ bool TADOTable::LocateRecord(const String& KeyFields, const Variant& KeyValues,
     // passed over.
     const Integer column = ColumnOf(field);
     Int64 from = std::numeric_limits<Int64>::min();
-    while (const std::optional<Int64> rowId = FTable->NextRowWhere(column, test, from)) {
+    std::optional<Int64> rowId;
+    for (;;) {
+        try {
+            rowId = FTable->NextRowWhere(column, test, from);
+        } catch (const ESqliteError&) {
+            // The column may be gone (another connection dropped it): the
+            // walk over records reads it as Null.
+            return TDataSet::LocateRecord(KeyFields, KeyValues, Options, SyncCursor);
+        }
+        if (!rowId)
+            return false;
         const Integer position =
             IsFiltering() ? View().IndexOfRowId(*rowId) : FTable->IndexOfRowId(*rowId);
         if (position >= 0) {
@@ -978,10 +988,9 @@ bool TADOTable::LocateRecord(const String& KeyFields, const Variant& KeyValues,
             return true;
         }
         if (*rowId == std::numeric_limits<Int64>::max())
-            break;
+            return false;
         from = *rowId + 1;
     }
-    return false;
 }
 
 void TADOTable::InternalGotoBookmark(const TBookmark& Bookmark)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -652,6 +653,74 @@ TEST_F(ADOTableTest, AColumnDroppedByAnotherConnectionLeavesTheOthersTheirValues
     EXPECT_THROW(table->Post(), EDatabaseError);
     table->Cancel();
     EXPECT_EQ(Column("SELECT A || ':' || C FROM Three ORDER BY A"), "1:one|2:deux");
+}
+
+// A column dropped by another program while a walk reads it (as a grid
+// showing it does): the reads that named it raised "no such column" from
+// Refresh, First and MoveBy on. Every read falls back as the block read did:
+// the gone column reads Null, the others keep their values.
+TEST_F(ADOTableTest, AColumnDroppedUnderAWalkThatReadsItNeverRaises)
+{
+    constexpr Integer rows = 1000;
+    ADORawExec(FFile, "CREATE TABLE Made (SN INTEGER, Made DATETIME, Note TEXT, C1 REAL, C2 REAL);"
+                      "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " +
+                          std::to_string(rows) +
+                          ") INSERT INTO Made SELECT i, '2024-03-05 10:00:00', 'n' || i, i, "
+                          "2 * i FROM k");
+    TADOTable* table = MakeTable(FConnection, u"Made");
+    table->Open();
+    TField* note = table->FieldByName("Note");
+    TField* c1 = table->FieldByName("C1");
+    TField* c2 = table->FieldByName("C2");
+    // Long enough for the blocks of a few columns, read as runs.
+    for (Integer i = 1; i <= 600; ++i, table->Next())
+        ASSERT_EQ(note->GetAsString() + c1->GetAsString(), "n" + std::to_string(i) + std::to_string(i));
+    ADORawExec(FFile, "ALTER TABLE Made DROP COLUMN Note");
+
+    const auto expectRow = [&](Integer sn) {
+        EXPECT_EQ(table->FieldByName("SN")->GetAsInteger(), sn);
+        EXPECT_TRUE(note->GetIsNull()) << sn;
+        EXPECT_EQ(note->GetDisplayText(), "") << sn;
+        EXPECT_EQ(c1->GetAsInteger(), sn);
+        EXPECT_EQ(c2->GetAsInteger(), 2 * sn);
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Move;
+        Integer SN; // the row it ends on
+    } moves[] = {
+        {"a walk on past the rows read", [&] { table->MoveBy(350); }, 951},
+        {"Refresh", [&] { table->Refresh(); }, 951},
+        {"First", [&] { table->First(); }, 1},
+        {"MoveBy", [&] { table->MoveBy(300); }, 301},
+        {"RecNo", [&] { table->SetRecNo(rows - 5); }, rows - 5},
+        {"Last", [&] { table->Last(); }, rows},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.Name);
+        EXPECT_NO_THROW(move.Move());
+        expectRow(move.SN);
+    }
+    // A walk over every record reading a few columns, as a sum footer's.
+    double sum = 0;
+    Integer notes = 0;
+    table->DisableControls();
+    EXPECT_NO_THROW({
+        for (table->First(); !table->GetEof(); table->Next()) {
+            sum += c1->GetAsFloat() + c2->GetAsFloat();
+            notes += note->GetIsNull() ? 0 : 1;
+        }
+    });
+    table->EnableControls();
+    EXPECT_EQ(sum, 3.0 * rows * (rows + 1) / 2);
+    EXPECT_EQ(notes, 0);
+    EXPECT_EQ(table->GetRecordCount(), rows);
+    // Searches: in the gone column nothing is found, in the others as before.
+    for (int search = 0; search < 2; ++search) {
+        EXPECT_FALSE(table->Locate("Note", Variant(String("n7")), {}));
+        EXPECT_TRUE(table->Locate("SN", Variant(77), {}));
+        EXPECT_EQ(c2->GetAsInteger(), 154);
+    }
 }
 
 TEST_F(ADOTableTest, FilterAppliesToTheTable)
