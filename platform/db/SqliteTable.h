@@ -341,6 +341,9 @@ private:
     TRowBlock& FetchBlock(Integer position);
     // The block read, with the columns to read now.
     TSqliteStatement& RangeStatement();
+    // A read of a few columns failed: when a column may be gone, every
+    // column is read from now on (true); false when every column failed.
+    bool ReadColumnGone();
     String RangeSql(const String& columns) const;
     bool RowsChangeBehind();
     void FillBlock(TRowBlock& block, Integer first, Integer last);
@@ -394,6 +397,7 @@ private:
     std::shared_ptr<const TSqliteColumnSet> FRangeRead; // the same as a set (null: every column)
     TSqliteRow FWideRow;              // Row() of a narrow block's row
     bool FRangeAll = true;            // ... which is every column
+    bool FColumnGone = false;         // a read of named columns failed: "*" only from then on
     std::vector<bool> FReadColumns;   // the columns blocks are read with
     std::vector<bool> FUsedColumns;   // the columns asked for since the last block read
     Integer ReadAheadLimit() const;
