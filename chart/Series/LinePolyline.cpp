@@ -21,7 +21,7 @@ void TCustomSeries::DrawValuesPass()
     FDrewAsPolyline = CanDrawAsPolyline();
     if (FDrewAsPolyline)
         DrawAsPolyline();
-    else
+    else if (!CanFoldAreaColumns() || !DrawFoldedArea())
         TCustomLineSeries::DrawAllValues();
 }
 
