@@ -381,6 +381,14 @@ TEST_F(LineSeriesTest, FoldedAreaMatchesPointByPoint)
              Bottom->SetMinMax(1234.5, 5999);
          },
          true},
+        {"with a shadow", 6000, +noisy,
+         [](TAreaSeries* Area, TChartAxis*, TChartAxis*) {
+             Area->GetShadow()->SetColor(clLime);
+             Area->GetShadow()->SetHorizSize(3);
+             Area->GetShadow()->SetVertSize(5);
+             Area->GetShadow()->SetVisible(true);
+         },
+         true},
         {"steep", 3000, [](Integer I) { return I % 2 ? 95.0 : 5.0 + I % 7; },
          [](TAreaSeries* Area, TChartAxis*, TChartAxis*) {
              Area->GetAreaLinesPen()->SetColor(clRed);
