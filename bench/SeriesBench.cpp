@@ -43,6 +43,7 @@
 #include "platform/controls/WinUser.h"
 #include "platform/graphics/Windows.h"
 
+#include "bench/NoisyChart.h"
 #include "bench/PeerTiming.h"
 #include "bench/SeriesPeers.h"
 
@@ -50,10 +51,7 @@
 #include <QPainter>
 #include <qcustomplot.h>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace {
@@ -64,16 +62,8 @@ using namespace SeriesPeers;
 constexpr Integer ChartWidth = 1280;
 constexpr Integer ChartHeight = 800;
 
-struct TBenchChart {
-    TBenchChart()
-    {
-        Form = std::make_unique<TForm>(nullptr);
-        Form->SetBounds(0, 0, ChartWidth + 40, ChartHeight + 60);
-        Chart = new TChart(Form.get());
-        Chart->SetParent(Form.get());
-        Chart->SetBounds(0, 0, ChartWidth, ChartHeight);
-        Chart->SetView3D(false);
-    }
+struct TBenchChart : TNoisyChart {
+    TBenchChart() : TNoisyChart(ChartWidth, ChartHeight) {}
     void Show()
     {
         Form->Show();
@@ -84,23 +74,12 @@ struct TBenchChart {
         InvalidateRect(Chart->GetHandle(), nullptr, FALSE);
         UpdateWindow(Chart->GetHandle());
     }
-    std::unique_ptr<TForm> Form;
-    TChart* Chart = nullptr;
 };
 
 // A chart with the fast line of the noisy values on fixed axes, drawn once.
 struct TFastLineChart : TBenchChart {
-    explicit TFastLineChart(Integer Count)
+    explicit TFastLineChart(Integer Count) : Line(AddNoisySeries<TFastLineSeries>(Count))
     {
-        Chart->GetBottomAxis()->SetMinMax(0, Count - 1);
-        Chart->GetLeftAxis()->SetMinMax(0, 100);
-        Line = new TFastLineSeries(Form.get());
-        Line->SetParentChart(Chart);
-        const std::vector<double> values = NoisyValues(Count);
-        Line->BeginUpdate();
-        for (Integer i = 0; i < Count; ++i)
-            Line->AddXY(i, values[i]);
-        Line->EndUpdate();
         Show();
     }
     TFastLineSeries* Line = nullptr;
@@ -179,18 +158,7 @@ template <class F> void ReplotPeer(benchmark::State& state, const std::string& P
 
 // A chart with a series of Kind over the noisy points on fixed axes, drawn once.
 template <class Kind> struct TSeriesChart : TBenchChart {
-    explicit TSeriesChart(Integer Count)
-    {
-        Chart->GetBottomAxis()->SetMinMax(0, Count - 1);
-        Chart->GetLeftAxis()->SetMinMax(0, 100);
-        Series = new Kind(Form.get());
-        Series->SetParentChart(Chart);
-        const std::vector<double> values = NoisyValues(Count);
-        Series->BeginUpdate();
-        for (Integer i = 0; i < Count; ++i)
-            Series->AddXY(i, values[i]);
-        Series->EndUpdate();
-    }
+    explicit TSeriesChart(Integer Count) : Series(AddNoisySeries<Kind>(Count)) {}
     void TimedRepaint(benchmark::State& state, const std::string& Pair)
     {
         Show();

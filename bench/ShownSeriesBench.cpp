@@ -40,6 +40,7 @@
 #include "platform/controls/WinUser.h"
 #include "platform/graphics/Windows.h"
 
+#include "bench/NoisyChart.h"
 #include "bench/PeerTiming.h"
 #include "bench/SeriesPeers.h"
 
@@ -53,6 +54,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,26 +80,12 @@ double Median(std::vector<double> Values)
 
 // A 1280 x 800 chart on a shown form with one series of Kind over the noisy
 // values, drawn once.
-template <class Kind> struct TShownChart {
-    explicit TShownChart(Integer Count)
+template <class Kind> struct TShownChart : TNoisyChart {
+    explicit TShownChart(Integer Count) : TNoisyChart(ChartWidth, ChartHeight)
     {
-        Form = std::make_unique<TForm>(nullptr);
-        Form->SetBounds(0, 0, ChartWidth + 40, ChartHeight + 60);
-        Chart = new TChart(Form.get());
-        Chart->SetParent(Form.get());
-        Chart->SetBounds(0, 0, ChartWidth, ChartHeight);
-        Chart->SetView3D(false);
         Chart->GetTitle()->SetVisible(false);
         Chart->GetLegend()->SetVisible(false);
-        Chart->GetBottomAxis()->SetMinMax(0, Count - 1);
-        Chart->GetLeftAxis()->SetMinMax(0, 100);
-        Series = new Kind(Form.get());
-        Series->SetParentChart(Chart);
-        const std::vector<double> values = NoisyValues(Count);
-        Series->BeginUpdate();
-        for (Integer i = 0; i < Count; ++i)
-            Series->AddXY(i, values[i]);
-        Series->EndUpdate();
+        Series = AddNoisySeries<Kind>(Count);
         Form->Show();
         Repaint();
         Settle();
@@ -114,8 +102,6 @@ template <class Kind> struct TShownChart {
                 static_cast<double>(Chart->GetLeftAxis()->GetEndPixel()),
                 Chart->GetLeftAxis()->GetPixelScale()};
     }
-    std::unique_ptr<TForm> Form;
-    TChart* Chart = nullptr;
     Kind* Series = nullptr;
 };
 
@@ -154,9 +140,13 @@ double ProcessorSeconds()
 // One side of a comparison: a repaint, and whether the clock waits for its
 // pending events.
 struct TSide {
+    TSide(std::string AName, std::function<void()> ARepaint, bool ASettled = true)
+        : Name(std::move(AName)), Repaint(std::move(ARepaint)), Settled(ASettled)
+    {
+    }
     std::string Name;
     std::function<void()> Repaint;
-    bool Settled = true;
+    bool Settled;
     std::vector<double> Seconds;
     std::vector<double> ProcessorSeconds;
 };
@@ -182,8 +172,7 @@ void Alternate(benchmark::State& state, std::vector<TSide>& Sides, int Batch)
                 }
                 const double processorStop = ProcessorSeconds();
                 const auto stop = PeerTiming::TClock::now();
-                side.Seconds.push_back(std::chrono::duration<double>(stop - start).count() /
-                                       Batch);
+                side.Seconds.push_back(std::chrono::duration<double>(stop - start).count() / Batch);
                 side.ProcessorSeconds.push_back((processorStop - processorStart) / Batch);
                 Settle();
             }
@@ -208,7 +197,7 @@ void Alternate(benchmark::State& state, std::vector<TSide>& Sides, int Batch)
 
 template <class Kind> TSide Unsettled(TShownChart<Kind>& Chart)
 {
-    return {"unsettled", [&Chart] { Chart.Repaint(); }, false, {}};
+    return {"unsettled", [&Chart] { Chart.Repaint(); }, false};
 }
 
 // The noisy values and their keys, as a peer holds them.
@@ -253,9 +242,9 @@ void BM_Area(benchmark::State& state)
     };
     TPeerWidget quads([&](QPainter& Painter) { drawQuads(Painter, Qt::NoPen); });
     TPeerWidget outlined([&](QPainter& Painter) { drawQuads(Painter, QPen(Qt::black, 0)); });
-    std::vector<TSide> sides{{"area", [&] { chart.Repaint(); }, true, {}},
-                             {"quads", [&] { quads.repaint(); }, true, {}},
-                             {"outlined", [&] { outlined.repaint(); }, true, {}},
+    std::vector<TSide> sides{{"area", [&] { chart.Repaint(); }},
+                             {"quads", [&] { quads.repaint(); }},
+                             {"outlined", [&] { outlined.repaint(); }},
                              Unsettled(chart)};
     Alternate(state, sides, 1);
 }
@@ -266,8 +255,8 @@ void BM_Line(benchmark::State& state)
     const auto peer = ShownPlot(state.range(0), ChartWidth, ChartHeight,
                                 [](QCPGraph* Graph) { Graph->setAdaptiveSampling(true); });
     std::vector<TSide> sides{
-        {"line", [&] { chart.Repaint(); }, true, {}},
-        {"qcustomplot", [&] { peer->replot(QCustomPlot::rpImmediateRefresh); }, true, {}},
+        {"line", [&] { chart.Repaint(); }},
+        {"qcustomplot", [&] { peer->replot(QCustomPlot::rpImmediateRefresh); }},
         Unsettled(chart)};
     Alternate(state, sides, 5);
     state.counters["polyline"] = chart.Series->GetDrewAsPolyline();
@@ -287,9 +276,9 @@ void BM_FastLine(benchmark::State& state)
         floor.Draw(Painter, plot, data.Keys, data.Values);
     });
     std::vector<TSide> sides{
-        {"fastline", [&] { chart.Repaint(); }, true, {}},
-        {"qcustomplot", [&] { peer->replot(QCustomPlot::rpImmediateRefresh); }, true, {}},
-        {"floor", [&] { floorWidget.repaint(); }, true, {}},
+        {"fastline", [&] { chart.Repaint(); }},
+        {"qcustomplot", [&] { peer->replot(QCustomPlot::rpImmediateRefresh); }},
+        {"floor", [&] { floorWidget.repaint(); }},
         Unsettled(chart)};
     Alternate(state, sides, 5);
     state.counters["polyline"] = chart.Series->GetDrewAsPolyline();

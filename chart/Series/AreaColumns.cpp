@@ -84,8 +84,8 @@ bool TCustomSeries::CanFoldAreaColumns()
         FParentChart->GetView3D() || FParentChart->GetMonochrome())
         return false;
     if (!FDrawArea || FStairs || FPointer->GetVisible() || FColorEachPoint || HasPointColors() ||
-        !IsVertical() || (FStacked != cssNone && FStacked != cssOverlap) ||
-        !DrawValuesForward() || GetTransparency() > 0 || FGradient->GetVisible())
+        !IsVertical() || (FStacked != cssNone && FStacked != cssOverlap) || !DrawValuesForward() ||
+        GetTransparency() > 0 || FGradient->GetVisible())
         return false;
     if ((FAreaLinesPen->GetVisible() && !IsPlainPen(FAreaLinesPen.get())) ||
         (GetLinePen()->GetVisible() && !IsPlainPen(GetLinePen())))
