@@ -847,9 +847,18 @@ std::unique_ptr<TSqliteFilteredRows> TADOTable::MakeView()
             return result;
         };
         TFilterSql sql;
-        if (expression->ToSql(fieldOf, 4, sql))
+        if (expression->ToSql(fieldOf, 4, sql)) {
+            Integer rowIdAlias = -1;
+            for (std::size_t i = 0; i < expression->FieldNames().size(); ++i) {
+                const TField* field = FindField(expression->FieldNames()[i]);
+                const Integer column = field && field->GetFieldKind() == fkData ? ColumnOf(field) : -1;
+                if (column >= 0 && table.Columns()[static_cast<std::size_t>(column)].RowIdAlias &&
+                    fieldOf(static_cast<Integer>(i)).Kind == TFilterSqlKind::Number)
+                    rowIdAlias = static_cast<Integer>(i);
+            }
             return std::make_unique<TSqliteFilteredRows>(table, std::move(expression),
-                                                         std::move(sql));
+                                                         std::move(sql), rowIdAlias);
+        }
     }
     return std::make_unique<TSqliteFilteredRows>(table, [this](const TSqliteRow& row) {
         return RecordPassesFilter([&row](TRecordBuffer Buffer) {
