@@ -234,7 +234,7 @@ void TComSetForm::ReceiveStep()
         FifoPut(RxFifo, bytes[i]);
 }
 
-bool TComSetForm::DrainStep()
+bool TComSetForm::DrainStep(TReadReplyKind Asked)
 {
     FLastDrain.clear();
     FDeviceReplied = false;
@@ -245,7 +245,11 @@ bool TComSetForm::DrainStep()
         const Integer length = std::min(RxFifo.Count, DrainPartSize);
         for (Integer i = 0; i < length; ++i)
             FPart[i] = FifoGet(RxFifo);
-        FLastRejected = ParseReply(FPart.data(), static_cast<Word>(length));
+        // Only the device's own answer to a poll holds readings: one from
+        // 255 is a late answer to a parameter query of the detection.
+        const bool poll = Asked == rrReadings && FPart[0] == DeviceAddress;
+        FLastRejected =
+            ParseReply(FPart.data(), static_cast<Word>(length), poll ? rrReadings : rrParameters);
         FDeviceReplied =
             FDeviceReplied ||
             (!FLastRejected && (FPart[0] == DeviceAddress || FPart[0] == ParameterQueryAddress));
@@ -284,6 +288,7 @@ void TComSetForm::LinkLost()
     EditAddr->SetText("****");
     ProgressBar1->SetPosition(0);
     DeviceLost = true;
+    StaleReadings = ReadingReplies; // what came before the loss is never recorded
     StopBox("与设备的连接已断开", "错误", "The connection to the device was lost", "Error");
 }
 
@@ -325,14 +330,14 @@ void TComSetForm::ComInitTimerTimer(TObject*)
         return;
     }
     ReceiveStep();
-    if (DrainStep() && !FLastRejected) {
+    if (DrainStep(rrParameters) && !FLastRejected) {
         // Only a reply from 255 or the device's own address answers; the
         // parser passes any other address over without storing it.
         const Byte address = FPart[0];
         const bool answer = address == ParameterQueryAddress || address == DeviceAddress;
         if (answer && FPart[6] * 6 + FPart[8] == SearchIndex) {
             ComInitTimer->SetEnabled(false);
-            DeviceAddress = HoldingRegs[0];
+            DeviceAddress = FPart[3] << 8 | FPart[4]; // the reply's first register
             EditAddr->SetText(IntToStr(DeviceAddress));
             CBBaudRate->SetItemIndex(FPart[6]);
             ComboBox1->SetItemIndex(FPart[8]);
@@ -393,7 +398,7 @@ void TComSetForm::ReadTimerTimer(TObject*)
 {
     ReadTimer->SetInterval(ReadTimerInterval(ReadInterval));
     ReceiveStep();
-    DrainStep();
+    DrainStep(rrReadings);
     if (FDeviceReplied)
         FAwaitingReply = false;
     if (!RequestOutstanding())

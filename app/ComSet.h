@@ -99,7 +99,9 @@ private:
     void ReceiveStep();
     // Drains RxFifo in parts of at most DrainPartSize bytes, each parsed
     // alone, when more than 6 bytes wait; false when nothing was taken.
-    bool DrainStep();
+    // Asked: what the requests of this state ask for (the detection sends
+    // only the parameter query, the linked state polls).
+    bool DrainStep(TReadReplyKind Asked);
     void SendPoll();
     // Sends the mailboxes' write or the poll, as one read tick does.
     void SendNextRequest();

@@ -84,6 +84,8 @@ TBarPoint LiveBarPoint(Integer slot);
 std::vector<TBarPoint> LiveBars(bool firstPage);
 // The window's caption at a display tick.
 String StatusCaption();
+// The readings on show came after StaleReadings: a record may take them.
+bool ShowsFreshReadings();
 
 class TFormMain : public TForm {
     STATION_CLASS(TFormMain, TForm)
@@ -272,6 +274,12 @@ private:
     void SetAcquisitionCaption(bool started);
 
     std::vector<TBarPoint> FLastBars;
+    // Button6 names the stopped state (after a stop, a manual acquisition or
+    // a loss); until the first of them it shows the description's "start".
+    bool FAcquisitionStopped = false;
+    // stop_btn names the paused curve ("Continue") from its press until the
+    // curve runs again; a language switch keeps what it names.
+    bool FCurvePaused = false;
 };
 
 extern TFormMain* FormMain;

@@ -54,6 +54,7 @@ void TFormMain::start_btnClick(TObject*)
     for (Integer i = 0; i < 3; ++i)
         Chart2->GetSeries(i)->Clear();
     CurveRunning = 1;
+    FCurvePaused = false;
     if (LanguageFlag == 0)
         stop_btn->SetCaption("停止测量");
     else if (LanguageFlag == 1)
@@ -70,6 +71,7 @@ void TFormMain::stop_btnClick(TObject*)
 {
     const bool pause = CurveRunning == 1;
     CurveRunning = pause ? 0 : 1;
+    FCurvePaused = pause;
     if (LanguageFlag == 0)
         stop_btn->SetCaption(pause ? "继续测量" : "停止测量");
     else if (LanguageFlag == 1)

@@ -63,13 +63,21 @@ String StatusCaption()
            (RecordSkipped ? "  No new readings: not recorded" : "");
 }
 
+bool ShowsFreshReadings()
+{
+    // The counters wrap: later means a positive distance.
+    return static_cast<Integer>(ShownReadings - StaleReadings) > 0;
+}
+
 // ---- The display tick and the open button ------------------------------------------------
 
 void TFormMain::ShowTimerTimer(TObject*)
 {
+    ShownReadings = ReadingReplies; // what the boxes show from here on
+    if (ShowsFreshReadings())
+        RecordSkipped = false; // the note was about readings that had stopped coming
     SetCaption(StatusCaption());
     TTLabel->SetCaption(IntToStr(ProbeCount));
-    ShownReadings = ReadingReplies; // what the boxes show from here on
     // The parser keeps ProbeCount within the registers' reach (63).
     for (Integer i = 0; i < ProbeCount && i < ChannelSlots && 2 * i + 1 < HoldingRegCount; ++i)
         LiveValue[i] =

@@ -51,7 +51,8 @@ void TFormMain::SetLanguage(Byte flag)
         {GroupBox1, "数据操作", "Data operation"},
         {Button1, "保存数据", "Save"},
         {Button5, "清除当前数据", "Clear current data", 11, 9},
-        {Button6, "开启定时采集", "Start acquisition", 11, 9},
+        {Button6, FAcquisitionStopped ? "停止定时采集" : "开启定时采集",
+         FAcquisitionStopped ? "Stop acquisition" : "Start acquisition", 11, 9},
         {Button8, "清除所有数据", "Clear all data", 11, 9},
         {Button9, "手动采集", "Manual acquisition", 11, 9},
         {Label3, "自动采集时间:", "acquisition time:", 11, 9},
@@ -67,7 +68,7 @@ void TFormMain::SetLanguage(Byte flag)
         {Label75, "测量值:", "Measured:", 16, 12},
         {restart_btn, "重新测量", "Remeasure"},
         {start_btn, "开始测量", "Start"},
-        {stop_btn, "停止测量", "Stop"},
+        {stop_btn, FCurvePaused ? "继续测量" : "停止测量", FCurvePaused ? "Continue" : "Stop"},
     };
     for (const TCaption& c : after)
         apply(c);

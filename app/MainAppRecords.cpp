@@ -47,9 +47,10 @@ void PostOrCancel(TDataSet* table)
 void TFormMain::AcquireRecord()
 {
     // Once a device has answered, a record is a new measurement: readings
-    // already recorded (a silent, garbled or lost device leaves them on
-    // show) give no row; the caption says so until one is written.
-    if (ReadingReplies > 0 && ShownReadings == RecordedReadings) {
+    // already recorded, or older than the start of timed acquisition or
+    // than a loss (a silent, garbled or lost device leaves them on show),
+    // give no row; the caption says so until readings come again.
+    if (ReadingReplies > 0 && !ShowsFreshReadings()) {
         RecordSkipped = true;
         return;
     }
@@ -79,7 +80,7 @@ void TFormMain::AcquireRecord()
         ADOTable1->FieldByName(ChannelField(k))->SetAsString(judged ? Judgement(k - 1) : "-");
     }
     PostOrCancel(ADOTable1);
-    RecordedReadings = ShownReadings;
+    StaleReadings = ShownReadings;
     RecordSkipped = false;
 }
 
@@ -116,6 +117,7 @@ void TFormMain::Timer1Timer(TObject*)
 // The caption names the state just entered: "Stop acquisition" once stopped.
 void TFormMain::SetAcquisitionCaption(bool started)
 {
+    FAcquisitionStopped = !started; // the language switch names it again
     if (LanguageFlag == 0)
         Button6->SetCaption(started ? "开启定时采集" : "停止定时采集");
     else if (LanguageFlag == 1)
@@ -127,6 +129,8 @@ void TFormMain::Button6Click(TObject*)
     const bool start = !Timer1->GetEnabled();
     DeviceLost = false; // an old loss does not stop what the operator starts now
     RecordSkipped = false;
+    if (start)
+        StaleReadings = ReadingReplies; // what came before the start is not recorded
     Timer1->SetEnabled(start);
     SetAcquisitionCaption(start);
 }

@@ -127,6 +127,11 @@ ReadRequestFrame ParameterQuery()
 
 bool ParseReply(const Byte* buffer, Word length)
 {
+    return ParseReply(buffer, length, rrReadings);
+}
+
+bool ParseReply(const Byte* buffer, Word length, TReadReplyKind kind)
+{
     if (buffer == nullptr || length < MinReplyLength)
         return true;
     const Word received = static_cast<Word>(buffer[length - 2] << 8 | buffer[length - 1]);
@@ -142,7 +147,8 @@ bool ParseReply(const Byte* buffer, Word length)
 
     switch (buffer[1]) {
     case FuncReadHoldingRegisters:
-        StoreReadReply(buffer);
+        if (kind == rrReadings)
+            StoreReadReply(buffer);
         break;
     case FuncWriteSingleRegister:
         WriteSinglePending = false;

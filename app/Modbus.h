@@ -117,6 +117,11 @@ ReadRequestFrame ParameterQuery();
 
 // Reply parser ------------------------------------------------------------------
 
+// What a function-3 reply answers. Only the poll's answer holds readings;
+// the parameter query's (address, baud and framing indices, a spare) has
+// the layout of two probes' readings and must never be taken for them.
+enum TReadReplyKind { rrReadings, rrParameters };
+
 // Checks a received reply and applies it to the shared state:
 //
 // | reply                                    | result | effect                          |
@@ -125,14 +130,17 @@ ReadRequestFrame ParameterQuery();
 // | function 3 whose byte count N is not its | true   | none                            |
 // | length - 5 (more or fewer data bytes)    |        |                                 |
 // | address not DeviceAddress nor 255        | false  | none                            |
-// | function 3, byte count N                 | false  | ProbeCount = N / 4; HoldingRegs |
+// | function 3, byte count N, rrReadings     | false  | ProbeCount = N / 4; HoldingRegs |
 // |                                          |        | 0 .. ceil(N / 2) - 1 from the   |
 // |                                          |        | data, the rest kept;            |
 // |                                          |        | ReadingReplies + 1              |
+// | function 3, rrParameters                 | false  | none (the caller reads it)      |
 // | function 6                               | false  | WriteSinglePending = false      |
 // | function 16                              | false  | WriteMultiplePending = false    |
 // | anything else, exception replies too     | false  | none                            |
 //
 // An odd N takes the first CRC byte as the last register's low byte. Two
 // frames in one buffer, or half of one, fail the CRC or the count: rejected.
+bool ParseReply(const Byte* buffer, Word length, TReadReplyKind kind);
+// A reply to a poll (rrReadings).
 bool ParseReply(const Byte* buffer, Word length);

@@ -127,13 +127,13 @@ object FormSet: TFormSet
         object ComboBox1: TComboBox
           Left = 320
           Top = 32
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 3
@@ -143,9 +143,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button2: TButton
-          Left = 396
+          Left = 403
           Top = 32
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 4
@@ -203,13 +203,13 @@ object FormSet: TFormSet
         object ComboBox2: TComboBox
           Left = 320
           Top = 64
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 8
@@ -219,9 +219,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button3: TButton
-          Left = 396
+          Left = 403
           Top = 64
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 9
@@ -279,13 +279,13 @@ object FormSet: TFormSet
         object ComboBox3: TComboBox
           Left = 320
           Top = 96
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 13
@@ -295,9 +295,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button4: TButton
-          Left = 396
+          Left = 403
           Top = 96
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 14
@@ -355,13 +355,13 @@ object FormSet: TFormSet
         object ComboBox4: TComboBox
           Left = 320
           Top = 128
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 18
@@ -371,9 +371,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button5: TButton
-          Left = 396
+          Left = 403
           Top = 128
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 19
@@ -431,13 +431,13 @@ object FormSet: TFormSet
         object ComboBox5: TComboBox
           Left = 320
           Top = 160
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 23
@@ -447,9 +447,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button6: TButton
-          Left = 396
+          Left = 403
           Top = 160
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 24
@@ -507,13 +507,13 @@ object FormSet: TFormSet
         object ComboBox6: TComboBox
           Left = 320
           Top = 192
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 28
@@ -523,9 +523,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button7: TButton
-          Left = 396
+          Left = 403
           Top = 192
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 29
@@ -583,13 +583,13 @@ object FormSet: TFormSet
         object ComboBox7: TComboBox
           Left = 320
           Top = 224
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 33
@@ -599,9 +599,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button8: TButton
-          Left = 396
+          Left = 403
           Top = 224
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 34
@@ -659,13 +659,13 @@ object FormSet: TFormSet
         object ComboBox8: TComboBox
           Left = 320
           Top = 256
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 38
@@ -675,9 +675,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button9: TButton
-          Left = 396
+          Left = 403
           Top = 256
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 39
@@ -735,13 +735,13 @@ object FormSet: TFormSet
         object ComboBox9: TComboBox
           Left = 320
           Top = 288
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 43
@@ -751,9 +751,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button10: TButton
-          Left = 396
+          Left = 403
           Top = 288
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 44
@@ -811,13 +811,13 @@ object FormSet: TFormSet
         object ComboBox10: TComboBox
           Left = 320
           Top = 320
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 48
@@ -827,9 +827,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button11: TButton
-          Left = 396
+          Left = 403
           Top = 320
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 49
@@ -887,13 +887,13 @@ object FormSet: TFormSet
         object ComboBox11: TComboBox
           Left = 320
           Top = 352
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 53
@@ -903,9 +903,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button12: TButton
-          Left = 396
+          Left = 403
           Top = 352
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 54
@@ -963,13 +963,13 @@ object FormSet: TFormSet
         object ComboBox12: TComboBox
           Left = 320
           Top = 384
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 58
@@ -979,9 +979,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button13: TButton
-          Left = 396
+          Left = 403
           Top = 384
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 59
@@ -1039,13 +1039,13 @@ object FormSet: TFormSet
         object ComboBox13: TComboBox
           Left = 320
           Top = 416
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 63
@@ -1055,9 +1055,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button14: TButton
-          Left = 396
+          Left = 403
           Top = 416
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 64
@@ -1115,13 +1115,13 @@ object FormSet: TFormSet
         object ComboBox14: TComboBox
           Left = 320
           Top = 448
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 68
@@ -1131,9 +1131,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button15: TButton
-          Left = 396
+          Left = 403
           Top = 448
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 69
@@ -1191,13 +1191,13 @@ object FormSet: TFormSet
         object ComboBox15: TComboBox
           Left = 320
           Top = 480
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 73
@@ -1207,9 +1207,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button16: TButton
-          Left = 396
+          Left = 403
           Top = 480
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 74
@@ -1267,13 +1267,13 @@ object FormSet: TFormSet
         object ComboBox16: TComboBox
           Left = 320
           Top = 512
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 78
@@ -1283,9 +1283,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button17: TButton
-          Left = 396
+          Left = 403
           Top = 512
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 79
@@ -1371,13 +1371,13 @@ object FormSet: TFormSet
         object ComboBox17: TComboBox
           Left = 784
           Top = 32
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 83
@@ -1387,9 +1387,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button18: TButton
-          Left = 860
+          Left = 867
           Top = 32
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 84
@@ -1447,13 +1447,13 @@ object FormSet: TFormSet
         object ComboBox18: TComboBox
           Left = 784
           Top = 64
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 88
@@ -1463,9 +1463,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button19: TButton
-          Left = 860
+          Left = 867
           Top = 64
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 89
@@ -1523,13 +1523,13 @@ object FormSet: TFormSet
         object ComboBox19: TComboBox
           Left = 784
           Top = 96
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 93
@@ -1539,9 +1539,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button20: TButton
-          Left = 860
+          Left = 867
           Top = 96
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 94
@@ -1599,13 +1599,13 @@ object FormSet: TFormSet
         object ComboBox20: TComboBox
           Left = 784
           Top = 128
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 98
@@ -1615,9 +1615,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button21: TButton
-          Left = 860
+          Left = 867
           Top = 128
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 99
@@ -1675,13 +1675,13 @@ object FormSet: TFormSet
         object ComboBox21: TComboBox
           Left = 784
           Top = 160
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 103
@@ -1691,9 +1691,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button22: TButton
-          Left = 860
+          Left = 867
           Top = 160
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 104
@@ -1751,13 +1751,13 @@ object FormSet: TFormSet
         object ComboBox22: TComboBox
           Left = 784
           Top = 192
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 108
@@ -1767,9 +1767,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button23: TButton
-          Left = 860
+          Left = 867
           Top = 192
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 109
@@ -1827,13 +1827,13 @@ object FormSet: TFormSet
         object ComboBox23: TComboBox
           Left = 784
           Top = 224
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 113
@@ -1843,9 +1843,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button24: TButton
-          Left = 860
+          Left = 867
           Top = 224
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 114
@@ -1903,13 +1903,13 @@ object FormSet: TFormSet
         object ComboBox24: TComboBox
           Left = 784
           Top = 256
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 118
@@ -1919,9 +1919,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button25: TButton
-          Left = 860
+          Left = 867
           Top = 256
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 119
@@ -1979,13 +1979,13 @@ object FormSet: TFormSet
         object ComboBox25: TComboBox
           Left = 784
           Top = 288
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 123
@@ -1995,9 +1995,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button26: TButton
-          Left = 860
+          Left = 867
           Top = 288
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 124
@@ -2055,13 +2055,13 @@ object FormSet: TFormSet
         object ComboBox26: TComboBox
           Left = 784
           Top = 320
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 128
@@ -2071,9 +2071,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button27: TButton
-          Left = 860
+          Left = 867
           Top = 320
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 129
@@ -2131,13 +2131,13 @@ object FormSet: TFormSet
         object ComboBox27: TComboBox
           Left = 784
           Top = 352
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 133
@@ -2147,9 +2147,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button28: TButton
-          Left = 860
+          Left = 867
           Top = 352
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 134
@@ -2207,13 +2207,13 @@ object FormSet: TFormSet
         object ComboBox28: TComboBox
           Left = 784
           Top = 384
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 138
@@ -2223,9 +2223,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button29: TButton
-          Left = 860
+          Left = 867
           Top = 384
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 139
@@ -2283,13 +2283,13 @@ object FormSet: TFormSet
         object ComboBox29: TComboBox
           Left = 784
           Top = 416
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 143
@@ -2299,9 +2299,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button30: TButton
-          Left = 860
+          Left = 867
           Top = 416
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 144
@@ -2359,13 +2359,13 @@ object FormSet: TFormSet
         object ComboBox30: TComboBox
           Left = 784
           Top = 448
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 148
@@ -2375,9 +2375,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button31: TButton
-          Left = 860
+          Left = 867
           Top = 448
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 149
@@ -2435,13 +2435,13 @@ object FormSet: TFormSet
         object ComboBox31: TComboBox
           Left = 784
           Top = 480
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 153
@@ -2451,9 +2451,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button32: TButton
-          Left = 860
+          Left = 867
           Top = 480
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 154
@@ -2511,13 +2511,13 @@ object FormSet: TFormSet
         object ComboBox32: TComboBox
           Left = 784
           Top = 512
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 158
@@ -2527,9 +2527,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button33: TButton
-          Left = 860
+          Left = 867
           Top = 512
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 159
@@ -2618,13 +2618,13 @@ object FormSet: TFormSet
         object ComboBox33: TComboBox
           Left = 320
           Top = 32
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 163
@@ -2634,9 +2634,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button34: TButton
-          Left = 396
+          Left = 403
           Top = 32
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 164
@@ -2694,13 +2694,13 @@ object FormSet: TFormSet
         object ComboBox34: TComboBox
           Left = 320
           Top = 64
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 168
@@ -2710,9 +2710,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button35: TButton
-          Left = 396
+          Left = 403
           Top = 64
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 169
@@ -2770,13 +2770,13 @@ object FormSet: TFormSet
         object ComboBox35: TComboBox
           Left = 320
           Top = 96
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 173
@@ -2786,9 +2786,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button36: TButton
-          Left = 396
+          Left = 403
           Top = 96
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 174
@@ -2846,13 +2846,13 @@ object FormSet: TFormSet
         object ComboBox36: TComboBox
           Left = 320
           Top = 128
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 178
@@ -2862,9 +2862,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button37: TButton
-          Left = 396
+          Left = 403
           Top = 128
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 179
@@ -2922,13 +2922,13 @@ object FormSet: TFormSet
         object ComboBox37: TComboBox
           Left = 320
           Top = 160
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 183
@@ -2938,9 +2938,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button38: TButton
-          Left = 396
+          Left = 403
           Top = 160
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 184
@@ -2998,13 +2998,13 @@ object FormSet: TFormSet
         object ComboBox38: TComboBox
           Left = 320
           Top = 192
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 188
@@ -3014,9 +3014,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button39: TButton
-          Left = 396
+          Left = 403
           Top = 192
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 189
@@ -3074,13 +3074,13 @@ object FormSet: TFormSet
         object ComboBox39: TComboBox
           Left = 320
           Top = 224
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 193
@@ -3090,9 +3090,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button40: TButton
-          Left = 396
+          Left = 403
           Top = 224
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 194
@@ -3150,13 +3150,13 @@ object FormSet: TFormSet
         object ComboBox40: TComboBox
           Left = 320
           Top = 256
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 198
@@ -3166,9 +3166,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button41: TButton
-          Left = 396
+          Left = 403
           Top = 256
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 199
@@ -3226,13 +3226,13 @@ object FormSet: TFormSet
         object ComboBox41: TComboBox
           Left = 320
           Top = 288
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 203
@@ -3242,9 +3242,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button42: TButton
-          Left = 396
+          Left = 403
           Top = 288
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 204
@@ -3302,13 +3302,13 @@ object FormSet: TFormSet
         object ComboBox42: TComboBox
           Left = 320
           Top = 320
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 208
@@ -3318,9 +3318,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button43: TButton
-          Left = 396
+          Left = 403
           Top = 320
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 209
@@ -3378,13 +3378,13 @@ object FormSet: TFormSet
         object ComboBox43: TComboBox
           Left = 320
           Top = 352
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 213
@@ -3394,9 +3394,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button44: TButton
-          Left = 396
+          Left = 403
           Top = 352
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 214
@@ -3454,13 +3454,13 @@ object FormSet: TFormSet
         object ComboBox44: TComboBox
           Left = 320
           Top = 384
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 218
@@ -3470,9 +3470,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button45: TButton
-          Left = 396
+          Left = 403
           Top = 384
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 219
@@ -3530,13 +3530,13 @@ object FormSet: TFormSet
         object ComboBox45: TComboBox
           Left = 320
           Top = 416
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 223
@@ -3546,9 +3546,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button46: TButton
-          Left = 396
+          Left = 403
           Top = 416
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 224
@@ -3606,13 +3606,13 @@ object FormSet: TFormSet
         object ComboBox46: TComboBox
           Left = 320
           Top = 448
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 228
@@ -3622,9 +3622,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button47: TButton
-          Left = 396
+          Left = 403
           Top = 448
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 229
@@ -3682,13 +3682,13 @@ object FormSet: TFormSet
         object ComboBox47: TComboBox
           Left = 320
           Top = 480
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 233
@@ -3698,9 +3698,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button48: TButton
-          Left = 396
+          Left = 403
           Top = 480
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 234
@@ -3758,13 +3758,13 @@ object FormSet: TFormSet
         object ComboBox48: TComboBox
           Left = 320
           Top = 512
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 238
@@ -3774,9 +3774,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button49: TButton
-          Left = 396
+          Left = 403
           Top = 512
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 239
@@ -3862,13 +3862,13 @@ object FormSet: TFormSet
         object ComboBox49: TComboBox
           Left = 784
           Top = 32
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 243
@@ -3878,9 +3878,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button50: TButton
-          Left = 860
+          Left = 867
           Top = 32
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 244
@@ -3938,13 +3938,13 @@ object FormSet: TFormSet
         object ComboBox50: TComboBox
           Left = 784
           Top = 64
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 248
@@ -3954,9 +3954,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button51: TButton
-          Left = 860
+          Left = 867
           Top = 64
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 249
@@ -4014,13 +4014,13 @@ object FormSet: TFormSet
         object ComboBox51: TComboBox
           Left = 784
           Top = 96
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 253
@@ -4030,9 +4030,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button52: TButton
-          Left = 860
+          Left = 867
           Top = 96
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 254
@@ -4090,13 +4090,13 @@ object FormSet: TFormSet
         object ComboBox52: TComboBox
           Left = 784
           Top = 128
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 258
@@ -4106,9 +4106,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button53: TButton
-          Left = 860
+          Left = 867
           Top = 128
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 259
@@ -4166,13 +4166,13 @@ object FormSet: TFormSet
         object ComboBox53: TComboBox
           Left = 784
           Top = 160
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 263
@@ -4182,9 +4182,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button54: TButton
-          Left = 860
+          Left = 867
           Top = 160
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 264
@@ -4242,13 +4242,13 @@ object FormSet: TFormSet
         object ComboBox54: TComboBox
           Left = 784
           Top = 192
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 268
@@ -4258,9 +4258,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button55: TButton
-          Left = 860
+          Left = 867
           Top = 192
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 269
@@ -4318,13 +4318,13 @@ object FormSet: TFormSet
         object ComboBox55: TComboBox
           Left = 784
           Top = 224
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 273
@@ -4334,9 +4334,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button56: TButton
-          Left = 860
+          Left = 867
           Top = 224
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 274
@@ -4394,13 +4394,13 @@ object FormSet: TFormSet
         object ComboBox56: TComboBox
           Left = 784
           Top = 256
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 278
@@ -4410,9 +4410,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button57: TButton
-          Left = 860
+          Left = 867
           Top = 256
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 279
@@ -4470,13 +4470,13 @@ object FormSet: TFormSet
         object ComboBox57: TComboBox
           Left = 784
           Top = 288
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 283
@@ -4486,9 +4486,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button58: TButton
-          Left = 860
+          Left = 867
           Top = 288
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 284
@@ -4546,13 +4546,13 @@ object FormSet: TFormSet
         object ComboBox58: TComboBox
           Left = 784
           Top = 320
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 288
@@ -4562,9 +4562,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button59: TButton
-          Left = 860
+          Left = 867
           Top = 320
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 289
@@ -4622,13 +4622,13 @@ object FormSet: TFormSet
         object ComboBox59: TComboBox
           Left = 784
           Top = 352
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 293
@@ -4638,9 +4638,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button60: TButton
-          Left = 860
+          Left = 867
           Top = 352
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 294
@@ -4698,13 +4698,13 @@ object FormSet: TFormSet
         object ComboBox60: TComboBox
           Left = 784
           Top = 384
-          Width = 65
+          Width = 80
           Height = 25
           Font.Charset = 134
           Font.Color = clWindowText
-          Font.Height = -14
+          Font.Height = -12
           Font.Name = #24494#36719#38597#40657
-          Font.Style = [fsBold]
+          Font.Style = []
           ItemHeight = 17
           ParentFont = False
           TabOrder = 298
@@ -4714,9 +4714,9 @@ object FormSet: TFormSet
             '0.2/0.5um')
         end
         object Button61: TButton
-          Left = 860
+          Left = 867
           Top = 384
-          Width = 57
+          Width = 50
           Height = 25
           Caption = #35774#32622
           TabOrder = 299
@@ -4728,8 +4728,14 @@ object FormSet: TFormSet
       Left = 176
       Top = 24
       Width = 90
-      Height = 25
+      Height = 16
       Caption = #35835#21462#25968#25454#38388#38548#26102#38388#65306
+      Font.Charset = 134
+      Font.Color = clWindow
+      Font.Height = -12
+      Font.Name = #24494#36719#38597#40657
+      Font.Style = [fsBold]
+      ParentFont = False
     end
     object Edit61: TEdit
       Left = 312
@@ -4749,15 +4755,27 @@ object FormSet: TFormSet
       Left = 400
       Top = 24
       Width = 20
-      Height = 25
+      Height = 16
       Caption = 'ms'
+      Font.Charset = 134
+      Font.Color = clWindow
+      Font.Height = -12
+      Font.Name = #24494#36719#38597#40657
+      Font.Style = [fsBold]
+      ParentFont = False
     end
     object Label77: TLabel
       Left = 440
       Top = 24
       Width = 70
-      Height = 25
+      Height = 16
       Caption = #21457#36865#35774#32622#21327#35758#65306
+      Font.Charset = 134
+      Font.Color = clWindow
+      Font.Height = -12
+      Font.Name = #24494#36719#38597#40657
+      Font.Style = [fsBold]
+      ParentFont = False
     end
     object ComboBox61: TComboBox
       Left = 552

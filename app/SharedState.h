@@ -59,7 +59,9 @@ struct TSharedState {
     // Counters of the main window's timers
     Integer AcquireTicks = 0;      // acquisition ticks since the last timed record
     Cardinal ShownReadings = 0;    // ReadingReplies the last display tick decoded
-    Cardinal RecordedReadings = 0; // ShownReadings at the last record
+    // ReadingReplies up to here never become a row: those of the last record,
+    // those before timed acquisition started and before the device was lost.
+    Cardinal StaleReadings = 0;
     bool RecordSkipped = false;    // the last acquisition found no fresh readings: no row
     Byte CurveRunning = 0;         // 1 while the curve takes points
     Byte CurveChannel = 0;         // curve channel, from 0
@@ -114,7 +116,7 @@ inline Integer& Chart2Max = SharedState.Chart2Max;
 
 inline Integer& AcquireTicks = SharedState.AcquireTicks;
 inline Cardinal& ShownReadings = SharedState.ShownReadings;
-inline Cardinal& RecordedReadings = SharedState.RecordedReadings;
+inline Cardinal& StaleReadings = SharedState.StaleReadings;
 inline bool& RecordSkipped = SharedState.RecordSkipped;
 inline Byte& CurveRunning = SharedState.CurveRunning;
 inline Byte& CurveChannel = SharedState.CurveChannel;

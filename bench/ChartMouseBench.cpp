@@ -27,15 +27,14 @@
 #include "platform/controls/WinUserConsts.h"
 #include "platform/graphics/Windows.h"
 
+#include "bench/NoisyChart.h"
 #include "bench/PeerTiming.h"
 
 #include <QApplication>
 #include <QWheelEvent>
 #include <qcustomplot.h>
 
-#include <cmath>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace {
@@ -47,40 +46,16 @@ constexpr Integer ChartHeight = 800;
 constexpr Integer PointCount = 1000000;
 constexpr Integer Moves = 1000;
 
-std::vector<double> NoisyValues()
-{
-    std::mt19937 random(7);
-    std::normal_distribution<double> noise(0, 8);
-    std::vector<double> values(PointCount);
-    for (Integer i = 0; i < PointCount; ++i)
-        values[i] = 50 + 30 * std::sin(i * 1e-5) + noise(random);
-    return values;
-}
-
 // Where the n-th move goes: a zig-zag inside the plot.
 TPoint MovePoint(Integer N)
 {
     return TPoint{300 + (N * 7) % 600, 200 + (N * 5) % 400};
 }
 
-struct TMouseChart {
-    TMouseChart()
+struct TMouseChart : TNoisyChart {
+    TMouseChart() : TNoisyChart(ChartWidth, ChartHeight)
     {
-        Form = std::make_unique<TForm>(nullptr);
-        Form->SetBounds(0, 0, ChartWidth + 40, ChartHeight + 60);
-        Chart = new TChart(Form.get());
-        Chart->SetParent(Form.get());
-        Chart->SetBounds(0, 0, ChartWidth, ChartHeight);
-        Chart->SetView3D(false);
-        Chart->GetBottomAxis()->SetMinMax(0, PointCount - 1);
-        Chart->GetLeftAxis()->SetMinMax(0, 100);
-        auto* line = new TFastLineSeries(Form.get());
-        line->SetParentChart(Chart);
-        const std::vector<double> values = NoisyValues();
-        line->BeginUpdate();
-        for (Integer i = 0; i < PointCount; ++i)
-            line->AddXY(i, values[i]);
-        line->EndUpdate();
+        AddNoisySeries<TFastLineSeries>(PointCount);
         Form->Show();
         Repaint();
     }
@@ -90,8 +65,6 @@ struct TMouseChart {
         InvalidateRect(Handle(), nullptr, FALSE);
         UpdateWindow(Handle());
     }
-    std::unique_ptr<TForm> Form;
-    TChart* Chart = nullptr;
 };
 
 TMouseChart& SharedChart()
@@ -194,29 +167,14 @@ void BM_WheelStep_Repaint(benchmark::State& state)
 
 void BM_WheelStep_QCustomPlot(benchmark::State& state)
 {
-    const std::vector<double> values = NoisyValues();
-    QVector<double> keys(PointCount);
-    QVector<double> points(PointCount);
-    for (Integer i = 0; i < PointCount; ++i) {
-        keys[i] = i;
-        points[i] = values[i];
-    }
-    QCustomPlot plot;
-    plot.resize(ChartWidth, ChartHeight);
-    plot.setNotAntialiasedElements(QCP::aeAll);
-    QCPGraph* graph = plot.addGraph();
-    graph->setAdaptiveSampling(true);
-    graph->setAntialiased(false);
-    graph->setData(keys, points, true);
-    plot.xAxis->setRange(0, PointCount - 1);
-    plot.yAxis->setRange(0, 100);
+    const auto shown = SeriesPeers::ShownPlot(PointCount, ChartWidth, ChartHeight,
+                                              [](QCPGraph* Graph) { Graph->setAdaptiveSampling(true); });
+    QCustomPlot& plot = *shown;
     QObject::connect(&plot, &QCustomPlot::mouseWheel, [&plot](QWheelEvent* Event) {
         const double step = plot.yAxis->range().size() * 0.03;
         plot.yAxis->moveRange(Event->angleDelta().y() < 0 ? step : -step);
         plot.replot(QCustomPlot::rpImmediateRefresh);
     });
-    plot.show();
-    plot.replot(QCustomPlot::rpImmediateRefresh);
     const QPointF at(640, 400);
     bool down = true;
     Timed(state, "WheelStep/qcustomplot", true, [&] {

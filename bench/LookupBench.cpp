@@ -10,6 +10,8 @@
 //   QCompleter (unsorted, case-insensitive) over the same model completing
 //   the same prefix. The completer shows its list of matches; ours shows
 //   the completed text.
+// - Worst key: the slowest of 12 such keystrokes on sides opened fresh,
+//   the searched column not yet held in memory on ours.
 //
 // Both sides have their table open and read before the clock starts (the
 // peer's model fetched to the end, as its documentation has a view do
@@ -39,6 +41,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -191,31 +194,67 @@ void BM_DropDown(benchmark::State& State)
     PeerTiming::Report(State, "DropDown", false, total);
 }
 
+// The peer's type-ahead: a QLineEdit with a QCompleter over the model.
+struct TPeerTypeAhead {
+    explicit TPeerTypeAhead(TPeerSide& Peer)
+    {
+        Edit = new QLineEdit(&Peer.Form);
+        Edit->setGeometry(10, 10, 200, 24);
+        Completer = new QCompleter(Peer.Model, Edit);
+        Completer->setCompletionColumn(1);
+        Completer->setCaseSensitivity(Qt::CaseInsensitive);
+        Completer->setModelSorting(QCompleter::UnsortedModel);
+        Edit->setCompleter(Completer);
+        Peer.Form.show();
+        Edit->setFocus();
+        QCoreApplication::processEvents();
+    }
+    // One keystroke completing "cust-05000", timed; its popup hidden after.
+    double Key()
+    {
+        Edit->setText(QString::fromStdString(NameOf(Target).substr(0, 9)));
+        QCoreApplication::processEvents();
+        const auto start = PeerTiming::TClock::now();
+        SendKey(Edit, Qt::Key_0, "0");
+        QCoreApplication::processEvents();
+        const double seconds =
+            std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+        Matches = Completer->completionCount();
+        Completer->popup()->hide();
+        QCoreApplication::processEvents();
+        return seconds;
+    }
+    QLineEdit* Edit = nullptr;
+    QCompleter* Completer = nullptr;
+    int Matches = 0;
+};
+
+// Our keystroke completing record Target, timed.
+double OurTypeAheadKey(TOurSide& Our)
+{
+    Our.Combo->SetKeyValue(Target + 10); // "cust-050010"
+    Our.Combo->SetSelStart(9);            // after "cust-0500"
+    Our.Combo->SetSelLength(2);
+    Our.Harness.ProcessMessages();
+    const auto start = PeerTiming::TClock::now();
+    Our.Harness.Type("0");
+    Our.Harness.ProcessMessages();
+    return std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+}
+
+bool OurTypeAheadFound(TOurSide& Our)
+{
+    return VarToStr(Our.Combo->GetKeyValue()) == std::to_string(Target);
+}
+
 void BM_TypeAhead_Peer(benchmark::State& State)
 {
     TPeerSide peer;
-    auto* edit = new QLineEdit(&peer.Form);
-    edit->setGeometry(10, 10, 200, 24);
-    auto* completer = new QCompleter(peer.Model, edit);
-    completer->setCompletionColumn(1);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setModelSorting(QCompleter::UnsortedModel);
-    edit->setCompleter(completer);
-    peer.Form.show();
-    edit->setFocus();
-    QCoreApplication::processEvents();
-    const QString prefix = QString::fromStdString(NameOf(Target).substr(0, 9));
+    TPeerTypeAhead typeAhead(peer);
     double total = 0;
     for (auto _ : State) {
-        edit->setText(prefix);
-        QCoreApplication::processEvents();
-        const auto start = PeerTiming::TClock::now();
-        SendKey(edit, Qt::Key_0, "0"); // "cust-05000"
-        QCoreApplication::processEvents();
-        total += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
-        State.counters["matches"] = completer->completionCount();
-        completer->popup()->hide();
-        QCoreApplication::processEvents();
+        total += typeAhead.Key();
+        State.counters["matches"] = typeAhead.Matches;
     }
     PeerTiming::Report(State, "TypeAhead", true, total);
 }
@@ -225,23 +264,56 @@ void BM_TypeAhead(benchmark::State& State)
     TOurSide our;
     double total = 0;
     for (auto _ : State) {
-        our.Combo->SetKeyValue(Target + 10); // "cust-050010"
-        our.Combo->SetSelStart(9);            // after "cust-0500"
-        our.Combo->SetSelLength(2);
-        our.Harness.ProcessMessages();
-        const auto start = PeerTiming::TClock::now();
-        our.Harness.Type("0");
-        our.Harness.ProcessMessages();
-        total += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
-        State.counters["found"] = VarToStr(our.Combo->GetKeyValue()) == std::to_string(Target);
+        total += OurTypeAheadKey(our);
+        State.counters["found"] = OurTypeAheadFound(our);
     }
     PeerTiming::Report(State, "TypeAhead", false, total);
+}
+
+// The worst of Keys type-ahead keystrokes on sides opened fresh (nothing
+// of the searched column held or cached beyond the open table): each the
+// keystroke of BM_TypeAhead. Reports the worst key, averaged over the
+// iterations.
+constexpr int Keys = 12;
+
+void BM_TypeAheadWorstKey_Peer(benchmark::State& State)
+{
+    double total = 0;
+    for (auto _ : State) {
+        TPeerSide peer;
+        TPeerTypeAhead typeAhead(peer);
+        double worst = 0;
+        for (int key = 0; key < Keys; ++key)
+            worst = std::max(worst, typeAhead.Key());
+        total += worst;
+    }
+    State.counters["worst_ms"] = total / static_cast<double>(State.iterations()) * 1000;
+    PeerTiming::Report(State, "TypeAheadWorstKey", true, total);
+}
+
+void BM_TypeAheadWorstKey(benchmark::State& State)
+{
+    double total = 0;
+    for (auto _ : State) {
+        TOurSide our;
+        double worst = 0;
+        for (int key = 0; key < Keys; ++key) {
+            worst = std::max(worst, OurTypeAheadKey(our));
+            if (!OurTypeAheadFound(our))
+                State.SkipWithError("not found");
+        }
+        total += worst;
+    }
+    State.counters["worst_ms"] = total / static_cast<double>(State.iterations()) * 1000;
+    PeerTiming::Report(State, "TypeAheadWorstKey", false, total);
 }
 
 BENCHMARK(BM_DropDown_Peer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DropDown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TypeAhead_Peer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TypeAhead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypeAheadWorstKey_Peer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_TypeAheadWorstKey)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -45,10 +45,12 @@ template <class F> void Timed(benchmark::State& state, const std::string& Pair, 
 }
 
 // main() of a benchmark whose subjects are windows: the GUI application
-// object comes first, on the offscreen platform.
+// object comes first, on the offscreen platform unless STATION_BENCH_QPA
+// names another (xcb: shown on the X server of DISPLAY).
 inline int RunWithGui(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("STATION_BENCH_QPA");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -43,35 +43,27 @@
 #include "platform/controls/WinUser.h"
 #include "platform/graphics/Windows.h"
 
+#include "bench/NoisyChart.h"
 #include "bench/PeerTiming.h"
+#include "bench/SeriesPeers.h"
 
 #include <QImage>
 #include <QPainter>
 #include <qcustomplot.h>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace {
 
 using namespace PeerTiming;
+using namespace SeriesPeers;
 
 constexpr Integer ChartWidth = 1280;
 constexpr Integer ChartHeight = 800;
 
-struct TBenchChart {
-    TBenchChart()
-    {
-        Form = std::make_unique<TForm>(nullptr);
-        Form->SetBounds(0, 0, ChartWidth + 40, ChartHeight + 60);
-        Chart = new TChart(Form.get());
-        Chart->SetParent(Form.get());
-        Chart->SetBounds(0, 0, ChartWidth, ChartHeight);
-        Chart->SetView3D(false);
-    }
+struct TBenchChart : TNoisyChart {
+    TBenchChart() : TNoisyChart(ChartWidth, ChartHeight) {}
     void Show()
     {
         Form->Show();
@@ -82,33 +74,12 @@ struct TBenchChart {
         InvalidateRect(Chart->GetHandle(), nullptr, FALSE);
         UpdateWindow(Chart->GetHandle());
     }
-    std::unique_ptr<TForm> Form;
-    TChart* Chart = nullptr;
 };
-
-std::vector<double> NoisyValues(Integer Count)
-{
-    std::mt19937 random(7);
-    std::normal_distribution<double> noise(0, 8);
-    std::vector<double> values(Count);
-    for (Integer i = 0; i < Count; ++i)
-        values[i] = 50 + 30 * std::sin(i * 1e-5) + noise(random);
-    return values;
-}
 
 // A chart with the fast line of the noisy values on fixed axes, drawn once.
 struct TFastLineChart : TBenchChart {
-    explicit TFastLineChart(Integer Count)
+    explicit TFastLineChart(Integer Count) : Line(AddNoisySeries<TFastLineSeries>(Count))
     {
-        Chart->GetBottomAxis()->SetMinMax(0, Count - 1);
-        Chart->GetLeftAxis()->SetMinMax(0, 100);
-        Line = new TFastLineSeries(Form.get());
-        Line->SetParentChart(Chart);
-        const std::vector<double> values = NoisyValues(Count);
-        Line->BeginUpdate();
-        for (Integer i = 0; i < Count; ++i)
-            Line->AddXY(i, values[i]);
-        Line->EndUpdate();
         Show();
     }
     TFastLineSeries* Line = nullptr;
@@ -127,76 +98,30 @@ void BM_FastLine_Floor(benchmark::State& state)
     for (Integer i = 0; i < count; ++i)
         keys[i] = i;
     // Where the chart puts its plot: read once, outside the clock.
-    double left = 0, xScale = 0, bottom = 0, yScale = 0;
+    TPlotGeometry plot;
     {
         TFastLineChart chart(count);
-        left = chart.Chart->GetBottomAxis()->GetStartPixel();
-        xScale = chart.Chart->GetBottomAxis()->GetPixelScale();
-        bottom = chart.Chart->GetLeftAxis()->GetEndPixel();
-        yScale = chart.Chart->GetLeftAxis()->GetPixelScale();
+        plot = {static_cast<double>(chart.Chart->GetBottomAxis()->GetStartPixel()),
+                chart.Chart->GetBottomAxis()->GetPixelScale(),
+                static_cast<double>(chart.Chart->GetLeftAxis()->GetEndPixel()),
+                chart.Chart->GetLeftAxis()->GetPixelScale()};
     }
     QImage image(ChartWidth, ChartHeight, QImage::Format_RGB32);
-    struct TColumn {
-        int First, Last, Min, Max;
-        bool Used;
-    };
-    std::vector<TColumn> columns(ChartWidth);
+    TMinMaxFloor floor(ChartWidth);
     Timed(state, FastLinePair(state, "/floor"), true, [&] {
-        std::fill(columns.begin(), columns.end(), TColumn{0, 0, 0, 0, false});
-        for (Integer i = 0; i < count; ++i) {
-            const int x = std::clamp(static_cast<int>(std::lrint(left + keys[i] * xScale)), 0,
-                                     ChartWidth - 1);
-            const int y = static_cast<int>(std::lrint(bottom - values[i] * yScale));
-            TColumn& c = columns[x];
-            if (!c.Used)
-                c = TColumn{y, y, y, y, true};
-            else {
-                c.Last = y;
-                c.Min = std::min(c.Min, y);
-                c.Max = std::max(c.Max, y);
-            }
-        }
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setPen(QPen(Qt::red, 0));
-        const TColumn* previous = nullptr;
-        int previousX = 0;
-        for (int x = 0; x < ChartWidth; ++x) {
-            const TColumn& c = columns[x];
-            if (!c.Used)
-                continue;
-            if (previous)
-                painter.drawLine(previousX, previous->Last, x, c.First);
-            painter.drawLine(x, c.Min, x, c.Max);
-            previous = &c;
-            previousX = x;
-        }
+        floor.Draw(painter, plot, keys, values);
     });
 }
 
 void BM_FastLine_QCustomPlot(benchmark::State& state)
 {
-    const Integer count = static_cast<Integer>(state.range(0));
-    const std::vector<double> values = NoisyValues(count);
-    QVector<double> keys(count);
-    QVector<double> points(count);
-    for (Integer i = 0; i < count; ++i) {
-        keys[i] = i;
-        points[i] = values[i];
-    }
-    QCustomPlot plot;
-    plot.resize(ChartWidth, ChartHeight);
-    plot.setNotAntialiasedElements(QCP::aeAll);
-    QCPGraph* graph = plot.addGraph();
-    graph->setAdaptiveSampling(true);
-    graph->setAntialiased(false);
-    graph->setData(keys, points, true);
-    plot.xAxis->setRange(0, count - 1);
-    plot.yAxis->setRange(0, 100);
-    plot.show();
-    plot.replot(QCustomPlot::rpImmediateRefresh);
+    const auto plot = ShownPlot(state.range(0), ChartWidth, ChartHeight,
+                                [](QCPGraph* Graph) { Graph->setAdaptiveSampling(true); });
     Timed(state, FastLinePair(state, "/qcustomplot"), true,
-          [&] { plot.replot(QCustomPlot::rpImmediateRefresh); });
+          [&] { plot->replot(QCustomPlot::rpImmediateRefresh); });
 }
 
 void BM_FastLine_Chart(benchmark::State& state)
@@ -227,43 +152,13 @@ void BM_FastLine_Chart(benchmark::State& state)
 // up by Configure, replotted with an immediate repaint.
 template <class F> void ReplotPeer(benchmark::State& state, const std::string& Pair, F Configure)
 {
-    const Integer count = static_cast<Integer>(state.range(0));
-    const std::vector<double> values = NoisyValues(count);
-    QVector<double> keys(count);
-    QVector<double> points(count);
-    for (Integer i = 0; i < count; ++i) {
-        keys[i] = i;
-        points[i] = values[i];
-    }
-    QCustomPlot plot;
-    plot.resize(ChartWidth, ChartHeight);
-    plot.setNotAntialiasedElements(QCP::aeAll);
-    QCPGraph* graph = plot.addGraph();
-    graph->setAntialiased(false);
-    graph->setAntialiasedScatters(false);
-    graph->setData(keys, points, true);
-    Configure(graph);
-    plot.xAxis->setRange(0, count - 1);
-    plot.yAxis->setRange(0, 100);
-    plot.show();
-    plot.replot(QCustomPlot::rpImmediateRefresh);
-    Timed(state, Pair, true, [&] { plot.replot(QCustomPlot::rpImmediateRefresh); });
+    const auto plot = ShownPlot(state.range(0), ChartWidth, ChartHeight, Configure);
+    Timed(state, Pair, true, [&] { plot->replot(QCustomPlot::rpImmediateRefresh); });
 }
 
 // A chart with a series of Kind over the noisy points on fixed axes, drawn once.
 template <class Kind> struct TSeriesChart : TBenchChart {
-    explicit TSeriesChart(Integer Count)
-    {
-        Chart->GetBottomAxis()->SetMinMax(0, Count - 1);
-        Chart->GetLeftAxis()->SetMinMax(0, 100);
-        Series = new Kind(Form.get());
-        Series->SetParentChart(Chart);
-        const std::vector<double> values = NoisyValues(Count);
-        Series->BeginUpdate();
-        for (Integer i = 0; i < Count; ++i)
-            Series->AddXY(i, values[i]);
-        Series->EndUpdate();
-    }
+    explicit TSeriesChart(Integer Count) : Series(AddNoisySeries<Kind>(Count)) {}
     void TimedRepaint(benchmark::State& state, const std::string& Pair)
     {
         Show();

@@ -1,4 +1,4 @@
-// Linked into every test program of a sanitizer build.
+// Linked into every test program of a sanitizer build and every fuzz target.
 //
 // LeakSanitizer walks the dynamic TLS blocks of every thread at exit; with
 // the libraries the print path loads at run time it finds a block whose

@@ -47,9 +47,14 @@ function(station_library name)
     endif()
 endfunction()
 
+# The tests of the real display, by their suite's name (plain and typed or
+# parameterised suites), as a GoogleTest filter.
+set(STATION_REAL_DISPLAY_TESTS "*RealDisplayTest.*:*RealDisplayTest/*")
+
 # station_test(<name> [HARNESS] LINKS <targets>... [SOURCES <files>...])
 # One GoogleTest executable per area; without SOURCES it takes every .cpp of
-# the calling folder. Tests run under Qt's offscreen platform. HARNESS gives
+# the calling folder. Tests run under Qt's offscreen platform, those of
+# suites named ...RealDisplayTest on an X server of their own. HARNESS gives
 # the executable the main of the window tests (platform_test_main): it makes
 # the GUI application object once and frees the forms before it goes.
 function(station_test name)
@@ -73,15 +78,26 @@ function(station_test name)
     endif()
     # Data files of a test sit beside its sources.
     target_compile_definitions(${name} PRIVATE STATION_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
+    # Suites named ...RealDisplayTest run on an X server the test program
+    # starts for itself (STATION_REAL_DISPLAY=1, label real-display); every
+    # other test runs offscreen.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
+        TEST_FILTER "-${STATION_REAL_DISPLAY_TESTS}"
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        TEST_FILTER "${STATION_REAL_DISPLAY_TESTS}"
+        TEST_LIST ${name}_REAL_DISPLAY_TESTS
+        PROPERTIES ENVIRONMENT "STATION_REAL_DISPLAY=1" LABELS real-display)
 endfunction()
 
 # station_fuzzer(<name> SOURCES <files>... LINKS <targets>...)
+# A fuzz target runs under the sanitizers' options of the tests, so the
+# caches system libraries keep until exit are no leaks of its input.
 function(station_fuzzer name)
     cmake_parse_arguments(ARG "" "" "LINKS;SOURCES" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    add_executable(${name} ${ARG_SOURCES} ${STATION_ROOT}/cmake/SanitizerOptions.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()

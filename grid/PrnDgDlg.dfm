@@ -116,18 +116,18 @@ object fPrnDBGridEHSetupDialog: TfPrnDBGridEhSetupDialog
     OnClick = cbFitWidthToPageClick
   end
   object cbOptimalColWidths: TCheckBox
-    Left = 214
+    Left = 206
     Top = 68
-    Width = 143
+    Width = 151
     Height = 17
     Alignment = taLeftJustify
     Caption = 'Optimal column &widths'
     TabOrder = 3
   end
   object cbAutoStretch: TCheckBox
-    Left = 174
+    Left = 168
     Top = 92
-    Width = 113
+    Width = 119
     Height = 17
     Alignment = taLeftJustify
     Caption = '&Stretch long lines'
@@ -167,7 +167,7 @@ object fPrnDBGridEHSetupDialog: TfPrnDBGridEhSetupDialog
   object bPrinterSetupDialog: TButton
     Left = 9
     Top = 151
-    Width = 80
+    Width = 84
     Height = 25
     Caption = '&Printer setup'
     TabOrder = 8

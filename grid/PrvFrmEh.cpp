@@ -14,6 +14,9 @@ namespace {
 
 constexpr Cardinal RepeatDelay = 400;    // ms before a held page button repeats
 constexpr Cardinal RepeatInterval = 100; // ms between repeats
+// Pixels a captioned tool button is wide, as the form description has it:
+// "Printer setup" whole in the form's font.
+constexpr Integer CaptionButtonWidth = 80;
 
 void RegisterPreviewClasses()
 {
@@ -285,9 +288,9 @@ void TPreviewFormEh::SplitterCanResize(TObject*, Integer& NewSize, bool& Accept)
     if (!icons && NewSize >= 41)
         style(true, false, 39, 38);
     else if (icons && !captions && NewSize >= 55)
-        style(true, true, 66, 52);
+        style(true, true, CaptionButtonWidth, 52);
     else if (icons && !captions && NewSize <= 24)
-        style(false, true, 66, 21);
+        style(false, true, CaptionButtonWidth, 21);
     else if (icons && captions && NewSize <= 41)
         style(true, false, 39, 38);
 }

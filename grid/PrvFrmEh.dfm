@@ -28,7 +28,7 @@ object PreviewFormEh: TPreviewFormEh
     Height = 25
     AutoSize = True
     ButtonHeight = 21
-    ButtonWidth = 66
+    ButtonWidth = 80
     EdgeBorders = [ebTop, ebBottom]
     Flat = True
     ShowCaptions = True
@@ -45,7 +45,7 @@ object PreviewFormEh: TPreviewFormEh
       OnClick = tbtPrintClick
     end
     object tbtPrinterSetupDialog: TToolButton
-      Left = 66
+      Left = 80
       Top = 2
       Caption = 'Printer setup'
       Hint = 'Printer setup'
@@ -53,7 +53,7 @@ object PreviewFormEh: TPreviewFormEh
       OnClick = tbtPrinterSetupDialogClick
     end
     object tbtScale: TToolButton
-      Left = 132
+      Left = 160
       Top = 2
       Caption = 'Scale'
       DropdownMenu = pmnScale
@@ -63,7 +63,7 @@ object PreviewFormEh: TPreviewFormEh
       OnClick = tbtScaleClick
     end
     object tbtPrevPage: TToolButton
-      Left = 198
+      Left = 240
       Top = 2
       Caption = 'Previous'
       Hint = 'Previous page'
@@ -73,7 +73,7 @@ object PreviewFormEh: TPreviewFormEh
       OnMouseUp = tbtPrevPageMouseUp
     end
     object tbtNextPage: TToolButton
-      Left = 264
+      Left = 320
       Top = 2
       Caption = 'Next'
       Hint = 'Next page'
@@ -83,14 +83,14 @@ object PreviewFormEh: TPreviewFormEh
       OnMouseUp = tbtNextPageMouseUp
     end
     object tbStop: TToolButton
-      Left = 330
+      Left = 400
       Top = 2
       Caption = 'Stop'
       ImageIndex = 7
       OnClick = tbStopClick
     end
     object tbClose: TToolButton
-      Left = 396
+      Left = 480
       Top = 2
       Caption = 'Close'
       Hint = 'Close preview'

@@ -3,6 +3,8 @@
 
 #include "chart/Series/FastLine.h"
 
+#include "chart/Series/PolylineRuns.h"
+
 #include "chart/TeCanvas/Canvas3D.h"
 #include "chart/TeCanvas/GdiCanvas.h"
 #include "chart/TeCanvas/Pens.h"
@@ -223,34 +225,6 @@ bool TFastLineSeries::IsMissing(Integer ValueIndex) const
 
 namespace {
 
-// The pixels of a series' points on its axes' pixel maps.
-template <bool ByProcessor> struct TPointMapper {
-    TPointMapper(const TChartSeries* Series)
-        : Horiz(Series->GetHorizAxisObject()->GetPixelMap()),
-          Vert(Series->GetVertAxisObject()->GetPixelMap()),
-          HorizX(Series->GetHorizAxisObject()->GetHorizontal()),
-          VertX(Series->GetVertAxisObject()->GetHorizontal()),
-          Xs(Series->GetXValues()->GetValueArray()), Ys(Series->GetYValues()->GetValueArray())
-    {
-    }
-    bool Missing(Integer Index) const { return std::isnan(Xs[Index]) || std::isnan(Ys[Index]); }
-    TPoint At(Integer Index) const
-    {
-        const double x = Xs[Index];
-        const double y = Ys[Index];
-        return TPoint{HorizX ? Horiz.X<ByProcessor>(x, Limit) : Horiz.Y<ByProcessor>(x, Limit),
-                      VertX ? Vert.X<ByProcessor>(y, Limit) : Vert.Y<ByProcessor>(y, Limit)};
-    }
-
-    const TAxisPixelMap Horiz; // copies: stores of the drawing cannot touch them
-    const TAxisPixelMap Vert;
-    const bool HorizX;
-    const bool VertX;
-    const double* Xs;
-    const double* Ys;
-    const Integer Limit = AxisPixelLimit;
-};
-
 bool MapsHaveRoutines(const TChartSeries* Series)
 {
     return Series->GetHorizAxisObject()->GetPixelMap().Kind == TAxisPixelMap::pmRoutine ||
@@ -271,9 +245,9 @@ void TFastLineSeries::DrawAllValues()
     try {
         if (FCollecting && FIgnoreNulls && !FStairs && FDrawAllPoints && !MapsHaveRoutines(this)) {
             if (ProcessorRoundsHalfToEven())
-                CollectRuns<true>(start, FLastVisible);
+                CollectRuns(TPointMapper<true>(this), start);
             else
-                CollectRuns<false>(start, FLastVisible);
+                CollectRuns(TPointMapper<false>(this), start);
         } else {
             CalcPosition(start, FLastX, FLastY);
             FBroken = IsMissing(start);
@@ -311,127 +285,20 @@ void TFastLineSeries::DrawValues(Integer From, Integer To)
 }
 
 // DrawPoint's rules for the polyline with nulls drawn, without stairs and
-// with all points, From moved to, on locals; the pixel columns are folded
-// as they close, without keeping their points (a run's last column is
-// mapped again: it is kept as it is).
-template <bool ByProcessor> void TFastLineSeries::CollectRuns(Integer From, Integer To)
+// with all points, From moved to.
+template <bool ByProcessor>
+void TFastLineSeries::CollectRuns(const TPointMapper<ByProcessor>& Mapper, Integer From)
 {
-    const TPointMapper<ByProcessor> mapper(this);
-    // Mapped a block at a time; whether the block holds a NaN at all.
-    constexpr Integer block = 512;
-    Integer xs[block];
-    Integer ys[block];
-    const auto mapBlock = [&](Integer Start, Integer Count) {
-        bool missing = false;
-        for (Integer k = Start; k < Start + Count; ++k)
-            missing |= std::isnan(mapper.Xs[k]) | std::isnan(mapper.Ys[k]);
-        if (ByProcessor) {
-            mapper.Horiz.Pixels(mapper.Xs + Start, Count, mapper.HorizX, mapper.Limit, xs);
-            mapper.Vert.Pixels(mapper.Ys + Start, Count, mapper.VertX, mapper.Limit, ys);
-            return missing;
-        }
-        for (Integer k = 0; k < Count; ++k) {
-            const TPoint p = mapper.At(Start + k);
-            xs[k] = p.X;
-            ys[k] = p.Y;
-        }
-        return missing;
-    };
     TCanvas3D* canvas = FParentChart->GetCanvas3D();
-    std::vector<TPoint>& run = FPolyline;
     TPoint last{FLastX, FLastY};
-    bool broken = true;
-    // The open pixel column: its first and last point's index, how many
-    // points it has (the first three kept) and its span.
-    Integer columnFirst = 0;
-    Integer columnLast = 0;
-    Integer count = 0;
-    TPoint kept[3];
-    Integer low = 0;
-    Integer high = 0;
-    const auto pushNew = [&](const TPoint& P) {
-        if (run.back() != P)
-            run.push_back(P);
-    };
-    const auto closeColumn = [&](bool LastOfRun) {
-        if (count <= 3) {
-            run.insert(run.end(), kept, kept + count);
-            return;
-        }
-        run.push_back(kept[0]);
-        if (!LastOfRun) {
-            pushNew(TPoint{kept[0].X, low});
-            pushNew(TPoint{kept[0].X, high});
-            pushNew(last);
-            return;
-        }
-        for (Integer i = columnFirst + 1; i <= columnLast; ++i)
-            if (!mapper.Missing(i))
-                pushNew(mapper.At(i));
-    };
-    const auto flushRun = [&] {
-        closeColumn(true);
-        if (run.size() > 1) {
-            canvas->Polyline(run.data(), static_cast<Integer>(run.size()) - 1);
-            canvas->MoveTo(run.back());
-        }
-        run.clear();
-    };
-    for (Integer start = From; start <= To; start += block) {
-        const Integer n = std::min(block, To + 1 - start);
-        const bool anyMissing = mapBlock(start, n);
-        for (Integer k = 0; k < n; ++k) {
-            // A column past its third point keeps only its span, last point
-            // and last index: its next points are folded in a tight loop
-            // (a repeated point moves nothing, as below).
-            if (count > 3 && !broken && !anyMissing) {
-                Integer y = last.Y;
-                for (; k < n && xs[k] == last.X; ++k) {
-                    const Integer next = ys[k];
-                    columnLast = next != y ? start + k : columnLast;
-                    y = next;
-                    low = std::min(low, next);
-                    high = std::max(high, next);
-                }
-                last.Y = y;
-                if (k == n)
-                    break;
-            }
-            const Integer i = start + k;
-            if (anyMissing && mapper.Missing(i)) {
-                broken = true;
-                continue;
-            }
-            const TPoint p{xs[k], ys[k]};
-            if (broken) {
-                if (count > 0)
-                    flushRun();
-                broken = false;
-                count = 0;
-            } else if (p == last)
-                continue;
-            else if (p.X != last.X) {
-                closeColumn(false);
-                count = 0;
-            }
-            if (count == 0) {
-                columnFirst = i;
-                low = high = p.Y;
-            }
-            if (count < 3)
-                kept[count] = p;
-            ++count;
-            columnLast = i;
-            low = std::min(low, p.Y);
-            high = std::max(high, p.Y);
-            last = p;
-        }
-    }
-    if (count > 0)
-        flushRun();
+    FBroken = true;
+    FoldPolylineRuns(Mapper, From, FLastVisible, FPolyline, last, FBroken,
+                     [canvas](const std::vector<TPoint>& Run) {
+                         canvas->Polyline(Run.data(), static_cast<Integer>(Run.size()) - 1);
+                         canvas->MoveTo(Run.back());
+                     });
     FLastX = last.X;
     FLastY = last.Y;
-    FBroken = broken;
 }
 
 void TFastLineSeries::DrawValue(Integer ValueIndex)

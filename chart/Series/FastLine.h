@@ -30,6 +30,8 @@
 #include "chart/TeEngine/PixelMap.h"
 #include "chart/TeEngine/Series.h"
 
+template <bool ByProcessor> struct TPointMapper;
+
 #include <vector>
 
 class TStrings;
@@ -109,8 +111,9 @@ private:
     // DrawValue for From .. To, the positions mapped in one loop.
     void DrawValues(Integer From, Integer To);
     // The full drawing's one-Polyline path for nulls drawn, no stairs and
-    // all points: the points From .. To.
-    template <bool ByProcessor> void CollectRuns(Integer From, Integer To);
+    // all points: the points From .. the last visible one.
+    template <bool ByProcessor>
+    void CollectRuns(const TPointMapper<ByProcessor>& Mapper, Integer From);
     // DrawValue's rules for a point at (X, Y); Missing: X or Y is NaN.
     void DrawPoint(Integer ValueIndex, Integer X, Integer Y, bool Missing);
     bool IsMissing(Integer ValueIndex) const;

@@ -133,7 +133,8 @@ public:
     Integer GetPrevY() const { return FPrevY; }
     // Whether the last pass went through the one-Polyline path.
     bool GetDrewAsPolyline() const { return FDrewAsPolyline; }
-    // Off: every drawing takes the point-by-point path (for comparing).
+    // Off: every drawing takes the point-by-point path, lines and areas
+    // alike (for comparing).
     static bool PolylinePath;
 
     TSeriesClickPointerEvent OnClickPointer;
@@ -145,6 +146,11 @@ protected:
     void DrawValuesPass();
     bool CanDrawAsPolyline();
     void DrawAsPolyline();
+    // A flat area drawn point by point with only the points that decide
+    // their pixel column's pixels (AreaColumns.cpp); false, with nothing
+    // drawn, where the points do not run left to right.
+    bool CanFoldAreaColumns();
+    bool DrawFoldedArea();
     // Where the line into the first visible point starts: the chart's edge
     // at the line's height there.
     TPoint EnteringStart(Integer ValueIndex);

@@ -82,6 +82,23 @@ Integer ClampedPixel(double Pixel, Integer Limit = AxisPixelLimit)
     return RoundPixelHalfEven(Pixel);
 }
 
+// Whether any of the Count pairs (A[k], B[k]) holds a value that is no
+// number; two pairs per instruction.
+inline bool AnyNaN(const double* A, const double* B, Integer Count)
+{
+    Integer k = 0;
+    bool found = false;
+#if defined(__SSE2__)
+    __m128d any = _mm_setzero_pd();
+    for (; k + 2 <= Count; k += 2)
+        any = _mm_or_pd(any, _mm_cmpunord_pd(_mm_loadu_pd(A + k), _mm_loadu_pd(B + k)));
+    found = _mm_movemask_pd(any) != 0;
+#endif
+    for (; k < Count; ++k)
+        found |= std::isnan(A[k]) || std::isnan(B[k]);
+    return found;
+}
+
 struct TAxisPixelMap {
     enum TKind : Byte { pmFixed, pmLinear, pmLogarithmic, pmRoutine };
 

@@ -541,8 +541,14 @@ void TCustomDBCheckBoxEh::DrawCaptionRect(TRect ARect, bool Focused, bool, bool)
     canvas->GetBrush()->SetColor(GetColor());
     canvas->GetBrush()->SetStyle(bsClear);
     const String caption = GetCaption();
+    // DrawText writes on the bare handle: the font and its colour are
+    // selected into it first, each time the colour changes.
+    const auto draw = [&](TRect& R, UINT Flags) {
+        canvas->RequiredState({csHandleValid, csFontValid, csBrushValid});
+        DrawText(canvas->GetHandle(), caption.c_str(), -1, &R, Flags);
+    };
     TRect t = ARect;
-    DrawText(canvas->GetHandle(), caption.c_str(), -1, &t, DT_CALCRECT | DT_SINGLELINE);
+    draw(t, DT_CALCRECT | DT_SINGLELINE);
     const Integer height = t.Height();
     t.Top = GetHeight() / 2 - height / 2;
     t.Bottom = t.Top + height;
@@ -550,10 +556,10 @@ void TCustomDBCheckBoxEh::DrawCaptionRect(TRect ARect, bool Focused, bool, bool)
         TRect shadow = t;
         OffsetRect(&shadow, 1, 1);
         canvas->GetFont()->SetColor(clBtnHighlight);
-        DrawText(canvas->GetHandle(), caption.c_str(), -1, &shadow, DT_SINGLELINE);
+        draw(shadow, DT_SINGLELINE);
         canvas->GetFont()->SetColor(clGrayText);
     }
-    DrawText(canvas->GetHandle(), caption.c_str(), -1, &t, DT_SINGLELINE);
+    draw(t, DT_SINGLELINE);
     canvas->GetBrush()->SetStyle(savedStyle);
     if (Focused) {
         TRect f = t;

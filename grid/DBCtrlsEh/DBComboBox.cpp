@@ -444,6 +444,14 @@ bool TCustomDBComboBoxEh::LocateStr(const String& Str, bool PartialKey)
         }
         if (found >= 0) {
             InternalSetItemIndex(found);
+            // Free text keeps what was typed as it was typed (a search for
+            // "Beta" is not one for "beta"): the item only adds its rest.
+            if (!FKeyBased) {
+                const String item = FItems->GetStrings(found);
+                const String completed = Str + item.substr(std::min(Str.size(), item.size()));
+                if (GetText() != completed)
+                    TCustomDBEditEh::InternalSetText(completed);
+            }
             // The typed part stays, the completion is selected.
             if (HandleAllocated())
                 SendMessage(GetHandle(), EM_SETSEL, static_cast<WPARAM>(Str.size()),

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QString>
+#include <QStringDecoder>
 
 #include <cstring>
 #include <optional>
@@ -97,6 +98,29 @@ const QMimeData* DesktopClipboardData()
 {
     QClipboard* Board = DesktopClipboard();
     return Board ? Board->mimeData(QClipboard::Clipboard) : nullptr;
+}
+
+// The desktop's text. Qt decodes the text another program offers, putting
+// U+FFFD where its bytes are not UTF-8; the bytes themselves are read where
+// the platform hands them over (under the offer's own name on X), and text
+// that is not UTF-8 is refused, as every text read from outside is: nothing
+// that pastes it has changed yet.
+QString DesktopText(const QMimeData* Data)
+{
+    for (const char* name : {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"}) {
+        QByteArray bytes = Data->data(QString::fromLatin1(name));
+        if (bytes.isEmpty())
+            continue;
+        if (const qsizetype end = bytes.indexOf('\0'); end >= 0)
+            bytes.truncate(end);
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                           QStringConverter::Flag::ConvertInitialBom);
+        QString text = decoder.decode(bytes);
+        if (decoder.hasError())
+            throw Exception(SClipboardTextNotUtf8);
+        return text;
+    }
+    return Data->text();
 }
 
 // A new block holding Size bytes; raises when memory is short.
@@ -307,7 +331,7 @@ String TClipboard::GetAsText()
     const QMimeData* Data = DesktopClipboardData();
     if (!Data || !Data->hasText())
         return {};
-    return Data->text().toStdString();
+    return DesktopText(Data).toStdString();
 }
 
 void TClipboard::SetAsText(const String& Value)
@@ -350,10 +374,10 @@ HANDLE TClipboard::GetAsHandle(Word Format)
                 if (!Image.isNull())
                     Result = CreateBitmapFromImage(Image.convertToFormat(QImage::Format_RGB32));
             } else if (Format == CF_UNICODETEXT) {
-                QString Text = Data->text();
+                QString Text = DesktopText(Data);
                 Result = NewClipboardBlock(Text.utf16(), (Text.size() + 1) * sizeof(char16_t));
             } else if (IsClipboardTextFormat(Format)) {
-                QByteArray Text = Data->text().toUtf8();
+                QByteArray Text = DesktopText(Data).toUtf8();
                 Result = NewClipboardBlock(Text.constData(), Text.size() + 1);
             } else {
                 QByteArray Bytes = Data->data(RegisteredClipboardMime(Format));

@@ -13,7 +13,9 @@
 // | MetafileClipboardFormat | a TMetafile's stream                   | its registered type   |
 //
 // Reading CF_TEXT or CF_UNICODETEXT gives either rendering of the text that
-// is there, whichever was placed, as the desktop's text is one.
+// is there, whichever was placed, as the desktop's text is one. Text another
+// program offers in bytes that are not UTF-8 is refused (an Exception with
+// SClipboardTextNotUtf8), never read with replacement characters.
 //
 // Open/Close nest: the clipboard is emptied once, at the first placement
 // after the outermost Open, so all renderings of one copy land together. A
@@ -39,6 +41,7 @@ inline constexpr Word CF_UNICODETEXT = 13;
 inline constexpr const char* SCannotOpenClipboard = "Cannot open clipboard";
 inline constexpr const char* SUnsupportedClipboardFormat = "Unsupported clipboard format";
 inline constexpr const char* SInvalidClipboardHandle = "Invalid clipboard data handle";
+inline constexpr const char* SClipboardTextNotUtf8 = "The clipboard's text is not valid UTF-8";
 
 // The number of a format known by name (0xC000 and above), the same number
 // for the same name in any letter case; 0 for an empty name. Its MIME type

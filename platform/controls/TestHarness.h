@@ -184,12 +184,14 @@ public:
     // space, Enter, Tab, Escape, Backspace) also produces WM_CHAR.
     void KeyDown(Word Key, TShiftState Shift = {});
     void KeyUp(Word Key, TShiftState Shift = {});
-    // Down and up.
+    // Down and up, then the modifier keys of Shift are let go (a key-up of
+    // each), as a user does: GetKeyState no longer reports them held.
     void Key(Word Key, TShiftState Shift = {});
     // Text that no key types (any Unicode), as an input method commits it.
     void SendChar(const String& Character);
     // Each character of Text (UTF-8) as typed: ASCII by its key on a US
-    // keyboard (Shift where needed), anything else as SendChar.
+    // keyboard (Shift where needed and let go after), anything else as
+    // SendChar.
     void Type(const String& Text);
     // The control that has the focus, or nil.
     TWinControl* Focused() const;

@@ -357,10 +357,32 @@ void TTestHarness::KeyUp(Word Key, TShiftState Shift)
     DeliverKey(*FState, QEvent::KeyRelease, key.QtKey, mods, key.Text);
 }
 
+namespace {
+
+// Lets go of the modifier keys a key was typed with, as a user does after
+// the key: each release leaves the modifiers still held, so GetKeyState no
+// longer reports them down.
+void ReleaseModifiers(TTestHarness::TState& State, Qt::KeyboardModifiers Modifiers)
+{
+    static const std::pair<Qt::KeyboardModifier, int> keys[] = {
+        {Qt::ControlModifier, Qt::Key_Control},
+        {Qt::AltModifier, Qt::Key_Alt},
+        {Qt::ShiftModifier, Qt::Key_Shift},
+    };
+    for (const auto& [modifier, qtKey] : keys)
+        if (Modifiers & modifier) {
+            Modifiers &= ~Qt::KeyboardModifiers(modifier);
+            DeliverKey(State, QEvent::KeyRelease, qtKey, Modifiers, QString());
+        }
+}
+
+} // namespace
+
 void TTestHarness::Key(Word Key, TShiftState Shift)
 {
     KeyDown(Key, Shift);
     KeyUp(Key, Shift);
+    ReleaseModifiers(*FState, QtModifiers(Shift));
 }
 
 // Text that no key types enters as an input method's committed text.
@@ -395,6 +417,7 @@ void TTestHarness::Type(const String& Text)
         const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
         DeliverKey(*FState, QEvent::KeyPress, qtKey, mods, text);
         DeliverKey(*FState, QEvent::KeyRelease, qtKey, mods, text);
+        ReleaseModifiers(*FState, mods);
     }
 }
 

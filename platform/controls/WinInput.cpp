@@ -534,21 +534,36 @@ bool ProcessMouse(TWindowHandle* H, QMouseEvent* Event)
     HWND target = GetCapture();
     int hit = HTCLIENT;
     if (!target) {
-        target = H;
-        while (target->Child && target->Parent && (target->Style & WS_DISABLED))
-            target = target->Parent;
-        if (target->Style & WS_DISABLED) {
-            if (type == QEvent::MouseButtonPress)
-                MessageBeep(0);
-            return true;
-        }
-        hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, PointToLParam(screen)));
-        while (hit == HTTRANSPARENT && target->Child && target->Parent && Live(target)) {
-            target = target->Parent;
+        // The window that takes the point: the first enabled one up from
+        // Start that does not call itself transparent there.
+        const auto hitTest = [&](HWND Start) {
+            target = Start;
+            while (target->Child && target->Parent && (target->Style & WS_DISABLED))
+                target = target->Parent;
+            // Nor do the windows in a disabled one: a modal form disables the
+            // other forms, not each of their controls.
+            if (!IsEnabledChain(target)) {
+                if (type == QEvent::MouseButtonPress)
+                    MessageBeep(0);
+                return false;
+            }
             hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, PointToLParam(screen)));
-        }
-        if (!Live(target))
+            while (hit == HTTRANSPARENT && target->Child && target->Parent && Live(target)) {
+                target = target->Parent;
+                hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, PointToLParam(screen)));
+            }
+            return Live(target) != nullptr;
+        };
+        if (!hitTest(H))
             return true;
+        // A top-level window transparent there (a hint shown under the
+        // pointer, which the window system hands the pointer to) lets it
+        // through to the window below, as WindowFromPoint does.
+        if (hit == HTTRANSPARENT && !target->Child) {
+            HWND below = WindowFromPoint(screen);
+            if (below && TopLevelOf(below) != TopLevelOf(target) && !hitTest(below))
+                return true;
+        }
     }
     static const Cardinal Down[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     static const Cardinal Up[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
@@ -609,6 +624,8 @@ bool ProcessWheel(TWindowHandle* H, QWheelEvent* Event)
     HWND target = GetFocus();
     if (!target)
         target = H;
+    if (!IsEnabledChain(target))
+        return true;
     const QPoint delta = Event->angleDelta();
     const bool horizontal = delta.y() == 0 && delta.x() != 0;
     const int amount = horizontal ? delta.x() : delta.y();
@@ -640,7 +657,9 @@ bool ProcessKey(TWindowHandle* H, QKeyEvent* Event)
     HWND target = GetFocus();
     if (!target)
         target = GetActiveWindow() ? GetActiveWindow() : TopLevelOf(H);
-    if (!target)
+    // A window manager may hand the focus back to a form that a modal form
+    // disabled: its controls still take no key.
+    if (!target || !IsEnabledChain(target))
         return true;
     if (key == 0) {
         // A character without a key of its own (a composed or foreign
@@ -693,7 +712,7 @@ bool ProcessInputMethod(TWindowHandle* /*H*/, QInputMethodEvent* Event)
 {
     const String text = Event->commitString().toStdString();
     HWND target = GetFocus();
-    if (!target || text.empty())
+    if (!target || text.empty() || !StationWin::IsEnabledChain(target))
         return true;
     for (char c : text) {
         TMsg m;

@@ -5,6 +5,8 @@
 // Each window keeps its pixels in a backing image; painting (in or out of a
 // paint message) goes into it and the widget shows it. So GetDC works at
 // any time, and an exclusive-or drawn twice leaves the window as it was.
+// What a DC draws reaches the screen when it is released, or, for a DC the
+// program keeps (a control canvas's handle), when the event loop next turns.
 // A child window styled WS_EX_TRANSPARENT shows its parent where it paints
 // nothing: its paint starts from the parent's pixels beneath it, and it is
 // painted again whenever the parent is.
@@ -74,6 +76,12 @@ public:
             return;
         const QRect area = Drawn.isEmpty() ? QRect(QPoint(0, 0), Surface.Size) : Drawn;
         StationWin::ShowDrawn(h, area.translated(Surface.Origin));
+    }
+
+    void ShowSurfaceDrawing(HWND Window, const TWindowSurface& Surface, const QRect& Drawn) override
+    {
+        if (TWindowHandle* h = StationWin::Live(Window))
+            StationWin::ShowDrawn(h, Drawn.translated(Surface.Origin));
     }
 
     void SetWindowRegion(HWND Window, const QRegion* Region, bool Redraw) override
@@ -599,5 +607,7 @@ void TWindowHost::paintEvent(QPaintEvent* Event)
     const QRect area = Event->rect();
     if (!h->Backing.isNull())
         painter.drawImage(area, h->Backing, area);
+    // Drawn through a DC the program keeps and shown here: no second paint.
+    ForgetWindowDrawing(h, Event->region());
     StationWin::PaintCaretOverlay(h, painter);
 }

@@ -7,6 +7,7 @@
 #include "platform/classes/StreamingText.h"
 #include "platform/db/DataSet_p.h"
 #include "platform/db/FieldData.h"
+#include "platform/db/FieldKindsText.h"
 #include "platform/db/SqliteFilter.h"
 #include "platform/db/SqliteTable.h"
 #include "platform/rtl/Conversions.h"
@@ -296,6 +297,25 @@ void ADOStoreNative(TSqliteRow& row, Integer column, TFieldType type, const void
     }
 }
 
+// A text column's declared size counts characters as a wide string field
+// does, in UTF-16 units. A longer text is refused: cut, it would be lost.
+void ADOCheckTextFits(const TSqliteColumn& column, const TField* field, const String& text)
+{
+    const auto size = static_cast<std::size_t>(column.Size);
+    if (column.Type != TSqliteColumnType::Text || size == 0 || text.size() <= size)
+        return; // a UTF-8 text never has more units than bytes
+    std::size_t units = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += (byte & 0xC0) != 0x80 ? 1 : 0; // a character's first byte
+        units += byte >= 0xF0 ? 1 : 0;          // beyond 16 bits: a surrogate pair
+    }
+    if (units > size)
+        DatabaseErrorFmt(SFieldTextTooLong,
+                         {field->GetFieldName(), column.Size, static_cast<Integer>(units)},
+                         field->GetDataSet());
+}
+
 TFieldType ADOFieldTypeOf(const TSqliteColumn& column)
 {
     if (column.RowIdAlias)
@@ -511,15 +531,18 @@ void TADOTable::InternalInitFieldDefs()
     defs->Clear();
     for (const TSqliteColumn& column : Table().Columns()) {
         const TFieldType type = ADOFieldTypeOf(column);
-        const bool text = type == ftWideString;
         // A NOT NULL column with a default, or the rowid, need not be given.
         const bool required =
             column.NotNull && !column.HasDefault && !column.RowIdAlias && !column.Generated;
-        defs->Add(column.Name, type, text ? (column.Size > 0 ? column.Size : 255) : 0, required);
-        if (column.RowIdAlias || column.Generated) {
-            TFieldDef* def = defs->GetItems(defs->GetCount() - 1);
+        defs->Add(column.Name, type, 0, required);
+        TFieldDef* def = defs->GetItems(defs->GetCount() - 1);
+        // Text of no declared size, or of one larger than a string field
+        // takes, has no limit in the field: the table holds it to the
+        // declared size itself (SetFieldData).
+        if (type == ftWideString)
+            def->SetSize(column.Size <= dsMaxStringSize ? column.Size : 0);
+        if (column.RowIdAlias || column.Generated)
             def->SetAttributes(def->GetAttributes() + TFieldAttributes{faReadonly});
-        }
     }
 }
 
@@ -701,6 +724,9 @@ void TADOTable::SetFieldData(TField* Field, const void* Buffer)
     // The rowid keeps the row's identity: it is given on insert or not at all.
     if (GetState() == dsEdit && FTable->Columns()[static_cast<std::size_t>(column)].RowIdAlias)
         DatabaseErrorFmt(SFieldReadOnly, {Field->GetFieldName()}, this);
+    if (Buffer && NativeKindOf(Field->GetDataType()) == TNativeKind::Text)
+        ADOCheckTextFits(FTable->Columns()[static_cast<std::size_t>(column)], Field,
+                         *static_cast<const String*>(Buffer));
     TRecord& record = RecordOf(active);
     TSqliteRow& row = WholeRow(record);
     if (Buffer)
@@ -821,9 +847,18 @@ std::unique_ptr<TSqliteFilteredRows> TADOTable::MakeView()
             return result;
         };
         TFilterSql sql;
-        if (expression->ToSql(fieldOf, 4, sql))
+        if (expression->ToSql(fieldOf, 4, sql)) {
+            Integer rowIdAlias = -1;
+            for (std::size_t i = 0; i < expression->FieldNames().size(); ++i) {
+                const TField* field = FindField(expression->FieldNames()[i]);
+                const Integer column = field && field->GetFieldKind() == fkData ? ColumnOf(field) : -1;
+                if (column >= 0 && table.Columns()[static_cast<std::size_t>(column)].RowIdAlias &&
+                    fieldOf(static_cast<Integer>(i)).Kind == TFilterSqlKind::Number)
+                    rowIdAlias = static_cast<Integer>(i);
+            }
             return std::make_unique<TSqliteFilteredRows>(table, std::move(expression),
-                                                         std::move(sql));
+                                                         std::move(sql), rowIdAlias);
+        }
     }
     return std::make_unique<TSqliteFilteredRows>(table, [this](const TSqliteRow& row) {
         return RecordPassesFilter([&row](TRecordBuffer Buffer) {
@@ -941,7 +976,17 @@ bool TADOTable::LocateRecord(const String& KeyFields, const Variant& KeyValues,
     // passed over.
     const Integer column = ColumnOf(field);
     Int64 from = std::numeric_limits<Int64>::min();
-    while (const std::optional<Int64> rowId = FTable->NextRowWhere(column, test, from)) {
+    std::optional<Int64> rowId;
+    for (;;) {
+        try {
+            rowId = FTable->NextRowWhere(column, test, from);
+        } catch (const ESqliteError&) {
+            // The column may be gone (another connection dropped it): the
+            // walk over records reads it as Null.
+            return TDataSet::LocateRecord(KeyFields, KeyValues, Options, SyncCursor);
+        }
+        if (!rowId)
+            return false;
         const Integer position =
             IsFiltering() ? View().IndexOfRowId(*rowId) : FTable->IndexOfRowId(*rowId);
         if (position >= 0) {
@@ -952,10 +997,9 @@ bool TADOTable::LocateRecord(const String& KeyFields, const Variant& KeyValues,
             return true;
         }
         if (*rowId == std::numeric_limits<Int64>::max())
-            break;
+            return false;
         from = *rowId + 1;
     }
-    return false;
 }
 
 void TADOTable::InternalGotoBookmark(const TBookmark& Bookmark)

@@ -24,7 +24,9 @@
 //   BOOLEAN, BIT ftBoolean       REAL, DOUBLE, FLOAT, NUMERIC, DECIMAL ftFloat
 //   MONEY, CURRENCY ftCurrency   DATE ftDate   TIME ftTime   DATETIME, TIMESTAMP ftDateTime
 //   TEXT, CHAR, VARCHAR(n), NVARCHAR(n) ... and no type at all: ftWideString of
-//   n characters (255 when not declared)   BLOB ftBlob
+//   n characters (no limit when not declared; Size 0 above 8,192)   BLOB ftBlob
+// A text longer than its declared size is refused, naming the field and the
+// size; nothing is cut.
 // Dates are stored as ISO 8601 text ("2024-03-05 14:02:11.250"); numbers in
 // a date column are read as TDateTime values.
 //
@@ -85,6 +87,9 @@ public:
     std::size_t MemoryUsed() const;
 
     bool GetCanModify() const override;
+    // A text reaches the table whole: one longer than its column's declared
+    // size is refused there, never cut.
+    bool GetCutsLongText() const override { return false; }
     Integer GetRecNo() const override;
     void SetRecNo(Integer Value) override;
     Integer GetRecordCount() const override;

@@ -29,6 +29,8 @@ inline constexpr const char* SInvalidFloatValue =
     "'%s' is not a valid floating point value for field '%s'";
 inline constexpr const char* SInvalidBoolValue = "'%s' is not a valid boolean value for field '%s'";
 inline constexpr const char* SInvalidFieldSize = "Invalid field size";
+inline constexpr const char* SFieldTextTooLong =
+    "Field '%s' holds at most %d characters, the text has %d";
 inline constexpr const char* SInvalidFieldKind = "Invalid FieldKind";
 inline constexpr const char* SFieldNameMissing = "Field name missing";
 inline constexpr const char* SDuplicateFieldName = "Duplicate field name '%s'";

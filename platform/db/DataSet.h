@@ -128,6 +128,10 @@ public:
     // Asks the links to write pending changes (deUpdateRecord).
     void UpdateRecord();
     virtual bool GetCanModify() const { return true; }
+    // Whether a string field cuts a text longer than its Size (a memory
+    // table keeps no more) or hands it over whole, for the dataset to store
+    // or refuse (a table whose file declares the sizes itself).
+    virtual bool GetCutsLongText() const { return true; }
     bool GetModified() const { return FModified; }
     void ClearFields();
     // Values for the first fields in order; Null clears, Empty leaves alone.

@@ -79,7 +79,7 @@ void TStringField::Publish(TPublisher<TStringField>& p)
 
 void TStringField::CheckTypeSize(Integer Value) const
 {
-    if (Value < 0 || Value > 8192)
+    if (Value < 0 || Value > dsMaxStringSize)
         DatabaseError(SInvalidFieldSize);
 }
 
@@ -107,6 +107,11 @@ void TStringField::GetTextValue(String& Text, bool) const
 
 void TStringField::SetAsString(const String& Value)
 {
+    const TDataSet* dataSet = GetDataSet();
+    if (dataSet && !dataSet->GetCutsLongText()) {
+        SetData(&Value);
+        return;
+    }
     const String value = Truncated(Value);
     SetData(&value);
 }

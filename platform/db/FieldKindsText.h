@@ -4,6 +4,9 @@
 #include "platform/db/DBConsts.h"
 #include "platform/db/Field.h"
 
+// The largest Size a string field takes.
+inline constexpr Integer dsMaxStringSize = 8192;
+
 class TStringField : public TField {
     STATION_CLASS(TStringField, TField)
 
@@ -16,7 +19,8 @@ public:
     Integer GetDataSize() const override { return GetSize() + 1; }
 
     String GetAsString() const override;
-    // Longer text is cut to Size characters (never inside a character).
+    // Longer text is cut to Size characters (never inside a character),
+    // unless the dataset takes it whole (GetCutsLongText). Size 0: no limit.
     void SetAsString(const String& Value) override;
     Variant GetAsVariant() const override;
     Integer GetAsInteger() const override;
@@ -38,7 +42,8 @@ protected:
     void SetVarValue(const Variant& Value) override;
     // The stored text, read straight into Text.
     void GetTextValue(String& Text, bool DisplayText) const override;
-    Integer GetDefaultWidth() const override { return GetSize(); }
+    // A text of no limit shows as wide as one of 255 characters.
+    Integer GetDefaultWidth() const override { return GetSize() > 0 ? GetSize() : 255; }
     void CheckTypeSize(Integer Value) const override;
     // Size counts bytes here, UTF-16 units in a wide string field.
     virtual String Truncated(const String& Value) const;

@@ -12,9 +12,11 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/Strings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <compare>
+#include <limits>
 #include <unordered_map>
 
 // ---- 1. Texts ---------------------------------------------------------------
@@ -1130,6 +1132,125 @@ bool TFilterExpression::ToSql(const std::function<TFilterSqlField(Integer index)
         return true;
     sql = TFilterSql();
     return false;
+}
+
+namespace {
+
+struct TFilterWholeRange {
+    Int64 Low = std::numeric_limits<Int64>::min();
+    Int64 High = std::numeric_limits<Int64>::max();
+    bool Empty() const { return Low > High; }
+};
+
+constexpr TFilterWholeRange FilterNoWholes{1, 0};
+
+// The whole numbers `op constant` passes (the field on the left); a double
+// constant is compared exactly, as SQLite compares an integer with a real.
+TFilterWholeRange FilterWholesOfCompare(TFilterRelOp op, const Variant& constant)
+{
+    constexpr Int64 least = std::numeric_limits<Int64>::min();
+    constexpr Int64 most = std::numeric_limits<Int64>::max();
+    const TVarType type = constant.GetVarType();
+    Int64 below = 0; // the greatest whole <= constant
+    Int64 above = 0; // the least whole >= constant
+    if (type == varDouble || type == varSingle || type == varCurrency) {
+        const double value = constant.AsDouble();
+        constexpr double twoTo63 = 9223372036854775808.0;
+        if (std::isnan(value))
+            return {};
+        if (value >= twoTo63) // above every whole: only < and <= pass, all of them
+            return op == TFilterRelOp::Less || op == TFilterRelOp::LessEqual ||
+                           op == TFilterRelOp::NotEqual
+                       ? TFilterWholeRange{}
+                       : FilterNoWholes;
+        if (value < -twoTo63)
+            return op == TFilterRelOp::Greater || op == TFilterRelOp::GreaterEqual ||
+                           op == TFilterRelOp::NotEqual
+                       ? TFilterWholeRange{}
+                       : FilterNoWholes;
+        below = static_cast<Int64>(std::floor(value));
+        above = static_cast<Int64>(std::ceil(value));
+    } else {
+        below = above = constant.AsInt64();
+    }
+    switch (op) {
+    case TFilterRelOp::Equal:
+        return below == above ? TFilterWholeRange{below, above} : FilterNoWholes;
+    case TFilterRelOp::NotEqual:
+        return {};
+    case TFilterRelOp::Less:
+        return above == least ? FilterNoWholes : TFilterWholeRange{least, above - 1};
+    case TFilterRelOp::LessEqual:
+        return {least, below};
+    case TFilterRelOp::Greater:
+        return below == most ? FilterNoWholes : TFilterWholeRange{below + 1, most};
+    case TFilterRelOp::GreaterEqual:
+        return {above, most};
+    }
+    return {};
+}
+
+TFilterRelOp FilterMirrored(TFilterRelOp op)
+{
+    switch (op) {
+    case TFilterRelOp::Less:
+        return TFilterRelOp::Greater;
+    case TFilterRelOp::LessEqual:
+        return TFilterRelOp::GreaterEqual;
+    case TFilterRelOp::Greater:
+        return TFilterRelOp::Less;
+    case TFilterRelOp::GreaterEqual:
+        return TFilterRelOp::LessEqual;
+    default:
+        return op;
+    }
+}
+
+// The range the field's values in passing records stay in; the whole line
+// where the node tells nothing of it.
+TFilterWholeRange FilterWholesOf(const TFilterNode& node, Integer index)
+{
+    switch (node.Kind) {
+    case TFilterNodeKind::And: {
+        const TFilterWholeRange left = FilterWholesOf(*node.Left, index);
+        const TFilterWholeRange right = FilterWholesOf(*node.Right, index);
+        return {std::max(left.Low, right.Low), std::min(left.High, right.High)};
+    }
+    case TFilterNodeKind::Or: {
+        const TFilterWholeRange left = FilterWholesOf(*node.Left, index);
+        const TFilterWholeRange right = FilterWholesOf(*node.Right, index);
+        if (left.Empty())
+            return right;
+        if (right.Empty())
+            return left;
+        return {std::min(left.Low, right.Low), std::max(left.High, right.High)};
+    }
+    case TFilterNodeKind::Compare: {
+        const bool fieldLeft = node.Left->Kind == TFilterNodeKind::Field;
+        const TFilterNode& field = fieldLeft ? *node.Left : *node.Right;
+        const TFilterNode& constant = fieldLeft ? *node.Right : *node.Left;
+        if (field.Kind != TFilterNodeKind::Field || field.FieldIndex != index ||
+            constant.Kind != TFilterNodeKind::Constant ||
+            constant.BoundClass != TFilterValueClass::Number)
+            return {};
+        return FilterWholesOfCompare(fieldLeft ? node.RelOp : FilterMirrored(node.RelOp),
+                                     constant.BoundValue);
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+bool TFilterExpression::WholeRangeOf(Integer index, Int64& low, Int64& high) const
+{
+    if (!FRoot)
+        return false;
+    const TFilterWholeRange range = FilterWholesOf(*FRoot, index);
+    low = range.Low;
+    high = range.High;
+    return range.Low != TFilterWholeRange{}.Low || range.High != TFilterWholeRange{}.High;
 }
 
 bool TFilterExpression::EvaluatePredicateText(const TFilterNode& predicate,

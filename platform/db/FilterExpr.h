@@ -120,6 +120,11 @@ public:
     // Parameters are numbered from `firstParameter`.
     bool ToSql(const std::function<TFilterSqlField(Integer index)>& fieldOf,
                Integer firstParameter, TFilterSql& sql) const;
+    // The whole numbers field FieldNames()[index] can hold in a record that
+    // passes, as far as the bound filter's comparisons of it with number
+    // constants tell (joined by AND and OR; NOT and the rest tell nothing):
+    // [low, high], low > high when none can pass. False for no bound at all.
+    bool WholeRangeOf(Integer index, Int64& low, Int64& high) const;
     // One predicate of ToSql's, for a record whose field holds `value`.
     bool EvaluatePredicate(const TFilterNode& predicate, const Variant& value) const;
     // The same for a text field's non-Null value, without a Variant where

@@ -155,6 +155,19 @@ bool TSqliteDatabase::InTransaction() const
     return sqlite3_get_autocommit(FHandle) == 0;
 }
 
+String TSqliteDatabase::GetJournalMode() const
+{
+    sqlite3_stmt* statement = nullptr;
+    String mode;
+    if (sqlite3_prepare_v2(FHandle, "PRAGMA journal_mode", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        mode = text ? text : "";
+    }
+    sqlite3_finalize(statement);
+    return mode;
+}
+
 void TSqliteDatabase::SetBusyTimeout(Integer milliseconds)
 {
     FBusyTimeoutMs = milliseconds;

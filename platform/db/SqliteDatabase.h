@@ -62,6 +62,10 @@ public:
     Integer Changes() const;
     // Whether a transaction begun with BEGIN is open.
     bool InTransaction() const;
+    // The file's journal mode as SQLite names it ("wal", "delete" ...; empty
+    // when it cannot be read). Asked as a read: SQLite counts the pragma as
+    // a write, and a statement stepped as one would switch the file to WAL.
+    String GetJournalMode() const;
     void SetBusyTimeout(Integer milliseconds);
 
     // Raises ESqliteError for result `code` with the connection's message,

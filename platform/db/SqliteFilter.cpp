@@ -84,10 +84,12 @@ struct TSqliteFilteredRows::TPredicates {
 
 TSqliteFilteredRows::TSqliteFilteredRows(TSqliteTable& table,
                                          std::unique_ptr<TFilterExpression> expression,
-                                         TFilterSql sql)
+                                         TFilterSql sql, Integer rowIdAlias)
     : FTable(table), FExpression(std::move(expression)), FSql(std::move(sql)),
       FPredicates(std::make_unique<TPredicates>())
 {
+    if (rowIdAlias >= 0)
+        FExpression->WholeRangeOf(rowIdAlias, FSqlLow, FSqlHigh);
     SqliteRegisterFilterFunctions(FTable.Database().Handle());
     for (const TFilterSqlParam& param : FSql.Params)
         FPredicates->Items.push_back({FExpression.get(), param.Predicate});
@@ -138,8 +140,9 @@ Integer TSqliteFilteredRows::ReadBySql(Int64 limit)
                             " WHERE rowid > ?1 AND rowid <= ?2 AND (" + FSql.Where +
                             ") ORDER BY rowid LIMIT ?3");
     const Int64 last = FTable.SnapshotLast();
-    list.BindInt64(0, FSqlThrough);
-    list.BindInt64(1, last);
+    // Rows below the filter's low bound are listed already, as it were.
+    list.BindInt64(0, FSqlLow > FSqlThrough ? FSqlLow - 1 : FSqlThrough);
+    list.BindInt64(1, std::min(last, FSqlHigh));
     list.BindInt64(2, limit);
     Integer read = 0;
     try {

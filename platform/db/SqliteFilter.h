@@ -16,6 +16,7 @@
 #include "platform/db/SqliteTable.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 struct sqlite3;
@@ -29,8 +30,12 @@ public:
     using TRowTest = std::function<bool(const TSqliteRow& row)>;
 
     // SQLite finds them: `expression` is bound and translates (ToSql).
+    // `rowIdAlias` is the filter's field index of the table's INTEGER
+    // PRIMARY KEY column, -1 for none: the filter's bounds on it narrow the
+    // rowid range each read searches, since SQLite's plan takes the
+    // listing's own range and would step every row below a filter's start.
     TSqliteFilteredRows(TSqliteTable& table, std::unique_ptr<TFilterExpression> expression,
-                        TFilterSql sql);
+                        TFilterSql sql, Integer rowIdAlias = -1);
     // Tested here, row by row.
     TSqliteFilteredRows(TSqliteTable& table, TRowTest test);
     ~TSqliteFilteredRows();
@@ -75,6 +80,8 @@ private:
     TSqliteRowIds FIds;               // passing rowids listed so far, in order
     Int64 FSqlThrough = 0;            // SQLite's way: rowids up to this one are listed
     bool FSqlDone = false;            // ... up to the snapshot's last
+    Int64 FSqlLow = std::numeric_limits<Int64>::min();  // the filter's bounds on the
+    Int64 FSqlHigh = std::numeric_limits<Int64>::max(); // rowid (its alias column)
     Integer FNextPosition = 0;        // the next table position to test, -1: none left
     bool FAllRead = false;
     std::unique_ptr<TSqliteStatement> FList;

@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 
 namespace {
 
@@ -77,20 +79,34 @@ void TSqliteTable::HoldSearchCells(TSearchCells& held)
     TSqliteStatement select(
         FDatabase, "SELECT rowid, " +
                        SqliteQuoteName(FColumns[static_cast<std::size_t>(held.Column)].Name) +
-                       " FROM " + FQuotedName + " ORDER BY rowid");
-    while (select.Step()) {
+                       " FROM " + FQuotedName +
+                       (held.Cells.empty() ? String() : String(" WHERE rowid > ?1")) +
+                       " ORDER BY rowid");
+    if (!held.Cells.empty())
+        select.BindInt64(0, held.Through);
+    const auto start = std::chrono::steady_clock::now();
+    for (Integer read = 1;; ++read) {
+        if (!select.Step()) {
+            held.Cells.shrink_to_fit();
+            held.Held = true;
+            return;
+        }
         TSqliteRow& cell = held.Cells.emplace_back(1);
         cell.Load(select, 1, 1, &FAffinities[static_cast<std::size_t>(held.Column)]);
         cell.SetRowId(select.ColumnInt64(0));
+        held.Through = cell.GetRowId();
         bytes += sizeof(TSqliteRow) + cell.MemoryUsed();
         if (bytes > SearchCellsLimit) {
             held.Cells = {};
+            held.Through = 0;
             held.TooLarge = true;
             return;
         }
+        if (read == SearchCellsSliceRows ||
+            (read % 256 == 0 && std::chrono::steady_clock::now() - start >=
+                                    std::chrono::milliseconds(SearchCellsSliceMs)))
+            return;
     }
-    held.Cells.shrink_to_fit();
-    held.Held = true;
 }
 
 std::optional<Int64> TSqliteTable::NextRowWhere(Integer column, const TCellTest& test,
@@ -113,7 +129,7 @@ std::optional<Int64> TSqliteTable::NextRowWhere(Integer column, const TCellTest&
     }
     if (!held->Held && !held->TooLarge && ++held->Searches >= 2)
         HoldSearchCells(*held);
-    if (held->Held) {
+    if (!held->Cells.empty() || held->Held) {
         const std::vector<TSqliteRow>& cells = held->Cells;
         auto it = std::lower_bound(cells.begin(), cells.end(), fromRowId,
                                    [](const TSqliteRow& cell, Int64 rowId) {
@@ -122,7 +138,10 @@ std::optional<Int64> TSqliteTable::NextRowWhere(Integer column, const TCellTest&
         for (; it != cells.end(); ++it)
             if (test(*it))
                 return it->GetRowId();
-        return std::nullopt;
+        if (held->Held || held->Through == std::numeric_limits<Int64>::max())
+            return std::nullopt;
+        if (!cells.empty())
+            fromRowId = std::max(fromRowId, held->Through + 1);
     }
     if (!FCellTestStatement || FCellTestColumn != column) {
         sqlite3_create_function_v2(FDatabase.Handle(), CellTestFunction, 2, SQLITE_UTF8, nullptr,

@@ -857,8 +857,9 @@ bool TSqliteTable::StartCountAside()
 {
     if (FDatabase.InTransaction() || FDatabase.GetFileName().empty())
         return false;
-    TSqliteStatement mode(FDatabase, "PRAGMA journal_mode");
-    if (!mode.Step() || !SameText(String(mode.ColumnText(0)), "wal"))
+    // A file in rollback mode (never written by this program) is counted
+    // here: a reader in another thread would hold up this connection's writes.
+    if (!SameText(FDatabase.GetJournalMode(), "wal"))
         return false;
     auto job = std::make_shared<TCountAside>();
     try {
@@ -1105,7 +1106,7 @@ TSqliteTable::TRowBlock& TSqliteTable::FetchBlock(Integer position)
 // a few columns reads long blocks, as many cells as BlockRows whole rows.
 Integer TSqliteTable::ReadAheadLimit() const
 {
-    const std::vector<bool>& next = FAnyUsed ? FUsedColumns : FReadColumns;
+    const std::vector<bool>& next = FAnyUsed && !FColumnGone ? FUsedColumns : FReadColumns;
     const auto read = std::max<std::ptrdiff_t>(std::count(next.begin(), next.end(), true), 1);
     const auto columns = std::max<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(FColumns.size()), 1);
     return static_cast<Integer>(
@@ -1118,7 +1119,18 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
     // loaded over, keeping their storage.
     block.First = first;
     block.Rows.resize(static_cast<std::size_t>(last - first + 1));
-    TSqliteStatement& select = RangeStatement();
+    TSqliteStatement* prepared = nullptr;
+    try {
+        // Preparing the columns to read fails when one is gone.
+        prepared = &RangeStatement();
+    } catch (const ESqliteError&) {
+        block.Rows.clear();
+        if (!ReadColumnGone())
+            throw;
+        FillBlock(block, first, last);
+        return;
+    }
+    TSqliteStatement& select = *prepared;
     // A block of a few columns keeps only them: a row copied out of it costs
     // what was read, not a header for every column.
     block.Read = FRangeRead;
@@ -1177,12 +1189,8 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
     } catch (const ESqliteError&) {
         select.Reset();
         block.Rows.clear();
-        if (FRangeAll)
+        if (!ReadColumnGone())
             throw;
-        // A column named in the statement may be gone (another connection
-        // dropped it): read every column, as "*" finds them now.
-        FReadColumns.assign(FColumns.size(), true);
-        FAnyUsed = false;
         FillBlock(block, first, last);
     } catch (...) {
         select.Reset();
@@ -1250,11 +1258,24 @@ String TSqliteTable::RangeSql(const String& columns) const
            " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid";
 }
 
+bool TSqliteTable::ReadColumnGone()
+{
+    if (std::find(FReadColumns.begin(), FReadColumns.end(), false) == FReadColumns.end())
+        return false; // "*" failed: no column is to blame
+    // A column named in the read may be gone (another connection dropped
+    // it): from now on every column is read, as "*" finds them.
+    FColumnGone = true;
+    FReadColumns.assign(FColumns.size(), true);
+    FUsedColumns.assign(FColumns.size(), false);
+    FAnyUsed = false;
+    return true;
+}
+
 TSqliteStatement& TSqliteTable::RangeStatement()
 {
     // A walk that reads a few fields reads only their columns: the next
     // block takes the columns used since the last one (when any were).
-    if (FAnyUsed && FUsedColumns != FReadColumns) {
+    if (FAnyUsed && !FColumnGone && FUsedColumns != FReadColumns) {
         FReadColumns = FUsedColumns;
         FUsedColumns.assign(FColumns.size(), false);
     } else if (FAnyUsed) {
@@ -1270,10 +1291,12 @@ TSqliteStatement& TSqliteTable::RangeStatement()
             // Qualified: a name another connection dropped is then an
             // error, not a string in double quotes.
             names += ", " + FQuotedName + "." + SqliteQuoteName(FColumns[i].Name);
-    FRangeStatement.reset();
+    // Prepared before anything is dropped: when it fails, the statement
+    // read before stays with the columns it reads.
+    auto statement = std::make_unique<TSqliteStatement>(FDatabase, RangeSql(all ? "*" : names.substr(2)));
     FRunStatement.reset();
+    FRangeStatement = std::move(statement);
     FRangeNames = all ? "*" : names.substr(2);
-    FRangeStatement = std::make_unique<TSqliteStatement>(FDatabase, RangeSql(FRangeNames));
     FRangeColumns = FReadColumns;
     FRangeAll = all;
     FRangeRead.reset();

@@ -297,11 +297,15 @@ public:
     // the column is kept in memory (up to SearchCellsLimit bytes) and
     // searched there until this table writes or loads, or anything writes
     // the file (through this connection or another): the limit counts every
-    // column held. What the test raises
+    // column held. Each search reads a slice of a few milliseconds more of
+    // it (SearchCellsSliceMs, SearchCellsSliceRows), so no one search waits for the whole column;
+    // the rows above what is held are searched by SQLite. What the test raises
     // stops the search and reaches the caller (as ESqliteError from SQLite).
     using TCellTest = std::function<bool(const TSqliteRow& cell)>;
     std::optional<Int64> NextRowWhere(Integer column, const TCellTest& test, Int64 fromRowId);
     static constexpr std::size_t SearchCellsLimit = 16u << 20;
+    static constexpr Integer SearchCellsSliceMs = 4;
+    static constexpr Integer SearchCellsSliceRows = 8192; // at most, however fast
 
     // The state of a count taken on another thread (SqliteTable.cpp).
     struct TCountAside;
@@ -341,6 +345,9 @@ private:
     TRowBlock& FetchBlock(Integer position);
     // The block read, with the columns to read now.
     TSqliteStatement& RangeStatement();
+    // A read of a few columns failed: when a column may be gone, every
+    // column is read from now on (true); false when every column failed.
+    bool ReadColumnGone();
     String RangeSql(const String& columns) const;
     bool RowsChangeBehind();
     void FillBlock(TRowBlock& block, Integer first, Integer last);
@@ -394,6 +401,7 @@ private:
     std::shared_ptr<const TSqliteColumnSet> FRangeRead; // the same as a set (null: every column)
     TSqliteRow FWideRow;              // Row() of a narrow block's row
     bool FRangeAll = true;            // ... which is every column
+    bool FColumnGone = false;         // a read of named columns failed: "*" only from then on
     std::vector<bool> FReadColumns;   // the columns blocks are read with
     std::vector<bool> FUsedColumns;   // the columns asked for since the last block read
     Integer ReadAheadLimit() const;
@@ -409,6 +417,7 @@ private:
         Integer Column = -1;
         Integer Searches = 0;   // of Column since the last write or Load
         bool Held = false;      // Cells hold the column
+        Int64 Through = 0;      // ... else its rows up to this rowid (when any)
         bool TooLarge = false;  // it did not fit SearchCellsLimit
         std::vector<TSqliteRow> Cells; // one column each, in rowid order
     };
@@ -417,6 +426,7 @@ private:
     std::pair<Int64, Int64> FSearchStamp{-1, -1}; // the file's state the cells were read in
     // The file's state: other connections' commits and this connection's changes.
     std::pair<Int64, Int64> FileWriteStamp();
+    // Reads one slice more of the column into `held`.
     void HoldSearchCells(TSearchCells& held);
     // A write or a new snapshot: the columns in memory no longer hold.
     void DropSearchCells() { FSearchCells.clear(); }

@@ -138,12 +138,26 @@ public:
     virtual ~IWindowSurfaceProvider() = default;
     virtual bool AcquireSurface(HWND Window, bool WholeWindow, TWindowSurface& Surface) = 0;
     virtual void ReleaseSurface(HWND Window, const TWindowSurface& Surface, const QRect& Drawn) = 0;
+    // A DC still held drew on the surface (Drawn: the DC's coordinates, not
+    // empty): the window shows that part when the event loop next turns.
+    virtual void ShowSurfaceDrawing(HWND Window, const TWindowSurface& Surface,
+                                    const QRect& Drawn) = 0;
     // SetWindowRgn: nullptr removes the region. Window coordinates.
     virtual void SetWindowRegion(HWND Window, const QRegion* Region, bool Redraw) = 0;
     virtual bool GetWindowRegion(HWND Window, QRegion& Region) = 0;
 };
 void SetWindowSurfaceProvider(IWindowSurfaceProvider* Provider);
 IWindowSurfaceProvider* WindowSurfaceProvider();
+
+// Drawing on a window DC between paints reaches the screen without waiting
+// for ReleaseDC: a DC kept for long (a control canvas's handle) notes what it
+// drew, and the first note since the last showing asks the event loop for
+// one turn, where every note is handed to the provider. ShowWindowDrawing
+// does that turn's work now.
+void ShowWindowDrawing();
+// A paint event of Window composed Shown (surface coordinates) from the
+// backing image: notes of its DCs that lie inside it are done with.
+void ForgetWindowDrawing(HWND Window, const QRegion& Shown);
 
 // ---------------------------------------------------------------------------
 // The device context
@@ -211,6 +225,7 @@ public:
     QImage* ExternalImage = nullptr;  // CreateImageDC: drawn on while no bitmap is selected
     std::unique_ptr<QImage> OwnImage; // the screen DC's image
     QRect Drawn;                      // device units drawn since creation
+    QRect Unshown;                    // window DCs: device units drawn and not shown yet
     int PenStylePosition = 0;         // pixels of the pen style walked since MoveToEx
 
 private:
@@ -250,9 +265,17 @@ public:
     COLORREF BrushColor() const; // the selected brush's colour (DC_BRUSH aware)
 
     // Notes a drawn device rectangle (for window updates).
-    void MarkDrawn(const QRect& DeviceRect) { Drawn |= DeviceRect; }
+    void MarkDrawn(const QRect& DeviceRect)
+    {
+        Drawn |= DeviceRect;
+        if (Kind == TKind::Window)
+            MarkUnshown(DeviceRect);
+    }
     // Re-reads the selected bitmap's image after it was replaced.
     void SurfaceChanged();
+
+private:
+    void MarkUnshown(const QRect& DeviceRect);
 };
 
 // A DC on a painter that the caller keeps active (printer pages, paint

@@ -16,6 +16,7 @@
 
 #include <utility>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QScreen>
 
 #include <algorithm>
@@ -80,10 +81,22 @@ QSize ScreenSize()
     return QSize(1280, 800);
 }
 
+// Window DCs that drew since the window last heard of it, and whether a
+// turn of the event loop that shows it is asked for already.
+std::vector<TDeviceContext*>& UnshownDCs()
+{
+    static std::vector<TDeviceContext*> dcs;
+    return dcs;
+}
+
+bool GShowingAskedFor = false;
+
 } // namespace
 
 TDeviceContext::~TDeviceContext()
 {
+    if (!Unshown.isEmpty())
+        std::erase(UnshownDCs(), this);
     std::vector<TGdiBitmapObject*> bitmaps;
     for (TDCState& s : Saved) {
         bitmaps.push_back(s.Bitmap);
@@ -95,6 +108,46 @@ TDeviceContext::~TDeviceContext()
     State.Bitmap = nullptr;
     for (TGdiBitmapObject* b : bitmaps)
         UpdateBitmapOwner(this, b);
+}
+
+void TDeviceContext::MarkUnshown(const QRect& DeviceRect)
+{
+    if (DeviceRect.isEmpty())
+        return;
+    if (Unshown.isEmpty()) {
+        UnshownDCs().push_back(this);
+        // Posted once for all DCs that draw until the loop turns.
+        if (!GShowingAskedFor && QCoreApplication::instance()) {
+            GShowingAskedFor = true;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ShowWindowDrawing(); },
+                                      Qt::QueuedConnection);
+        }
+    }
+    Unshown |= DeviceRect;
+}
+
+void ShowWindowDrawing()
+{
+    GShowingAskedFor = false;
+    std::vector<TDeviceContext*> dcs;
+    dcs.swap(UnshownDCs());
+    IWindowSurfaceProvider* provider = WindowSurfaceProvider();
+    for (TDeviceContext* dc : dcs) {
+        const QRect drawn = std::exchange(dc->Unshown, QRect());
+        if (provider)
+            provider->ShowSurfaceDrawing(dc->Window, dc->WindowSurface, drawn);
+    }
+}
+
+void ForgetWindowDrawing(HWND Window, const QRegion& Shown)
+{
+    std::erase_if(UnshownDCs(), [&](TDeviceContext* DC) {
+        if (DC->Window != Window ||
+            !QRegion(DC->Unshown.translated(DC->Origin)).subtracted(Shown).isEmpty())
+            return false;
+        DC->Unshown = QRect();
+        return true;
+    });
 }
 
 QRegion TDeviceContext::EffectiveClip() const
@@ -257,6 +310,11 @@ int ReleaseDC(HWND Window, HDC DC)
     }
     if (DC->Kind != TDeviceContext::TKind::Window || DC->Window != Window)
         return 0;
+    // What it drew is shown with the rest now.
+    if (!DC->Unshown.isEmpty()) {
+        std::erase(UnshownDCs(), DC);
+        DC->Unshown = QRect();
+    }
     if (IWindowSurfaceProvider* provider = WindowSurfaceProvider())
         provider->ReleaseSurface(Window, DC->WindowSurface, DC->Drawn);
     delete DC;

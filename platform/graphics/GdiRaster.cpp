@@ -486,6 +486,13 @@ void ScanFigures(const TFigures& Figures, int FillMode, const QRect& Bounds,
     }
     if (edges.empty() || Bounds.isEmpty())
         return;
+    // Every edge across the rows on one upright line: each row's crossings
+    // meet, no pixel centre lies inside (a chart area's piece between two
+    // points of one pixel column); its rows need no walk.
+    const std::int64_t x = edges.front().X0;
+    if (std::all_of(edges.begin(), edges.end(),
+                    [x](const TScanEdge& e) { return e.X0 == x && e.X1 == x; }))
+        return;
     std::sort(edges.begin(), edges.end(),
               [](const TScanEdge& a, const TScanEdge& b) { return a.FirstRow < b.FirstRow; });
     int top = edges.front().FirstRow;

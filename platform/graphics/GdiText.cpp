@@ -13,6 +13,8 @@
 
 #include "platform/graphics/GdiText_p.h"
 
+#include "platform/graphics/TextRuns.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +24,7 @@
 #include <cstring>
 #include <numbers>
 #include <numeric>
+#include <utility>
 
 bool GTextGlyphRuns = true;
 
@@ -396,6 +399,39 @@ int LogicalRunWidth(TDeviceContext* DC, const TGdiFontRealization& Font, const Q
     return LogicalWidth(DC, Font.RunAdvance(Run), CharacterCount(Run));
 }
 
+namespace {
+
+TTextRunObserver& InstalledTextRunObserver()
+{
+    static TTextRunObserver observer;
+    return observer;
+}
+
+void ReportTextRun(TDeviceContext* DC, const TPlacedText& Placed, const TTextOutRequest& Request)
+{
+    const TTextRunObserver& observer = InstalledTextRunObserver();
+    if (!observer || Request.Text.isEmpty())
+        return;
+    const auto toRect = [](const QRect& R) {
+        return TRect{R.left(), R.top(), R.right() + 1, R.bottom() + 1};
+    };
+    TTextRunWritten run;
+    run.DC = DC;
+    run.Text = Request.Text.toStdString();
+    run.Cell = toRect(TextCellDeviceRect(Placed.ToDevice.mapRect(Placed.Cell)));
+    run.Clipped = Request.Rect && (Request.Options & ETO_CLIPPED);
+    if (run.Clipped)
+        run.ClipRect = toRect(TextDeviceRect(DC, *Request.Rect));
+    observer(run);
+}
+
+} // namespace
+
+TTextRunObserver SetTextRunObserver(TTextRunObserver Observer)
+{
+    return std::exchange(InstalledTextRunObserver(), std::move(Observer));
+}
+
 BOOL DrawTextRun(TDeviceContext* DC, const TTextOutRequest& Request)
 {
     const auto font = RealizeSelectedFont(DC);
@@ -422,6 +458,7 @@ BOOL DrawTextRun(TDeviceContext* DC, const TTextOutRequest& Request)
         AddTextToPath(DC, *font, placed, Request.Text, perCharacter ? &advances : nullptr);
     } else {
         PaintText(DC, *font, placed, Request, perCharacter ? &advances : nullptr);
+        ReportTextRun(DC, placed, Request);
     }
     if (updateCP)
         UpdateCurrentPosition(DC, Request.Align, width);

@@ -137,13 +137,21 @@ protected:
     }
     void TearDown() override { SharedState = TSharedState{}; }
 
+    // An exact-size copy on the heap, so a read past the end is caught by
+    // the sanitizers.
+    static std::unique_ptr<Byte[]> Exact(const TBytes& bytes)
+    {
+        std::unique_ptr<Byte[]> exact(new Byte[bytes.size()]);
+        std::copy(bytes.begin(), bytes.end(), exact.get());
+        return exact;
+    }
     static bool Parse(const TBytes& bytes)
     {
-        // An exact-size copy on the heap, so a read past the end is caught
-        // by the sanitizers.
-        const std::unique_ptr<Byte[]> exact(new Byte[bytes.size()]);
-        std::copy(bytes.begin(), bytes.end(), exact.get());
-        return ParseReply(exact.get(), static_cast<Word>(bytes.size()));
+        return ParseReply(Exact(bytes).get(), static_cast<Word>(bytes.size()));
+    }
+    static bool Parse(const TBytes& bytes, TReadReplyKind kind)
+    {
+        return ParseReply(Exact(bytes).get(), static_cast<Word>(bytes.size()), kind);
     }
 };
 
@@ -289,4 +297,31 @@ TEST_F(ParseReplyTest, ReplyFromAddress255IsAppliedWhateverTheDeviceAddress)
 
     ASSERT_FALSE(Parse(WithCrc({0xFF, 0x06, 0x02, 0x00, 0x00, 0x07})));
     EXPECT_FALSE(WriteSinglePending);
+}
+
+// The parameter query's answer has the layout of two probes' readings: as
+// the answer it is, it is checked like any reply but stores nothing, from
+// 255 or from the device's own address.
+TEST_F(ParseReplyTest, ParameterReplyIsCheckedButNeverTakenForReadings)
+{
+    const TBytes parameters = {0x00, 0x07, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00};
+    TBytes badCrc = ReadReply(255, 8, parameters);
+    badCrc.back() ^= 0xFF;
+    struct Case {
+        const char* name;
+        TBytes frame;
+        bool rejected;
+    } const cases[] = {
+        {"from 255", ReadReply(255, 8, parameters), false},
+        {"from the device", ReadReply(7, 8, parameters), false},
+        {"bad CRC", badCrc, true},
+        {"count not its length", ReadReply(255, 9, parameters), true},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        DeviceAddress = 7;
+        const TSharedState before = SharedState;
+        EXPECT_EQ(Parse(c.frame, rrParameters), c.rejected) << c.name;
+        EXPECT_TRUE(SharedState == before) << c.name;
+    }
 }

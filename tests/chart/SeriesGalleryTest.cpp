@@ -1,13 +1,8 @@
 // End to end: one form with a chart of each series kind, read from its form
 // text. The charts draw in 2D and 3D (pictures saved beside the test to be
 // looked at: series-gallery-2d.png, series-gallery-3d.png); written back to
-// form text and read into a new form, they draw the same pixels. On a
-// window system with STATION_SCREENSHOT set, the form is also shown for
-// real and the screen saved there:
-//
-//   xvfb-run -a env QT_QPA_PLATFORM=xcb STATION_SCREENSHOT=/tmp/series.png
-//       ./test_chart_gallery --gtest_filter=SeriesGallery.ShownInARealWindow
-//   (one command line; STATION_SCREENSHOT_3D=1 shows the 3D view)
+// form text and read into a new form, they draw the same pixels. On the
+// real display the form is also shown for real.
 //
 // Each chart comes from a builder in Builders: its form text and the points
 // it gets after reading. A new series kind adds a builder.
@@ -20,16 +15,11 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Streams.h"
-
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -261,22 +251,20 @@ TEST_F(SeriesGallery, DrawsAndReadsBackTheSamePixels)
     }
 }
 
-// Run on a window system to see the form for real (see the top of the file).
-TEST_F(SeriesGallery, ShownInARealWindow)
+// The gallery on a real display (STATION_SCREENSHOT names a file to keep
+// the screen in; STATION_SCREENSHOT_3D=1 shows the 3D view).
+using SeriesGalleryRealDisplayTest = SeriesGallery;
+
+TEST_F(SeriesGalleryRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    STATION_REQUIRE_REAL_DISPLAY();
     auto form = Read(GalleryFormText());
     SetView3D(form.get(), std::getenv("STATION_SCREENSHOT_3D") != nullptr);
-    form->Show();
-    for (int i = 0; i < 25; ++i) {
-        Harness.ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    Harness.SaveCapture(form.get(), String(target) + ".form.png");
+    TRealDisplay display(Harness);
+    display.ShowForm(form.get());
+    EXPECT_EQ(display.ScreenDifference(form.get()), 0) << "the screen shows the form as drawn";
+    display.SaveScreen(ScreenshotPath());
+    Harness.SaveCapture(form.get(), ScreenshotPath(".form.png"));
 }
 
 } // namespace

@@ -3,16 +3,9 @@
 
 #include "GridTestSupport.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-
-#include <chrono>
-#include <cstdlib>
 #include <map>
-#include <thread>
 
 TEST(GridLineColors, DerivedColours)
 {
@@ -162,31 +155,23 @@ TEST_F(BigGrid, DrivenByKeysWheelMouseAndEditor)
     EXPECT_EQ(Grid->MouseCoord(info.Horz.ContraStart + 5, 40).X, 100);
 }
 
-// The same grid in a real window: run under a window system with
-// STATION_SCREENSHOT naming the PNG to write, e.g.
-//   STATION_SCREENSHOT=grid.png QT_QPA_PLATFORM=xcb test_grid
-//       --gtest_filter=BigGrid.ShownInARealWindow
-TEST_F(BigGrid, ShownInARealWindow)
+// The same grid on a real display, driven by the real keyboard
+// (STATION_SCREENSHOT names a file to keep the screen in).
+using BigGridRealDisplayTest = BigGrid;
+
+TEST_F(BigGridRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    // Real windows map and paint when the window system says so.
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
-    ShowGrid();
-    settle();
-    Harness.Key(VK_NEXT);
-    Harness.Key(VK_RIGHT);
-    Harness.Type("open");
-    settle();
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    Grid->SetFocus();
+    display.Key(VK_NEXT);
+    display.Key(VK_RIGHT);
+    display.Type("open");
     EXPECT_GT(Grid->GetRow(), 10);
     ASSERT_TRUE(Grid->GetInplaceEditor()->IsVisible());
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    Harness.SaveCapture(Grid, String(target) + ".grid.png");
+    EXPECT_EQ(Grid->GetInplaceEditor()->GetText(), "open");
+    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the grid as drawn";
+    display.SaveScreen(ScreenshotPath());
+    Harness.SaveCapture(Grid, ScreenshotPath(".grid.png"));
 }

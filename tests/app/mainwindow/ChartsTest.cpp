@@ -141,6 +141,37 @@ TEST_F(ChartsTest, CurveExtremesAreColouredByWhatTheyShow)
     EXPECT_EQ(Form->Edit69->GetText(), "0.090");
 }
 
+// A language switch set the curve's pause button to "Stop" whatever the
+// state: a paused curve keeps "Continue", in the new language.
+TEST_F(ChartsTest, LanguageSwitchKeepsThePausedCurvesCaption)
+{
+    Open();
+    Form->Edit66->SetText("1");
+    struct TStep {
+        const char* Name;
+        TButton* Press; // nil: the language alone
+        TRadioButton* Language;
+        const char* Caption;
+    };
+    const TStep steps[] = {
+        {"untouched", nullptr, Form->RadioButton1, "Stop"},
+        {"paused", Form->stop_btn, Form->RadioButton2, "继续测量"},
+        {"still paused", nullptr, Form->RadioButton1, "Continue"},
+        {"continued", Form->stop_btn, Form->RadioButton2, "停止测量"},
+        {"paused again", Form->stop_btn, nullptr, "继续测量"},
+        {"started anew", Form->start_btn, Form->RadioButton1, "Stop"},
+    };
+    Form->start_btn->Click();
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        if (step.Press)
+            step.Press->Click();
+        if (step.Language)
+            step.Language->SetChecked(true);
+        EXPECT_EQ(Form->stop_btn->GetCaption(), step.Caption);
+    }
+}
+
 TEST_F(ChartsTest, SamplingPeriodPauseAndContinue)
 {
     Open();

@@ -121,4 +121,54 @@ TEST_F(CommandsTest, WindowButtonsOpenTheirWindowsModally)
     EXPECT_TRUE(Form->ShowTimer->GetEnabled());
 }
 
+// The device window is modal: while it is up the main window takes no
+// input. A second press of the open button showed "Cannot make a visible
+// window modal." (the detection finished all the same), and the other
+// controls acted on their clicks and keys.
+TEST_F(CommandsTest, MainWindowTakesNoInputWhileTheDeviceWindowIsUp)
+{
+    if (!Start())
+        GTEST_SKIP() << "no pseudo-terminal";
+    Form->Show();
+    Harness.ProcessMessages();
+    const String range = Form->Edit61->GetText();
+    bool scripted = false;
+    Harness.InModal([&](TCustomForm* dialog) {
+        EXPECT_EQ(dialog, ComSetForm);
+        Harness.Advance(500);
+        // The live page's buttons, a language button and a box, then the
+        // record page's buttons.
+        const std::vector<TControl*> live = {Form->Button3, Form->Button7,      Form->BitBtn[1],
+                                             Form->Button4, Form->RadioButton1, Form->Edit61};
+        for (TControl* control : live) {
+            Harness.Click(control, {5, 5});
+            Harness.Advance(300);
+        }
+        Harness.Type("7");
+        Form->PageControl1->SetActivePage(Form->TabSheet2);
+        for (TControl* control :
+             std::vector<TControl*>{Form->Button8, Form->Button6, Form->Button9}) {
+            Harness.Click(control, {5, 5});
+            Harness.Advance(300);
+        }
+        Form->PageControl1->SetActivePage(Form->TabSheet1);
+        scripted = true;
+    });
+    // A window any of those clicks opened would take this script.
+    Harness.InModal([](TCustomForm* dialog) { dialog->Close(); });
+    Harness.Click(Form->Button3, {5, 5});
+
+    ASSERT_TRUE(scripted);
+    EXPECT_EQ(Harness.GetPendingModalScripts(), 1u);
+    for (const TMessageBoxCall& box : Harness.GetMessageBoxes())
+        ADD_FAILURE() << box.Text;
+    EXPECT_EQ(ComSetForm->EditAddr->GetText(), "1");
+    EXPECT_FALSE(ComSetForm->GetVisible());
+    EXPECT_TRUE(WritesSince(0).empty());
+    EXPECT_FALSE(Form->Timer1->GetEnabled());
+    EXPECT_TRUE(Form->ADOTable1->FieldByName("SN")->GetAsString().empty()); // no row
+    EXPECT_EQ(LanguageFlag, 0);
+    EXPECT_EQ(Form->Edit61->GetText(), range);
+}
+
 } // namespace

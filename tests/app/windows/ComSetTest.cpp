@@ -470,6 +470,38 @@ TEST_F(ComSetTest, ForeignAddressIsNoAnswerInDetection)
     EXPECT_EQ(Form->EditAddr->GetText(), "****");
 }
 
+// The parameter query's answer has the layout of two probes' readings.
+// The detection stored it as readings (shown as two probes, counted as
+// fresh), and so did the linked state when an answer to a query of the
+// detection came late; the device's address is taken from it all the same.
+TEST_F(ComSetTest, ParameterRepliesAreNoReadings)
+{
+    STATION_NEED_PTY(StartSim());
+    MakeForm({Sim->GetPortPath()});
+    HoldingRegs.fill(0xEEEE);
+    ASSERT_TRUE(ShowAndFind().has_value());
+    EXPECT_EQ(DeviceAddress, 1);
+    EXPECT_EQ(ReadingReplies, 0u);
+    EXPECT_EQ(ProbeCount, 4);
+    EXPECT_EQ(HoldingRegs[0], 0xEEEE);
+
+    Harness.Advance(300);
+    ASSERT_EQ(ProbeCount, 8);
+    Sim->SetFaults({{sfSilence, 1}});
+    Harness.Advance(300);
+    const Cardinal readings = ReadingReplies;
+    const auto registers = HoldingRegs;
+    // Address 1, baud index 1, framing index 2, 8 probes, from 255.
+    for (const Byte b :
+         WithSimCrc({0xFF, 0x03, 0x08, 0x00, 0x01, 0x00, 0x01, 0x00, 0x02, 0x00, 0x08}))
+        FifoPut(RxFifo, b);
+    Form->ReadTimerTimer(Form->ReadTimer);
+    ASSERT_EQ(Form->GetLastDrain(), std::vector<Integer>{13});
+    EXPECT_EQ(ReadingReplies, readings);
+    EXPECT_EQ(ProbeCount, 8);
+    EXPECT_EQ(HoldingRegs, registers);
+}
+
 TEST_F(ComSetTest, BacklogIsParsedInPartsOf512)
 {
     TSimulatorConfig config;

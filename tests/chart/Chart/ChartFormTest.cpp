@@ -8,14 +8,9 @@
 #include "platform/classes/Streaming.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/rtl/Streams.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -162,27 +157,23 @@ TEST_F(ProbeForm, BackWallShadowIsWrittenOnlyWhenShown)
     EXPECT_EQ(ComponentToText(form.get()).find("BackWall.Shadow"), String::npos);
 }
 
-// Run on a window system to see the form for real:
-//   STATION_SCREENSHOT=/tmp/form.png QT_QPA_PLATFORM=xcb test_chart_control
-//       --gtest_filter=ProbeForm.ShownInARealWindow
-TEST_F(ProbeForm, ShownInARealWindow)
+// The form on a real display (STATION_SCREENSHOT names a file to keep the
+// screen in; STATION_SCREENSHOT_3D=1 shows the 3D view).
+using ProbeFormRealDisplayTest = ProbeForm;
+
+TEST_F(ProbeFormRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    STATION_REQUIRE_REAL_DISPLAY();
     auto form = Read(ProbeFormText);
     TChart* chart = ChartOf(form.get());
     ASSERT_NE(chart, nullptr);
     if (std::getenv("STATION_SCREENSHOT_3D"))
         Orthogonal3D(chart);
-    form->Show();
-    for (int i = 0; i < 25; ++i) {
-        Harness.ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    Harness.SaveCapture(chart, String(target) + ".chart.png");
+    TRealDisplay display(Harness);
+    display.ShowForm(form.get());
+    EXPECT_EQ(display.ScreenDifference(form.get()), 0) << "the screen shows the form as drawn";
+    display.SaveScreen(ScreenshotPath());
+    Harness.SaveCapture(chart, ScreenshotPath(".chart.png"));
 }
 
 } // namespace

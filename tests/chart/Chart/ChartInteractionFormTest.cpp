@@ -16,13 +16,7 @@
 #include "platform/controls/TestHarness.h"
 #include "platform/controls/WinUserConsts.h"
 #include "platform/rtl/Streams.h"
-
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-
-#include <chrono>
-#include <thread>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 // Pages the chart it listens to; each page button is enabled while it can move.
 class TPageNavigator : public TCustomTeeNavigator {
@@ -226,24 +220,24 @@ TEST_F(InteractionForm, PagesZoomsPansWheelsUndoesAndRecolours)
     Save("interaction-9-pen.png");
 }
 
-// Run on a window system to see the form for real:
-//   STATION_SCREENSHOT=/tmp/interaction.png QT_QPA_PLATFORM=xcb xvfb-run -a
-//       test_chart_control --gtest_filter=InteractionForm.ShownInARealWindow
-TEST_F(InteractionForm, ShownInARealWindow)
+// The zoom by the real pointer: a drag zooms, and the next press and move
+// show the rubber band (STATION_SCREENSHOT names a file to keep it in).
+using InteractionFormRealDisplayTest = InteractionForm;
+
+TEST_F(InteractionFormRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    Harness.Drag(Chart, TPoint{150, 100}, TPoint{400, 280});
-    Harness.MouseDown(Chart, TPoint{200, 120});
-    Harness.MouseMove(Chart, TPoint{330, 240}, TShiftState{ssLeft});
-    for (int i = 0; i < 25; ++i) {
-        Harness.ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    Harness.MouseUp(Chart, TPoint{330, 240});
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form.get());
+    TChartAxis* bottom = Chart->GetBottomAxis();
+    const double width = bottom->GetMaximum() - bottom->GetMinimum();
+    display.Drag(Chart, TPoint{150, 100}, TPoint{400, 280});
+    EXPECT_LT(bottom->GetMaximum() - bottom->GetMinimum(), width) << "zoomed in";
+    EXPECT_EQ(display.ScreenDifference(Chart), 0) << "the zoomed chart is on the screen";
+    display.MouseDown(Chart, TPoint{200, 120});
+    display.MouseMove(Chart, TPoint{330, 240});
+    display.SaveScreen(ScreenshotPath());
+    display.MouseUp(Chart, TPoint{330, 240});
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "ChartTestSupport.h"
 
 #include "platform/controls/TestHarness.h"
-
-#include <cstdlib>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 namespace {
 
@@ -78,13 +77,14 @@ TEST_F(DressedChart, TitlesLegendAndWallsAroundTheSeries)
         << "no side walls in 2D";
 }
 
-// Run on a window system to see the chart for real:
-//   STATION_SCREENSHOT=/tmp/chart.png QT_QPA_PLATFORM=xcb test_chart_control
-//       --gtest_filter=DressedChart.ShownInARealWindow
-TEST_F(DressedChart, ShownInARealWindow)
+// The chart on a real display (STATION_SCREENSHOT names a file to keep the
+// screen in).
+using DressedChartRealDisplayTest = DressedChart;
+
+TEST_F(DressedChartRealDisplayTest, ShownInARealWindow)
 {
-    if (!SaveRealWindowShot(Harness, Chart))
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    STATION_REQUIRE_REAL_DISPLAY();
+    ExpectShownOnRealDisplay(Harness, Form, Chart);
 }
 
 } // namespace

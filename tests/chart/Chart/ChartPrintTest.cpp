@@ -12,8 +12,8 @@
 #include "chart/Series.h"
 #include "chart/TeeProcs.h"
 #include "platform/controls/TestHarness.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
-#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -141,13 +141,14 @@ TEST_F(PrintedChart, PrintedPageByPage)
     EXPECT_EQ(Chart->GetPages()->GetCurrent(), 1);
 }
 
-// Run on a window system to see the chart for real:
-//   xvfb-run -a env QT_QPA_PLATFORM=xcb STATION_SCREENSHOT=/tmp/print.png
-//       test_chart_control --gtest_filter=PrintedChart.ShownInARealWindow
-TEST_F(PrintedChart, ShownInARealWindow)
+// The chart on a real display (STATION_SCREENSHOT names a file to keep the
+// screen in).
+using PrintedChartRealDisplayTest = PrintedChart;
+
+TEST_F(PrintedChartRealDisplayTest, ShownInARealWindow)
 {
-    if (!SaveRealWindowShot(Harness, Chart))
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    STATION_REQUIRE_REAL_DISPLAY();
+    ExpectShownOnRealDisplay(Harness, Form, Chart);
 }
 
 } // namespace

@@ -1,15 +1,10 @@
 #include "ChartTestSupport.h"
 
 #include "platform/controls/TestHarness.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 void TDotSeries::DrawValue(Integer ValueIndex)
 {
@@ -63,17 +58,11 @@ String ChartCaptureName(const char* Name)
     return (std::filesystem::temp_directory_path() / Name).string();
 }
 
-bool SaveRealWindowShot(TTestHarness& Harness, TControl* Control)
+void ExpectShownOnRealDisplay(TTestHarness& Harness, TForm* Form, TControl* Control)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        return false;
-    for (int i = 0; i < 25; ++i) {
-        Harness.ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    EXPECT_TRUE(shot.save(QString::fromUtf8(target)));
-    Harness.SaveCapture(Control, String(target) + ".chart.png");
-    return true;
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the form as drawn";
+    display.SaveScreen(ScreenshotPath());
+    Harness.SaveCapture(Control, ScreenshotPath(".chart.png"));
 }

@@ -60,9 +60,8 @@ protected:
 TColor Pixel(TBitmap* Bitmap, Integer X, Integer Y);
 
 class TTestHarness;
-// On a window system, with STATION_SCREENSHOT set: lets the shown form
-// settle, saves the screen there and Control's capture beside it; false
-// (nothing saved) otherwise, for the test to skip.
-bool SaveRealWindowShot(TTestHarness& Harness, TControl* Control);
+// On the real display: shows Form, expects the screen to show it as drawn,
+// and saves the screen and Control's capture (ScreenshotPath).
+void ExpectShownOnRealDisplay(TTestHarness& Harness, TForm* Form, TControl* Control);
 // Where a picture test saves Name: STATION_CAPTURE_DIR, else the test temp dir.
 String ChartCaptureName(const char* Name);

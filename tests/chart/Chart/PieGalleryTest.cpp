@@ -10,14 +10,9 @@
 #include "platform/classes/Streaming.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/rtl/Streams.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -172,25 +167,21 @@ TEST_F(PieForm, DrawsAndReadsBackTheSamePixels)
     }
 }
 
-// Run on a window system to see the pies for real:
-//   STATION_SCREENSHOT=/tmp/pies.png QT_QPA_PLATFORM=xcb test_chart_control
-//       --gtest_filter=PieForm.ShownInARealWindow
-TEST_F(PieForm, ShownInARealWindow)
+// The pies on a real display (STATION_SCREENSHOT names a file to keep the
+// screen in; STATION_SCREENSHOT_3D=1 shows the 3D view).
+using PieFormRealDisplayTest = PieForm;
+
+TEST_F(PieFormRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    STATION_REQUIRE_REAL_DISPLAY();
     auto form = Read(PieFormText);
     ASSERT_NE(ChartOf(form.get(), "Chart3"), nullptr);
     SetView3D(form.get(), std::getenv("STATION_SCREENSHOT_3D") != nullptr);
-    form->Show();
-    for (int i = 0; i < 25; ++i) {
-        Harness.ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    Harness.SaveCapture(form.get(), String(target) + ".form.png");
+    TRealDisplay display(Harness);
+    display.ShowForm(form.get());
+    EXPECT_EQ(display.ScreenDifference(form.get()), 0) << "the screen shows the form as drawn";
+    display.SaveScreen(ScreenshotPath());
+    Harness.SaveCapture(form.get(), ScreenshotPath(".form.png"));
 }
 
 } // namespace

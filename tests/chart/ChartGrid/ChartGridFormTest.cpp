@@ -3,10 +3,7 @@
 // harness types, inserts, deletes, cancels, recolours through the answered
 // dialog and appends; the chart's picture follows each edit. The form is
 // saved as chart-grid-form.png (in STATION_CAPTURE_DIR, else the temporary
-// folder). On a window system it is also shown for real:
-//
-//   xvfb-run -a env QT_QPA_PLATFORM=xcb STATION_SCREENSHOT=/tmp/chart-grid.png
-//       ./test_chart_grid --gtest_filter=ChartGridForm.ShownInARealWindow
+// folder). On the real display it is also shown for real and typed into.
 
 #include "chart/Chart.h"
 #include "chart/ChartDataGrid.h"
@@ -18,18 +15,13 @@
 #include "platform/controls/WinUserConsts.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Streams.h"
-
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -138,21 +130,24 @@ TEST_F(ChartGridForm, EditsFlowIntoTheChart)
                                         "/chart-grid-form.png");
 }
 
-// Run on a window system to see the form for real (see the top of the file).
-TEST_F(ChartGridForm, ShownInARealWindow)
+// The form on a real display, a value typed on the real keyboard
+// (STATION_SCREENSHOT names a file to keep the screen in).
+using ChartGridFormRealDisplayTest = ChartGridForm;
+
+TEST_F(ChartGridFormRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    Go(3, 3);
-    Harness.Type("4.2");
-    for (int i = 0; i < 25; ++i) {
-        Harness.ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    Harness.SaveCapture(Form.get(), String(target) + ".form.png");
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form.get());
+    const TRect cell = Grid->CellRect(3, 3);
+    display.Click(Grid, {cell.Left + 5, cell.Top + 5});
+    display.Type("4.2");
+    EXPECT_TRUE(Grid->GetEditorMode());
+    EXPECT_EQ(display.ScreenDifference(Form.get()), 0) << "the screen shows the form as drawn";
+    display.SaveScreen(ScreenshotPath());
+    Harness.SaveCapture(Form.get(), ScreenshotPath(".form.png"));
+    display.Key(VK_DOWN);
+    EXPECT_DOUBLE_EQ(Series(0)->GetYValues()->GetValue(1), 4.2);
 }
 
 } // namespace

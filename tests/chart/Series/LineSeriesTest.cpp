@@ -313,3 +313,127 @@ TEST_F(LineSeriesTest, PolylineDrawingMatchesPointByPoint)
 }
 
 } // namespace
+
+namespace {
+
+// Pixels where two pictures of one size differ.
+Integer DifferingPixels(TBitmap* A, TBitmap* B)
+{
+    Integer differ = 0;
+    for (Integer y = 0; y < A->GetHeight(); ++y)
+        for (Integer x = 0; x < A->GetWidth(); ++x)
+            differ += A->GetCanvas()->GetPixel(x, y) != B->GetCanvas()->GetPixel(x, y);
+    return differ;
+}
+
+// Many points to a pixel column: the area drawn with only the points that
+// decide each column gives the picture of every point drawn, whatever the
+// pens, the side of the origin, the scroll or the order of the points.
+TEST_F(LineSeriesTest, FoldedAreaMatchesPointByPoint)
+{
+    const auto noisy = [](Integer I) {
+        return 50 + 30 * std::sin(I * 0.002) + ((I * 7919) % 41 - 20);
+    };
+    struct Case {
+        const char* Name;
+        Integer Count;
+        double (*Value)(Integer);
+        void (*Set)(TAreaSeries* Area, TChartAxis* Bottom, TChartAxis* Left);
+        bool Folds; // fewer line pieces than point by point
+    };
+    const Case cases[] = {
+        {"default pens", 6000, +noisy, [](TAreaSeries*, TChartAxis*, TChartAxis*) {}, true},
+        {"outline and line in other colours", 6000, +noisy,
+         [](TAreaSeries* Area, TChartAxis*, TChartAxis*) {
+             Area->GetAreaLinesPen()->SetColor(clRed);
+             Area->GetLinePen()->SetColor(clBlue);
+         },
+         true},
+        {"outline in the point colour", 6000, +noisy,
+         [](TAreaSeries* Area, TChartAxis*, TChartAxis*) {
+             Area->GetAreaLinesPen()->SetColor(clDefault);
+         },
+         true},
+        {"no outline", 6000, +noisy,
+         [](TAreaSeries* Area, TChartAxis*, TChartAxis*) {
+             Area->GetAreaLinesPen()->SetVisible(false);
+         },
+         true},
+        {"no line", 6000, +noisy,
+         [](TAreaSeries* Area, TChartAxis*, TChartAxis*) { Area->GetLinePen()->SetVisible(false); },
+         false},
+        {"on both sides of the origin", 6000,
+         [](Integer I) { return 30 * std::sin(I * 0.003) + ((I * 7919) % 61 - 30); },
+         [](TAreaSeries* Area, TChartAxis*, TChartAxis* Left) {
+             Area->SetUseYOrigin(true);
+             Area->SetYOrigin(0);
+             Area->GetAreaLinesPen()->SetColor(clRed);
+             Left->SetMinMax(-70, 70);
+         },
+         true},
+        {"beyond the axis", 6000, +noisy,
+         [](TAreaSeries*, TChartAxis*, TChartAxis* Left) { Left->SetMinMax(40, 60); }, true},
+        {"scrolled", 6000, +noisy,
+         [](TAreaSeries* Area, TChartAxis* Bottom, TChartAxis*) {
+             Area->GetAreaLinesPen()->SetColor(clRed);
+             Bottom->SetMinMax(1234.5, 5999);
+         },
+         true},
+        {"with a shadow", 6000, +noisy,
+         [](TAreaSeries* Area, TChartAxis*, TChartAxis*) {
+             Area->GetShadow()->SetColor(clLime);
+             Area->GetShadow()->SetHorizSize(3);
+             Area->GetShadow()->SetVertSize(5);
+             Area->GetShadow()->SetVisible(true);
+         },
+         true},
+        {"steep", 3000, [](Integer I) { return I % 2 ? 95.0 : 5.0 + I % 7; },
+         [](TAreaSeries* Area, TChartAxis*, TChartAxis*) {
+             Area->GetAreaLinesPen()->SetColor(clRed);
+         },
+         true},
+        {"flat runs", 6000, [](Integer I) { return 10.0 * ((I / 3) % 9); },
+         [](TAreaSeries* Area, TChartAxis*, TChartAxis*) {
+             Area->GetAreaLinesPen()->SetColor(clRed);
+         },
+         true},
+        {"fewer points than columns", 150, +noisy, [](TAreaSeries*, TChartAxis*, TChartAxis*) {},
+         false},
+        // Unsorted: a column drawn again after a later one, so every point is drawn.
+        {"points running back", 6000, +noisy,
+         [](TAreaSeries* Area, TChartAxis*, TChartAxis*) {
+             Area->GetAreaLinesPen()->SetColor(clRed);
+             Area->GetXValues()->SetValue(3000, 100.5);
+         },
+         false},
+    };
+    Panel->SetAxisVisible(false);
+    for (const Case& c : cases) {
+        auto* area = AddSeries<TAreaSeries>({});
+        area->GetXValues()->SetOrder(loNone);
+        area->SetSeriesColor(clGreen);
+        for (Integer i = 0; i < c.Count; ++i)
+            area->AddXY(i, c.Value(i));
+        Panel->GetBottomAxis()->SetMinMax(0, c.Count - 1);
+        Panel->GetLeftAxis()->SetMinMax(0, 100);
+        c.Set(area, Panel->GetBottomAxis(), Panel->GetLeftAxis());
+        RecordSeriesOnly(area);
+        auto folded = Panel->Picture();
+        const std::size_t foldedLines = Panel->Recorder()->Of('L').size();
+        TCustomSeries::PolylinePath = false;
+        auto slow = Panel->Picture();
+        TCustomSeries::PolylinePath = true;
+        const std::size_t slowLines = Panel->Recorder()->Of('L').size();
+        EXPECT_EQ(DifferingPixels(folded.get(), slow.get()), 0) << c.Name;
+        EXPECT_EQ(foldedLines < slowLines, c.Folds)
+            << c.Name << ": " << foldedLines << " of " << slowLines;
+        EXPECT_GT(CountColor(folded.get(), Panel->GetChartRect(), clGreen) +
+                      CountColor(folded.get(), Panel->GetChartRect(), clBlack) +
+                      CountColor(folded.get(), Panel->GetChartRect(), clRed),
+                  1000)
+            << c.Name;
+        delete area;
+    }
+}
+
+} // namespace

@@ -5,10 +5,7 @@
 #include "EngineTestSupport.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/rtl/SysUtils.h"
-
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -457,21 +454,19 @@ TEST_F(WholeChart, DrawsAllFourAxesIn2DAnd3D)
     EXPECT_EQ(ItemValues(Panel->GetRightAxis()), (std::vector<double>{1, 10, 100, 1000}));
 }
 
-// Run on a window system to see the chart for real:
-//   STATION_SCREENSHOT=/tmp/chart.png QT_QPA_PLATFORM=xcb test_chart_engine
-//       --gtest_filter=WholeChart.ShownInARealWindow
-TEST_F(WholeChart, ShownInARealWindow)
+// The chart on a real display (STATION_SCREENSHOT names a file to keep the
+// screen in; STATION_SCREENSHOT_3D=1 rotates it).
+using WholeChartRealDisplayTest = WholeChart;
+
+TEST_F(WholeChartRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const bool rotated = std::getenv("STATION_SCREENSHOT_3D") != nullptr;
-    if (rotated)
+    STATION_REQUIRE_REAL_DISPLAY();
+    if (std::getenv("STATION_SCREENSHOT_3D"))
         UseRotated3D();
-    Form->Show();
-    SettleWindowSystem();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
     EXPECT_GE(Panel->Draws, 1);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    Harness.SaveCapture(Panel, String(target) + ".panel.png");
+    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the form as drawn";
+    display.SaveScreen(ScreenshotPath());
+    Harness.SaveCapture(Panel, ScreenshotPath(".panel.png"));
 }

@@ -2,11 +2,7 @@
 
 #include "platform/rtl/Math.h"
 
-#include <QCoreApplication>
-
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -149,12 +145,4 @@ String EngineCaptureName(const char* Name)
 {
     const char* dir = std::getenv("STATION_CAPTURE_DIR");
     return String(dir ? dir : ::testing::TempDir().c_str()) + "/" + Name;
-}
-
-void SettleWindowSystem()
-{
-    for (int i = 0; i < 25; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
 }

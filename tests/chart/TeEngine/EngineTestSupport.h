@@ -158,5 +158,3 @@ protected:
 
 // Where a picture test saves Name: STATION_CAPTURE_DIR, else the test temp dir.
 String EngineCaptureName(const char* Name);
-// Lets a real window system map and paint a shown window (about half a second).
-void SettleWindowSystem();

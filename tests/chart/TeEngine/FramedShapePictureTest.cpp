@@ -1,7 +1,7 @@
 // A gallery of framed shapes drawn by an extended panel's OnAfterDraw: each
 // shape style with its shadow, gradients, a picture, raised and lowered
 // bevels, turned boxes, see-through boxes over a pattern, and HTML texts.
-// Saved as a picture and, on a window system, shown in a real window.
+// Saved as a picture and shown on the real display.
 
 #include "EngineTestSupport.h"
 
@@ -9,12 +9,7 @@
 #include "chart/TeCanvas/Shadows.h"
 #include "chart/TeeProcs/BackImage.h"
 #include "platform/controls/TestHarness.h"
-
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-
-#include <cstdlib>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 namespace {
 
@@ -187,17 +182,16 @@ TEST_F(ShapeGallery, EveryStyleEffectAndText)
     EXPECT_NE(c->GetPixel(95, 390), TColor(0xE0A040));
 }
 
-// Run on a window system to see the gallery for real:
-//   STATION_SCREENSHOT=/tmp/shapes.png QT_QPA_PLATFORM=xcb test_chart_engine
-//       --gtest_filter=ShapeGallery.ShownInARealWindow
-TEST_F(ShapeGallery, ShownInARealWindow)
+// The gallery on a real display (STATION_SCREENSHOT names a file to keep
+// the screen in).
+using ShapeGalleryRealDisplayTest = ShapeGallery;
+
+TEST_F(ShapeGalleryRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    Form->Show();
-    SettleWindowSystem();
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
     EXPECT_GE(Panel->Draws, 1);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the form as drawn";
+    display.SaveScreen(ScreenshotPath());
 }

@@ -11,10 +11,7 @@
 #include "chart/TeCanvas/View3D.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/rtl/Conversions.h"
-
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <cstdlib>
 
@@ -148,20 +145,19 @@ TEST_F(MarksPicture, ShadowsGradientsAndSeeThroughBoxes)
     EXPECT_EQ(MarkPixels(), 0) << "gradients replace the tooltip colour";
 }
 
-// Run on a window system to see the marks for real:
-//   STATION_SCREENSHOT=/tmp/marks.png QT_QPA_PLATFORM=xcb test_chart_engine
-//       --gtest_filter=MarksPicture.ShownInARealWindow (STATION_SCREENSHOT_3D=1 rotates)
-TEST_F(MarksPicture, ShownInARealWindow)
+// The marks on a real display (STATION_SCREENSHOT names a file to keep the
+// screen in; STATION_SCREENSHOT_3D=1 rotates them).
+using MarksPictureRealDisplayTest = MarksPicture;
+
+TEST_F(MarksPictureRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    STATION_REQUIRE_REAL_DISPLAY();
     if (std::getenv("STATION_SCREENSHOT_3D"))
         UseRotated3D();
-    Form->Show();
-    SettleWindowSystem();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
     EXPECT_GE(Chart->Draws, 1);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    Harness.SaveCapture(Chart, String(target) + ".panel.png");
+    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the form as drawn";
+    display.SaveScreen(ScreenshotPath());
+    Harness.SaveCapture(Chart, ScreenshotPath(".panel.png"));
 }

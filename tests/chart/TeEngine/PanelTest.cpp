@@ -10,10 +10,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Streams.h"
-
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -739,20 +736,19 @@ TEST_F(PanelOnForm, DressedPanelDrawsAndReadsBackTheSame)
     Harness.SaveCapture(copy, EngineCaptureName("chart-panel-3d.png"));
 }
 
-// Run on a window system to see the panel for real:
-//   STATION_SCREENSHOT=/tmp/panel.png QT_QPA_PLATFORM=xcb test_chart_engine
-//       --gtest_filter=PanelOnForm.ShownInARealWindow
-TEST_F(PanelOnForm, ShownInARealWindow)
+// The panel on a real display (STATION_SCREENSHOT names a file to keep the
+// screen in; STATION_SCREENSHOT_3D=1 shows it in 3D).
+using PanelOnFormRealDisplayTest = PanelOnForm;
+
+TEST_F(PanelOnFormRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
+    STATION_REQUIRE_REAL_DISPLAY();
     Dress();
     if (std::getenv("STATION_SCREENSHOT_3D"))
         Panel->SetView3D(true);
-    Form->Show();
-    SettleWindowSystem();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    Harness.SaveCapture(Panel, String(target) + ".panel.png");
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the form as drawn";
+    display.SaveScreen(ScreenshotPath());
+    Harness.SaveCapture(Panel, ScreenshotPath(".panel.png"));
 }

@@ -11,17 +11,11 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Streams.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -505,29 +499,21 @@ TEST_F(TPopupCalcFixture, Pictures)
     }
 }
 
-// The drop-down in a real window: run under a window system with
-// STATION_SCREENSHOT naming the PNG to write, e.g.
-//   STATION_SCREENSHOT=calc.png QT_QPA_PLATFORM=xcb test_grid_calculator
-//       --gtest_filter=*ShownInARealWindow
-TEST_F(TPopupCalcFixture, ShownInARealWindow)
+// The drop-down on a real display, the real pointer over a button
+// (STATION_SCREENSHOT names a file to keep the screen in).
+using PopupCalcRealDisplayTest = TPopupCalcFixture;
+
+TEST_F(PopupCalcRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
-    settle();
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
     Press(Popup, "5+3");
     Press(Calc, "2S");
-    Harness.MouseMove(Popup->SpeedButton9, Point(5, 5));
-    settle();
+    display.MouseMove(Popup->SpeedButton9, Point(5, 5));
     EXPECT_EQ(Popup->spEqual->GetCaption(), "=");
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    EXPECT_EQ(display.ScreenDifference(Popup), 0) << "the drop-down is on the screen as drawn";
+    display.SaveScreen(ScreenshotPath());
 }
 
 } // namespace

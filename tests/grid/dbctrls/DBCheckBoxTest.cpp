@@ -4,6 +4,7 @@
 #include "DBCtrlsTestSupport.h"
 
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/TextRuns.h"
 
 namespace {
 
@@ -149,4 +150,49 @@ TEST_F(TDBCheckBoxTest, EscRestoresTheFieldAndIsEaten)
     Harness.Key(VK_ESCAPE);
     EXPECT_EQ(Box->GetState(), cbChecked);
     EXPECT_EQ(cancels, 0);
+}
+
+// The caption was written on the bare paint DC: in whatever font and colour
+// it held (the stock system font, larger than a dialog's), and a disabled
+// box's embossed copy in the same colour as the caption.
+TEST_F(TDBCheckBoxTest, CaptionDrawnInItsOwnFontAndColours)
+{
+    Form->GetFont()->SetHeight(-10);
+    Box->SetCaption("Match &Case");
+    Box->SetWidth(144);
+    ShowForm();
+    struct TWritten {
+        LOGFONT Font;
+        COLORREF Color;
+    };
+    std::vector<TWritten> written;
+    const TTextRunObserver before = SetTextRunObserver([&](const TTextRunWritten& Run) {
+        if (Run.Text != "Match Case")
+            return;
+        TWritten w{};
+        GetObject(GetCurrentObject(Run.DC, OBJ_FONT), sizeof w.Font, &w.Font);
+        w.Color = GetTextColor(Run.DC);
+        written.push_back(w);
+    });
+    LOGFONT own{};
+    GetObject(Box->GetFont()->GetHandle(), sizeof own, &own);
+    struct TCase {
+        bool Enabled;
+        std::vector<TColor> Colors; // of each copy written, in order
+    };
+    const TCase cases[] = {{true, {clWindowText}}, {false, {clBtnHighlight, clGrayText}}};
+    for (const TCase& c : cases) {
+        Box->SetEnabled(c.Enabled);
+        written.clear();
+        Box->Invalidate();
+        Harness.Capture(Box);
+        ASSERT_EQ(written.size(), c.Colors.size()) << "enabled " << c.Enabled;
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            EXPECT_EQ(written[i].Font.lfHeight, -10) << "enabled " << c.Enabled;
+            EXPECT_STREQ(written[i].Font.lfFaceName, own.lfFaceName);
+            EXPECT_EQ(written[i].Font.lfWeight, own.lfWeight);
+            EXPECT_EQ(written[i].Color, ColorToRGB(c.Colors[i])) << "enabled " << c.Enabled;
+        }
+    }
+    SetTextRunObserver(before);
 }

@@ -40,12 +40,12 @@ TEST_F(TDBComboBoxTest, FreeTextCompletesFromTheFirstItemStartingWithIt)
     Combo->SetFocus();
     EXPECT_FALSE(Combo->GetKeyBased());
     Harness.Type("ba");
-    EXPECT_EQ(Shown(), (std::pair<String, String>{"Banana", "nana"}));
+    EXPECT_EQ(Shown(), (std::pair<String, String>{"banana", "nana"}));
     EXPECT_EQ(Combo->GetItemIndex(), 1) << "the index follows the text, case aside";
     Harness.Type("n");
-    EXPECT_EQ(Shown(), (std::pair<String, String>{"Banana", "ana"}));
+    EXPECT_EQ(Shown(), (std::pair<String, String>{"banana", "ana"}));
     Harness.Key(VK_BACK);
-    EXPECT_EQ(Combo->GetText(), "Ban") << "Backspace never completes";
+    EXPECT_EQ(Combo->GetText(), "ban") << "Backspace never completes";
     EXPECT_EQ(Combo->GetItemIndex(), -1);
 
     Combo->SetText("");
@@ -56,6 +56,26 @@ TEST_F(TDBComboBoxTest, FreeTextCompletesFromTheFirstItemStartingWithIt)
     Harness.Type(".");
     EXPECT_EQ(Combo->GetText(), "1.") << "a full stop never completes";
     EXPECT_EQ(Combo->GetValue(), Variant(String("1."))) << "the text is the value";
+}
+
+// After a search for "beta", typing "Beta" must leave "Beta" for a search
+// that tells the case: completion adds to what is typed, never rewrites it.
+TEST_F(TDBComboBoxTest, CompletionKeepsTheLettersAsTyped)
+{
+    SetList(Combo->GetItems(), {"beta", "alpha"});
+    ShowForm();
+    Combo->SetFocus();
+    using Step = std::pair<String, String>;
+    const Step steps[] = {{"Beta", "eta"}, {"Beta", "ta"}, {"Beta", "a"}, {"Beta", ""}};
+    const String typed = "Beta";
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        Harness.Type(typed.substr(i, 1));
+        EXPECT_EQ(Shown(), steps[i]) << "after " << typed.substr(0, i + 1);
+    }
+    EXPECT_EQ(Combo->GetItemIndex(), 0);
+    Combo->SelectAll();
+    Harness.Type("ALPHA");
+    EXPECT_EQ(Shown(), (Step{"ALPHA", ""})) << "a whole item typed in capitals stays so";
 }
 
 TEST_F(TDBComboBoxTest, KeyBasedValueShowsItsItem)

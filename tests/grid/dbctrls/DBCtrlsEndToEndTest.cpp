@@ -1,27 +1,18 @@
 // An edit and a check box bound to a table of a real SQLite file: typing,
 // taking a remembered text, toggling, posting, and the row read back with
-// the sqlite3 library itself. Also the pictures: offscreen always, and a
-// real window when STATION_SCREENSHOT names the PNG to write, e.g.
-//   STATION_SCREENSHOT=dbctrls.png QT_QPA_PLATFORM=xcb test_grid_dbctrls
-//       --gtest_filter=DBCtrlsEndToEnd.ShownInARealWindow
+// the sqlite3 library itself. Also the pictures: offscreen always, and the
+// screen of the real display.
 
 #include "DBCtrlsTestSupport.h"
 
 #include "platform/classes/StreamingText.h"
 #include "platform/db/ADODB.h"
 #include "platform/graphics/ImgList.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <sqlite3.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -127,22 +118,23 @@ TEST_F(DBCtrlsEndToEnd, EditsAndTogglesReachTheFile)
         << "the text written went to the end of the list";
 }
 
-TEST_F(DBCtrlsEndToEnd, ShownInARealWindow)
+// On a real display: the list of recent texts opened by typing and walked
+// with the real keyboard (STATION_SCREENSHOT names a file to keep the
+// screen in).
+using DBCtrlsEndToEndRealDisplayTest = DBCtrlsEndToEnd;
+
+TEST_F(DBCtrlsEndToEndRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
-    ShowForm();
-    settle();
-    TypeAndPick();
-    Harness.Key(VK_DOWN);
-    settle();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    Edit->SetFocus();
+    Edit->SelectAll();
+    display.Type("b");
+    ASSERT_TRUE(Edit->GetMRUList()->GetDroppedDown());
+    ASSERT_EQ(Edit->GetMRUListItems()->GetCount(), 2);
+    display.Key(VK_DOWN);
+    EXPECT_EQ(display.ScreenDifference(Edit->GetMRUListbox()), 0)
+        << "the list is on the screen as drawn";
+    display.SaveScreen(ScreenshotPath());
 }

@@ -1,10 +1,8 @@
 // A date-time edit, a key-based combo box and a number edit with its
 // calculator bound to a table of a real SQLite file: keys typed into each,
 // the row posted and read back with the sqlite3 library itself. Also the
-// pictures: offscreen always, and a real window with the calculator down
-// when STATION_SCREENSHOT names the PNG to write, e.g.
-//   STATION_SCREENSHOT=dbedits.png QT_QPA_PLATFORM=xcb test_grid_dbctrls
-//       --gtest_filter=DBEditsEndToEnd.ShownInARealWindow
+// pictures: offscreen always, and the screen of the real display with the
+// calculator down.
 
 #include "DBCtrlsTestSupport.h"
 
@@ -12,18 +10,11 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/db/ADODB.h"
 #include "platform/rtl/DateTime.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <sqlite3.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -131,21 +122,15 @@ TEST_F(DBEditsEndToEnd, KeysTypedReachTheFile)
         << "the date's time of day kept";
 }
 
-TEST_F(DBEditsEndToEnd, ShownInARealWindow)
+// On a real display (STATION_SCREENSHOT names a file to keep the screen in).
+using DBEditsEndToEndRealDisplayTest = DBEditsEndToEnd;
+
+TEST_F(DBEditsEndToEndRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
-    ShowForm();
-    settle();
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
     EditAll(false);
-    settle();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    display.WaitForStillScreen(Form);
+    display.SaveScreen(ScreenshotPath());
 }

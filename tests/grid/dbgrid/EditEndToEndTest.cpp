@@ -4,7 +4,7 @@
 // column and an extra button with a menu. Each open drop-down is written as
 // a PNG; the row is posted and read back with the sqlite3 library; the
 // layout goes to an ini file, is read with QSettings and restored into a
-// fresh grid. A real window under a window system with STATION_SCREENSHOT.
+// fresh grid. A drop-down opened on the real display.
 
 #include "DBGridTestSupport.h"
 #include "StationFileSupport.h"
@@ -13,15 +13,9 @@
 #include "grid/DBGridEh/InplaceEditor.h"
 #include "platform/controls/Menus.h"
 #include "tests/platform/devices/DevicesTestSupport.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QSettings>
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -252,24 +246,20 @@ TEST_F(EditEndToEnd, EditPostReadBackAndKeepTheLayout)
     EXPECT_EQ(fresh->GetColumns()->GetColumn(1)->GetTitle()->GetSortMarker(), smUpEh);
 }
 
-// Run on a window system with STATION_SCREENSHOT naming the PNG, e.g.
-//   STATION_SCREENSHOT=edit.png QT_QPA_PLATFORM=xcb test_grid_dbgrid
-//       --gtest_filter=EditEndToEnd.ShownInARealWindow
-TEST_F(EditEndToEnd, ShownInARealWindow)
+// On a real display: a cell's drop-down opened by the real pointer and
+// keyboard (STATION_SCREENSHOT names a file to keep the screen in).
+using EditEndToEndRealDisplayTest = EditEndToEnd;
+
+TEST_F(EditEndToEndRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
-    ClickCell("C2");
-    Harness.Key(VK_DOWN, {ssAlt});
-    settle();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    const TRect r = Grid->CellRect(Col("C2")->GetIndex() + 1, Grid->GetRow());
+    display.Click(Grid, {r.Left + 8, (r.Top + r.Bottom) / 2});
+    ASSERT_EQ(Grid->GetSelectedIndex(), Col("C2")->GetIndex());
+    display.Key(VK_DOWN, {ssAlt});
+    display.WaitForStillScreen(Form);
+    display.SaveScreen(ScreenshotPath());
     Table->Cancel();
 }

@@ -11,17 +11,11 @@
 #include "grid/DbUtilsEh.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/controls/WinUser.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -227,24 +221,19 @@ TEST_F(FilterRowStation, PicturesWithTwoFiltersAndAListOpen)
     Harness.SaveCapture(Grid->GetFilterEdit()->GetPopupListbox(), "dbgrid-filterrow-list.png");
 }
 
-// Run on a window system with STATION_SCREENSHOT naming the PNG, e.g.
-//   STATION_SCREENSHOT=filterrow.png QT_QPA_PLATFORM=xcb test_grid_dbgrid
-//       --gtest_filter=FilterRowStation.ShownInARealWindow
-TEST_F(FilterRowStation, ShownInARealWindow)
+// On a real display, with a filter's list open (STATION_SCREENSHOT names a
+// file to keep the screen in).
+using FilterRowStationRealDisplayTest = FilterRowStation;
+
+TEST_F(FilterRowStationRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
-    settle(); // the window manager's activation first: it would close the list
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form); // activated first: the activation would close the list
     ShowTwoFiltersAndAList();
-    settle();
+    display.Pump(100);
     EXPECT_TRUE(Grid->GetFilterEdit()->GetListVisible());
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    EXPECT_EQ(display.ScreenDifference(Grid->GetFilterEdit()->GetPopupListbox()), 0)
+        << "the list is on the screen as drawn";
+    display.SaveScreen(ScreenshotPath());
 }

@@ -11,16 +11,11 @@
 #include "grid/DBGridEhFindDlgs.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/TestHarness.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -148,25 +143,29 @@ TEST_F(FindMenuEndToEnd, ModelessFindDialogBesideTheGridAfterAFind)
     EXPECT_FALSE(DBGridEhFindDlg->GetVisible());
 }
 
-// Run on a window system with STATION_SCREENSHOT naming the PNG, e.g.
-//   STATION_SCREENSHOT=find.png xvfb-run -a test_grid_dbgrid
-//       --gtest_filter=FindMenuEndToEnd.ShownInARealWindow
-TEST_F(FindMenuEndToEnd, ShownInARealWindow)
+// On a real display, the find window opened and used by the real keyboard
+// (STATION_SCREENSHOT names a file to keep the screen in).
+using FindMenuEndToEndRealDisplayTest = FindMenuEndToEnd;
+
+TEST_F(FindMenuEndToEndRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
-    settle();
-    FindByKeys("drift");
-    settle();
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    for (int i = 0; i < 7; ++i)
+        display.Key(VK_RIGHT);
+    display.Key('F', {ssCtrl});
+    ASSERT_NE(DBGridEhFindDlg, nullptr);
+    ASSERT_TRUE(DBGridEhFindDlg->GetVisible());
+    EXPECT_EQ(DBGridEhFindDlg->cbFindIn->GetText(), "C6");
+    DBGridEhFindDlg->SetBounds(Form->GetLeft() + Form->GetWidth() + 8, Form->GetTop(),
+                               DBGridEhFindDlg->GetWidth(), DBGridEhFindDlg->GetHeight());
+    display.ShowForm(DBGridEhFindDlg);
+    display.Type("drift");
+    display.Key(VK_RETURN);
     EXPECT_EQ(Station.Table->FieldByName("SN")->GetAsInteger(), 87);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    EXPECT_EQ(display.ScreenDifference(DBGridEhFindDlg), 0)
+        << "the find window is on the screen as drawn";
+    display.SaveScreen(ScreenshotPath());
     DBGridEhFindDlg->Hide();
 }

@@ -1,24 +1,18 @@
 // The tool tip end to end over a SQLite file of the station's shape: real
 // mouse moves over a channel value cut by its narrow column show the whole
-// value in the grid's tip window over the cell. PNGs offscreen, and a real
-// window under a window system.
+// value in the grid's tip window over the cell. PNGs offscreen, and the
+// real pointer on the real display.
 
 #include "PaintTestSupport.h"
 #include "StationFileSupport.h"
 
 #include "grid/DBGridEh/Hints.h"
 #include "platform/controls/HintWindow.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -140,24 +134,19 @@ TEST_F(HintsStation, CutChannelValueShowsWholeInATipSizedInTheFontItPaints)
     EXPECT_EQ(Shown(), "") << "hidden after the hide pause";
 }
 
-// Run on a window system with STATION_SCREENSHOT naming the PNG, e.g.
-//   STATION_SCREENSHOT=tip.png QT_QPA_PLATFORM=xcb test_grid_dbgrid
-//       --gtest_filter=HintsStation.ShownInARealWindow
-TEST_F(HintsStation, ShownInARealWindow)
+// On a real display: the real pointer rests over the cut value and its
+// tip shows the whole value (STATION_SCREENSHOT names a file to keep the
+// screen in).
+using HintsStationRealDisplayTest = HintsStation;
+
+TEST_F(HintsStationRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
-    settle();
-    HoverCutValue();
-    settle();
-    ASSERT_EQ(Shown(), "3.123456793");
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    const TRect r = Grid->CellRect(4, 4);
+    display.MouseMove(Grid, {r.Left + 5, r.Top + 3});
+    display.MouseMove(Grid, {r.Left + 6, r.Top + 4});
+    ASSERT_TRUE(display.WaitUntil([&] { return Shown() == "3.123456793"; }, 3000)) << Shown();
+    display.SaveScreen(ScreenshotPath());
 }

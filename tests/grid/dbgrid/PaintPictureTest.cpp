@@ -2,24 +2,18 @@
 // multi-level titles with sort markers and their index, even and odd
 // colours, a check-box and a pick-list column, hidden duplicates, sum,
 // average and count footers that follow appends and deletes, the current
-// row with and without the focus, flat and 3D. PNGs offscreen, and a real
-// window under a window system.
+// row with and without the focus, flat and 3D. PNGs offscreen, and the
+// grid on the real display.
 
 #include "PaintTestSupport.h"
 #include "StationFileSupport.h"
 
 #include "platform/classes/StreamingText.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -180,26 +174,17 @@ TEST_F(PaintPicture, StationRecordsFocusFlatAndFootersThatFollow)
     Save("dbgrid-paint-deleted.png");
 }
 
-// Run on a window system with STATION_SCREENSHOT naming the PNG, e.g.
-//   STATION_SCREENSHOT=paint.png QT_QPA_PLATFORM=xcb test_grid_dbgrid
-//       --gtest_filter=PaintPicture.ShownInARealWindow
-TEST_F(PaintPicture, ShownInARealWindow)
+// On a real display (STATION_SCREENSHOT names a file to keep the screen in).
+using PaintPictureRealDisplayTest = PaintPicture;
+
+TEST_F(PaintPictureRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
-    Form->Show();
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
     Grid->SetFocus();
-    settle();
     Table->MoveBy(5);
-    settle();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    Harness.SaveCapture(Grid, String(target) + ".grid.png");
+    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the grid as drawn";
+    display.SaveScreen(ScreenshotPath());
+    Harness.SaveCapture(Grid, ScreenshotPath(".grid.png"));
 }

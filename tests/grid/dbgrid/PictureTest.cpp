@@ -1,6 +1,6 @@
 // The grid over a SQLite file of the station's shape (SN, Time, C1 .. C64),
 // drawn by a test-only cell painter (captions, display texts, footers):
-// PNG pictures offscreen, and a real window under a window system.
+// PNG pictures offscreen, and the grid on the real display.
 
 #include "DBGridTestSupport.h"
 #include "StationFileSupport.h"
@@ -9,18 +9,12 @@
 #include "platform/classes/StreamingText.h"
 #include "platform/controls/WinUser.h"
 #include "platform/db/ADODB.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -300,25 +294,16 @@ TEST_F(StationPicture, KeysAreHandledWhileTheRecordsAreCounted)
     EXPECT_EQ(bar.nPos, 3); // Down moved one record, Next another
 }
 
-// Run on a window system with STATION_SCREENSHOT naming the PNG, e.g.
-//   STATION_SCREENSHOT=dbgrid.png QT_QPA_PLATFORM=xcb test_grid_dbgrid
-//       --gtest_filter=StationPicture.ShownInARealWindow
-TEST_F(StationPicture, ShownInARealWindow)
+// On a real display (STATION_SCREENSHOT names a file to keep the screen in).
+using StationPictureRealDisplayTest = StationPicture;
+
+TEST_F(StationPictureRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
-    Form->Show();
-    settle();
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
     Table->MoveBy(25);
-    settle();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    Harness.SaveCapture(Grid, String(target) + ".grid.png");
+    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the grid as drawn";
+    display.SaveScreen(ScreenshotPath());
+    Harness.SaveCapture(Grid, ScreenshotPath(".grid.png"));
 }

@@ -2,21 +2,15 @@
 // grid over a SQLite file of the station's shape with records dragged in
 // the indicator, then a cell rectangle, then three columns; a memory-table
 // grid in the middle of a record drag with its marker. PNGs offscreen, and
-// a real window under a window system.
+// real drags on the real display.
 
 #include "PaintTestSupport.h"
 #include "StationFileSupport.h"
 
 #include "grid/DbUtilsEh.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -170,26 +164,22 @@ TEST_F(SelectPicture, AMemoryTableMidMoveShowsTheMarker)
     UnregisterDatasetFeaturesEh(TMemoryDataSet::StaticClass());
 }
 
-// Run on a window system with STATION_SCREENSHOT naming the PNG, e.g.
-//   STATION_SCREENSHOT=select.png QT_QPA_PLATFORM=xcb test_grid_dbgrid
-//       --gtest_filter=SelectPicture.ShownInARealWindow
-TEST_F(SelectPicture, ShownInARealWindow)
+// On a real display: records and a rectangle selected by real drags
+// (STATION_SCREENSHOT names a file to keep the screen in).
+using SelectPictureRealDisplayTest = SelectPicture;
+
+TEST_F(SelectPictureRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
-    settle();
-    Harness.Drag(Grid, Mid(0, 2), Mid(0, 5), mbLeft, {}, 3);
-    Harness.Advance(1000);
-    Harness.Drag(Grid, Mid(2, 7), Mid(4, 10), mbLeft, {}, 3);
-    settle();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    Harness.SaveCapture(Grid, String(target) + ".grid.png");
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    display.Drag(Grid, Mid(0, 2), Mid(0, 5), mbLeft, 3);
+    EXPECT_EQ(Grid->GetSelection()->GetSelectionType(), gstRecordBookmarks);
+    EXPECT_EQ(Grid->GetRowBookmarks()->GetCount(), 4);
+    display.Pump(600); // the next press is no double click
+    display.Drag(Grid, Mid(2, 7), Mid(4, 10), mbLeft, 3);
+    EXPECT_EQ(Grid->GetSelection()->GetSelectionType(), gstRectangle);
+    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the grid as drawn";
+    display.SaveScreen(ScreenshotPath());
+    Harness.SaveCapture(Grid, ScreenshotPath(".grid.png"));
 }

@@ -2,14 +2,8 @@
 // their columns' types: an impossible date, a column dropped by another
 // connection. Every cell, row and footer is still painted.
 
-#include "PaintTestSupport.h"
+#include "SqliteGridSupport.h"
 
-#include "platform/classes/StreamingText.h"
-#include "platform/db/ADODB.h"
-
-#include <sqlite3.h>
-
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -18,16 +12,12 @@ constexpr Integer ReadingRows = 8;
 constexpr Integer BadRow = 3; // the fourth reading holds 2024-02-31 and Ok 'maybe'
 constexpr Integer Columns = 6;  // SN, Taken, Level, Note, Taken formatted, Ok
 
-class UnreadableValues : public TPaintFixture {
+class UnreadableValues : public TSqliteGridFixture {
 protected:
     void SetUp() override
     {
-        TPaintFixture::SetUp();
-        std::string folder =
-            (std::filesystem::temp_directory_path() / "dbgrid-unreadable-XXXXXX").string();
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        Folder = folder;
-        File = Folder + "/readings.db";
+        TSqliteGridFixture::SetUp();
+        MakeFolder("dbgrid-unreadable", "readings.db");
         Sql("CREATE TABLE Readings (SN INTEGER, Taken DATETIME, Level REAL, Note TEXT, "
             "Ok BOOLEAN)");
         for (Integer sn = 1; sn <= ReadingRows; ++sn)
@@ -37,13 +27,7 @@ protected:
         Sql("UPDATE Readings SET Taken = '2024-02-31 10:00:00', Ok = 'maybe' WHERE SN = " +
             std::to_string(BadRow + 1));
 
-        Connection = new TADOConnection(Form);
-        Connection->SetLoginPrompt(false);
-        Connection->SetConnectionString(Utf8ToUtf16("Data Source=" + File + ";"));
-        Sqlite = new TADOTable(Form);
-        Sqlite->SetConnection(Connection);
-        Sqlite->SetTableName(u"Readings");
-        Source->SetDataSet(Sqlite);
+        MakeTable(u"Readings");
 
         Grid->BeginLayout();
         for (const char* name : {"SN", "Taken", "Level", "Note", "Taken", "Ok"}) {
@@ -64,42 +48,6 @@ protected:
         Sqlite->Open();
         Sqlite->Last(); // the focus and highlight off the rows looked at
     }
-    void TearDown() override
-    {
-        TPaintFixture::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder, ignored);
-    }
-    // Runs a statement on a connection of its own, as another program would.
-    void Sql(const std::string& Statement)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(File.c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, Statement.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-            << Statement << ": " << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
-    TRect Cell(Integer DataCol, Integer DataRow)
-    {
-        return Grid->CellRect(DataCol + Grid->GetIndicatorOffset(),
-                              DataRow + Grid->GetTitleOffset());
-    }
-    TRect Footer(Integer DataCol)
-    {
-        return Grid->CellRect(DataCol + Grid->GetIndicatorOffset(), Grid->GetRowCount());
-    }
-    // Whether the cell shows some text over its background.
-    bool Shows(const std::unique_ptr<TBitmap>& B, TRect R, TColor Back)
-    {
-        InflateRect(&R, -1, -1);
-        return Inked(B, R, Back) > 0;
-    }
-
-    std::string Folder, File;
-    TADOConnection* Connection = nullptr;
-    TADOTable* Sqlite = nullptr;
 };
 
 } // namespace

@@ -173,6 +173,25 @@ TEST_P(GridClipboard, CutCopiesTheRectangleThenClearsIt)
     EXPECT_TRUE(Records().empty());
 }
 
+// Text another program placed in bytes that are not UTF-8 is refused as the
+// text import refuses it: a clear error, no cell written with U+FFFD.
+TEST_P(GridClipboard, PasteOfAnotherProgramsTextThatIsNotUtf8ChangesNothing)
+{
+    OpenThree();
+    auto* mime = new QMimeData;
+    mime->setData("text/plain", QByteArray("ei\xff\xfeght\t7"));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    Table->First();
+    Grid->SetSelectedIndex(2);
+    try {
+        DBGridEh_DoPasteAction(Grid, false);
+        ADD_FAILURE() << "pasted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.GetMessage(), SClipboardTextNotUtf8);
+    }
+    EXPECT_EQ(Records(), (Rows{"10|1.5|x|1", "20|2.5|y|2", "30|3.5|z|3"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Tables, GridClipboard,
                          ::testing::Values(TTableKind::Memory, TTableKind::Sqlite), KindName);
 

@@ -3,12 +3,8 @@
 // row, titles, size grip), a lookup grid beside it and a data-aware grid
 // whose lookup column drops its list are worked with keys and the mouse;
 // the rows are posted, the file closed and read back with sqlite3. Pictures
-// are saved beside the working folder to be looked at; on a window system
-// with STATION_SCREENSHOT set the screen is saved with the popup open:
-//
-//   xvfb-run -a env QT_QPA_PLATFORM=xcb STATION_SCREENSHOT=lookup.png
-//       ./test_grid_lookup --gtest_filter=LookupEndToEnd.*
-//   (one command line)
+// are saved beside the working folder to be looked at; on the real display
+// the screen is saved with the popup open.
 
 #include "LookupTestSupport.h"
 
@@ -16,18 +12,11 @@
 #include "grid/DBGridEh/InplaceEditor.h"
 #include "platform/classes/StreamingText.h"
 #include "platform/db/ADODB.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <sqlite3.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -298,23 +287,20 @@ TEST_F(LookupEndToEnd, DropDownBoxEventsReachTheList)
     EXPECT_GT(painted, 0) << "the column's list asks for its cells' looks";
 }
 
-TEST_F(LookupEndToEnd, ScreenWithThePopupOpen)
+// On a real display, the drop-down opened by the real keyboard
+// (STATION_SCREENSHOT names a file to keep the screen in).
+using LookupEndToEndRealDisplayTest = LookupEndToEnd;
+
+TEST_F(LookupEndToEndRealDisplayTest, ScreenWithThePopupOpen)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
     Combo->SetFocus();
-    settle();
-    Harness.Key(VK_DOWN, TShiftState{ssAlt});
-    settle();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    display.Key(VK_DOWN, {ssAlt});
+    ASSERT_TRUE(Combo->GetListVisible());
+    display.WaitForStillScreen(Form);
+    display.SaveScreen(ScreenshotPath());
 }
 
 } // namespace

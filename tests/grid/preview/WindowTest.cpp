@@ -259,12 +259,12 @@ TEST_F(PreviewWindowTest, DraggingTheSplitterSwitchesTheToolbarStyle)
         bool Icons, Captions;
         Integer ButtonWidth, ButtonHeight, BarHeight;
     } const steps[] = {
-        {40, false, true, 66, 21, 25},  // captions only stay below 41
+        {40, false, true, 80, 21, 25},  // captions only stay below 41
         {41, true, false, 39, 38, 42},  // icons only
         {54, true, false, 39, 38, 42},
-        {55, true, true, 66, 52, 56},   // icons over captions
+        {55, true, true, 80, 52, 56},   // icons over captions
         {41, true, false, 39, 38, 42},  // back to icons only
-        {24, false, true, 66, 21, 25},  // captions only
+        {24, false, true, 80, 21, 25},  // captions only
     };
     for (const TStep& s : steps) {
         SCOPED_TRACE(s.NewSize);

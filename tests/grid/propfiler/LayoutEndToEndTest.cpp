@@ -1,25 +1,17 @@
 // A form's layout saved with the filer, shown as a form description, and
 // restored onto a fresh form over a SQLite file of the station's shape:
 // the restored grid draws exactly as the saved one. The pictures go to
-// STATION_PICTURES (else the temporary folder); a real window is captured
-// when STATION_SCREENSHOT names the PNG to write, e.g.
-//   STATION_SCREENSHOT=layout.png QT_QPA_PLATFORM=xcb xvfb-run -a test_grid_propfiler
-//       --gtest_filter=LayoutEndToEnd.ShownInARealWindow
+// STATION_PICTURES (else the temporary folder); the restored form is also
+// shown on the real display.
 
 #include "PropFilerTestSupport.h"
 
 #include "../dbgrid/StationFileSupport.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 namespace {
 
@@ -155,26 +147,22 @@ TEST_F(LayoutEndToEnd, TheRestoredGridDrawsAsTheSavedOne)
     EXPECT_TRUE(FileBytes(savedPng) == FileBytes(restoredPng)) << "the two grids draw alike";
 }
 
-TEST_F(LayoutEndToEnd, ShownInARealWindow)
+// The restored form on a real display (STATION_SCREENSHOT names a file to
+// keep the screen in).
+using LayoutEndToEndRealDisplayTest = LayoutEndToEnd;
+
+TEST_F(LayoutEndToEndRealDisplayTest, ShownInARealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
     Saved = MakeStationForm();
     Arrange(Saved);
     const String bytes = SaveProps(Saved, LayoutPaths);
     Restored = MakeStationForm();
     LoadProps(Restored, bytes);
-    Restored->Show();
-    settle();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    display.ShowForm(Restored);
+    EXPECT_EQ(display.ScreenDifference(Restored), 0) << "the screen shows the form as drawn";
+    display.SaveScreen(ScreenshotPath());
 }
 
 } // namespace

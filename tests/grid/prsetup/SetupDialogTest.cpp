@@ -12,18 +12,11 @@
 #include "platform/controls/TestHarness.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/FormatSettings.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -389,26 +382,20 @@ TEST_F(SetupDialogTest, PictureOfTheDialog)
         &TfPrnDBGridEhSetupDialog::bCancel));
 }
 
-TEST(SetupDialogScreenshotTest, DialogInRealWindow)
+// The dialog on a real display, closed by the real Esc key
+// (STATION_SCREENSHOT names a file to keep the screen in).
+TEST(SetupDialogRealDisplayTest, DialogInRealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
+    STATION_REQUIRE_REAL_DISPLAY();
     TTestHarness harness;
+    TRealDisplay display(harness);
     TPrintDBGridEh printer(nullptr);
     printer.SetOptions({pghFitGridToPageWidth, pghFitingByColWidths});
     harness.InModal([&](TCustomForm* Form) {
-        settle();
-        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-        EXPECT_TRUE(shot.save(QString::fromUtf8(target)));
-        harness.Key(VK_ESCAPE);
-        (void)Form;
+        display.ShowForm(Form);
+        EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the dialog as drawn";
+        display.SaveScreen(ScreenshotPath());
+        display.Key(VK_ESCAPE);
     });
     EXPECT_FALSE(printer.PrinterSetupDialog());
 }

@@ -1,8 +1,6 @@
 // Pictures to look at: every button face in every look and the tree
 // elements (offscreen, a PNG), and a popup list with images and its grip
-// dropped from an edit near the bottom of the screen (a real window):
-//   xvfb-run -a env QT_QPA_PLATFORM=xcb STATION_SCREENSHOT=popup.png
-//       ./test_grid_toolctrls --gtest_filter=TToolPictures.*
+// dropped from an edit near the bottom of the screen (the real display).
 // The face sheet goes to STATION_PICTURES (a folder; the test's temporary
 // folder when unset).
 
@@ -10,14 +8,9 @@
 
 #include "platform/controls/StdCtrls.h"
 #include "platform/graphics/ImgList.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -98,17 +91,14 @@ TEST_F(TToolPictures, EveryFaceInEveryLook)
     EXPECT_EQ(bmp->GetCanvas()->GetPixel(16, 8 + 2 * 28 + 10), ColorToRGB(clBtnFace));
 }
 
-TEST_F(TToolPictures, PopupListOpensAboveAnEditNearTheBottom)
+// On a real display, near the bottom of the work area, the list opens
+// above its edit (STATION_SCREENSHOT names a file to keep the screen in).
+using ToolPicturesRealDisplayTest = TToolPictures;
+
+TEST_F(ToolPicturesRealDisplayTest, PopupListOpensAboveAnEditNearTheBottom)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
     const TRect work = WorkArea();
     Form->SetBounds(work.Left + 60, work.Bottom - 140, 300, 110);
     Form->SetCaption("Drop-down");
@@ -116,7 +106,7 @@ TEST_F(TToolPictures, PopupListOpensAboveAnEditNearTheBottom)
     edit->SetParent(Form);
     edit->SetBounds(20, 30, 200, 22);
     edit->SetText("choose a colour");
-    ShowForm();
+    display.ShowForm(Form);
 
     auto* images = new TImageList(Form);
     const TColor colours[] = {clRed, clLime, clBlue, clYellow, clFuchsia, clAqua, clGray, clMaroon};
@@ -139,12 +129,14 @@ TEST_F(TToolPictures, PopupListOpensAboveAnEditNearTheBottom)
     list->SetBounds(at.X, at.Y, list->GetWidth(), list->GetHeight());
     list->SetItemIndex(2);
     list->SetVisible(true);
-    settle();
     EXPECT_LT(at.Y, edit->ClientToScreen(Point(0, 0)).Y);
     EXPECT_EQ(list->GetSizeGrip()->GetPosition(), sgpTopRight);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    Harness.SaveCapture(list, String(target) + ".list.png");
+    EXPECT_EQ(display.ScreenDifference(list), 0)
+        << "the list is on the screen as drawn";
+    EXPECT_LT(display.ClientToScreen(list, {0, 0}).Y, display.ClientToScreen(edit, {0, 0}).Y)
+        << "above the edit on the screen too";
+    display.SaveScreen(ScreenshotPath());
+    Harness.SaveCapture(list, ScreenshotPath(".list.png"));
 }
 
 } // namespace

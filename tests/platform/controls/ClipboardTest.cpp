@@ -205,6 +205,55 @@ TEST_F(ClipboardTest, GetTextBufTruncatesOnCharacterBoundary)
     EXPECT_EQ(Clipboard()->GetTextBuf(Buffer, 0), 0);
 }
 
+// Another program's text in bytes that are not UTF-8 (Latin-1 or broken
+// text under a UTF-8 type) is refused with a clear error by every way of
+// reading it, as the grid's text import refuses it; it is never read with
+// U+FFFD in place of the bytes. UTF-8 text, a U+FFFD of its own included,
+// reads whole.
+TEST_F(ClipboardTest, TextOfAnotherProgramThatIsNotUtf8IsRefused)
+{
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Text; // nullptr: refused
+    };
+    const TCase Cases[] = {
+        {"stray bytes", QByteArray("ei\xff\xfeght"), nullptr},
+        {"Latin-1 letters", QByteArray("gr\xfc\xdf"), nullptr},
+        {"a cut-off sequence at the end", QByteArray("Tiefe \xc2"), nullptr},
+        {"an encoded surrogate", QByteArray("a\xed\xa0\x80"), nullptr},
+        {"UTF-8", QByteArray("gr\xc3\xbc\xc3\x9f \xef\xbf\xbd"), "gr\xc3\xbc\xc3\x9f \xef\xbf\xbd"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        auto* Mime = new QMimeData;
+        Mime->setData("text/plain", Case.Bytes);
+        QGuiApplication::clipboard()->setMimeData(Mime);
+        ASSERT_TRUE(Clipboard()->HasFormat(CF_TEXT));
+        char Buffer[32];
+        if (!Case.Text) {
+            const auto Refused = [](const auto& Read) {
+                try {
+                    Read();
+                } catch (const Exception& E) {
+                    return E.GetMessage();
+                }
+                return String("read");
+            };
+            EXPECT_EQ(Refused([] { Clipboard()->GetAsText(); }), SClipboardTextNotUtf8);
+            EXPECT_EQ(Refused([] { Clipboard()->GetAsHandle(CF_TEXT); }), SClipboardTextNotUtf8);
+            EXPECT_EQ(Refused([] { Clipboard()->GetAsHandle(CF_UNICODETEXT); }),
+                      SClipboardTextNotUtf8);
+            EXPECT_EQ(Refused([&] { Clipboard()->GetTextBuf(Buffer, sizeof Buffer); }),
+                      SClipboardTextNotUtf8);
+            continue;
+        }
+        EXPECT_EQ(Clipboard()->GetAsText(), Case.Text);
+        std::vector<Byte> Narrow = BlockBytes(Clipboard()->GetAsHandle(CF_TEXT));
+        EXPECT_EQ(std::string(Narrow.begin(), Narrow.end()), std::string(Case.Text) + '\0');
+    }
+}
+
 TEST_F(ClipboardTest, NestedOpenEmptiesOnceAtFirstPlacement)
 {
     Clipboard()->Open();

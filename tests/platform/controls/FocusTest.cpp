@@ -99,11 +99,11 @@ TEST_F(TFocusTest, KeysReachTheFocusedControlAsKeyDownThenCharacter)
 {
     Second->SetFocus();
     Second->Log.clear();
-    Word upKey = 0;
-    Second->OnKeyUp = [&](TObject*, Word& Key, TShiftState) { upKey = Key; };
+    std::vector<Word> upKeys;
+    Second->OnKeyUp = [&](TObject*, Word& Key, TShiftState) { upKeys.push_back(Key); };
     Harness.Key('A', {ssShift});
     EXPECT_EQ(Second->Log, (std::vector<String>{"key 65", "char A"}));
-    EXPECT_EQ(upKey, 'A');
+    EXPECT_EQ(upKeys, (std::vector<Word>{'A', VK_SHIFT})) << "the key, then Shift let go";
     // A key-down handler that zeroes the key ends the key's handling; the
     // character was typed all the same.
     Second->OnKeyDown = [](TObject*, Word& Key, TShiftState) { Key = 0; };

@@ -9,18 +9,14 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <thread>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -220,6 +216,39 @@ TEST_F(HarnessTest, TypingReachesTheFocusedControl)
     EXPECT_EQ(typed, "aB1!中");
 }
 
+// A user lets go of the modifier keys after the key they held them for:
+// held while the key goes down and up, no longer held afterwards (a "find
+// next" read Ctrl as still held and searched backwards).
+TEST_F(HarnessTest, KeysLetGoOfTheirModifiersAfterwards)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TTestHarness&)> Press;
+        Word Key;
+        int Modifier;
+    };
+    const Case cases[] = {
+        {"Ctrl+F", [](TTestHarness& H) { H.Key('F', {ssCtrl}); }, 'F', VK_CONTROL},
+        {"Shift+F3", [](TTestHarness& H) { H.Key(VK_F3, {ssShift}); }, VK_F3, VK_SHIFT},
+        {"Alt+Ctrl+X, Alt", [](TTestHarness& H) { H.Key('X', {ssAlt, ssCtrl}); }, 'X', VK_MENU},
+        {"Alt+Ctrl+X, Ctrl", [](TTestHarness& H) { H.Key('X', {ssAlt, ssCtrl}); }, 'X', VK_CONTROL},
+        {"a typed capital", [](TTestHarness& H) { H.Type("Q"); }, 'Q', VK_SHIFT},
+    };
+    TProbeView* probe = Dialog->Probe;
+    probe->SetFocus();
+    for (const Case& c : cases) {
+        std::vector<bool> held; // at the key's down and up
+        probe->OnKeyDown = [&](TObject*, Word& Key, TShiftState) {
+            if (Key == c.Key)
+                held.push_back(GetKeyState(c.Modifier) < 0);
+        };
+        probe->OnKeyUp = probe->OnKeyDown;
+        c.Press(Harness);
+        EXPECT_EQ(held, (std::vector<bool>{true, true})) << c.Name;
+        EXPECT_GE(GetKeyState(c.Modifier), 0) << c.Name << ": still held";
+    }
+}
+
 TEST_F(HarnessTest, CaptureSavesPng)
 {
     const auto path = std::filesystem::temp_directory_path() / "harness-capture-test.png";
@@ -248,38 +277,24 @@ TEST(HarnessRulesTest, ClockIsRestoredAfterwards)
     EXPECT_EQ(&Clock(), before);
 }
 
-// Shows the dialog in a real window and saves a screenshot of the whole
-// display; runs only where asked for, on a real window system:
-//   STATION_SCREENSHOT=shot.png QT_QPA_PLATFORM=xcb xvfb-run test_controls
-//       --gtest_filter=HarnessScreenshotTest.*
-TEST(HarnessScreenshotTest, DialogInRealWindow)
+// The dialog over its host on a real display, driven by the real pointer
+// and keys (STATION_SCREENSHOT names a file to keep the screen in).
+TEST(HarnessRealDisplayTest, DialogInRealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    // Real windows appear, take the focus and paint when the window system
-    // says so: give it real time, handling Qt's events meanwhile.
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
+    STATION_REQUIRE_REAL_DISPLAY();
     TTestHarness harness;
+    TRealDisplay display(harness);
     auto* host = new TModalHostForm(Application);
-    host->Show();
-    settle();
+    display.ShowForm(host);
     auto* dialog = new TProbeDialog(Application);
-    dialog->Show();
-    settle();
-    harness.Click(dialog->Probe, {40, 30});
+    display.ShowForm(dialog);
+    display.Click(dialog->Probe, {40, 30});
     for (int i = 0; i < 20; ++i)
-        harness.Key(VK_RIGHT);
-    settle();
+        display.Key(VK_RIGHT);
     EXPECT_EQ(dialog->Probe->GetPosition(), 25);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
-    harness.SaveCapture(dialog, String(target) + ".dialog.png");
+    EXPECT_EQ(display.ScreenDifference(dialog), 0) << "the screen shows the dialog as drawn";
+    display.SaveScreen(ScreenshotPath());
+    harness.SaveCapture(dialog, ScreenshotPath(".dialog.png"));
 }
 
 } // namespace

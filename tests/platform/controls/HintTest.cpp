@@ -176,3 +176,30 @@ TEST_F(THintTest, AShownHintLetsThePointerThroughToTheControlBelow)
     EXPECT_EQ(Seen.size(), 2u);
     EXPECT_EQ(Shown(), "Bottom");
 }
+
+// A tip placed under the pointer (a cut cell's whole text over the cell) is
+// the window the window system hands the pointer's events to; it lets them
+// through to the control below, so a move within the control's answer keeps
+// the tip, and a press reaches the control and ends it.
+TEST_F(THintTest, AHintUnderThePointerPassesThePointerToTheControlBelow)
+{
+    Edit = [this](THintInfo& Info, TMessage&) {
+        Info.HintPos = Probe->ClientToScreen({Info.CursorPos.X - 4, Info.CursorPos.Y - 4});
+    };
+    Harness.MouseMove(Probe, {20, 10});
+    Harness.Advance(500);
+    ASSERT_EQ(Shown(), "Probe");
+    THintWindow* hint = ActiveHintWindow();
+    const TPoint over = Probe->ScreenToClient(hint->ClientToScreen({6, 6}));
+    ASSERT_EQ(WindowFromPoint(hint->ClientToScreen({6, 6})), Probe->GetHandle());
+
+    Harness.MouseMove(hint, {6, 6});
+    Harness.Advance(2000);
+    EXPECT_EQ(Shown(), "Probe") << "a move over the tip, inside the control's answer";
+    EXPECT_EQ(Seen.size(), 1u);
+
+    Harness.Click(hint, {6, 6});
+    EXPECT_EQ(Probe->Log, (std::vector<String>{"down " + std::to_string(over.X) + "," +
+                                               std::to_string(over.Y)}));
+    EXPECT_EQ(Shown(), "") << "a press ends the tip";
+}

@@ -94,6 +94,42 @@ TEST_F(ModalTest, CustomControlInDialogWhileHostTimerTicks)
     EXPECT_TRUE(Harness.GetMessageBoxes().empty());
 }
 
+// While a modal form is up the other forms take no input. A click on a
+// control of the host reached it, and so did keys once the host had the
+// focus again (as a window manager gives it on a click on the host): F2 on
+// the host showed its dialog a second time, "Cannot make a visible window
+// modal".
+TEST_F(ModalTest, OtherFormsTakeNoInputWhileAModalFormIsUp)
+{
+    auto* probe = new TProbeView(Host);
+    probe->SetParent(Host);
+    probe->SetBounds(10, 10, 120, 60);
+    Integer clicks = 0;
+    probe->OnClick = [&](TObject*) { ++clicks; };
+    Harness.InModal([&](TCustomForm* dialog) {
+        Harness.Click(probe, {30, 20});
+        EXPECT_EQ(clicks, 0);
+        EXPECT_NE(Harness.Focused(), probe);
+        SetActiveWindow(Host->GetHandle());
+        SetFocus(probe->GetHandle());
+        Harness.Key(VK_RIGHT);
+        Harness.Key(VK_F2);
+        EXPECT_TRUE(probe->KeysDown.empty());
+        EXPECT_EQ(probe->GetPosition(), 0);
+        dialog->SetModalResult(mrOk);
+    });
+    OpenDialog();
+    EXPECT_EQ(Host->Results, std::vector<TModalResult>{mrOk});
+    EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+
+    // Closed, the host takes input again.
+    Harness.Advance(500);
+    Harness.Click(probe, {30, 20});
+    Harness.Key(VK_RIGHT);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(probe->KeysDown, std::vector<Word>{VK_RIGHT});
+}
+
 TEST_F(ModalTest, EveryShowModalRunsOnShowThenOnActivate)
 {
     Harness.InModal([&](TCustomForm*) { Harness.Key(VK_ESCAPE); });

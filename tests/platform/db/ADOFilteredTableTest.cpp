@@ -238,3 +238,105 @@ TEST_F(ADOFilteredTableTest, EditsKeepTheListOfPassingRows)
 }
 
 } // namespace
+
+// K the INTEGER PRIMARY KEY (the rowid), N the same numbers in a plain
+// column, S Null in row 5.
+class ADOFilteredRowIdTableTest : public ADOFilteredTableTest {
+protected:
+    void SetUp() override
+    {
+        FFile = FFolder.File("rowid.db");
+        ADORawExec(FFile, "CREATE TABLE T (K INTEGER PRIMARY KEY, N INTEGER, S TEXT);"
+                          "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                          "WHERE i < 20000) INSERT INTO T SELECT i, i, "
+                          "CASE WHEN i = 5 THEN NULL ELSE 'row ' || i END FROM k;");
+    }
+    // The first and last K and the count of the filtered records.
+    static String Span(TDataSet* table)
+    {
+        table->First();
+        if (table->GetEof())
+            return "#0";
+        const String first = table->FieldByName("K")->GetAsString();
+        table->Last();
+        return first + ".." + table->FieldByName("K")->GetAsString() + " #" +
+               std::to_string(table->GetRecordCount());
+    }
+    static String Filtered(const char* filter, const char* column)
+    {
+        String text = filter;
+        for (std::size_t at = text.find('X'); at != String::npos; at = text.find('X', at + 1))
+            text.replace(at, 1, column);
+        return text;
+    }
+};
+
+TEST_F(ADOFilteredRowIdTableTest, BoundsOnTheRowIdAliasPassTheSameRowsAsOnAPlainColumn)
+{
+    const struct {
+        const char* Filter; // X: K, the alias, and N, a plain column
+        const char* Expected;
+    } cases[] = {
+        {"[X] > 19990", "19991..20000 #10"},
+        {"[X] >= 19990", "19990..20000 #11"},
+        {"[X] < 3", "1..2 #2"},
+        {"[X] <= 3", "1..3 #3"},
+        {"[X] = 777", "777..777 #1"},
+        {"19998 < [X]", "19999..20000 #2"},
+        {"[X] >= 100.5 AND [X] < 103.5", "101..103 #3"},
+        {"[X] > 100.5 AND [X] <= 103.5", "101..103 #3"},
+        {"[X] = 7.5", "#0"},
+        {"[X] <> 1 AND [X] < 3", "2..2 #1"},
+        {"[X] <= 10 OR [X] > 19995", "1..20000 #15"},
+        {"([X] >= 10 AND [X] < 12) OR ([X] > 500 AND [X] <= 501)", "10..501 #3"},
+        {"[S] = NULL OR [X] > 19999", "5..20000 #2"},
+        {"NOT ([X] < 19999)", "19999..20000 #2"},
+        {"[X] >= 19990 AND [S] Like 'row 1999%'", "19990..19999 #10"},
+        {"[X] > 5 AND [X] < 5", "#0"},
+        {"[X] > 20000", "#0"},
+        {"[X] < 1e30", "1..20000 #20000"},
+        {"[X] > 1e30", "#0"},
+        {"[X] >= -1e30 AND [X] < 4", "1..3 #3"},
+        {"[X] <= -1e30 OR [X] = 9", "9..9 #1"},
+        {"[X] > 9223372036854775807", "#0"},
+        {"[X] < -9223372036854775808 OR [X] = 2", "2..2 #1"},
+        {"[X] >= 9223372036854775807 OR [X] < 2", "1..1 #1"},
+        {"[X] > '19998'", "19999..20000 #2"},
+    };
+    TADOTable* table = OpenTable(FFile);
+    for (const auto& c : cases) {
+        for (const char* column : {"K", "N"}) {
+            const String filter = Filtered(c.Filter, column);
+            SCOPED_TRACE(filter);
+            table->SetFiltered(false);
+            table->SetOnFilterRecord({});
+            table->SetFilter(filter);
+            table->SetFiltered(true);
+            EXPECT_TRUE(table->FilterRunsInSqlite());
+            EXPECT_EQ(Span(table), c.Expected);
+            table->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
+            EXPECT_EQ(Span(table), c.Expected) << "tested here";
+        }
+    }
+}
+
+TEST_F(ADOFilteredRowIdTableTest, ARangeOnTheRowIdAliasStepsNoRowBelowIt)
+{
+    TADOTable* table = OpenTable(FFile);
+    TADOConnection* connection = table->GetConnection();
+    Integer steps = 0;
+    sqlite3_progress_handler(
+        connection->GetDatabase()->Handle(), 1,
+        [](void* counter) {
+            ++*static_cast<Integer*>(counter);
+            return 0;
+        },
+        &steps);
+    table->SetFilter("[K] >= 19991");
+    table->SetFiltered(true);
+    EXPECT_EQ(table->FieldByName("K")->GetAsInteger(), 19991);
+    EXPECT_EQ(table->GetRecordCount(), 10);
+    sqlite3_progress_handler(connection->GetDatabase()->Handle(), 0, nullptr, nullptr);
+    // Stepping the 19,990 rows below would take several instructions each.
+    EXPECT_LT(steps, 5000);
+}

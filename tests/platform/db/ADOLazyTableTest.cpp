@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 
@@ -98,8 +100,19 @@ TEST_F(ADOLazyTableTest, TheCountIsTakenInSteps)
     for (Int64 i = 1; i <= rows; ++i)
         if (i != 2 && i != 40000 && i != 65545)
             model.push_back(i);
-    for (const bool inTransaction : {false, true}) {
-        SCOPED_TRACE(inTransaction ? "in a transaction" : "aside");
+    // A WAL file is counted aside, a file in rollback mode (never written by
+    // this program) and a transaction here, a slice a step.
+    const struct {
+        const char* Name;
+        const char* Journal;
+        bool InTransaction;
+    } cases[] = {{"aside", "wal", false},
+                 {"a rollback file", "delete", false},
+                 {"in a transaction", "wal", true}};
+    for (const auto& c : cases) {
+        const bool inTransaction = c.InTransaction;
+        SCOPED_TRACE(c.Name);
+        ADORawExec(FFile, "PRAGMA journal_mode=" + String(c.Journal));
         TSqliteDatabase db(FFile, false, 0);
         TSqliteTable table(db, "T");
         if (inTransaction)
@@ -110,14 +123,56 @@ TEST_F(ADOLazyTableTest, TheCountIsTakenInSteps)
         Integer steps = 1;
         while (!table.ReadRowIdsStep())
             ++steps;
-        if (inTransaction) {
+        if (String(c.Journal) != "wal" || inTransaction) {
             EXPECT_EQ(steps, 1) << "a slice, then the rest";
         }
         ADOExpectRowsMatch(table, model, FFile);
         EXPECT_LT(table.MemoryUsed(), std::size_t(rows) * sizeof(Int64) / 2);
         if (inTransaction)
             db.Exec("COMMIT");
+        EXPECT_EQ(db.GetJournalMode(), c.Journal) << "counting writes nothing";
     }
+}
+
+// Showing a table in a grid changed the file: the count's question for the
+// journal mode was stepped as a write, which switched the file to WAL.
+// Opening, counting, walking, searching and filtering leave every byte as it
+// was, with no -wal or -shm beside it; the first write switches to WAL.
+TEST_F(ADOLazyTableTest, ReadingAndCountingLeaveEveryByteOfTheFile)
+{
+    const auto bytes = [](const String& file) {
+        std::ifstream in(file, std::ios::binary);
+        return String(std::istreambuf_iterator<char>(in), {});
+    };
+    const String before = bytes(FFile);
+    ASSERT_EQ(ADORawColumn(FFile, "PRAGMA journal_mode"), "delete");
+    TADOTable* table = OpenTable();
+    while (!table->CountRecordsStep()) {
+    }
+    EXPECT_EQ(table->GetRecordCount(), LazyRows);
+    for (table->First(); !table->GetEof(); table->MoveBy(97))
+        table->FieldByName("S")->GetAsString();
+    for (int i = 0; i < 300; ++i, table->Prior())
+        N(table);
+    EXPECT_TRUE(table->Locate("S", Variant(String("row 12345")), {}));
+    EXPECT_TRUE(table->Locate("S", Variant(String("row 12346")), {}));
+    table->SetFilter("N > 19990");
+    table->SetFiltered(true);
+    EXPECT_EQ(table->GetRecordCount(), 10);
+    table->SetFiltered(false);
+    table->Refresh();
+    EXPECT_FALSE(std::filesystem::exists(FFile + "-wal")) << "while open";
+    table->GetConnection()->Close();
+    EXPECT_TRUE(bytes(FFile) == before);
+    EXPECT_FALSE(std::filesystem::exists(FFile + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(FFile + "-shm"));
+    EXPECT_EQ(ADORawColumn(FFile, "PRAGMA journal_mode"), "delete");
+
+    table->Open();
+    table->Edit();
+    table->FieldByName("S")->SetAsString("written");
+    table->Post();
+    EXPECT_EQ(ADORawColumn(FFile, "PRAGMA journal_mode"), "wal");
 }
 
 // A walk that reads one field reads only its column from the next block on;

@@ -138,3 +138,50 @@ TEST_F(ADOLocateTest, AColumnTooLargeToHoldIsSearchedInTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// SQLite's instructions run by `work`, through the table's connection.
+template <typename TWork>
+Integer SqliteInstructions(TADOConnection* connection, TWork work)
+{
+    Integer counted = 0;
+    sqlite3_progress_handler(
+        connection->GetDatabase()->Handle(), 1,
+        [](void* counter) {
+            ++*static_cast<Integer*>(counter);
+            return 0;
+        },
+        &counted);
+    work();
+    sqlite3_progress_handler(connection->GetDatabase()->Handle(), 0, nullptr, nullptr);
+    return counted;
+}
+
+} // namespace
+
+TEST_F(ADOLocateTest, NoSearchWaitsForTheWholeColumnToBeHeld)
+{
+    ADORawExec(FFile, "DELETE FROM L;"
+                      "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 50000)"
+                      " INSERT INTO L SELECT i, printf('name-%06d', i) FROM k;");
+    TADOTable* table = Open();
+    const auto locate = [table](const char* name) {
+        return table->Locate("NAME", Variant(String(name)), {loCaseInsensitive, loPartialKey})
+                   ? table->GetRecNo()
+                   : 0;
+    };
+    Integer found = 0;
+    const Integer walk = SqliteInstructions(FConnection, [&] { found = locate("name-050000"); });
+    EXPECT_EQ(found, 50000);
+    // Searches near the front, then across what is held so far and the rest.
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const Integer front = SqliteInstructions(FConnection, [&] { found = locate("name-000002"); });
+        EXPECT_EQ(found, 2);
+        EXPECT_LT(front, walk / 3) << "a slice of the column at a time";
+        EXPECT_EQ(locate("name-0499"), 49900);
+        EXPECT_EQ(locate("NAME-02"), 20000);
+        EXPECT_EQ(locate("name-1"), 0);
+    }
+}

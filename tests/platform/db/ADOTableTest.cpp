@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -466,6 +467,108 @@ TEST_F(ADOTableTest, ColumnTypesMapAndValuesRoundTrip)
     EXPECT_TRUE(table->FieldByName("Raw")->GetIsNull());
 }
 
+// A TEXT column without a declared size was a field of 255 characters, and
+// a longer text was cut on Post with no error. Now it holds any length, read
+// and written whole, and still shows as wide as it did.
+TEST_F(ADOTableTest, LongTextsInAnUnsizedTextColumnAreStoredWhole)
+{
+    ADORawExec(FFile, "CREATE TABLE Notes (Id INTEGER PRIMARY KEY, S TEXT, Untyped)");
+    TADOTable* table = MakeTable(FConnection, u"Notes");
+    table->Open();
+    for (const char* name : {"S", "Untyped"}) {
+        TField* field = table->FieldByName(name);
+        EXPECT_EQ(field->GetDataType(), ftWideString) << name;
+        EXPECT_EQ(field->GetSize(), 0) << name << ": no limit";
+        EXPECT_EQ(field->GetDisplayWidth(), 255) << name;
+    }
+    // Characters, not bytes: the last one takes two bytes.
+    const auto text = [](std::size_t characters) {
+        String value;
+        value.reserve(characters + 1);
+        for (std::size_t i = 0; i + 1 < characters; ++i)
+            value += static_cast<char>('a' + i % 26);
+        return value + "é";
+    };
+    const std::size_t lengths[] = {300, 40000, 50u << 20};
+    for (const std::size_t length : lengths) {
+        SCOPED_TRACE(length);
+        table->Append();
+        table->FieldByName("S")->SetAsString(text(length));
+        table->FieldByName("Untyped")->SetAsString(text(length / 2));
+        table->Post();
+        const String id = table->FieldByName("Id")->GetAsString();
+        EXPECT_EQ(Column("SELECT length(S) || ',' || length(Untyped) FROM Notes WHERE Id = " + id),
+                  std::to_string(length) + "," + std::to_string(length / 2));
+    }
+    table->Close();
+    table->Open();
+    for (const std::size_t length : lengths) {
+        SCOPED_TRACE(length);
+        EXPECT_TRUE(table->FieldByName("S")->GetAsString() == text(length));
+        EXPECT_TRUE(table->FieldByName("Untyped")->GetAsString() == text(length / 2));
+        table->Next();
+    }
+}
+
+// A text longer than its column's declared size is refused, naming the
+// field and the size, and nothing reaches the file; a declared size above
+// what a string field of its own can hold (8,192) opens and counts as well.
+TEST_F(ADOTableTest, ATextLongerThanItsDeclaredSizeIsRefusedByName)
+{
+    ADORawExec(FFile, "CREATE TABLE Sized (Id INTEGER PRIMARY KEY, S VARCHAR(20), "
+                      "W NVARCHAR(8193), H NVARCHAR(100000));"
+                      "INSERT INTO Sized (S) VALUES ('kept')");
+    TADOTable* table = MakeTable(FConnection, u"Sized");
+    table->Open();
+    EXPECT_EQ(table->FieldByName("S")->GetSize(), 20);
+    const auto repeated = [](const char* piece, Integer times) {
+        String value;
+        for (Integer i = 0; i < times; ++i)
+            value += piece;
+        return value;
+    };
+    const struct {
+        const char* Field;
+        Integer Size;
+        const char* Piece; // the text is Size of these, then one more
+    } cases[] = {{"S", 20, "x"}, {"S", 20, "é"}, {"W", 8193, "y"}, {"H", 100000, "z"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(String(c.Field) + " of " + c.Piece);
+        const String fits = repeated(c.Piece, c.Size);
+        const String longer = fits + c.Piece;
+        const String message = "Field '" + String(c.Field) + "' holds at most " +
+                               std::to_string(c.Size) + " characters, the text has " +
+                               std::to_string(c.Size + 1);
+        const String rows = Column("SELECT count(*) FROM Sized");
+        table->Append();
+        try {
+            table->FieldByName(c.Field)->SetAsString(longer);
+            ADD_FAILURE() << "no error";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.GetMessage(), message);
+        }
+        EXPECT_TRUE(table->FieldByName(c.Field)->GetIsNull());
+        table->Cancel();
+        EXPECT_EQ(Column("SELECT count(*) FROM Sized"), rows) << "nothing posted";
+
+        table->First();
+        table->Edit();
+        EXPECT_THROW(table->FieldByName(c.Field)->SetAsString(longer), EDatabaseError);
+        table->Post();
+        EXPECT_EQ(Column("SELECT ifnull(length(" + String(c.Field) + "), 'NULL') || ',' || S "
+                         "FROM Sized WHERE Id = 1"),
+                  String(c.Field) == "S" ? "4,kept" : "NULL,kept");
+
+        table->Append();
+        table->FieldByName(c.Field)->SetAsString(fits);
+        table->Post();
+        EXPECT_EQ(Column("SELECT length(" + String(c.Field) + ") FROM Sized ORDER BY Id DESC "
+                         "LIMIT 1"),
+                  std::to_string(c.Size));
+        EXPECT_TRUE(table->FieldByName(c.Field)->GetAsString() == fits);
+    }
+}
+
 TEST_F(ADOTableTest, TextInAnIntegerColumnRaisesAClearError)
 {
     ADORawExec(FFile, "INSERT INTO DataTab (SN) VALUES ('abc')");
@@ -550,6 +653,74 @@ TEST_F(ADOTableTest, AColumnDroppedByAnotherConnectionLeavesTheOthersTheirValues
     EXPECT_THROW(table->Post(), EDatabaseError);
     table->Cancel();
     EXPECT_EQ(Column("SELECT A || ':' || C FROM Three ORDER BY A"), "1:one|2:deux");
+}
+
+// A column dropped by another program while a walk reads it (as a grid
+// showing it does): the reads that named it raised "no such column" from
+// Refresh, First and MoveBy on. Every read falls back as the block read did:
+// the gone column reads Null, the others keep their values.
+TEST_F(ADOTableTest, AColumnDroppedUnderAWalkThatReadsItNeverRaises)
+{
+    constexpr Integer rows = 1000;
+    ADORawExec(FFile, "CREATE TABLE Made (SN INTEGER, Made DATETIME, Note TEXT, C1 REAL, C2 REAL);"
+                      "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " +
+                          std::to_string(rows) +
+                          ") INSERT INTO Made SELECT i, '2024-03-05 10:00:00', 'n' || i, i, "
+                          "2 * i FROM k");
+    TADOTable* table = MakeTable(FConnection, u"Made");
+    table->Open();
+    TField* note = table->FieldByName("Note");
+    TField* c1 = table->FieldByName("C1");
+    TField* c2 = table->FieldByName("C2");
+    // Long enough for the blocks of a few columns, read as runs.
+    for (Integer i = 1; i <= 600; ++i, table->Next())
+        ASSERT_EQ(note->GetAsString() + c1->GetAsString(), "n" + std::to_string(i) + std::to_string(i));
+    ADORawExec(FFile, "ALTER TABLE Made DROP COLUMN Note");
+
+    const auto expectRow = [&](Integer sn) {
+        EXPECT_EQ(table->FieldByName("SN")->GetAsInteger(), sn);
+        EXPECT_TRUE(note->GetIsNull()) << sn;
+        EXPECT_EQ(note->GetDisplayText(), "") << sn;
+        EXPECT_EQ(c1->GetAsInteger(), sn);
+        EXPECT_EQ(c2->GetAsInteger(), 2 * sn);
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Move;
+        Integer SN; // the row it ends on
+    } moves[] = {
+        {"a walk on past the rows read", [&] { table->MoveBy(350); }, 951},
+        {"Refresh", [&] { table->Refresh(); }, 951},
+        {"First", [&] { table->First(); }, 1},
+        {"MoveBy", [&] { table->MoveBy(300); }, 301},
+        {"RecNo", [&] { table->SetRecNo(rows - 5); }, rows - 5},
+        {"Last", [&] { table->Last(); }, rows},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.Name);
+        EXPECT_NO_THROW(move.Move());
+        expectRow(move.SN);
+    }
+    // A walk over every record reading a few columns, as a sum footer's.
+    double sum = 0;
+    Integer notes = 0;
+    table->DisableControls();
+    EXPECT_NO_THROW({
+        for (table->First(); !table->GetEof(); table->Next()) {
+            sum += c1->GetAsFloat() + c2->GetAsFloat();
+            notes += note->GetIsNull() ? 0 : 1;
+        }
+    });
+    table->EnableControls();
+    EXPECT_EQ(sum, 3.0 * rows * (rows + 1) / 2);
+    EXPECT_EQ(notes, 0);
+    EXPECT_EQ(table->GetRecordCount(), rows);
+    // Searches: in the gone column nothing is found, in the others as before.
+    for (int search = 0; search < 2; ++search) {
+        EXPECT_FALSE(table->Locate("Note", Variant(String("n7")), {}));
+        EXPECT_TRUE(table->Locate("SN", Variant(77), {}));
+        EXPECT_EQ(c2->GetAsInteger(), 154);
+    }
 }
 
 TEST_F(ADOTableTest, FilterAppliesToTheTable)

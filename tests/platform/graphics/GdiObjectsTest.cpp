@@ -3,11 +3,13 @@
 
 #include "GdiTestSupport.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -201,6 +203,11 @@ public:
     {
         Released = Drawn;
     }
+    std::vector<QRect> Shown;
+    void ShowSurfaceDrawing(HWND, const TWindowSurface&, const QRect& Drawn) override
+    {
+        Shown.push_back(Drawn);
+    }
     void SetWindowRegion(HWND, const QRegion* Region, bool) override
     {
         Shape = Region ? *Region : QRegion();
@@ -233,6 +240,35 @@ TEST(GdiObjects, WindowDCsDrawOnTheSuppliedSurface)
     HRGN back = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(GetWindowRgn(window, back), COMPLEXREGION);
     DeleteObject(back);
+    SetWindowSurfaceProvider(nullptr);
+}
+
+// A window DC held between paints hands what it drew to the window when
+// the event loop turns: the bounds of all its drawing since the last turn,
+// once; a DC released before that is shown by its release alone.
+TEST(GdiObjects, HeldWindowDCsShowTheirDrawingAtTheNextLoopTurn)
+{
+    TFakeWindows windows;
+    SetWindowSurfaceProvider(&windows);
+    const HWND window = reinterpret_cast<HWND>(0x1000);
+    HDC held = GetDC(window);
+    ASSERT_NE(held, nullptr);
+    PatBlt(held, 1, 1, 2, 2, BLACKNESS);
+    SetROP2(held, R2_XORPEN);
+    MoveToEx(held, 4, 6, nullptr);
+    LineTo(held, 9, 6);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windows.Shown, (std::vector<QRect>{QRect(1, 1, 8, 6)}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windows.Shown.size(), 1u) << "nothing drawn since";
+
+    HDC brief = GetDC(window);
+    PatBlt(brief, 0, 0, 3, 3, WHITENESS);
+    EXPECT_EQ(ReleaseDC(window, brief), 1);
+    EXPECT_EQ(windows.Released, QRect(0, 0, 3, 3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windows.Shown.size(), 1u) << "shown when released";
+    EXPECT_EQ(ReleaseDC(window, held), 1);
     SetWindowSurfaceProvider(nullptr);
 }
 

@@ -169,6 +169,32 @@ TEST(GdiPrimitives, PolygonExcludesRightAndBottomEdges)
     EXPECT_EQ(dc.Count(BlackPixel), 100);
 }
 
+// Edges across the rows all on one upright line (a chart area's piece
+// between two points of one pixel column): nothing inside under either fill
+// mode, while one pixel wider the figure fills its column.
+TEST(GdiPrimitives, PolygonWithoutWidthFillsNothing)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<POINT> Points;
+        int Filled;
+    };
+    const TCase cases[] = {
+        {"upright piece", {{5, 2}, {5, 9}, {5, 15}, {5, 15}}, 0},
+        {"upright with a level spike", {{5, 2}, {5, 10}, {9, 10}, {5, 10}}, 0},
+        {"one pixel wide", {{5, 2}, {6, 4}, {6, 15}, {5, 15}}, 12},
+    };
+    for (const TCase& c : cases)
+        for (int mode : {ALTERNATE, WINDING}) {
+            TBitmapDC dc(20, 20);
+            SelectObject(dc, GetStockObject(NULL_PEN));
+            SelectObject(dc, GetStockObject(BLACK_BRUSH));
+            SetPolyFillMode(dc, mode);
+            Polygon(dc, c.Points.data(), int(c.Points.size()));
+            EXPECT_EQ(dc.Count(BlackPixel), c.Filled) << c.Name << " " << mode;
+        }
+}
+
 TEST(GdiPrimitives, WidePenIsCentredOnTheOutline)
 {
     TBitmapDC dc(30, 30);

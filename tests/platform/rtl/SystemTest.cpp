@@ -38,3 +38,18 @@ TEST(ExceptionTest, AssertionCarriesUnitAndLine)
         EXPECT_STREQ(e.ClassName(), "EAssertionFailed");
     }
 }
+
+// The message names the unit from the project's root, not where the build
+// machine kept the sources (an absolute path in unity builds, a path up from
+// the build directory otherwise).
+TEST(ExceptionTest, AssertionNamesItsUnitFromTheProjectRoot)
+{
+    const Integer line = __LINE__ + 2;
+    try {
+        Assert(false, "Wrong axis");
+        FAIL();
+    } catch (const EAssertionFailed& e) {
+        EXPECT_EQ(e.GetMessage(), "Wrong axis (tests/platform/rtl/SystemTest.cpp, line " +
+                                      std::to_string(line) + ")");
+    }
+}

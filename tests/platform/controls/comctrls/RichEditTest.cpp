@@ -1,11 +1,8 @@
 // The rich edit control: formats through the control and back through rich
 // text, lines, selection, search and replace, notifications, streams and
 // their failures, the form description, rendering ranges onto the printer's
-// PDF, and the control shown, typed into and pictured. On a window system
-// with STATION_SCREENSHOT set, the control is shown in a real window and
-// the screen saved there:
-//   xvfb-run -a env QT_QPA_PLATFORM=xcb STATION_SCREENSHOT=shot.png
-//       ./test_comctrls --gtest_filter=TRichEditScreenshotTest.*
+// PDF, and the control shown, typed into and pictured, also on the real
+// display.
 
 #include "ComCtrlsTestSupport.h"
 
@@ -17,20 +14,14 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 #include <QTemporaryDir>
 
-#include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -507,31 +498,27 @@ TEST_F(TRichEditTest, ShownItTypesSelectsCopiesAndPaints)
     EXPECT_GT(blue, 10);
 }
 
-TEST(TRichEditScreenshotTest, InRealWindow)
+// On a real display: clicked into by the real pointer, a character
+// committed as by an input method, a selection (STATION_SCREENSHOT names a
+// file to keep the screen in).
+TEST(TRichEditRealDisplayTest, InRealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
+    STATION_REQUIRE_REAL_DISPLAY();
     TTestHarness harness;
+    TRealDisplay display(harness);
     auto host = std::make_unique<TComHost>();
     auto* edit = new TRichEdit(host.get());
     edit->SetBoundsRect(TRect(10, 10, 390, 290));
     edit->SetParent(host.get());
     FillFormattedText(*edit);
-    host->SetVisible(true);
-    settle();
-    harness.Click(edit, {6, 6});
+    display.ShowTopLevel(host.get());
+    display.Click(edit, {6, 6});
+    EXPECT_EQ(harness.Focused(), edit);
     harness.Type("探");
     Select(*edit, 30, 7);
-    settle();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    EXPECT_EQ(display.ScreenDifference(host.get()), 0)
+        << "the screen shows the edit as drawn";
+    display.SaveScreen(ScreenshotPath());
     host.reset();
     harness.ProcessMessages();
 }

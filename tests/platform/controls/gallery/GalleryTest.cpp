@@ -1,12 +1,7 @@
 // One form with one of each standard control, loaded from its description:
 // every control reads its properties back, the form paints, and a picture of
-// it is saved beside the test (gallery.png) to be looked at. On a window
-// system with STATION_SCREENSHOT set, the form is also shown for real and the
-// screen saved there.
-//
-//   xvfb-run -a env QT_QPA_PLATFORM=xcb STATION_SCREENSHOT=shot.png
-//       ./test_gallery --gtest_filter=ControlGalleryScreenshotTest.*
-//   (one command line)
+// it is saved beside the test (gallery.png) to be looked at. The form is also
+// shown on the real display.
 
 #include "platform/controls/Buttons.h"
 #include "platform/controls/ComCtrls.h"
@@ -19,17 +14,9 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -192,27 +179,24 @@ TEST(ControlGalleryTest, EveryControlLoadsFromTheDescriptionAndPaints)
     harness.ProcessMessages();
 }
 
-TEST(ControlGalleryScreenshotTest, FormInRealWindow)
+// The form on a real display, typed into with the real keyboard
+// (STATION_SCREENSHOT names a file to keep the screen in).
+TEST(ControlGalleryRealDisplayTest, FormInRealWindow)
 {
-    const char* target = std::getenv("STATION_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "set STATION_SCREENSHOT and run on a window system";
-    const auto settle = [] {
-        for (int i = 0; i < 25; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
+    STATION_REQUIRE_REAL_DISPLAY();
     TTestHarness harness;
+    TRealDisplay display(harness);
     auto* form = new TGalleryForm(Application);
     DrawProbeImage(form->Image1);
-    form->Show();
-    settle();
-    harness.Click(form->Edit1, {10, 8});
-    harness.Type("!");
-    settle();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    ASSERT_TRUE(shot.save(QString::fromUtf8(target)));
+    display.ShowForm(form);
+    const String before = form->Edit1->GetText();
+    display.Click(form->Edit1, {10, 8});
+    display.Type("!");
+    EXPECT_NE(form->Edit1->GetText(), before);
+    EXPECT_NE(form->Edit1->GetText().find('!'), String::npos);
+    EXPECT_EQ(display.ScreenDifference(form), 0)
+        << "the screen shows the form as drawn";
+    display.SaveScreen(ScreenshotPath());
     form->Release();
     harness.ProcessMessages();
 }

@@ -1,0 +1,794 @@
+// The real display, the framework's side: input sent through our own X
+// connection (RealDisplayServer.h) and waited for in Qt's event queue, and
+// pictures of controls read back from the server.
+//
+// Waiting for input. The server turns a fake input request into events at
+// once, in request order, so a client message sent right after the input
+// reaches Qt's connection behind the events the input made. Qt handles its
+// X events in order; when a native event filter sees the marker, every
+// event before it has been turned into Qt's window-system events, which the
+// next rounds of the event loop deliver.
+
+#include "tests/platform/controls/harness/RealDisplay.h"
+
+#include "platform/controls/Application.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/TestHarness.h"
+#include "platform/controls/WinControl.h"
+#include "platform/controls/WinUser.h"
+#include "platform/controls/WindowHandle_p.h"
+#include "platform/graphics/DeviceContext_p.h"
+#include "platform/rtl/Clock.h"
+#include "tests/platform/controls/harness/RealDisplayServer.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <QWindow>
+
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <thread>
+
+namespace {
+
+// Opens our connection once Qt runs; the reason when there is none.
+bool Connect(String& Reason)
+{
+    if (!QGuiApplication::instance()) {
+        Reason = "no GUI application object";
+        return false;
+    }
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        if (!RealDisplayX::ServerFailure().empty())
+            Reason = "no real display: " + RealDisplayX::ServerFailure();
+        else if (!RealDisplayX::ServerWanted())
+            Reason = "no real display: the test runs on an X server of its own under CTest "
+                     "(label real-display) or with STATION_REAL_DISPLAY=1";
+        else
+            Reason = "no real display: Qt runs on the " +
+                     QGuiApplication::platformName().toStdString() + " platform";
+        return false;
+    }
+    return RealDisplayX::Open(Reason);
+}
+
+void RequireConnection()
+{
+    String reason;
+    if (!Connect(reason))
+        throw ETestHarnessError(reason);
+}
+
+} // namespace
+
+bool RealDisplayAvailable()
+{
+    String reason;
+    return Connect(reason);
+}
+
+String RealDisplayUnavailableReason()
+{
+    String reason;
+    Connect(reason);
+    return reason;
+}
+
+String ScreenshotPath(const String& Suffix)
+{
+    if (const char* target = std::getenv("STATION_SCREENSHOT"); target && *target)
+        return target + Suffix;
+    String name = "screenshot";
+    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        name = String(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return ::testing::TempDir() + name + (Suffix.empty() ? ".png" : Suffix);
+}
+
+// ---- Keys and targets ------------------------------------------------------------------------
+
+namespace {
+
+using TKeySym = unsigned long;
+
+// Where a control's point lies: the window that receives it and the point
+// in that window's client area (a graphic control's parent's).
+struct TTarget {
+    HWND Window = nullptr;
+    TPoint Client;
+};
+
+TTarget LocateTarget(TControl* Control, TPoint Pos)
+{
+    if (!Control)
+        throw ETestHarnessError("no control for the real display");
+    TControl* control = Control;
+    TPoint p = Pos;
+    while (!dynamic_cast<TWinControl*>(control)) {
+        p = TPoint{p.X + control->GetLeft(), p.Y + control->GetTop()};
+        control = control->GetParent();
+        if (!control)
+            throw ETestHarnessError(String("control ") + Control->GetName() + " has no window");
+    }
+    return {static_cast<TWinControl*>(control)->GetHandle(), p};
+}
+
+QWidget* WidgetOfTarget(TControl* Control, HWND Window)
+{
+    QWidget* widget = WidgetOfWindow(Window);
+    if (!widget)
+        throw ETestHarnessError(String("control ") + Control->GetName() + " has no widget");
+    return widget;
+}
+
+unsigned XButton(TMouseButton Button)
+{
+    switch (Button) {
+    case mbRight:
+        return 3;
+    case mbMiddle:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+// The key sym a virtual key has on a US keyboard.
+TKeySym KeySymOf(Word Key)
+{
+    if (Key >= 'A' && Key <= 'Z')
+        return XK_a + (Key - 'A');
+    if (Key >= '0' && Key <= '9')
+        return XK_0 + (Key - '0');
+    if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9)
+        return XK_KP_0 + (Key - VK_NUMPAD0);
+    if (Key >= VK_F1 && Key < VK_F1 + 24)
+        return XK_F1 + (Key - VK_F1);
+    struct TEntry {
+        Word Vk;
+        TKeySym Sym;
+    };
+    static const TEntry table[] = {
+        {VK_BACK, XK_BackSpace},     {VK_TAB, XK_Tab},
+        {VK_RETURN, XK_Return},      {VK_ESCAPE, XK_Escape},
+        {VK_SPACE, XK_space},        {VK_SHIFT, XK_Shift_L},
+        {VK_CONTROL, XK_Control_L},  {VK_MENU, XK_Alt_L},
+        {VK_LSHIFT, XK_Shift_L},     {VK_RSHIFT, XK_Shift_R},
+        {VK_LCONTROL, XK_Control_L}, {VK_RCONTROL, XK_Control_R},
+        {VK_LMENU, XK_Alt_L},        {VK_RMENU, XK_Alt_R},
+        {VK_PAUSE, XK_Pause},        {VK_CAPITAL, XK_Caps_Lock},
+        {VK_PRIOR, XK_Prior},        {VK_NEXT, XK_Next},
+        {VK_END, XK_End},            {VK_HOME, XK_Home},
+        {VK_LEFT, XK_Left},          {VK_UP, XK_Up},
+        {VK_RIGHT, XK_Right},        {VK_DOWN, XK_Down},
+        {VK_INSERT, XK_Insert},      {VK_DELETE, XK_Delete},
+        {VK_APPS, XK_Menu},          {VK_MULTIPLY, XK_KP_Multiply},
+        {VK_ADD, XK_KP_Add},         {VK_SUBTRACT, XK_KP_Subtract},
+        {VK_DECIMAL, XK_KP_Decimal}, {VK_DIVIDE, XK_KP_Divide},
+        {VK_OEM_1, XK_semicolon},    {VK_OEM_PLUS, XK_equal},
+        {VK_OEM_COMMA, XK_comma},    {VK_OEM_MINUS, XK_minus},
+        {VK_OEM_PERIOD, XK_period},  {VK_OEM_2, XK_slash},
+        {VK_OEM_3, XK_grave},        {VK_OEM_4, XK_bracketleft},
+        {VK_OEM_5, XK_backslash},    {VK_OEM_6, XK_bracketright},
+        {VK_OEM_7, XK_apostrophe},
+    };
+    for (const TEntry& e : table)
+        if (e.Vk == Key)
+            return e.Sym;
+    throw ETestHarnessError("no key on the real keyboard for virtual key " + std::to_string(Key));
+}
+
+// The key sym a typed ASCII character comes from.
+TKeySym KeySymOfCharacter(unsigned char Ch)
+{
+    switch (Ch) {
+    case '\r':
+    case '\n':
+        return XK_Return;
+    case '\t':
+        return XK_Tab;
+    case '\b':
+        return XK_BackSpace;
+    case 0x1B:
+        return XK_Escape;
+    default:
+        // Latin-1 key syms are the characters' codes.
+        if (Ch >= 0x20 && Ch < 0x7F)
+            return Ch;
+        throw ETestHarnessError("the real keyboard types ASCII only, not byte " +
+                                std::to_string(Ch));
+    }
+}
+
+RealDisplayX::TStroke StrokeOf(TKeySym Sym)
+{
+    const RealDisplayX::TStroke stroke = RealDisplayX::StrokeOf(Sym);
+    if (stroke.Code == 0)
+        throw ETestHarnessError("the X server's keyboard has no key for " +
+                                RealDisplayX::SymName(Sym));
+    return stroke;
+}
+
+std::vector<TKeySym> ModifierSyms(TShiftState Shift)
+{
+    std::vector<TKeySym> syms;
+    if (Shift.Contains(ssCtrl))
+        syms.push_back(XK_Control_L);
+    if (Shift.Contains(ssAlt))
+        syms.push_back(XK_Alt_L);
+    if (Shift.Contains(ssShift))
+        syms.push_back(XK_Shift_L);
+    return syms;
+}
+
+std::unique_ptr<TBitmap> BitmapOf(const QImage& Image)
+{
+    auto bitmap = std::make_unique<TBitmap>();
+    if (!Image.isNull())
+        bitmap->SetHandle(CreateBitmapFromImage(Image));
+    return bitmap;
+}
+
+// Sees the markers come through Qt's X event queue.
+class TMarkFilter final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override
+    {
+        if (Type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(Message);
+        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (message->type != Atom || message->window != Window)
+            return false;
+        Seen = std::max<UInt64>(Seen, message->data.data32[0]);
+        return true;
+    }
+
+    xcb_atom_t Atom = 0;
+    xcb_window_t Window = 0;
+    UInt64 Seen = 0;
+};
+
+// How long the program may take to see input or map a window on a loaded
+// machine before the test gives up.
+constexpr auto InputTimeout = std::chrono::seconds(20);
+constexpr UInt64 MapTimeoutMs = 20000;
+
+} // namespace
+
+// ---- The state of a TRealDisplay -------------------------------------------------------------
+
+struct TRealDisplay::TState {
+    TTestHarness* Harness = nullptr;
+    std::unique_ptr<QWindow> MarkWindow;
+    TMarkFilter Filter;
+    UInt64 MarksSent = 0;
+    std::chrono::steady_clock::time_point Last = std::chrono::steady_clock::now();
+    std::set<unsigned> HeldButtons;
+    std::set<unsigned> HeldKeys;
+
+    explicit TState(TTestHarness* AHarness) : Harness(AHarness)
+    {
+        RequireConnection();
+        MarkWindow = std::make_unique<QWindow>();
+        MarkWindow->create();
+        Filter.Atom = RealDisplayX::MarkAtom();
+        Filter.Window = static_cast<xcb_window_t>(MarkWindow->winId());
+        QCoreApplication::instance()->installNativeEventFilter(&Filter);
+    }
+
+    ~TState()
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(&Filter);
+    }
+
+    // ---- Time -------------------------------------------------------------------------
+    // One round: the harness's clock catches up with the real time, or the
+    // machine's loop handles what waits.
+    void Round()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - Last);
+        if (Harness) {
+            Last += elapsed; // the part of a millisecond left counts next time
+            Harness->Advance(static_cast<UInt64>(elapsed.count()));
+        } else {
+            Last = now;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            Application->ProcessMessages();
+        }
+    }
+
+    static void Rest() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
+
+    // ---- Input ------------------------------------------------------------------------
+    // Returns when Qt has handled the X events of every request sent so far
+    // and the program has run what they caused.
+    void Delivered()
+    {
+        const UInt64 mark = ++MarksSent;
+        RealDisplayX::SendMark(Filter.Window, static_cast<std::uint32_t>(mark));
+        const auto end = std::chrono::steady_clock::now() + InputTimeout;
+        while (Filter.Seen < mark) {
+            if (std::chrono::steady_clock::now() > end)
+                throw ETestHarnessError("the X server's input did not come through Qt");
+            Round();
+            // The harness delivers nothing while the loop around a test's
+            // script is done (input that closed a modal form): the rest of
+            // the input comes through Qt all the same.
+            if (Filter.Seen < mark)
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (Filter.Seen < mark)
+                Rest();
+        }
+        // The marker's round turned the events into Qt's own; these deliver
+        // them and run the messages they posted.
+        Round();
+        Round();
+    }
+
+    void FakeKey(unsigned Code, bool Down)
+    {
+        RealDisplayX::Key(Code, Down);
+        if (Down)
+            HeldKeys.insert(Code);
+        else
+            HeldKeys.erase(Code);
+    }
+
+    void FakeButton(unsigned Button, bool Down)
+    {
+        RealDisplayX::Button(Button, Down);
+        if (Down)
+            HeldButtons.insert(Button);
+        else
+            HeldButtons.erase(Button);
+    }
+
+    void Modifiers(TShiftState Shift, bool Down)
+    {
+        std::vector<TKeySym> syms = ModifierSyms(Shift);
+        if (!Down)
+            std::reverse(syms.begin(), syms.end());
+        for (TKeySym sym : syms)
+            FakeKey(StrokeOf(sym).Code, Down);
+    }
+
+    // ---- Geometry ---------------------------------------------------------------------
+    // The screen point of a widget's point, as the server has the windows.
+    TPoint WidgetToScreen(QWidget* Widget, QPoint Pos)
+    {
+        QWidget* top = Widget->window();
+        const QPoint inTop = Widget->mapTo(top, Pos);
+        int x = 0, y = 0;
+        if (top->isVisible() && top->testAttribute(Qt::WA_WState_Created) &&
+            RealDisplayX::ToRoot(static_cast<std::uint32_t>(top->winId()), inTop.x(), inTop.y(), x,
+                                 y))
+            return TPoint{x, y};
+        const QPoint global = top->mapToGlobal(inTop);
+        return TPoint{global.x(), global.y()};
+    }
+
+    TPoint ClientToScreen(TControl* Control, TPoint Pos)
+    {
+        const TTarget target = LocateTarget(Control, Pos);
+        return WidgetToScreen(WidgetOfTarget(Control, target.Window),
+                              ClientToWidgetPoint(target.Window, target.Client));
+    }
+
+    // The control's client area, or its whole window (what Capture covers).
+    TRect ScreenRect(TControl* Control, bool WholeWindow)
+    {
+        auto* win = dynamic_cast<TWinControl*>(Control);
+        if (win && WholeWindow) {
+            QWidget* widget = WidgetOfTarget(Control, win->GetHandle());
+            const TPoint origin = WidgetToScreen(widget, QPoint(0, 0));
+            return TRect{origin.X, origin.Y, origin.X + widget->width(),
+                         origin.Y + widget->height()};
+        }
+        const TPoint origin = ClientToScreen(Control, TPoint{0, 0});
+        const Integer width = win ? win->GetClientWidth() : Control->GetWidth();
+        const Integer height = win ? win->GetClientHeight() : Control->GetHeight();
+        return TRect{origin.X, origin.Y, origin.X + width, origin.Y + height};
+    }
+
+    // ---- Pictures ---------------------------------------------------------------------
+    QImage GrabImage(TRect Rect)
+    {
+        // Qt's drawing requests reach the server before ours reads it.
+        QGuiApplication::sync();
+        const int left = std::max(Rect.Left, 0);
+        const int top = std::max(Rect.Top, 0);
+        const int right = std::min(Rect.Right, RealDisplayX::ScreenWidth());
+        const int bottom = std::min(Rect.Bottom, RealDisplayX::ScreenHeight());
+        if (right <= left || bottom <= top)
+            return QImage();
+        std::vector<std::uint32_t> pixels;
+        if (!RealDisplayX::GetImage(left, top, right - left, bottom - top, pixels))
+            throw ETestHarnessError("the X server gave no picture of the screen");
+        QImage image(right - left, bottom - top, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(image.scanLine(y), pixels.data() + static_cast<std::size_t>(y) * image.width(),
+                        static_cast<std::size_t>(image.width()) * 4);
+        return image;
+    }
+
+    // What a window painted, its child windows over it, each clipped to its
+    // window region as the screen clips it.
+    static QImage Composed(HWND Window)
+    {
+        PaintPending(Window);
+        if (!IsLiveWindow(Window))
+            return QImage();
+        Window->EnsureBacking();
+        QImage image = Window->Backing.convertToFormat(QImage::Format_RGB32);
+        if (image.isNull())
+            return image;
+        QPainter painter(&image);
+        painter.setClipRect(QRect(Window->ClientToWidget(),
+                                  QSize(Window->ClientRect.Width(), Window->ClientRect.Height())));
+        for (HWND child : std::vector<HWND>(Window->Children)) {
+            if (!IsLiveWindow(child) || !child->IsVisibleFlag())
+                continue;
+            const QImage childImage = Composed(child);
+            const QPoint at =
+                QPoint(child->WindowRect.Left, child->WindowRect.Top) + Window->ClientToWidget();
+            painter.save();
+            if (child->WindowRegion)
+                painter.setClipRegion(child->WindowRegion->translated(at), Qt::IntersectClip);
+            painter.drawImage(at, childImage);
+            painter.restore();
+        }
+        return image;
+    }
+
+    // What the control painted, and where on it the screen shows the
+    // control at all (its window region; everywhere when it has none).
+    static std::pair<QImage, QRegion> Painted(TControl* Control)
+    {
+        if (auto* win = dynamic_cast<TWinControl*>(Control)) {
+            HWND window = win->GetHandle();
+            const QImage image = Composed(window);
+            QRegion shown(image.rect());
+            if (window->WindowRegion)
+                shown = window->WindowRegion->translated(window->WindowToWidget());
+            return {image, shown};
+        }
+        const TTarget target = LocateTarget(Control, TPoint{0, 0});
+        const QPoint origin = ClientToWidgetPoint(target.Window, target.Client);
+        const QImage image = Composed(target.Window)
+                                 .copy(origin.x(), origin.y(), Control->GetWidth(),
+                                       Control->GetHeight());
+        return {image, QRegion(image.rect())};
+    }
+
+    Integer Difference(TControl* Control)
+    {
+        const TRect rect = ScreenRect(Control, true);
+        const auto [painted, region] = Painted(Control);
+        const QImage shown = GrabImage(rect);
+        // The grab starts where the rectangle enters the screen.
+        const int dx = std::max(0, -rect.Left);
+        const int dy = std::max(0, -rect.Top);
+        Integer differ = 0;
+        for (const QRect& part : region)
+            for (int y = std::max(part.top(), 0); y <= part.bottom() && y < painted.height(); ++y)
+                for (int x = std::max(part.left(), 0); x <= part.right() && x < painted.width();
+                     ++x) {
+                    const int sx = x - dx, sy = y - dy;
+                    differ += sx < 0 || sy < 0 || sx >= shown.width() || sy >= shown.height() ||
+                              (shown.pixel(sx, sy) & 0xFFFFFF) != (painted.pixel(x, y) & 0xFFFFFF);
+                }
+        return differ;
+    }
+};
+
+namespace {
+
+// Waits up to TimeoutMs for the screen to show Control as drawn; the pixels
+// that still differ.
+Integer WaitForScreen(TRealDisplay& Display, TRealDisplay::TState& State, TControl* Control,
+                      UInt64 TimeoutMs)
+{
+    // The caret is drawn over the window on the screen only.
+    const bool caretHidden = HideCaret(nullptr);
+    Integer differ = 0;
+    Display.WaitUntil([&] { return (differ = State.Difference(Control)) == 0; }, TimeoutMs);
+    if (caretHidden)
+        ShowCaret(nullptr);
+    return differ;
+}
+
+} // namespace
+
+TRealDisplay::TRealDisplay()
+{
+    if (dynamic_cast<TVirtualClock*>(&Clock()))
+        throw ETestHarnessError("a test harness is alive: make the real display with it, "
+                                "TRealDisplay(Harness), or its clock never moves");
+    FState = std::make_unique<TState>(nullptr);
+}
+
+TRealDisplay::TRealDisplay(TTestHarness& Harness) : FState(std::make_unique<TState>(&Harness)) {}
+
+TRealDisplay::~TRealDisplay()
+{
+    TState& s = *FState;
+    if (s.HeldButtons.empty() && s.HeldKeys.empty())
+        return;
+    try {
+        for (unsigned button : std::set<unsigned>(s.HeldButtons))
+            s.FakeButton(button, false);
+        for (unsigned key : std::set<unsigned>(s.HeldKeys))
+            s.FakeKey(key, false);
+        s.Delivered();
+    } catch (...) {
+        // The test has failed already; nothing of it outlives the program.
+    }
+}
+
+// ---- Windows and time ------------------------------------------------------------------------
+
+void TRealDisplay::ShowForm(TCustomForm* Form)
+{
+    if (!Form)
+        throw ETestHarnessError("no form to show");
+    ShowTopLevel(Form);
+}
+
+void TRealDisplay::ShowTopLevel(TWinControl* Form)
+{
+    if (!Form)
+        throw ETestHarnessError("no window to show");
+    TState& s = *FState;
+    Form->Show();
+    HWND window = Form->GetHandle();
+    QWidget* widget = WidgetOfTarget(Form, window);
+    const auto mapped = [&] {
+        QWindow* handle = widget->windowHandle();
+        return handle && handle->isExposed() &&
+               RealDisplayX::Viewable(static_cast<std::uint32_t>(widget->winId()));
+    };
+    if (!WaitUntil(mapped, MapTimeoutMs))
+        throw ETestHarnessError(String("form ") + Form->GetName() +
+                                " was not mapped by the X server");
+    // Raised, with the windows it owns (drop-downs, tool windows) kept above
+    // it, as a window manager keeps them.
+    widget->raise();
+    for (HWND other : AllWindows()) {
+        QWidget* shown = WidgetOfWindow(other);
+        if (other == window || other->Child || !shown || !shown->isVisible())
+            continue;
+        HWND owner = other->Parent;
+        while (owner && owner != window)
+            owner = owner->Parent;
+        if (owner == window)
+            shown->raise();
+    }
+    if (!(window->ExStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW))) {
+        SetForegroundWindow(window);
+        widget->activateWindow();
+        WaitUntil([&] { return QGuiApplication::focusWindow() == widget->windowHandle(); });
+    }
+    // The screen shows what the form painted (it may never, when something
+    // lies over it: then the test sees that itself).
+    WaitForScreen(*this, s, Form, 2000);
+}
+
+void TRealDisplay::Pump(UInt64 Milliseconds)
+{
+    TState& s = *FState;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+    for (;;) {
+        s.Round();
+        if (std::chrono::steady_clock::now() >= end)
+            return;
+        s.Rest();
+    }
+}
+
+bool TRealDisplay::WaitUntil(std::function<bool()> Done, UInt64 TimeoutMs)
+{
+    TState& s = *FState;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+    for (;;) {
+        s.Round();
+        if (Done())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        s.Rest();
+    }
+}
+
+bool TRealDisplay::WaitForStillScreen(TControl* Control, UInt64 Quiet, UInt64 TimeoutMs)
+{
+    TState& s = *FState;
+    QImage last = s.GrabImage(s.ScreenRect(Control, true));
+    auto since = std::chrono::steady_clock::now();
+    return WaitUntil(
+        [&] {
+            QImage now = s.GrabImage(s.ScreenRect(Control, true));
+            const auto at = std::chrono::steady_clock::now();
+            if (now != last) {
+                last = std::move(now);
+                since = at;
+                return false;
+            }
+            return at - since >= std::chrono::milliseconds(Quiet);
+        },
+        TimeoutMs);
+}
+
+// ---- Mouse -----------------------------------------------------------------------------------
+
+TPoint TRealDisplay::ClientToScreen(TControl* Control, TPoint Pos)
+{
+    return FState->ClientToScreen(Control, Pos);
+}
+
+void TRealDisplay::MouseMove(TControl* Control, TPoint Pos)
+{
+    TState& s = *FState;
+    const TPoint screen = s.ClientToScreen(Control, Pos);
+    RealDisplayX::MovePointer(screen.X, screen.Y);
+    s.Delivered();
+}
+
+void TRealDisplay::MouseDown(TControl* Control, TPoint Pos, TMouseButton Button, TShiftState Shift)
+{
+    TState& s = *FState;
+    const TPoint screen = s.ClientToScreen(Control, Pos);
+    RealDisplayX::MovePointer(screen.X, screen.Y);
+    s.Modifiers(Shift, true);
+    s.FakeButton(XButton(Button), true);
+    s.Modifiers(Shift, false);
+    s.Delivered();
+}
+
+void TRealDisplay::MouseUp(TControl* Control, TPoint Pos, TMouseButton Button, TShiftState Shift)
+{
+    TState& s = *FState;
+    const TPoint screen = s.ClientToScreen(Control, Pos);
+    RealDisplayX::MovePointer(screen.X, screen.Y);
+    s.Modifiers(Shift, true);
+    s.FakeButton(XButton(Button), false);
+    s.Modifiers(Shift, false);
+    s.Delivered();
+}
+
+void TRealDisplay::Click(TControl* Control, TPoint Pos, TMouseButton Button, TShiftState Shift)
+{
+    TState& s = *FState;
+    MouseMove(Control, Pos);
+    // The modifiers are held through the whole click, as by a hand.
+    s.Modifiers(Shift, true);
+    s.FakeButton(XButton(Button), true);
+    s.Delivered();
+    s.FakeButton(XButton(Button), false);
+    s.Modifiers(Shift, false);
+    s.Delivered();
+}
+
+void TRealDisplay::DoubleClick(TControl* Control, TPoint Pos, TMouseButton Button)
+{
+    Click(Control, Pos, Button);
+    MouseDown(Control, Pos, Button);
+    MouseUp(Control, Pos, Button);
+}
+
+void TRealDisplay::Drag(TControl* Control, TPoint From, TPoint To, TMouseButton Button,
+                        Integer Steps, std::function<void(Integer Step)> AfterStep)
+{
+    MouseMove(Control, From);
+    MouseDown(Control, From, Button);
+    const Integer steps = std::max<Integer>(Steps, 1);
+    for (Integer i = 1; i <= steps; ++i) {
+        MouseMove(Control, TPoint{From.X + (To.X - From.X) * i / steps,
+                                  From.Y + (To.Y - From.Y) * i / steps});
+        if (AfterStep)
+            AfterStep(i);
+    }
+    MouseUp(Control, To, Button);
+}
+
+void TRealDisplay::Wheel(TControl* Control, TPoint Pos, Integer Notches)
+{
+    TState& s = *FState;
+    const TPoint screen = s.ClientToScreen(Control, Pos);
+    RealDisplayX::MovePointer(screen.X, screen.Y);
+    const unsigned button = Notches > 0 ? 4 : 5;
+    for (Integer i = 0; i < std::abs(Notches); ++i) {
+        s.FakeButton(button, true);
+        s.FakeButton(button, false);
+    }
+    s.Delivered();
+}
+
+// ---- Keyboard --------------------------------------------------------------------------------
+
+void TRealDisplay::KeyDown(Word Key, TShiftState Shift)
+{
+    TState& s = *FState;
+    const unsigned code = StrokeOf(KeySymOf(Key)).Code;
+    s.Modifiers(Shift, true);
+    s.FakeKey(code, true);
+    s.Delivered();
+}
+
+void TRealDisplay::KeyUp(Word Key, TShiftState Shift)
+{
+    TState& s = *FState;
+    const unsigned code = StrokeOf(KeySymOf(Key)).Code;
+    s.FakeKey(code, false);
+    s.Modifiers(Shift, false);
+    s.Delivered();
+}
+
+void TRealDisplay::Key(Word Key, TShiftState Shift)
+{
+    KeyDown(Key, Shift);
+    KeyUp(Key, Shift);
+}
+
+void TRealDisplay::Type(const String& Text)
+{
+    TState& s = *FState;
+    for (const char ch : Text) {
+        const RealDisplayX::TStroke stroke =
+            StrokeOf(KeySymOfCharacter(static_cast<unsigned char>(ch)));
+        if (stroke.Shift)
+            s.Modifiers(TShiftState{ssShift}, true);
+        s.FakeKey(stroke.Code, true);
+        s.FakeKey(stroke.Code, false);
+        if (stroke.Shift)
+            s.Modifiers(TShiftState{ssShift}, false);
+        s.Delivered();
+    }
+}
+
+// ---- Pictures --------------------------------------------------------------------------------
+
+std::unique_ptr<TBitmap> TRealDisplay::Grab(TControl* Control)
+{
+    TState& s = *FState;
+    return BitmapOf(s.GrabImage(s.ScreenRect(Control, false)));
+}
+
+std::unique_ptr<TBitmap> TRealDisplay::GrabWindow(TControl* Control)
+{
+    TState& s = *FState;
+    return BitmapOf(s.GrabImage(s.ScreenRect(Control, true)));
+}
+
+Integer TRealDisplay::ScreenDifference(TControl* Control)
+{
+    return WaitForScreen(*this, *FState, Control, 1000);
+}
+
+std::unique_ptr<TBitmap> TRealDisplay::GrabScreen(const TRect& ScreenRect)
+{
+    return BitmapOf(FState->GrabImage(ScreenRect));
+}
+
+void TRealDisplay::SaveScreen(const String& FileName)
+{
+    const QImage image = FState->GrabImage(
+        TRect{0, 0, RealDisplayX::ScreenWidth(), RealDisplayX::ScreenHeight()});
+    if (!image.save(QString::fromUtf8(FileName), "PNG"))
+        throw ETestHarnessError("cannot write " + FileName);
+}

@@ -1,0 +1,379 @@
+// The X side of the real display: the test program's own Xvfb and our
+// connection to it (RealDisplayServer.h). No framework header comes in
+// here: Xlib's names would clash with the framework's.
+
+#include "tests/platform/controls/harness/RealDisplayServer.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+// ---- The X server of the test program ---------------------------------------------------
+
+namespace {
+
+struct TServer {
+    pid_t Pid = 0;
+    bool Wanted = false; // STATION_REAL_DISPLAY=1
+    std::string FailReason;   // why it did not start
+};
+
+TServer& Server()
+{
+    static TServer server;
+    return server;
+}
+
+// How long Xvfb may take to say its display number (a loaded machine
+// starts it slowly).
+constexpr int ServerStartTimeoutMs = 30000;
+
+bool OnlyListsTests(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            return true;
+    return false;
+}
+
+std::string ReadWhole(int Fd)
+{
+    std::string text;
+    char buffer[512];
+    lseek(Fd, 0, SEEK_SET);
+    for (ssize_t n; (n = read(Fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+void StopServerProcess(pid_t Pid)
+{
+    kill(Pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(Pid, nullptr, WNOHANG) == Pid)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(Pid, SIGKILL);
+    waitpid(Pid, nullptr, 0);
+}
+
+// Starts Xvfb; answers the display number, or -1 with Server().FailReason set.
+int LaunchXvfb()
+{
+    TServer& server = Server();
+    int numberPipe[2];
+    if (pipe2(numberPipe, O_CLOEXEC) != 0) {
+        server.FailReason = std::string("no pipe for Xvfb: ") + std::strerror(errno);
+        return -1;
+    }
+    // Xvfb's complaints, read back when it fails.
+    std::FILE* errors = std::tmpfile();
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        server.FailReason = std::string("cannot fork for Xvfb: ") + std::strerror(errno);
+        close(numberPipe[0]);
+        close(numberPipe[1]);
+        if (errors)
+            std::fclose(errors);
+        return -1;
+    }
+    if (pid == 0) {
+        // The server goes when the test program goes, also when it crashes
+        // or is killed.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        setpgid(0, 0); // a terminal's Ctrl+C reaches the test, which ends the server
+        fcntl(numberPipe[1], F_SETFD, 0);
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+        }
+        if (errors)
+            dup2(fileno(errors), STDERR_FILENO);
+        const std::string fd = std::to_string(numberPipe[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        std::fprintf(stderr, "cannot run Xvfb: %s\n", std::strerror(errno));
+        _exit(127);
+    }
+    close(numberPipe[1]);
+    std::string number;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ServerStartTimeoutMs);
+    bool ended = false;
+    while (!ended && number.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd p{numberPipe[0], POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            continue;
+        char buffer[32];
+        const ssize_t n = read(numberPipe[0], buffer, sizeof buffer);
+        if (n <= 0)
+            ended = true;
+        else
+            number.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(numberPipe[0]);
+    if (number.find('\n') == std::string::npos) {
+        std::string said = errors ? ReadWhole(fileno(errors)) : std::string();
+        if (!ended) {
+            StopServerProcess(pid);
+            server.FailReason = "Xvfb did not start within " +
+                                std::to_string(ServerStartTimeoutMs / 1000) + " s";
+        } else {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            server.FailReason = "Xvfb could not start";
+            if (WIFEXITED(status))
+                server.FailReason += " (exit code " + std::to_string(WEXITSTATUS(status)) + ")";
+        }
+        if (!said.empty())
+            server.FailReason += ": " + said.substr(said.size() > 600 ? said.size() - 600 : 0);
+        if (errors)
+            std::fclose(errors);
+        return -1;
+    }
+    if (errors)
+        std::fclose(errors);
+    server.Pid = pid;
+    return std::atoi(number.c_str());
+}
+
+} // namespace
+
+void StartRealDisplayServer(int argc, char** argv)
+{
+    TServer& server = Server();
+    const char* wanted = std::getenv("STATION_REAL_DISPLAY");
+    server.Wanted = wanted && std::strcmp(wanted, "1") == 0;
+    if (!server.Wanted || OnlyListsTests(argc, argv))
+        return;
+    const int display = LaunchXvfb();
+    if (display < 0) {
+        std::fprintf(stderr, "real display: %s\n", server.FailReason.c_str());
+        return;
+    }
+    setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // Nothing of the desktop the test was started from.
+    unsetenv("XAUTHORITY");
+    unsetenv("WAYLAND_DISPLAY");
+}
+
+// ---- Our connection -------------------------------------------------------------------------
+
+namespace {
+
+struct TConnection {
+    Display* X = nullptr;
+    bool Tried = false;
+    std::string Reason; // why there is none
+    Atom Mark = 0;
+};
+
+TConnection& Connection()
+{
+    static TConnection connection;
+    return connection;
+}
+
+// A failed request (a window gone meanwhile) is not the end of the test
+// program, as Xlib's default handler would make it.
+int ReportXError(Display* X, XErrorEvent* Error)
+{
+    char text[256] = "";
+    XGetErrorText(X, Error->error_code, text, sizeof text);
+    std::fprintf(stderr, "real display: X error %s (request %d)\n", text, Error->request_code);
+    return 0;
+}
+
+Display* X()
+{
+    return Connection().X;
+}
+
+} // namespace
+
+void StopRealDisplayServer()
+{
+    TConnection& c = Connection();
+    if (c.X) {
+        XCloseDisplay(c.X);
+        c.X = nullptr;
+    }
+    TServer& server = Server();
+    if (server.Pid > 0) {
+        StopServerProcess(server.Pid);
+        server.Pid = 0;
+    }
+}
+
+namespace RealDisplayX {
+
+bool ServerWanted()
+{
+    return Server().Wanted;
+}
+
+const std::string& ServerFailure()
+{
+    return Server().FailReason;
+}
+
+bool Open(std::string& Reason)
+{
+    TConnection& c = Connection();
+    if (!c.Tried) {
+        c.Tried = true;
+        c.X = XOpenDisplay(nullptr);
+        if (!c.X) {
+            const char* name = std::getenv("DISPLAY");
+            c.Reason = std::string("cannot open the X display ") + (name ? name : "(DISPLAY unset)");
+        } else {
+            XSetErrorHandler(ReportXError);
+            int event = 0, error = 0, major = 0, minor = 0;
+            if (!XTestQueryExtension(c.X, &event, &error, &major, &minor)) {
+                c.Reason = std::string("the X server ") + DisplayString(c.X) +
+                           " has no XTEST extension";
+                XCloseDisplay(c.X);
+                c.X = nullptr;
+            } else {
+                c.Mark = XInternAtom(c.X, "STATION_REAL_DISPLAY_MARK", False);
+            }
+        }
+    }
+    Reason = c.Reason;
+    return c.X != nullptr;
+}
+
+std::uint32_t MarkAtom()
+{
+    return static_cast<std::uint32_t>(Connection().Mark);
+}
+
+void SendMark(std::uint32_t Window, std::uint32_t Serial)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window;
+    event.xclient.message_type = Connection().Mark;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(Serial);
+    // No event mask: the event goes to the client that made the window.
+    XSendEvent(X(), Window, False, NoEventMask, &event);
+    XSync(X(), False);
+}
+
+void MovePointer(int Left, int Top)
+{
+    XTestFakeMotionEvent(X(), -1, Left, Top, CurrentTime);
+}
+
+void Button(unsigned Button, bool Down)
+{
+    XTestFakeButtonEvent(X(), Button, Down ? True : False, CurrentTime);
+}
+
+void Key(unsigned Code, bool Down)
+{
+    XTestFakeKeyEvent(X(), Code, Down ? True : False, CurrentTime);
+}
+
+TStroke StrokeOf(unsigned long Sym)
+{
+    const KeyCode code = XKeysymToKeycode(X(), Sym);
+    if (code == 0)
+        return {};
+    return {code, XkbKeycodeToKeysym(X(), code, 0, 0) != Sym &&
+                      XkbKeycodeToKeysym(X(), code, 0, 1) == Sym};
+}
+
+std::string SymName(unsigned long Sym)
+{
+    const char* name = XKeysymToString(Sym);
+    return name ? name : "key sym " + std::to_string(Sym);
+}
+
+bool ToRoot(std::uint32_t Window, int Left, int Top, int& RootX, int& RootY)
+{
+    ::Window child = 0;
+    return XTranslateCoordinates(X(), Window, DefaultRootWindow(X()), Left, Top, &RootX, &RootY,
+                                 &child) != 0;
+}
+
+bool Viewable(std::uint32_t Window)
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(X(), Window, &attributes) && attributes.map_state == IsViewable;
+}
+
+int ScreenWidth()
+{
+    return WidthOfScreen(DefaultScreenOfDisplay(X()));
+}
+
+int ScreenHeight()
+{
+    return HeightOfScreen(DefaultScreenOfDisplay(X()));
+}
+
+bool GetImage(int Left, int Top, int Width, int Height, std::vector<std::uint32_t>& Pixels)
+{
+    XImage* image = XGetImage(X(), DefaultRootWindow(X()), Left, Top,
+                              static_cast<unsigned>(Width), static_cast<unsigned>(Height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    Pixels.resize(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height));
+    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                        image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
+                        image->byte_order == LSBFirst;
+    const auto channel = [](unsigned long Pixel, unsigned long Mask) -> std::uint32_t {
+        if (!Mask)
+            return 0;
+        const int shift = __builtin_ctzl(Mask);
+        return static_cast<std::uint32_t>(((Pixel & Mask) >> shift) * 255 / (Mask >> shift));
+    };
+    for (int y = 0; y < Height; ++y) {
+        std::uint32_t* line = Pixels.data() + static_cast<std::size_t>(y) * Width;
+        if (direct) {
+            const auto* from =
+                reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+            for (int x = 0; x < Width; ++x)
+                line[x] = 0xFF000000u | from[x];
+            continue;
+        }
+        for (int x = 0; x < Width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            line[x] = 0xFF000000u | channel(pixel, image->red_mask) << 16 |
+                      channel(pixel, image->green_mask) << 8 | channel(pixel, image->blue_mask);
+        }
+    }
+    XDestroyImage(image);
+    return true;
+}
+
+} // namespace RealDisplayX

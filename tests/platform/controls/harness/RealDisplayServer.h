@@ -1,0 +1,62 @@
+#pragma once
+// The X side of the real display, kept apart from the framework's headers
+// (Xlib's Screen, Time and Window would clash with the framework's names):
+// the test program's own X server, and a connection of our own to it that
+// sends input through the XTest extension and reads the screen back.
+//
+// The test main (TestHarnessMain.cpp) starts the server before Qt starts
+// and stops it after Qt has gone; RealDisplay.cpp uses the connection.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Starts Xvfb on a display it picks itself (-displayfd), sets DISPLAY and
+// QT_QPA_PLATFORM=xcb; does nothing unless STATION_REAL_DISPLAY is 1 or when
+// the program only lists its tests. When the server cannot start, the
+// reason is kept and Qt stays offscreen.
+void StartRealDisplayServer(int argc, char** argv);
+// Closes our connection and stops the server (nothing when none was
+// started). The server also dies with the program when it crashes.
+void StopRealDisplayServer();
+
+namespace RealDisplayX {
+
+// Whether STATION_REAL_DISPLAY=1 asked for a server, and why it did not
+// start ("" when it did or was not asked for).
+bool ServerWanted();
+const std::string& ServerFailure();
+
+// Opens the connection to DISPLAY (once); false with the reason when there
+// is none or the server lacks XTEST.
+bool Open(std::string& Reason);
+
+// The atom of our input markers.
+std::uint32_t MarkAtom();
+// Sends a marker (a client message carrying Serial) to Window, a window of
+// Qt's, behind all input sent so far, and waits until the server has it.
+void SendMark(std::uint32_t Window, std::uint32_t Serial);
+
+// Fake input (XTest); Sym is a key sym.
+void MovePointer(int X, int Y);
+void Button(unsigned Button, bool Down);
+void Key(unsigned Code, bool Down);
+// The key that types Sym, and whether it needs Shift; Code 0 when the
+// keyboard has none.
+struct TStroke {
+    unsigned Code = 0;
+    bool Shift = false;
+};
+TStroke StrokeOf(unsigned long Sym);
+std::string SymName(unsigned long Sym);
+
+// Geometry as the server has it.
+bool ToRoot(std::uint32_t Window, int X, int Y, int& RootX, int& RootY);
+bool Viewable(std::uint32_t Window);
+int ScreenWidth();
+int ScreenHeight();
+// A rectangle of the root window as 0xFFRRGGBB pixels, row by row; false
+// when the server gave none.
+bool GetImage(int X, int Y, int Width, int Height, std::vector<std::uint32_t>& Pixels);
+
+} // namespace RealDisplayX
