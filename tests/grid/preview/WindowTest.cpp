@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -373,6 +374,30 @@ TEST_F(PreviewWindowTest, TurningBackShowsThePageAsPlayedAndANewRecordingAnew)
               ColorToRGB(clBlack));
     EXPECT_EQ(rerecorded->GetCanvas()->GetPixel(border + (130 + 400) * cw / 4936, y),
               ColorToRGB(clWhite));
+}
+
+// ---- The cursors ----------------------------------------------------------------------------
+
+// The magnifier and the hand were loaded into the cursor table and never
+// freed (LeakSanitizer found them after every preview). The unit's shut-down
+// takes them back at the program's end; checked by a handler that runs
+// after it, in a process of its own.
+TEST(PreviewCursorsDeathTest, AreFreedAtTheProgramsEnd)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto useThenEnd = [] {
+        GetCursorTableEntry(crDefault); // the table stands before the check and after it
+        std::atexit([] {
+            const HCURSOR arrow = GetCursorTableEntry(crDefault);
+            const bool freed = GetCursorTableEntry(PreviewMagnifierCursor()) == arrow &&
+                               GetCursorTableEntry(PreviewHandCursor()) == arrow;
+            std::_Exit(freed ? 0 : 1);
+        });
+        if (GetCursorTableEntry(PreviewHandCursor()) == GetCursorTableEntry(crDefault))
+            std::_Exit(2); // not loaded at all
+        std::exit(0);
+    };
+    EXPECT_EXIT(useThenEnd(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
