@@ -420,10 +420,16 @@ void TCustomDBGridEh::OnFilterKeyPress(TObject*, Char& Key)
     SetDataFilter();
 }
 
-// Typing stores at once, so a text that does not parse says so while typed.
+// Typing stores each text that parses. One that does not parse yet (">"
+// or "~" typed first) stays in the cell unsaid: a message box now would
+// take the keys typed after it. Applying the filter (Enter, leaving the
+// cell, ApplyFilter) stores the text again and says it then.
 void TCustomDBGridEh::OnFilterChange(TObject*)
 {
-    SetFilterValue(FFilterEditColumn);
+    try {
+        SetFilterValue(FFilterEditColumn);
+    } catch (const Exception&) {
+    }
 }
 
 void TCustomDBGridEh::FilterButtonClick(TObject* Sender, bool&)

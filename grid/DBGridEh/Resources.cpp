@@ -9,12 +9,15 @@
 #include <cstdlib>
 #include <memory>
 
-TShortCut DBGridEhInplaceSearchKey = 0;
-TShortCut DBGridEhInplaceSearchNextKey = 0;
-TShortCut DBGridEhInplaceSearchPriorKey = 0;
-TShortCut DBGridEhSetValueFromPrevRecordKey = 0;
-TShortCut DBGridEhFindDialogKey = 0;
-Integer DBGridEhInplaceSearchTimeOut = 1500;
+// The defaults hold from the program's start (constant initialization): a
+// program that sets its own in main keeps them when its first grid starts
+// the unit.
+TShortCut DBGridEhInplaceSearchKey = scCtrl | 'F';
+TShortCut DBGridEhInplaceSearchNextKey = scCtrl | VK_RETURN;
+TShortCut DBGridEhInplaceSearchPriorKey = scCtrl | scShift | VK_RETURN;
+TShortCut DBGridEhSetValueFromPrevRecordKey = scCtrl | 222; // the quote key
+TShortCut DBGridEhFindDialogKey = scCtrl | 'F';
+Integer DBGridEhInplaceSearchTimeOut = 1500; // milliseconds
 TColor DBGridEhInplaceSearchColor = clYellow;
 TColor DBGridEhInplaceSearchTextColor = clBlack;
 bool DBGridEhDebugDraw = false;
@@ -96,15 +99,6 @@ void InitDBGridEhUnit()
         throw;
     }
 
-    DBGridEhInplaceSearchKey = ShortCut('F', TShiftState{ssCtrl});
-    DBGridEhInplaceSearchNextKey = ShortCut(VK_RETURN, TShiftState{ssCtrl});
-    DBGridEhInplaceSearchPriorKey = ShortCut(VK_RETURN, TShiftState{ssCtrl, ssShift});
-    DBGridEhSetValueFromPrevRecordKey = ShortCut(222, TShiftState{ssCtrl});
-    DBGridEhFindDialogKey = ShortCut('F', TShiftState{ssCtrl});
-    DBGridEhInplaceSearchTimeOut = 1500;
-    DBGridEhInplaceSearchColor = clYellow;
-    DBGridEhInplaceSearchTextColor = clBlack;
-
     auto arrow = LoadGridBitmap("DBGARROWEH");
     auto indicators =
         std::make_unique<TCustomImageList>(nullptr, arrow->GetWidth(), arrow->GetHeight());
@@ -129,7 +123,6 @@ void InitDBGridEhUnit()
     CreateDBGridEhDefaultStyle();
     RegisterColumnsEhPropertyInterceptors();
     RecreateInplaceSearchIndicator();
-    DBGridEhDebugDraw = false;
 }
 
 void DoneDBGridEhUnit()

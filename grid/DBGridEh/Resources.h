@@ -1,8 +1,10 @@
 #pragma once
 // The unit's shared resources and settings: indicator and sort-marker
 // images, the sort-marker font, the three cursors, the key and search
-// defaults. InitDBGridEhUnit runs once (counted; every grid calls it);
-// DoneDBGridEhUnit frees them at the last matching call.
+// settings. InitDBGridEhUnit runs once (counted; every grid calls it);
+// DoneDBGridEhUnit frees them at the last matching call. The settings hold
+// their defaults from the program's start and are never reset: what a
+// program sets, before its first grid or after, stays.
 
 #include "platform/controls/Shortcuts.h"
 #include "platform/graphics/Graphics.h"

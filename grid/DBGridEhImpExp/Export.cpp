@@ -142,6 +142,7 @@ void TDBGridEhExport::BeginColumns(TColumnsEhList& ColumnsList)
     FExpCols = &ColumnsList;
     FFooterValues.resize(static_cast<std::size_t>(FDBGrid->GetFooterRowCount()) *
                          static_cast<std::size_t>(ColumnsList.GetCount()));
+    FFooterOutOfRange.assign(FFooterValues.size(), false);
     WritePrefix();
     if (FDBGrid->GetOptions().Contains(dgTitles))
         WriteTitle(ColumnsList);
@@ -301,11 +302,26 @@ void TDBGridEhExport::CalcFooterValues()
             TField* field = FooterField(footer, column);
             if (!field)
                 continue;
-            Currency& value = FFooterValues[static_cast<std::size_t>(r * count + i)];
-            if (footer->GetValueType() == fvtSum && !field->GetIsNull())
-                value = Currency::FromDouble(value.ToExtended() + field->GetAsFloat());
-            else if (footer->GetValueType() == fvtCount)
+            const auto index = static_cast<std::size_t>(r * count + i);
+            Currency& value = FFooterValues[index];
+            if (footer->GetValueType() == fvtCount) {
                 value = value + Currency::FromRaw(Currency::Scale);
+                continue;
+            }
+            if (footer->GetValueType() != fvtSum || FFooterOutOfRange[index])
+                continue;
+            try {
+                if (!field->GetIsNull())
+                    value = Currency::FromDouble(value.ToExtended() + field->GetAsFloat());
+            } catch (const EInvalidOp&) {
+                // Past the fixed-point range (a REAL of 1E15, a BIGINT sum
+                // near 2^63): the rest of the export does not depend on it.
+                FFooterOutOfRange[index] = true;
+            } catch (const Exception& e) {
+                RaiseExportError("CalcFooterValues", "the footer of column " +
+                                                         column->GetTitle()->GetCaption() +
+                                                         ": " + e.GetMessage());
+            }
         }
     }
 }
@@ -318,7 +334,8 @@ String TDBGridEhExport::GetFooterValue(Integer Row, Integer Col)
         FFooterValues[static_cast<std::size_t>(Row * FExpCols->GetCount() + Col)];
     if (footer->GetValueType() == fvtCount)
         return FloatToStr(value.ToExtended());
-    if (footer->GetValueType() != fvtSum)
+    if (footer->GetValueType() != fvtSum ||
+        GetFooterValueOutOfRange(static_cast<std::size_t>(Row * FExpCols->GetCount() + Col)))
         return String();
     TField* field = FooterField(footer, column);
     return field ? FormatFooterSum(field, value) : String();

@@ -22,7 +22,8 @@ inline constexpr TDBGridEhExportClass ExportClassEh = []() -> std::unique_ptr<TD
 
 // Sums and counts of the footers, one per (footer row, exported column):
 // index = row * exported columns + position. Each addition is rounded to
-// 1/10,000, halves to even.
+// 1/10,000, halves to even. A sum that leaves the range stops adding up
+// (its value is meaningless) and its footer is written empty.
 using TFooterValues = std::vector<Currency>;
 
 class TDBGridEhExport : public TObject {
@@ -47,6 +48,12 @@ public:
     TStream* GetStream() const { return FStream; }
     TColumnsEhList* GetExpCols() const { return FExpCols; }
     const TFooterValues& GetFooterValues() const { return FFooterValues; }
+    // The footer value at Index (as GetFooterValues) left the fixed-point
+    // range: it cannot be shown.
+    bool GetFooterValueOutOfRange(std::size_t Index) const
+    {
+        return Index < FFooterOutOfRange.size() && FFooterOutOfRange[Index];
+    }
 
 protected:
     virtual void WritePrefix() {}
@@ -60,7 +67,9 @@ protected:
     virtual void WriteFooterCell(Integer DataCol, Integer Row, TColumnEh* Column, TFont* AFont,
                                  TColor Background, TAlignment Alignment, const String& Text);
 
-    // Adds the current record to the sum and count footers.
+    // Adds the current record to the sum and count footers. A field value
+    // that cannot be added raises "<class>.CalcFooterValues: the footer of
+    // column <caption>: <reason>".
     void CalcFooterValues();
     // The text of a sum or count footer at (footer row, position in the list).
     String GetFooterValue(Integer Row, Integer Col);
@@ -89,6 +98,7 @@ private:
     std::unique_ptr<TColCellParamsEh> FColCellParamsEh; // refilled for every data cell
     TColumnsEhList* FExpCols = nullptr;              // the walk's columns, not owned
     TFooterValues FFooterValues;
+    std::vector<bool> FFooterOutOfRange; // by the index of FFooterValues
 };
 
 // The CSV exporter's separator, read when one is made.

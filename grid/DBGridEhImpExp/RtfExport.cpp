@@ -71,6 +71,18 @@ void AppendRtfTextEh(String& out, const String& Text)
 {
     for (std::size_t i = 0; i < Text.size();) {
         const char c = Text[i];
+        // Readers take a bare line break or tab for a blank: a value's lines
+        // and tabs are words (CR LF, CR and LF each one line).
+        if (c == '\r' || c == '\n') {
+            out += "\\line ";
+            i += c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n' ? 2 : 1;
+            continue;
+        }
+        if (c == '\t') {
+            out += "\\tab ";
+            ++i;
+            continue;
+        }
         if (static_cast<unsigned char>(c) < 0x80) {
             if (c == '\\' || c == '{' || c == '}')
                 out += '\\';

@@ -89,8 +89,9 @@ private:
     String FCharacterFont;
 };
 
-// The text with \, { and } escaped and every character beyond ASCII as
-// \uN? (N a signed 16-bit unit; two for a character beyond U+FFFF).
+// The text with \, { and } escaped, line breaks (CR LF, CR, LF) as \line
+// and tabs as \tab, and every character beyond ASCII as \uN? (N a signed
+// 16-bit unit; two for a character beyond U+FFFF).
 String RtfTextEh(const String& Text);
 // The same, appended to Out.
 void AppendRtfTextEh(String& Out, const String& Text);

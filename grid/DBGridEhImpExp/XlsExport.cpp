@@ -175,11 +175,11 @@ void TDBGridEhExportAsXLS::WriteFooterCell(Integer DataCol, Integer Row, TColumn
                                            TColor, TAlignment, const String& Text)
 {
     const TFooterValueType type = Column->UsedFooter(Row)->GetValueType();
-    if (type == fvtSum || type == fvtCount)
-        WriteNumberCell("WriteFooterCell",
-                        GetFooterValues()[static_cast<std::size_t>(
-                                              Row * GetExpCols()->GetCount() + DataCol)]
-                            .ToDouble());
+    const auto index = static_cast<std::size_t>(Row * GetExpCols()->GetCount() + DataCol);
+    if (GetFooterValueOutOfRange(index))
+        WriteBlankCell("WriteFooterCell");
+    else if (type == fvtSum || type == fvtCount)
+        WriteNumberCell("WriteFooterCell", GetFooterValues()[index].ToDouble());
     else
         WriteTextCell("WriteFooterCell", Text);
 }

@@ -363,6 +363,10 @@ protected:
     TColor FFixedColor = clBtnFace;
     TColor FFixedLineColor = clBlack;
     TScrollStyle FScrollBars = ssBoth;
+    // UpdateScrollRange reads the bars as ssNone while it works and then
+    // puts back this style (a SetScrollBars meanwhile sets this one).
+    TScrollStyle FScrollBarsAfterRange = ssBoth;
+    bool FUpdatingScrollRange = false;
     TBorderStyle FBorderStyle = bsSingle;
     bool FDefaultDrawing = true;
     bool FEditorMode = false;

@@ -373,9 +373,14 @@ void TCustomGridEh::SetBorderStyle(TBorderStyle Value)
 
 void TCustomGridEh::SetScrollBars(TScrollStyle Value)
 {
-    if (Value == FScrollBars)
+    // While the range is worked out the style reads ssNone; what counts is
+    // the style put back afterwards. Compared with ssNone, a layout run by
+    // the WM_SIZE of a bar hidden there remade the window for the style it
+    // had, whose new bar was hidden again: the grid never settled.
+    TScrollStyle& style = FUpdatingScrollRange ? FScrollBarsAfterRange : FScrollBars;
+    if (Value == style)
         return;
-    FScrollBars = Value;
+    style = Value;
     RecreateWnd();
 }
 

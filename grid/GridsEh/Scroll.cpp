@@ -441,6 +441,8 @@ void TCustomGridEh::UpdateScrollRange()
     if (shown(SB_HORZ))
         height += GetSystemMetrics(SM_CYHSCROLL);
     bool updated = false;
+    FScrollBarsAfterRange = oldScrollBars;
+    FUpdatingScrollRange = true;
     FScrollBars = ssNone;
     auto horizontal = [&](Integer useWidth) {
         if (oldScrollBars != ssHorizontal && oldScrollBars != ssBoth)
@@ -483,10 +485,12 @@ void TCustomGridEh::UpdateScrollRange()
         if (GetClientWidth() != widthBefore)
             horizontal(GetClientWidth());
     } catch (...) {
-        FScrollBars = oldScrollBars;
+        FScrollBars = FScrollBarsAfterRange;
+        FUpdatingScrollRange = false;
         throw;
     }
-    FScrollBars = oldScrollBars;
+    FScrollBars = FScrollBarsAfterRange;
+    FUpdatingScrollRange = false;
     UpdateScrollPos();
     if (!(FTopLeft == oldTopLeft))
         TopLeftMoved(oldTopLeft);

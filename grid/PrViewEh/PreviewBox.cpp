@@ -23,6 +23,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 // ---- 1. Cursors ------------------------------------------------------------------------------
@@ -55,11 +56,35 @@ struct TPreviewCursors {
     TCursor Hand;
 };
 
+// The table owns a registered cursor but frees none at the program's end:
+// the unit's shut-down takes its two back then, as the grid's unit does.
+// It is registered after the cursors, so it runs while the table stands.
+void FreePreviewCursors();
+
+TPreviewCursors RegisterPreviewCursors()
+{
+    TPreviewCursors cursors;
+    cursors.Magnifier = RegisterPreviewCursor("MAGNIFIEREH");
+    try {
+        cursors.Hand = RegisterPreviewCursor("HANDEH");
+    } catch (...) {
+        SetCursorTableEntry(cursors.Magnifier, nullptr);
+        throw;
+    }
+    std::atexit(FreePreviewCursors);
+    return cursors;
+}
+
 const TPreviewCursors& PreviewCursors()
 {
-    static const TPreviewCursors cursors{RegisterPreviewCursor("MAGNIFIEREH"),
-                                         RegisterPreviewCursor("HANDEH")};
+    static const TPreviewCursors cursors = RegisterPreviewCursors();
     return cursors;
+}
+
+void FreePreviewCursors()
+{
+    SetCursorTableEntry(PreviewCursors().Magnifier, nullptr);
+    SetCursorTableEntry(PreviewCursors().Hand, nullptr);
 }
 
 // Shows a cursor of the table at once, not at the next mouse message.

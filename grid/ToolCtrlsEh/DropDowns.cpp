@@ -599,10 +599,13 @@ TPopupMonthCalendarEh::TPopupMonthCalendarEh(TComponent* AOwner) : TMonthCalenda
     TControlStyle style = GetControlStyle();
     style.Include(csReplicatable);
     SetControlStyle(style);
-    SetAutoSize(true);
+    // The border first: the size taken now is the one its window will have
+    // (it was 4 pixels short until then, so the first drop-down near the
+    // screen's bottom or right edge overlapped its edit or ran off).
     SetCtl3D(true);
     SetParentCtl3D(false);
     UpdateBorderWidth();
+    SetAutoSize(true);
 }
 
 void TPopupMonthCalendarEh::UpdateBorderWidth()
@@ -629,11 +632,15 @@ void TPopupMonthCalendarEh::CreateWnd()
               r.Bottom - r.Top + FBorderWidth * 2);
 }
 
+// The platform's answer holds the window's frame once there is a window
+// (the border is non-client then); before that the border is added here.
 bool TPopupMonthCalendarEh::CanAutoSize(Integer& NewWidth, Integer& NewHeight)
 {
     const bool result = TMonthCalendar::CanAutoSize(NewWidth, NewHeight);
-    NewWidth += FBorderWidth * 2;
-    NewHeight += FBorderWidth * 2;
+    if (!HandleAllocated()) {
+        NewWidth += FBorderWidth * 2;
+        NewHeight += FBorderWidth * 2;
+    }
     return result;
 }
 

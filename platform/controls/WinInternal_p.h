@@ -40,6 +40,9 @@ HWND CreateControlWindow(TWinControl* Control, const TCreateParams& Params, HWND
 void RecalcNonClient(TWindowHandle* H);
 // Puts the widget where WindowRect says (and its children after it).
 void PlaceWidget(TWindowHandle* H);
+// Masks the widget to its window region and, for a child, to the parent's
+// client area.
+void UpdateWidgetMask(TWindowHandle* H);
 // Restacks the children's widgets in the Children order.
 void RestackChildren(TWindowHandle* H);
 // The top-level window a window lies in (itself when top-level).

@@ -93,12 +93,7 @@ public:
             h->WindowRegion = std::make_unique<QRegion>(*Region);
         else
             h->WindowRegion.reset();
-        if (h->Widget) {
-            if (Region)
-                h->Widget->setMask(Region->translated(h->WindowToWidget()));
-            else
-                h->Widget->clearMask();
-        }
+        StationWin::UpdateWidgetMask(h);
         if (Redraw) {
             StationWin::InvalidateFrameOf(h);
             StationWin::InvalidateClient(h, ClientArea(h), true);

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 // ---------------------------------------------------------------------------
@@ -601,9 +602,42 @@ void PlaceWidget(TWindowHandle* H)
     if (H->Widget->geometry() != QRect(pos, size))
         H->Widget->setGeometry(QRect(pos, size));
     --GInternalGeometry;
+    UpdateWidgetMask(H);
     H->EnsureBacking();
     for (HWND child : H->Children)
         PlaceWidget(child);
+}
+
+// Qt shows a child widget wherever it lies on its parent's widget; the
+// window manager clips a child window to its parent's client area. Without
+// the mask a page scrolled in a box covered the box's scroll bars on the
+// screen (the captures, which compose by window, clipped it already).
+void UpdateWidgetMask(TWindowHandle* H)
+{
+    if (!H->Widget)
+        return;
+    std::optional<QRegion> mask;
+    if (H->WindowRegion)
+        mask = H->WindowRegion->translated(H->WindowToWidget());
+    if (H->Child && H->Parent) {
+        const TWindowHandle* parent = H->Parent;
+        const QRect client(parent->ClientToWidget(),
+                           QSize(parent->ClientRect.Width(), parent->ClientRect.Height()));
+        const QRect widget = H->Widget->geometry();
+        if (!client.contains(widget)) {
+            const QRegion inside(client.translated(-widget.topLeft()));
+            mask = mask ? *mask & inside : inside;
+        }
+    }
+    if (!mask) {
+        if (!H->Widget->mask().isEmpty())
+            H->Widget->clearMask();
+        return;
+    }
+    // An empty mask is no mask to Qt: a point outside the widget hides it.
+    const QRegion wanted = mask->isEmpty() ? QRegion(-1, -1, 1, 1) : *mask;
+    if (H->Widget->mask() != wanted)
+        H->Widget->setMask(wanted);
 }
 
 void RestackChildren(TWindowHandle* H)
@@ -637,9 +671,13 @@ void RecalcNonClient(TWindowHandle* H)
     const bool originMoved = client.TopLeft() != H->ClientRect.TopLeft();
     H->ClientRect = client;
     InvalidateFrameOf(H);
-    if (originMoved)
-        for (HWND child : H->Children)
+    // Moved with the client's origin, clipped to its new size.
+    for (HWND child : H->Children) {
+        if (originMoved)
             PlaceWidget(child);
+        else
+            UpdateWidgetMask(child);
+    }
 }
 
 } // namespace StationWin

@@ -66,24 +66,39 @@ bool WholePixelShift(const QTransform& T)
 // passes only the drawing to the picture, with the state each drawing needs
 // set where it differs from what the picture holds already; a clip is one
 // intersection inside a save, so playback still clips to its frame.
+//
+// The same engine plays a recording onto a screen or a bitmap (Target nil):
+// the drawing then goes to that painter under its transform (the base), and
+// a pen is a whole number of device pixels wide, as GDI draws a pen of a
+// scaled page. Qt draws the scaled width, so lines 6 dots wide at 600 dpi,
+// 1.44 pixels on the screen at 150 %, came out 1 or 2 pixels by position.
 class TRecordingEngine : public QPaintEngine {
 public:
     explicit TRecordingEngine(QPicture* Target) : QPaintEngine(AllFeatures), FTarget(Target) {}
+    // Playback onto Out, which is active and keeps its state.
+    explicit TRecordingEngine(QPainter* Out) : QPaintEngine(AllFeatures), FOut(Out) {}
 
     bool begin(QPaintDevice*) override
     {
-        if (!FInner.begin(FTarget))
-            return false;
-        FPen = FInner.pen();
-        FBrush = FInner.brush();
-        FBrushOrigin = FInner.brushOrigin();
-        FFont = FInner.font();
-        FBackground = FInner.background();
-        FBackgroundMode = FInner.backgroundMode();
-        FTransform = FInner.worldTransform();
-        FHints = FInner.renderHints();
-        FComposition = FInner.compositionMode();
-        FOpacity = FInner.opacity();
+        if (FTarget) {
+            if (!FInner.begin(FTarget))
+                return false;
+            FOut = &FInner;
+        } else {
+            FOut->save();
+            FBase = FOut->worldTransform();
+            FWholePixelPens = true;
+        }
+        FPen = FOut->pen();
+        FBrush = FOut->brush();
+        FBrushOrigin = FOut->brushOrigin();
+        FFont = FOut->font();
+        FBackground = FOut->background();
+        FBackgroundMode = FOut->backgroundMode();
+        FTransform = FTarget ? FOut->worldTransform() : QTransform();
+        FHints = FOut->renderHints();
+        FComposition = FOut->compositionMode();
+        FOpacity = FOut->opacity();
         FClip = TRecordedClip();
         FClipEnabled = true;
         FApplied = TRecordedClip();
@@ -92,9 +107,11 @@ public:
     bool end() override
     {
         if (FApplied.On)
-            FInner.restore();
+            FOut->restore();
         FApplied = TRecordedClip();
-        if (FInner.isActive())
+        if (!FTarget)
+            FOut->restore();
+        else if (FInner.isActive())
             FInner.end();
         return true;
     }
@@ -170,10 +187,11 @@ public:
     // position, not into a transform of its own.
     void drawTextItem(const QPointF& Position, const QTextItem& Item) override
     {
-        const QTransform inner = FInner.worldTransform();
-        if (FTransform.type() <= QTransform::TxTranslate && inner.type() <= QTransform::TxTranslate &&
+        const QTransform inner = FOut->worldTransform();
+        const QTransform wanted = FTransform * FBase;
+        if (wanted.type() <= QTransform::TxTranslate && inner.type() <= QTransform::TxTranslate &&
             FApplied == WantedClip()) {
-            const QPointF shift(FTransform.dx() - inner.dx(), FTransform.dy() - inner.dy());
+            const QPointF shift(wanted.dx() - inner.dx(), wanted.dy() - inner.dy());
             Sync(false).drawTextItem(Position + shift, Item);
             return;
         }
@@ -234,62 +252,87 @@ private:
             // The state is set before the save, so that the restore which
             // ends this clip has nothing else to put back.
             if (FApplied.On)
-                FInner.restore();
+                FOut->restore();
             SyncState(Transform);
             if (wanted.On) {
-                FInner.save();
+                FOut->save();
                 // Under the picture's transform when that is a whole-pixel
-                // shift (no transform command), else under none.
-                const QTransform current = FInner.worldTransform();
-                const bool shifted = !wanted.IsPath && WholePixelShift(current);
-                if (!shifted && !current.isIdentity())
-                    FInner.setWorldTransform(QTransform());
+                // shift (no transform command), else under none (the base).
+                const QTransform current = FOut->worldTransform();
+                const bool shifted =
+                    !wanted.IsPath && FBase.isIdentity() && WholePixelShift(current);
+                if (!shifted && current != FBase)
+                    FOut->setWorldTransform(FBase);
                 if (wanted.IsPath)
-                    FInner.setClipPath(wanted.Path, Qt::IntersectClip);
+                    FOut->setClipPath(wanted.Path, Qt::IntersectClip);
                 else if (shifted)
-                    FInner.setClipRegion(
+                    FOut->setClipRegion(
                         wanted.Region.translated(-int(current.dx()), -int(current.dy())),
                         Qt::IntersectClip);
                 else
-                    FInner.setClipRegion(wanted.Region, Qt::IntersectClip);
+                    FOut->setClipRegion(wanted.Region, Qt::IntersectClip);
             }
             FApplied = wanted;
         }
         SyncState(Transform);
-        return FInner;
+        return *FOut;
+    }
+
+    // The pen as it draws on the target: on a screen or a bitmap a whole
+    // number of pixels wide (at least one) under the transform in force.
+    QPen OutPen() const
+    {
+        if (!FWholePixelPens || FPen.style() == Qt::NoPen || FPen.isCosmetic() ||
+            FPen.widthF() <= 0)
+            return FPen;
+        const double scale = std::sqrt(std::abs(FOut->worldTransform().determinant()));
+        if (scale <= 0)
+            return FPen;
+        const double pixels = FPen.widthF() * scale;
+        const double whole = std::max(1.0, std::round(pixels));
+        if (whole == pixels)
+            return FPen;
+        QPen pen = FPen;
+        pen.setWidthF(whole / scale);
+        return pen;
     }
 
     void SyncState(bool Transform)
     {
-        if (Transform && FInner.worldTransform() != FTransform)
-            FInner.setWorldTransform(FTransform);
-        if (FInner.pen() != FPen)
-            FInner.setPen(FPen);
-        if (FInner.brush() != FBrush)
-            FInner.setBrush(FBrush);
-        if (QPointF(FInner.brushOrigin()) != FBrushOrigin)
-            FInner.setBrushOrigin(FBrushOrigin);
-        if (FInner.font() != FFont)
-            FInner.setFont(FFont);
-        if (FInner.background() != FBackground)
-            FInner.setBackground(FBackground);
-        if (FInner.backgroundMode() != FBackgroundMode)
-            FInner.setBackgroundMode(FBackgroundMode);
-        const QPainter::RenderHints hints = FInner.renderHints();
+        const QTransform wanted = FTransform * FBase;
+        if (Transform && FOut->worldTransform() != wanted)
+            FOut->setWorldTransform(wanted);
+        const QPen pen = OutPen();
+        if (FOut->pen() != pen)
+            FOut->setPen(pen);
+        if (FOut->brush() != FBrush)
+            FOut->setBrush(FBrush);
+        if (QPointF(FOut->brushOrigin()) != FBrushOrigin)
+            FOut->setBrushOrigin(FBrushOrigin);
+        if (FOut->font() != FFont)
+            FOut->setFont(FFont);
+        if (FOut->background() != FBackground)
+            FOut->setBackground(FBackground);
+        if (FOut->backgroundMode() != FBackgroundMode)
+            FOut->setBackgroundMode(FBackgroundMode);
+        const QPainter::RenderHints hints = FOut->renderHints();
         if (hints != FHints) {
             if (const QPainter::RenderHints on = FHints & ~hints)
-                FInner.setRenderHints(on, true);
+                FOut->setRenderHints(on, true);
             if (const QPainter::RenderHints off = hints & ~FHints)
-                FInner.setRenderHints(off, false);
+                FOut->setRenderHints(off, false);
         }
-        if (FInner.compositionMode() != FComposition)
-            FInner.setCompositionMode(FComposition);
-        if (FInner.opacity() != FOpacity)
-            FInner.setOpacity(FOpacity);
+        if (FOut->compositionMode() != FComposition)
+            FOut->setCompositionMode(FComposition);
+        if (FOut->opacity() != FOpacity)
+            FOut->setOpacity(FOpacity);
     }
 
-    QPicture* FTarget;
-    QPainter FInner;
+    QPicture* FTarget = nullptr; // the recording; nil for a playback
+    QPainter FInner;             // on the recording
+    QPainter* FOut = nullptr;    // where the drawing goes: FInner, or the playback's painter
+    QTransform FBase;            // the playback painter's own transform
+    bool FWholePixelPens = false;
     QPen FPen;
     QBrush FBrush;
     QPointF FBrushOrigin;
@@ -335,6 +378,44 @@ protected:
 
 private:
     QPicture* FTarget;
+    mutable TRecordingEngine FEngine;
+};
+
+// The device a recording is played on to reach a screen or bitmap painter
+// through the engine: the target's metrics at the picture's resolution, so
+// Qt plays the picture at its own scale and the painter's transform places it.
+class TPlaybackDevice : public QPaintDevice {
+public:
+    TPlaybackDevice(QPainter* Out, const QPicture* Picture)
+        : FOut(Out), FPicture(Picture), FEngine(Out)
+    {
+    }
+    QPaintEngine* paintEngine() const override { return &FEngine; }
+
+protected:
+    int metric(PaintDeviceMetric Metric) const override
+    {
+        const QPaintDevice* target = FOut->device();
+        switch (Metric) {
+        case PdmWidth: return target->width();
+        case PdmHeight: return target->height();
+        case PdmWidthMM: return target->widthMM();
+        case PdmHeightMM: return target->heightMM();
+        case PdmNumColors: return target->colorCount();
+        case PdmDepth: return target->depth();
+        case PdmDpiX:
+        case PdmPhysicalDpiX: return FPicture->logicalDpiX();
+        case PdmDpiY:
+        case PdmPhysicalDpiY: return FPicture->logicalDpiY();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return QPaintDevice::metric(Metric);
+        }
+    }
+
+private:
+    QPainter* FOut;
+    const QPicture* FPicture;
     mutable TRecordingEngine FEngine;
 };
 
@@ -464,6 +545,15 @@ void TMetafile::Draw(TCanvas* ACanvas, const TRect& Rect)
                     (b.y() - a.y()) / FImage->Frame.height());
     painter->setWorldTransform(placement, true);
     painter->setClipRect(QRect(QPoint(0, 0), FImage->Frame), Qt::IntersectClip);
+    if (dc->Info.Technology == DT_RASDISPLAY) {
+        // Pixels: pens are whole pixels wide, as GDI plays a page.
+        TPlaybackDevice proxy(&painter.Painter(), &FImage->Picture);
+        QPainter playback(&proxy);
+        playback.drawPicture(0, 0, FImage->Picture);
+        playback.end();
+        dc->MarkDrawn(device);
+        return;
+    }
     // Qt plays a picture enlarged by the device's resolution over its own:
     // the placement has scaled it already (a 600-dpi printer page got 6.25
     // times its drawing).

@@ -200,92 +200,127 @@ TEST_F(TDBCtrlsFixture, ShownDropDownsTakeReturnAndEscape)
     }
 }
 
+namespace {
+
+// Where an edit stands on the screen and where its drop-down must open.
+struct TDropDownPlace {
+    enum TSide { Below, Above };
+    enum TEdge { EditLeft, WorkLeft, WorkRight };
+    const char* Name;
+    Integer X, Y; // the edit's screen position, from the work area's corner
+    bool FromRight, FromBottom;
+    TSide Side;
+    TEdge Edge;
+};
+
+const TDropDownPlace DropDownPlaces[] = {
+    {"inside", 120, 90, false, false, TDropDownPlace::Below, TDropDownPlace::EditLeft},
+    {"top left", 0, 0, false, false, TDropDownPlace::Below, TDropDownPlace::EditLeft},
+    {"bottom", 120, 30, false, true, TDropDownPlace::Above, TDropDownPlace::EditLeft},
+    {"right", 0, 90, true, false, TDropDownPlace::Below, TDropDownPlace::WorkRight},
+    {"bottom right", 0, 0, true, true, TDropDownPlace::Above, TDropDownPlace::WorkRight},
+    {"past the left", -60, 90, false, false, TDropDownPlace::Below, TDropDownPlace::WorkLeft},
+};
+
+struct TDropDownKind {
+    const char* Name;
+    std::function<TCustomDBEditEh*(TForm*)> Make;
+    std::function<TWinControl*(TCustomDBEditEh*)> DropDown;
+};
+
+const TDropDownKind DropDownKinds[] = {
+    {"combo box",
+     [](TForm* F) {
+         auto* e = new TDBComboBoxEh(F);
+         e->GetItems()->SetText("a\r\nb\r\nc");
+         e->GetDropDownBox()->SetWidth(220);
+         return e;
+     },
+     [](TCustomDBEditEh* E) { return static_cast<TDBComboBoxEh*>(E)->GetPopupListbox(); }},
+    {"date-time", [](TForm* F) { return new TDBDateTimeEditEh(F); },
+     [](TCustomDBEditEh* E) { return static_cast<TDBDateTimeEditEh*>(E)->GetDropDownCalendar(); }},
+    {"number", [](TForm* F) { return new TDBNumberEditEh(F); },
+     [](TCustomDBEditEh* E) {
+         return static_cast<TDBNumberEditEh*>(E)->GetDropDownCalculator();
+     }},
+};
+
+// Puts the edit (150 x 21, at 10, 10 on the borderless form) at the place,
+// drops it down and checks the drop-down's screen rectangle.
+void DropDownAt(TTestHarness& Harness, TForm* Form, TCustomDBEditEh* Edit,
+                const TDropDownKind& Kind, const TDropDownPlace& Place)
+{
+    TRect work;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const std::string name = std::string(Kind.Name) + ", " + Place.Name;
+    // The form puts the edit there; the offset from the form's origin is
+    // part of what the drop-down must count once.
+    const Integer x = Place.FromRight ? work.Right - Place.X - 150 : work.Left + Place.X;
+    const Integer y = Place.FromBottom ? work.Bottom - Place.Y - 21 : work.Top + Place.Y;
+    Form->SetBounds(x - 10, y - 10, 400, 300);
+    Harness.ProcessMessages();
+    TRect e;
+    GetWindowRect(Edit->GetHandle(), &e);
+    ASSERT_EQ(e.Left, x) << name;
+    ASSERT_EQ(e.Top, y) << name;
+    Edit->DropDown();
+    Harness.ProcessMessages();
+    TWinControl* down = Kind.DropDown(Edit);
+    TRect d;
+    GetWindowRect(down->GetHandle(), &d);
+    EXPECT_TRUE(IsWindowVisible(down->GetHandle())) << name;
+    if (Place.Side == TDropDownPlace::Below)
+        EXPECT_EQ(d.Top, e.Bottom) << name;
+    else
+        EXPECT_EQ(d.Bottom, e.Top) << name;
+    const Integer left = Place.Edge == TDropDownPlace::EditLeft  ? e.Left
+                         : Place.Edge == TDropDownPlace::WorkLeft ? work.Left
+                                                                  : work.Right - (d.Right - d.Left);
+    EXPECT_EQ(d.Left, left) << name;
+    EXPECT_GE(d.Left, work.Left) << name;
+    EXPECT_LE(d.Right, work.Right) << name;
+    EXPECT_GE(d.Top, work.Top) << name;
+    EXPECT_LE(d.Bottom, work.Bottom) << name;
+    Edit->CloseUp(false);
+}
+
+TCustomDBEditEh* MakeDropDownEdit(TForm* Form, const TDropDownKind& Kind)
+{
+    TCustomDBEditEh* edit = Kind.Make(Form);
+    edit->SetParent(Form);
+    edit->SetBounds(10, 10, 150, 21);
+    return edit;
+}
+
+} // namespace
+
 // The combo box's list, the calendar and the calculator open against their
 // edit's screen rectangle wherever the edit stands: below it, or above it
 // at the bottom of the work area; from its left edge, or moved in from the
 // work area's edge. The combo's list opened its edit's screen offset away.
 TEST_F(TDBCtrlsFixture, DropDownsOpenAgainstTheirEditNearEveryScreenEdge)
 {
-    enum TSide { Below, Above };
-    enum TEdge { EditLeft, WorkLeft, WorkRight };
-    struct TPlace {
-        const char* Name;
-        Integer X, Y; // the edit's screen position, from the work area's corner
-        bool FromRight, FromBottom;
-        TSide Side;
-        TEdge Edge;
-    };
-    const TPlace places[] = {
-        {"inside", 120, 90, false, false, Below, EditLeft},
-        {"top left", 0, 0, false, false, Below, EditLeft},
-        {"bottom", 120, 30, false, true, Above, EditLeft},
-        {"right", 0, 90, true, false, Below, WorkRight},
-        {"bottom right", 0, 0, true, true, Above, WorkRight},
-        {"past the left", -60, 90, false, false, Below, WorkLeft},
-    };
-    struct TKind {
-        const char* Name;
-        std::function<TCustomDBEditEh*(TForm*)> Make;
-        std::function<TWinControl*(TCustomDBEditEh*)> DropDown;
-    };
-    const TKind kinds[] = {
-        {"combo box",
-         [](TForm* F) {
-             auto* e = new TDBComboBoxEh(F);
-             e->GetItems()->SetText("a\r\nb\r\nc");
-             e->GetDropDownBox()->SetWidth(220);
-             return e;
-         },
-         [](TCustomDBEditEh* E) { return static_cast<TDBComboBoxEh*>(E)->GetPopupListbox(); }},
-        {"date-time", [](TForm* F) { return new TDBDateTimeEditEh(F); },
-         [](TCustomDBEditEh* E) {
-             return static_cast<TDBDateTimeEditEh*>(E)->GetDropDownCalendar();
-         }},
-        {"number", [](TForm* F) { return new TDBNumberEditEh(F); },
-         [](TCustomDBEditEh* E) {
-             return static_cast<TDBNumberEditEh*>(E)->GetDropDownCalculator();
-         }},
-    };
-    TRect work;
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
     Form->SetBorderStyle(bsNone);
     Form->Show();
-    for (const TKind& k : kinds) {
-        TCustomDBEditEh* edit = k.Make(Form);
-        edit->SetParent(Form);
-        edit->SetBounds(10, 10, 150, 21);
-        for (const TPlace& p : places) {
-            const std::string name = std::string(k.Name) + ", " + p.Name;
-            // The form puts the edit there; the offset from the form's
-            // origin is part of what the drop-down must count once.
-            const Integer x = p.FromRight ? work.Right - p.X - 150 : work.Left + p.X;
-            const Integer y = p.FromBottom ? work.Bottom - p.Y - 21 : work.Top + p.Y;
-            Form->SetBounds(x - 10, y - 10, 400, 300);
-            Harness.ProcessMessages();
-            TRect e;
-            GetWindowRect(edit->GetHandle(), &e);
-            ASSERT_EQ(e.Left, x) << name;
-            ASSERT_EQ(e.Top, y) << name;
-            edit->DropDown();
-            Harness.ProcessMessages();
-            TWinControl* down = k.DropDown(edit);
-            TRect d;
-            GetWindowRect(down->GetHandle(), &d);
-            EXPECT_TRUE(IsWindowVisible(down->GetHandle())) << name;
-            if (p.Side == Below)
-                EXPECT_EQ(d.Top, e.Bottom) << name;
-            else
-                EXPECT_EQ(d.Bottom, e.Top) << name;
-            const Integer left = p.Edge == EditLeft ? e.Left
-                                 : p.Edge == WorkLeft ? work.Left
-                                                      : work.Right - (d.Right - d.Left);
-            EXPECT_EQ(d.Left, left) << name;
-            EXPECT_GE(d.Left, work.Left) << name;
-            EXPECT_LE(d.Right, work.Right) << name;
-            EXPECT_GE(d.Top, work.Top) << name;
-            EXPECT_LE(d.Bottom, work.Bottom) << name;
-            edit->CloseUp(false);
-        }
+    for (const TDropDownKind& k : DropDownKinds) {
+        TCustomDBEditEh* edit = MakeDropDownEdit(Form, k);
+        for (const TDropDownPlace& p : DropDownPlaces)
+            DropDownAt(Harness, Form, edit, k, p);
         delete edit;
     }
+}
+
+// The calendar measured itself for its first drop-down before its window
+// gave it its border: near the bottom it covered its edit's top 4 pixels,
+// at the right edge it ran 4 pixels past the screen.
+TEST_F(TDBCtrlsFixture, FirstDropDownOpensAgainstItsEditNearEveryScreenEdge)
+{
+    Form->SetBorderStyle(bsNone);
+    Form->Show();
+    for (const TDropDownKind& k : DropDownKinds)
+        for (const TDropDownPlace& p : DropDownPlaces) {
+            TCustomDBEditEh* edit = MakeDropDownEdit(Form, k);
+            DropDownAt(Harness, Form, edit, k, p);
+            delete edit;
+        }
 }

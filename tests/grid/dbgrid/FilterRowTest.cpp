@@ -8,6 +8,8 @@
 #include "platform/controls/WinUser.h"
 #include "platform/graphics/Colors.h"
 
+#include <functional>
+
 namespace {
 
 class FilterRowTest : public TDBGridFixture {
@@ -225,8 +227,8 @@ TEST_F(FilterRowTest, TypedTextIsStoredAsTypedAndEnterAppliesIt)
     Show();
     Grid->StartEditFilter(1);
     Harness.Type(">= 30");
-    // ">", ">=" and ">= " do not parse: said while typing, the text stays.
-    EXPECT_EQ(Harness.GetMessageBoxes().size(), 3u);
+    // ">", ">=" and ">= " do not parse yet: they wait in the cell unsaid.
+    EXPECT_EQ(Harness.GetMessageBoxes().size(), 0u);
     EXPECT_EQ(Editor()->GetText(), ">= 30");
     EXPECT_EQ(FilterText(1), ">= 30");
     EXPECT_EQ(Applied, 0);
@@ -405,4 +407,46 @@ TEST_F(FilterRowTest, FocusComingBackGoesOnToTheFilterEditor)
     Grid->SetFocus();
     Harness.ProcessMessages();
     EXPECT_EQ(Harness.Focused(), Grid);
+}
+
+// A condition typed halfway (">", "=", "~" come first) raised its message
+// box at once, and the box took the keys typed after it. It waits in the
+// cell now; applying the filter says it, and the filter before stays.
+TEST_F(FilterRowTest, HalfTypedConditionsAreSaidOnlyWhenTheFilterIsApplied)
+{
+    Show();
+    struct Case {
+        const char* Name;
+        const char* Typed;
+        std::function<void()> Apply;
+    };
+    const Case cases[] = {
+        {"Enter", ">", [this] { Harness.Key(VK_RETURN); }},
+        {"Tab to the next cell", "=", [this] { Harness.Key(VK_TAB); }},
+        {"leaving the row", "<=", [this] { Grid->StopEditFilter(); }},
+        {"ApplyFilter", "<>", [this] { Grid->ApplyFilter(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Column(1)->GetSTFilter()->SetExpressionStr(">= 30");
+        Grid->StartEditFilter(1);
+        Harness.ClearMessageBoxes();
+        Applied = 0;
+        Harness.Type(c.Typed); // over the cell's text, selected as it opens
+        EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+        EXPECT_EQ(Editor()->GetText(), c.Typed) << "every key reached the cell";
+
+        try {
+            c.Apply(); // the harness shows what a key handler raised as a box
+            EXPECT_EQ(Harness.GetMessageBoxes().size(), 1u);
+        } catch (const Exception&) {
+            EXPECT_TRUE(Harness.GetMessageBoxes().empty()) << "said once";
+        }
+        EXPECT_EQ(Applied, 0);
+        EXPECT_EQ(FilterText(1), ">= 30");
+        if (Grid->GetFilterEditMode()) {
+            Editor()->SetText("");
+            Grid->StopEditFilter();
+        }
+    }
 }

@@ -7,6 +7,9 @@
 #include "grid/DBGridEh/InplaceEditor.h"
 #include "grid/DBGridEh/Resources.h"
 
+#include <cstdlib>
+#include <iostream>
+
 namespace {
 
 class InplaceSearchTest : public TDBGridFixture {
@@ -159,3 +162,38 @@ TEST_F(InplaceSearchTest, CtrlQuoteCopiesFromTheRecordAbove)
     EXPECT_EQ(Table->FieldByName("N")->GetAsInteger(), 2);
     Table->Cancel();
 }
+
+namespace {
+
+// The search keys, time-out and colours were set by the first grid's
+// constructor: what a program set in main was lost, and the keys read 0
+// until a grid existed. In a process of its own, where no grid came before.
+TEST(SearchSettingsDeathTest, SettingsMadeBeforeTheFirstGridAreKept)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto firstGrid = [] {
+        const TShortCut ctrlF = ShortCut('F', TShiftState{ssCtrl}), ctrlG = ShortCut('G', TShiftState{ssCtrl});
+        const bool defaults =
+            DBGridEhInplaceSearchKey == ctrlF &&
+            DBGridEhInplaceSearchNextKey == ShortCut(VK_RETURN, TShiftState{ssCtrl}) &&
+            DBGridEhInplaceSearchPriorKey == ShortCut(VK_RETURN, TShiftState{ssCtrl, ssShift}) &&
+            DBGridEhSetValueFromPrevRecordKey == ShortCut(222, TShiftState{ssCtrl}) &&
+            DBGridEhFindDialogKey == ctrlF && DBGridEhInplaceSearchTimeOut == 1500 &&
+            DBGridEhInplaceSearchColor == clYellow && DBGridEhInplaceSearchTextColor == clBlack;
+        DBGridEhInplaceSearchTimeOut = 3000;
+        DBGridEhInplaceSearchKey = ctrlG;
+        DBGridEhFindDialogKey = ctrlG;
+        DBGridEhInplaceSearchColor = clRed;
+        auto* form = new TForm(nullptr);
+        new TDBGridEh(form);
+        const bool kept = DBGridEhInplaceSearchTimeOut == 3000 &&
+                          DBGridEhInplaceSearchKey == ctrlG && DBGridEhFindDialogKey == ctrlG &&
+                          DBGridEhInplaceSearchColor == clRed;
+        delete form;
+        std::cerr << "defaults " << defaults << ", kept " << kept << std::endl;
+        std::exit(0);
+    };
+    EXPECT_EXIT(firstGrid(), ::testing::ExitedWithCode(0), "defaults 1, kept 1");
+}
+
+} // namespace

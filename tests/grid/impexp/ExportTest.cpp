@@ -3,6 +3,8 @@
 
 #include "ImpExpTestSupport.h"
 
+#include "platform/controls/Clipbrd.h"
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -237,6 +239,69 @@ TEST_F(ExportWalk, FailedFileExportLeavesTheOldFileAndNoTemporary)
         EXPECT_EQ(in.GetSize(), 28);
     }
     std::filesystem::remove_all(folder);
+}
+
+// One sum past the fixed-point range of the footers (a REAL of 1E15, a
+// BIGINT sum near 2^63) stopped every export with a bare "Invalid floating
+// point operation". The data goes out; such a footer is written empty.
+TEST_F(ExportWalk, FooterSumsPastTheirRangeLeaveTheExportWhole)
+{
+    Table->GetFieldDefs()->Add("N", ftInteger);
+    Table->GetFieldDefs()->Add("X", ftFloat);
+    Table->GetFieldDefs()->Add("L", ftLargeint);
+    Table->Open();
+    Table->AppendRecord({1, 1e15, Int64(1) << 62});
+    Table->AppendRecord({2, 1.0, Int64(1) << 62});
+    Table->First();
+    Grid->SetDataSource(Source);
+    Grid->SetFooterRowCount(1);
+    for (Integer i = 0; i < 3; ++i)
+        Column(i)->GetFooter()->SetValueType(fvtSum);
+
+    TProbeExport probe;
+    probe.SetDBGrid(Grid);
+    TStringStream stream;
+    ASSERT_NO_THROW(probe.ExportToStream(&stream, true));
+    const std::vector<String> footers(probe.Cells.end() - 3, probe.Cells.end());
+    EXPECT_EQ(footers, (std::vector<String>{"[3]", "[]", "[]"}));
+
+    struct Format {
+        const char* Name;
+        TDBGridEhExportClass Class;
+    };
+    const Format formats[] = {
+        {"text", ExportClassEh<TDBGridEhExportAsText>},
+        {"CSV", ExportClassEh<TDBGridEhExportAsCSV>},
+        {"HTML", ExportClassEh<TDBGridEhExportAsHTML>},
+        {"RTF", ExportClassEh<TDBGridEhExportAsRTF>},
+        {"spreadsheet", ExportClassEh<TDBGridEhExportAsXLS>},
+        {"interchange", ExportClassEh<TDBGridEhExportAsVCLDBIF>},
+    };
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.Name);
+        String out;
+        ASSERT_NO_THROW(out = Export(f.Class));
+        EXPECT_GT(out.size(), 40u);
+    }
+    ASSERT_NO_THROW(DBGridEh_DoCopyAction(Grid, true));
+    EXPECT_EQ(Clipboard()->GetAsText(), "N\tX\tL\r\n1\t1E15\t4611686018427387904\r\n"
+                                        "2\t1\t4611686018427387904\r\n3\t\t");
+}
+
+// A footer whose sum cannot be made still stops the export, and says which
+// export and which column.
+TEST_F(ExportWalk, AFooterThatCannotBeSummedNamesTheExportAndTheColumn)
+{
+    OpenNameQty({{"7", 1}, {"x", 2}});
+    Grid->SetFooterRowCount(1);
+    Column(0)->GetFooter()->SetValueType(fvtSum);
+    try {
+        Export(ExportClassEh<TDBGridEhExportAsCSV>);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.GetMessage().starts_with("TDBGridEhExportAsCSV.")) << e.GetMessage();
+        EXPECT_NE(e.GetMessage().find("Name"), String::npos) << e.GetMessage();
+    }
 }
 
 using CsvExport = TImpExpFixture;

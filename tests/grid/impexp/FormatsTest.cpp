@@ -98,6 +98,28 @@ TEST_F(RtfExport, TextEscapes)
     EXPECT_EQ(RtfTextEh("\xF0\x9F\x98\x80"), "\\u-10179?\\u-8704?");
 }
 
+// Line breaks and tabs went out as they were, which readers take as
+// blanks: "line1\nline2" read "line1line2".
+TEST_F(RtfExport, LineBreaksAndTabsInAValueAreRtfWords)
+{
+    const struct {
+        const char* Text;
+        const char* Rtf;
+    } cases[] = {
+        {"line1\nline2", "line1\\line line2"},
+        {"a\r\nb", "a\\line b"},
+        {"a\rb", "a\\line b"},
+        {"a\n\r\nb", "a\\line \\line b"},
+        {"a\tb", "a\\tab b"},
+        {"\t 1\r\n", "\\tab  1\\line "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RtfTextEh(c.Text), c.Rtf) << c.Text;
+
+    OpenNameQty({{"line1\nline2", 1}});
+    EXPECT_TRUE(Contains(Export(ExportClassEh<TDBGridEhExportAsRTF>), "line1\\line line2"));
+}
+
 TEST_F(RtfExport, ColumnWidthsInTwips)
 {
     OpenNameQty({{"a", 1}});

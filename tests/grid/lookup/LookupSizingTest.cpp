@@ -101,3 +101,28 @@ TEST_F(LookupSizingTest, SizingAColumnWithAutoFitWidensTheControl)
 }
 
 } // namespace
+
+namespace {
+
+// A grid whose columns were narrower than its client laid itself out again
+// on every paint (a NAME of 12 or 20 characters here) and never idled.
+TEST_F(LookupSizingTest, NarrowColumnsLetTheGridIdle)
+{
+    for (const char* fields : {"NAME", "ID;NAME"}) {
+        for (const Integer size : {1, 12, 20, 40, 200}) {
+            SCOPED_TRACE(String(fields) + " " + IntToStr(size));
+            TLookupFixture::TearDown();
+            TLookupFixture::SetUp();
+            FillList({"Abbey", "Bob"}, size);
+            TProbeLookupGrid* grid = ListGrid();
+            grid->SetListFieldName(fields);
+            Form->Show();
+            ASSERT_NO_THROW(Harness.ProcessMessages());
+            grid->Paints = 0;
+            ASSERT_NO_THROW(Harness.Advance(1000));
+            EXPECT_EQ(grid->Paints, 0);
+        }
+    }
+}
+
+} // namespace

@@ -22,6 +22,15 @@ public:
     using TDBLookupGridEh::MouseDown;
     using TDBLookupGridEh::MouseMove;
     using TDBLookupGridEh::MouseUp;
+
+    Integer Paints = 0; // of the whole control, counted by its Paint
+
+protected:
+    void Paint() override
+    {
+        ++Paints;
+        TDBLookupGridEh::Paint();
+    }
 };
 
 class TLookupFixture : public ::testing::Test {
@@ -42,11 +51,11 @@ protected:
         delete Form;
         Harness.ProcessMessages();
     }
-    // Records ID 1.. with the given names.
-    void FillList(const std::vector<String>& Names)
+    // Records ID 1.. with the given names, NAME of NameSize characters.
+    void FillList(const std::vector<String>& Names, Integer NameSize = 200)
     {
         List->GetFieldDefs()->Add("ID", ftInteger);
-        List->GetFieldDefs()->Add("NAME", ftString, 200);
+        List->GetFieldDefs()->Add("NAME", ftString, NameSize);
         List->Open();
         for (std::size_t i = 0; i < Names.size(); ++i)
             List->AppendRecord({static_cast<Integer>(i) + 1, Names[i]});

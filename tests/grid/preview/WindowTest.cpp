@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -281,6 +282,48 @@ TEST_F(PreviewWindowTest, DraggingTheSplitterSwitchesTheToolbarStyle)
     EXPECT_EQ(Form->imlMain->GetCount(), 9);
 }
 
+// A grid's row lines are 6 printer dots at 600 dpi. Zoomed, they fell on
+// fractions of a screen pixel and alternated between 1 and 2 pixels (1.44
+// at 150 %); a pen is a whole number of pixels wide, as on paper.
+TEST_F(PreviewWindowTest, ZoomedRowLinesAreEven)
+{
+    Recorder->BeginDoc();
+    TCanvas* canvas = Recorder->GetCanvas();
+    canvas->GetPen()->SetColor(clBlack);
+    canvas->GetPen()->SetWidth(6);
+    for (Integer y = 300; y < 2000; y += 71) {
+        canvas->MoveTo(200, y);
+        canvas->LineTo(1800, y);
+    }
+    Recorder->EndDoc();
+    Harness.ProcessMessages();
+    struct TCase {
+        TViewMode Mode;
+        Integer Pixels; // 6 dots on the screen: 6 x zoom x 96 / 600, rounded
+    } const cases[] = {{vm150, 1}, {vm100, 1}, {vm200, 2}, {vm75, 1}, {vmFullPage, 1}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(static_cast<Integer>(c.Mode));
+        Box->SetViewMode(c.Mode);
+        Harness.ProcessMessages();
+        auto picture = Harness.Capture(Panel);
+        const Integer border = (Panel->GetWidth() - Panel->GetClientWidth()) / 2;
+        const Integer x = border + (130 + 1000) * Panel->GetClientWidth() / 4936;
+        const auto black = static_cast<TColor>(ColorToRGB(clBlack));
+        std::vector<Integer> runs;
+        Integer run = 0;
+        for (Integer y = border; y < picture->GetHeight() - border; ++y) {
+            if (picture->GetCanvas()->GetPixel(x, y) == black) {
+                ++run;
+            } else if (run > 0) {
+                runs.push_back(run);
+                run = 0;
+            }
+        }
+        ASSERT_EQ(runs.size(), 24u);
+        EXPECT_EQ(runs, std::vector<Integer>(24, c.Pixels));
+    }
+}
+
 // ---- The frame -------------------------------------------------------------------------------
 
 // Squares at a page's printable corners land where the paper's unprintable
@@ -373,6 +416,30 @@ TEST_F(PreviewWindowTest, TurningBackShowsThePageAsPlayedAndANewRecordingAnew)
               ColorToRGB(clBlack));
     EXPECT_EQ(rerecorded->GetCanvas()->GetPixel(border + (130 + 400) * cw / 4936, y),
               ColorToRGB(clWhite));
+}
+
+// ---- The cursors ----------------------------------------------------------------------------
+
+// The magnifier and the hand were loaded into the cursor table and never
+// freed (LeakSanitizer found them after every preview). The unit's shut-down
+// takes them back at the program's end; checked by a handler that runs
+// after it, in a process of its own.
+TEST(PreviewCursorsDeathTest, AreFreedAtTheProgramsEnd)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto useThenEnd = [] {
+        GetCursorTableEntry(crDefault); // the table stands before the check and after it
+        std::atexit([] {
+            const HCURSOR arrow = GetCursorTableEntry(crDefault);
+            const bool freed = GetCursorTableEntry(PreviewMagnifierCursor()) == arrow &&
+                               GetCursorTableEntry(PreviewHandCursor()) == arrow;
+            std::_Exit(freed ? 0 : 1);
+        });
+        if (GetCursorTableEntry(PreviewHandCursor()) == GetCursorTableEntry(crDefault))
+            std::_Exit(2); // not loaded at all
+        std::exit(0);
+    };
+    EXPECT_EXIT(useThenEnd(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -159,6 +159,25 @@ protected:
     TPopupMonthCalendarEh* Calendar = nullptr;
 };
 
+// The calendar took its size before it knew its border: 4 pixels short
+// until its window was made, so a first drop-down placed by that size was
+// off by 4 near the screen's edges; with a window, a font change added the
+// border a second time.
+TEST_F(TPopupCalendarTest, ItsSizeIsTheOneItsWindowHas)
+{
+    auto* fresh = new TPopupMonthCalendarEh(Owner);
+    fresh->SetVisible(false);
+    fresh->SetParent(Form);
+    const TPoint before(fresh->GetWidth(), fresh->GetHeight());
+    fresh->HandleNeeded();
+    EXPECT_EQ(TPoint(fresh->GetWidth(), fresh->GetHeight()), before) << "the window made";
+    EXPECT_EQ(fresh->GetWidth() - fresh->GetClientWidth(), 4) << "a 2-pixel border";
+    fresh->GetFont()->SetSize(fresh->GetFont()->GetSize() + 1);
+    fresh->GetFont()->SetSize(fresh->GetFont()->GetSize() - 1);
+    EXPECT_EQ(TPoint(fresh->GetWidth(), fresh->GetHeight()), before) << "the font back";
+    delete fresh;
+}
+
 TEST_F(TPopupCalendarTest, DatesAcceptNextMonthStaysEscapeAndFocusLossCancel)
 {
     Harness.Click(Calendar, Find(MCHT_TITLEBTNNEXT));

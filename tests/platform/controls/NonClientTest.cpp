@@ -152,3 +152,50 @@ TEST_F(TNonClientTest, WindowManagerFrameAndControlBordersTakeTheirRoom)
         delete probe;
     }
 }
+
+// A child larger than its parent's client area (a page scrolled in a box)
+// was shown over the parent's frame and scroll bars on the screen, though
+// the captures clipped it. What Qt shows is the parent's client area only.
+TEST_F(TNonClientTest, AChildShowsOnlyInsideItsParentsClientArea)
+{
+    auto* framed = new TFramedProbe(Host.get());
+    framed->SetBounds(20, 30, 60, 40);
+    framed->Fill = clLime;
+    framed->SetParent(Host.get());
+    auto* child = new TCoreProbe(Host.get());
+    child->Fill = clRed;
+    child->SetParent(framed);
+    ShowHost();
+    struct TCase {
+        const char* Name;
+        TRect Bounds; // in the framed probe's client area (50 x 30)
+    } const cases[] = {
+        {"past every edge", Rect(-10, -10, 90, 60)},
+        {"past the bottom right", Rect(10, 10, 70, 50)},
+        {"inside", Rect(10, 10, 20, 20)},
+        {"wholly outside", Rect(60, 40, 80, 60)},
+        {"grown past the edges after", Rect(10, 10, 20, 20)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        child->SetBoundsRect(c.Bounds);
+        if (c.Name == std::string("grown past the edges after"))
+            framed->SetBounds(20, 30, 30, 25); // the client shrinks under the child
+        Harness.ProcessMessages();
+        const QImage shown = WidgetOf(Host.get())->grab().toImage();
+        const QImage captured = Picture(Host.get());
+        ASSERT_EQ(shown.size(), captured.size());
+        const TRect frame = framed->GetBoundsRect();
+        const QPoint origin = Host->GetHandle()->ClientToWidget();
+        Integer differ = 0;
+        for (Integer y = frame.Top - 2; y < frame.Bottom + 2; ++y)
+            for (Integer x = frame.Left - 2; x < frame.Right + 2; ++x)
+                differ += PixelOf(shown, origin.x() + x, origin.y() + y) !=
+                          PixelOf(captured, origin.x() + x, origin.y() + y);
+        EXPECT_EQ(differ, 0) << "the screen shows what the capture does";
+        EXPECT_EQ(PixelOf(shown, origin.x() + frame.Left, origin.y() + frame.Top),
+                  Rgb(0, 0, 255));
+        EXPECT_EQ(PixelOf(shown, origin.x() + frame.Right - 1, origin.y() + frame.Bottom - 1),
+                  Rgb(0, 0, 255));
+    }
+}

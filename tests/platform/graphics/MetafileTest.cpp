@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 // A 40x20 frame: a red left half and a blue 2-pixel line along the top.
@@ -183,6 +187,43 @@ TEST(MetafileTest, TextRunsRecordSmall)
         for (Integer y = 0; y < 20; ++y)
             inked = inked || RowOf(*target, y, clWhite).find('.') != std::string::npos;
         EXPECT_TRUE(inked) << c.Clipped;
+    }
+}
+
+// Lines of a wide pen played smaller fell on fractions of a pixel: 6
+// units at 0.24 are 1.44 pixels, drawn 1 or 2 by where each line fell (and
+// at 0.16 not at all). On pixels a pen is a whole number of them wide, at
+// least one, as GDI plays a page; printers and recordings keep the width.
+TEST(MetafileTest, PensPlayedOnPixelsAreWholePixelsWide)
+{
+    TMetafile metafile;
+    metafile.SetWidth(1000);
+    metafile.SetHeight(1000);
+    {
+        TMetafileCanvas canvas(&metafile, nullptr);
+        canvas.GetPen()->SetColor(clBlack);
+        canvas.GetPen()->SetWidth(6);
+        for (Integer y = 100; y < 900; y += 71) {
+            canvas.MoveTo(100, y);
+            canvas.LineTo(900, y);
+        }
+    }
+    const struct {
+        Integer Side; // of the square played into
+        Integer Line; // every line's pixels, as a column reads them
+    } cases[] = {{240, 1}, {160, 1}, {320, 2}, {400, 2}, {1000, 6}};
+    for (const auto& c : cases) {
+        auto target = NewTestBitmap(c.Side, c.Side);
+        target->GetCanvas()->StretchDraw(Rect(0, 0, c.Side, c.Side), &metafile);
+        const std::string column = ColumnOf(*target, c.Side / 2, clBlack);
+        std::vector<Integer> runs;
+        for (std::size_t at = column.find('#'); at != std::string::npos;
+             at = column.find('#', at)) {
+            const std::size_t end = std::min(column.find('.', at), column.size());
+            runs.push_back(static_cast<Integer>(end - at));
+            at = end;
+        }
+        EXPECT_EQ(runs, std::vector<Integer>(12, c.Line)) << c.Side << ": " << column;
     }
 }
 
