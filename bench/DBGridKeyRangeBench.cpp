@@ -1,8 +1,9 @@
 // A filter on a range of a table's INTEGER PRIMARY KEY column (the rowid's
 // alias): 1,000,000 rows, the filter SN >= 990001, until the grid's first
 // filtered page is painted (1280 x 800, offscreen), against sqlite3 on its
-// own connection running the same WHERE and reading the rows of that page,
-// every column.
+// own connection running the same WHERE to its end, every column of the
+// 10,000 rows read as text (as its shell prints them). The peer paints
+// nothing; the grid reads and paints only its page.
 //
 // Both sides are open and settled before the clock starts (the grid's row
 // count done, the file in the page cache); between iterations the grid
@@ -96,7 +97,6 @@ void BM_PeerKeyRangeFirstPage(benchmark::State& state)
     sqlite3* db = nullptr;
     sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const std::string sql = std::string("SELECT * FROM KeyTab WHERE ") + Where + " ORDER BY rowid";
-    const int page = Height / 18;
     double total = 0;
     int read = 0;
     for (auto _ : state) {
@@ -104,7 +104,7 @@ void BM_PeerKeyRangeFirstPage(benchmark::State& state)
         sqlite3_stmt* select = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
         std::string cells;
-        for (read = 0; read < page && sqlite3_step(select) == SQLITE_ROW; ++read)
+        for (read = 0; sqlite3_step(select) == SQLITE_ROW; ++read)
             for (int c = 0; c < sqlite3_column_count(select); ++c)
                 if (const unsigned char* text = sqlite3_column_text(select, c))
                     cells += reinterpret_cast<const char*>(text);
