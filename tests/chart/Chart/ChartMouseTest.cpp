@@ -268,9 +268,16 @@ TEST_F(ChartMouse, DragScrollFollowsThePointerInEveryDirection)
         Harness.ProcessMessages();
         const double dx = bottom->CalcPosPoint(c.From.X) - bottom->CalcPosPoint(c.To.X);
         const double dy = left->CalcPosPoint(c.From.Y) - left->CalcPosPoint(c.To.Y);
+        // Within two pixels: the window paints between the moves, and a
+        // paint may lay the axes out anew for their new labels. The fault
+        // ran tens of pixels away.
+        const double pixelX = 100.0 / bottom->GetPixelLength();
+        const double pixelY = 100.0 / left->GetPixelLength();
         Harness.Drag(Chart, c.From, c.To, mbRight, {}, 8);
-        ExpectRange(bottom, dx, 100 + dx);
-        ExpectRange(left, dy, 100 + dy);
+        EXPECT_NEAR(bottom->GetMinimum(), dx, 2 * pixelX);
+        EXPECT_NEAR(bottom->GetMaximum(), 100 + dx, 2 * pixelX);
+        EXPECT_NEAR(left->GetMinimum(), dy, 2 * pixelY);
+        EXPECT_NEAR(left->GetMaximum(), 100 + dy, 2 * pixelY);
     }
 }
 
