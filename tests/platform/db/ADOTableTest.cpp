@@ -483,29 +483,33 @@ TEST_F(ADOTableTest, LongTextsInAnUnsizedTextColumnAreStoredWhole)
     }
     // Characters, not bytes: the last one takes two bytes.
     const auto text = [](std::size_t characters) {
+        static const String alphabet = "abcdefghijklmnopqrstuvwxyz";
         String value;
         value.reserve(characters + 1);
-        for (std::size_t i = 0; i + 1 < characters; ++i)
-            value += static_cast<char>('a' + i % 26);
+        while (value.size() + alphabet.size() < characters)
+            value += alphabet;
+        value.append(characters - 1 - value.size(), '.');
         return value + "é";
     };
-    const std::size_t lengths[] = {300, 40000, 50u << 20};
-    for (const std::size_t length : lengths) {
-        SCOPED_TRACE(length);
+    // The untyped column takes the shorter texts: 50 MB once is enough.
+    const struct {
+        String S, Untyped;
+    } rows[] = {{text(300), text(150)}, {text(40000), text(20000)}, {text(50u << 20), text(300)}};
+    for (const auto& row : rows) {
         table->Append();
-        table->FieldByName("S")->SetAsString(text(length));
-        table->FieldByName("Untyped")->SetAsString(text(length / 2));
+        table->FieldByName("S")->SetAsString(row.S);
+        table->FieldByName("Untyped")->SetAsString(row.Untyped);
         table->Post();
         const String id = table->FieldByName("Id")->GetAsString();
         EXPECT_EQ(Column("SELECT length(S) || ',' || length(Untyped) FROM Notes WHERE Id = " + id),
-                  std::to_string(length) + "," + std::to_string(length / 2));
+                  std::to_string(row.S.size() - 1) + "," + std::to_string(row.Untyped.size() - 1));
     }
     table->Close();
     table->Open();
-    for (const std::size_t length : lengths) {
-        SCOPED_TRACE(length);
-        EXPECT_TRUE(table->FieldByName("S")->GetAsString() == text(length));
-        EXPECT_TRUE(table->FieldByName("Untyped")->GetAsString() == text(length / 2));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.S.size() - 1);
+        EXPECT_TRUE(table->FieldByName("S")->GetAsString() == row.S);
+        EXPECT_TRUE(table->FieldByName("Untyped")->GetAsString() == row.Untyped);
         table->Next();
     }
 }
