@@ -30,11 +30,10 @@
 #include "chart/TeEngine/PixelMap.h"
 #include "chart/TeEngine/Series.h"
 
-template <bool ByProcessor> struct TPointMapper;
-
 #include <vector>
 
 class TStrings;
+template <bool ByProcessor> struct TPointMapper;
 
 STATION_ENUM(TTreatNullsStyle, tnDontPaint, tnSkip, tnIgnore)
 
