@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 // The recording: QPainter commands of the graphics layer's device context,
 // and the frame they were recorded in.
@@ -348,6 +349,29 @@ private:
     TRecordedClip FApplied; // what the picture clips to now
 };
 
+// A metric of a device that stands in for another: the size of Size, the
+// resolution and pixel ratio of Resolution (nullopt: not one of those).
+std::optional<int> StandInMetric(QPaintDevice::PaintDeviceMetric Metric, const QPaintDevice& Size,
+                                 const QPaintDevice& Resolution)
+{
+    switch (Metric) {
+    case QPaintDevice::PdmWidth: return Size.width();
+    case QPaintDevice::PdmHeight: return Size.height();
+    case QPaintDevice::PdmWidthMM: return Size.widthMM();
+    case QPaintDevice::PdmHeightMM: return Size.heightMM();
+    case QPaintDevice::PdmNumColors: return Size.colorCount();
+    case QPaintDevice::PdmDepth: return Size.depth();
+    case QPaintDevice::PdmDpiX: return Resolution.logicalDpiX();
+    case QPaintDevice::PdmDpiY: return Resolution.logicalDpiY();
+    case QPaintDevice::PdmPhysicalDpiX: return Resolution.physicalDpiX();
+    case QPaintDevice::PdmPhysicalDpiY: return Resolution.physicalDpiY();
+    case QPaintDevice::PdmDevicePixelRatio: return int(Resolution.devicePixelRatio());
+    case QPaintDevice::PdmDevicePixelRatioScaled:
+        return int(Resolution.devicePixelRatio() * QPaintDevice::devicePixelRatioFScale());
+    default: return std::nullopt;
+    }
+}
+
 // The device the device context paints on: the picture's metrics, the
 // recording engine.
 class TRecordingDevice : public QPaintDevice {
@@ -358,22 +382,9 @@ public:
 protected:
     int metric(PaintDeviceMetric Metric) const override
     {
-        switch (Metric) {
-        case PdmWidth: return FTarget->width();
-        case PdmHeight: return FTarget->height();
-        case PdmWidthMM: return FTarget->widthMM();
-        case PdmHeightMM: return FTarget->heightMM();
-        case PdmNumColors: return FTarget->colorCount();
-        case PdmDepth: return FTarget->depth();
-        case PdmDpiX: return FTarget->logicalDpiX();
-        case PdmDpiY: return FTarget->logicalDpiY();
-        case PdmPhysicalDpiX: return FTarget->physicalDpiX();
-        case PdmPhysicalDpiY: return FTarget->physicalDpiY();
-        case PdmDevicePixelRatio: return int(FTarget->devicePixelRatio());
-        case PdmDevicePixelRatioScaled:
-            return int(FTarget->devicePixelRatio() * QPaintDevice::devicePixelRatioFScale());
-        default: return QPaintDevice::metric(Metric);
-        }
+        if (const std::optional<int> value = StandInMetric(Metric, *FTarget, *FTarget))
+            return *value;
+        return QPaintDevice::metric(Metric);
     }
 
 private:
@@ -382,8 +393,8 @@ private:
 };
 
 // The device a recording is played on to reach a screen or bitmap painter
-// through the engine: the target's metrics at the picture's resolution, so
-// Qt plays the picture at its own scale and the painter's transform places it.
+// through the engine: the target's size at the picture's resolution, so Qt
+// plays the picture at its own scale and the painter's transform places it.
 class TPlaybackDevice : public QPaintDevice {
 public:
     TPlaybackDevice(QPainter* Out, const QPicture* Picture)
@@ -395,22 +406,9 @@ public:
 protected:
     int metric(PaintDeviceMetric Metric) const override
     {
-        const QPaintDevice* target = FOut->device();
-        switch (Metric) {
-        case PdmWidth: return target->width();
-        case PdmHeight: return target->height();
-        case PdmWidthMM: return target->widthMM();
-        case PdmHeightMM: return target->heightMM();
-        case PdmNumColors: return target->colorCount();
-        case PdmDepth: return target->depth();
-        case PdmDpiX:
-        case PdmPhysicalDpiX: return FPicture->logicalDpiX();
-        case PdmDpiY:
-        case PdmPhysicalDpiY: return FPicture->logicalDpiY();
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return QPaintDevice::metric(Metric);
-        }
+        if (const std::optional<int> value = StandInMetric(Metric, *FOut->device(), *FPicture))
+            return *value;
+        return QPaintDevice::metric(Metric);
     }
 
 private:

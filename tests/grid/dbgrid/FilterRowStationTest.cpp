@@ -89,7 +89,7 @@ protected:
         Form->Show();
         Grid->SetFocus();
         Harness.ProcessMessages();
-        // Every message box a half-typed condition raises is answered.
+        // A condition applied before it parses raises a message box: answered.
         Harness.SetMessageBoxAnswer(0);
     }
     void TearDown() override

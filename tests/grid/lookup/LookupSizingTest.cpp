@@ -2,6 +2,8 @@
 
 #include "LookupTestSupport.h"
 
+#include "tests/platform/controls/harness/RealDisplay.h"
+
 namespace {
 
 // Rows 16 high with a one-pixel row line, titles 20, a two-pixel frame and
@@ -122,6 +124,31 @@ TEST_F(LookupSizingTest, NarrowColumnsLetTheGridIdle)
             ASSERT_NO_THROW(Harness.Advance(1000));
             EXPECT_EQ(grid->Paints, 0);
         }
+    }
+}
+
+// The same in a real window, on the real clock: once shown and settled, a
+// second goes by without a paint, and the screen shows the grid as drawn.
+using LookupSizingRealDisplayTest = LookupSizingTest;
+
+TEST_F(LookupSizingRealDisplayTest, NarrowColumnsIdleOnTheScreen)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    for (const Integer size : {12, 20, 200}) {
+        SCOPED_TRACE(size);
+        TLookupFixture::TearDown();
+        TLookupFixture::SetUp();
+        FillList({"Abbey", "Bob"}, size);
+        TProbeLookupGrid* grid = ListGrid();
+        TRealDisplay display(Harness);
+        display.ShowForm(Form);
+        ASSERT_TRUE(display.WaitForStillScreen(grid));
+        grid->Paints = 0;
+        display.Pump(1000);
+        EXPECT_EQ(grid->Paints, 0);
+        EXPECT_EQ(display.ScreenDifference(grid), 0);
+        if (size == 12)
+            display.SaveScreen(ScreenshotPath());
     }
 }
 

@@ -6,15 +6,19 @@
 #include "grid/PrvFrmEh.h"
 #include "platform/controls/Cursors.h"
 #include "platform/controls/TestHarness.h"
+#include "platform/controls/WinUser.h"
 #include "platform/controls/WinUserConsts.h"
 #include "tests/chart/Chart/PrintTestSupport.h"
 #include "tests/grid/preview/PreviewTestSupport.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,6 +52,40 @@ protected:
     TPoint Scrolled() const
     {
         return Point(Box->GetHorzScrollBar()->GetPosition(), Box->GetVertScrollBar()->GetPosition());
+    }
+    // A page of 24 lines 6 dots wide, as a grid's row lines at 600 dpi.
+    void RecordRowLines()
+    {
+        Recorder->BeginDoc();
+        TCanvas* canvas = Recorder->GetCanvas();
+        canvas->GetPen()->SetColor(clBlack);
+        canvas->GetPen()->SetWidth(6);
+        for (Integer y = 300; y < 2000; y += 71) {
+            canvas->MoveTo(200, y);
+            canvas->LineTo(1800, y);
+        }
+        Recorder->EndDoc();
+        Harness.ProcessMessages();
+    }
+    // The pixels of each line down a picture of the page panel (the rows
+    // above Bottom), in a column the lines cross.
+    std::vector<Integer> RowLineWidths(TBitmap& Picture, Integer Bottom) const
+    {
+        const Integer border = (Panel->GetWidth() - Panel->GetClientWidth()) / 2;
+        const Integer x = border + (130 + 1000) * Panel->GetClientWidth() / 4936;
+        const auto black = static_cast<TColor>(ColorToRGB(clBlack));
+        const Integer end = std::min(Bottom, Picture.GetHeight()) - border;
+        std::vector<Integer> runs;
+        Integer run = 0;
+        for (Integer y = border; y < end; ++y) {
+            if (Picture.GetCanvas()->GetPixel(x, y) == black) {
+                ++run;
+            } else if (run > 0) {
+                runs.push_back(run);
+                run = 0;
+            }
+        }
+        return runs;
     }
 
     TNoPrinters None;
@@ -287,16 +325,7 @@ TEST_F(PreviewWindowTest, DraggingTheSplitterSwitchesTheToolbarStyle)
 // at 150 %); a pen is a whole number of pixels wide, as on paper.
 TEST_F(PreviewWindowTest, ZoomedRowLinesAreEven)
 {
-    Recorder->BeginDoc();
-    TCanvas* canvas = Recorder->GetCanvas();
-    canvas->GetPen()->SetColor(clBlack);
-    canvas->GetPen()->SetWidth(6);
-    for (Integer y = 300; y < 2000; y += 71) {
-        canvas->MoveTo(200, y);
-        canvas->LineTo(1800, y);
-    }
-    Recorder->EndDoc();
-    Harness.ProcessMessages();
+    RecordRowLines();
     struct TCase {
         TViewMode Mode;
         Integer Pixels; // 6 dots on the screen: 6 x zoom x 96 / 600, rounded
@@ -305,23 +334,40 @@ TEST_F(PreviewWindowTest, ZoomedRowLinesAreEven)
         SCOPED_TRACE(static_cast<Integer>(c.Mode));
         Box->SetViewMode(c.Mode);
         Harness.ProcessMessages();
-        auto picture = Harness.Capture(Panel);
-        const Integer border = (Panel->GetWidth() - Panel->GetClientWidth()) / 2;
-        const Integer x = border + (130 + 1000) * Panel->GetClientWidth() / 4936;
-        const auto black = static_cast<TColor>(ColorToRGB(clBlack));
-        std::vector<Integer> runs;
-        Integer run = 0;
-        for (Integer y = border; y < picture->GetHeight() - border; ++y) {
-            if (picture->GetCanvas()->GetPixel(x, y) == black) {
-                ++run;
-            } else if (run > 0) {
-                runs.push_back(run);
-                run = 0;
-            }
-        }
-        ASSERT_EQ(runs.size(), 24u);
-        EXPECT_EQ(runs, std::vector<Integer>(24, c.Pixels));
+        EXPECT_EQ(RowLineWidths(*Harness.Capture(Panel), Panel->GetHeight()),
+                  std::vector<Integer>(24, c.Pixels));
     }
+}
+
+// The same on the screen: zoomed to 150 % in the 696 x 480 window, the page
+// reaches past the box's client area and covered the box's scroll bars,
+// though they were reserved and scrolled by keys. Shown, they scroll with
+// the real mouse, and the lines in view are a pixel each.
+using PreviewWindowRealDisplayTest = PreviewWindowTest;
+
+TEST_F(PreviewWindowRealDisplayTest, ZoomedPageShowsWorkingScrollBarsAndEvenLines)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    RecordRowLines();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    Box->SetViewMode(vm150);
+    ASSERT_TRUE(display.WaitForStillScreen(Box));
+    EXPECT_EQ(display.ScreenDifference(Box), 0) << "the screen shows the box with its bars";
+    display.SaveScreen(ScreenshotPath());
+
+    // Only the rows the box shows are on the screen.
+    const TRect client = Box->GetClientRect();
+    const Integer shown = client.Bottom - Panel->GetTop();
+    const std::vector<Integer> lines = RowLineWidths(*display.GrabWindow(Panel), shown);
+    EXPECT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines, std::vector<Integer>(lines.size(), 1));
+
+    const Integer bar = GetSystemMetrics(SM_CXVSCROLL);
+    display.Click(Box, Point(client.Right + bar / 2, client.Bottom - bar / 2));
+    EXPECT_GT(Box->GetVertScrollBar()->GetPosition(), 0) << "the down arrow";
+    display.Click(Box, Point(client.Right - bar / 2, client.Bottom + bar / 2));
+    EXPECT_GT(Box->GetHorzScrollBar()->GetPosition(), 0) << "the right arrow";
 }
 
 // ---- The frame -------------------------------------------------------------------------------
