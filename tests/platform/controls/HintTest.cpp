@@ -247,16 +247,8 @@ TEST(HintRealDisplayTest, ATipUnderThePointerStaysUntilItsHideTime)
     EXPECT_TRUE(shown()) << "a small move over the tip ended it";
     THintWindow* window = ActiveHintWindow();
     ASSERT_NE(window, nullptr);
-    const auto apart = [&] {
-        const auto drawn = harness.Capture(window);
-        const auto onScreen = display.GrabScreen(tip);
-        Integer count = 0;
-        for (Integer y = 0; y < drawn->GetHeight(); ++y)
-            for (Integer x = 0; x < drawn->GetWidth(); ++x)
-                count += drawn->GetCanvas()->GetPixel(x, y) != onScreen->GetCanvas()->GetPixel(x, y);
-        return count;
-    };
-    EXPECT_EQ(apart(), 0) << "the tip as drawn is on the screen";
+    EXPECT_EQ(PixelsApart(harness.Capture(window).get(), display.GrabScreen(tip).get()), 0)
+        << "the tip as drawn is on the screen";
     EXPECT_TRUE(display.WaitUntil([&] { return !shown(); }, 3000)) << "the hide time passed";
     form.reset();
     harness.ProcessMessages();

@@ -51,17 +51,6 @@ std::vector<TDrawing> Drawings()
     };
 }
 
-Integer PixelsApart(TBitmap* A, TBitmap* B)
-{
-    if (A->GetWidth() != B->GetWidth() || A->GetHeight() != B->GetHeight())
-        return -1;
-    Integer apart = 0;
-    for (Integer y = 0; y < A->GetHeight(); ++y)
-        for (Integer x = 0; x < A->GetWidth(); ++x)
-            apart += A->GetCanvas()->GetPixel(x, y) != B->GetCanvas()->GetPixel(x, y);
-    return apart;
-}
-
 class TWindowDrawingTest : public TControlsFixture {
 protected:
     // The control's client area as the screen shows it (Qt's offscreen
