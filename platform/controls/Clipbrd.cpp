@@ -1,5 +1,6 @@
 #include "platform/controls/Clipbrd.h"
 
+#include "platform/controls/Clipbrd_p.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DeviceContext_p.h"
 #include "platform/graphics/Metafile.h"
@@ -100,24 +101,35 @@ const QMimeData* DesktopClipboardData()
     return Board ? Board->mimeData(QClipboard::Clipboard) : nullptr;
 }
 
+// Text in bytes that are not UTF-8 is refused, as every text read from
+// outside is: nothing that pastes it has changed yet.
+QString CheckedUtf8(QByteArray Bytes)
+{
+    if (const qsizetype end = Bytes.indexOf('\0'); end >= 0)
+        Bytes.truncate(end);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(Bytes);
+    if (decoder.hasError())
+        throw Exception(SClipboardTextNotUtf8);
+    return text;
+}
+
 // The desktop's text. Qt decodes the text another program offers, putting
-// U+FFFD where its bytes are not UTF-8; the bytes themselves are read where
-// the platform hands them over (under the offer's own name on X), and text
-// that is not UTF-8 is refused, as every text read from outside is: nothing
-// that pastes it has changed yet.
+// U+FFFD where its bytes are not UTF-8: its bytes are checked instead, read
+// raw where Qt keeps them (text placed in this process, or on a platform
+// that hands the bytes over) and, on X, asked of the owner again when the
+// decoded text holds a U+FFFD (its own or one Qt put there).
 QString DesktopText(const QMimeData* Data)
 {
-    for (const char* name : {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"}) {
-        QByteArray bytes = Data->data(QString::fromLatin1(name));
+    for (const char* name : {"text/plain;charset=utf-8", "text/plain"}) {
+        const QByteArray bytes = Data->data(QString::fromLatin1(name));
         if (bytes.isEmpty())
             continue;
-        if (const qsizetype end = bytes.indexOf('\0'); end >= 0)
-            bytes.truncate(end);
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                           QStringConverter::Flag::ConvertInitialBom);
-        QString text = decoder.decode(bytes);
-        if (decoder.hasError())
-            throw Exception(SClipboardTextNotUtf8);
+        QString text = CheckedUtf8(bytes);
+        if (text.contains(QChar::ReplacementCharacter) && !DesktopClipboard()->ownsClipboard())
+            if (const std::optional<QByteArray> offered = X11ClipboardUtf8Bytes())
+                return CheckedUtf8(*offered);
         return text;
     }
     return Data->text();

@@ -6,6 +6,7 @@
 #include "platform/controls/TestHarness.h"
 #include "platform/controls/WinUserConsts.h"
 #include "platform/graphics/Graphics.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,63 @@ TEST_F(Navigator, ListensToItsPanelUntilEitherGoes)
     Nav->SetPanel(panel);
     delete panel;
     EXPECT_EQ(Nav->GetPanel(), nullptr);
+}
+
+// On an X server with real keys: Tab brings the focus onto the navigator and
+// the screen shows the focus mark on its focused button; an arrow moves the
+// mark to the next button.
+class NavigatorRealDisplayTest : public Navigator {
+protected:
+    // Pixels where two pictures differ, inside Inside (In) or outside it.
+    static Integer Apart(TBitmap* A, TBitmap* B, const TRect& Inside, bool In)
+    {
+        Integer apart = 0;
+        for (Integer y = 0; y < A->GetHeight(); ++y)
+            for (Integer x = 0; x < A->GetWidth(); ++x) {
+                const TPoint p{x, y};
+                if (PtInRect(&Inside, p) == In)
+                    apart += A->GetCanvas()->GetPixel(x, y) != B->GetCanvas()->GetPixel(x, y);
+            }
+        return apart;
+    }
+};
+
+TEST_F(NavigatorRealDisplayTest, FocusMarkIsOnTheScreenAndFollowsTheArrows)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    auto* first = new TCustomTeeNavigator(Form.get()); // has the focus when the form shows
+    first->SetParent(Form.get());
+    first->SetTop(60);
+    first->SetTabStop(true);
+    Nav->SetParent(Form.get());
+    Nav->SetTabStop(true);
+    TRealDisplay display(Harness);
+    display.ShowForm(Form.get());
+    ASSERT_TRUE(first->Focused());
+    const auto screen = [&] { return display.GrabWindow(Nav); };
+    const auto unfocused = screen();
+    const TRect everywhere{0, 0, Nav->GetWidth(), Nav->GetHeight()};
+    const auto shownAsHeld = [&] {
+        return display.WaitUntil(
+            [&] { return Apart(screen().get(), Harness.Capture(Nav).get(), everywhere, true) == 0; },
+            2000);
+    };
+
+    display.Key(VK_TAB);
+    ASSERT_TRUE(Nav->Focused());
+    ASSERT_TRUE(shownAsHeld());
+    const auto marked = screen();
+    const TRect firstButton = Nav->GetButton(nbFirst)->GetBoundsRect();
+    EXPECT_GT(Apart(marked.get(), unfocused.get(), firstButton, true), 20) << "no mark";
+    EXPECT_EQ(Apart(marked.get(), unfocused.get(), firstButton, false), 0);
+
+    display.Key(VK_RIGHT);
+    EXPECT_EQ(Nav->GetFocusedButton(), nbPrior);
+    ASSERT_TRUE(shownAsHeld());
+    const auto moved = screen();
+    const TRect second = Nav->GetButton(nbPrior)->GetBoundsRect();
+    EXPECT_GT(Apart(moved.get(), unfocused.get(), second, true), 20) << "no mark";
+    EXPECT_EQ(Apart(moved.get(), unfocused.get(), second, false), 0);
 }
 
 } // namespace

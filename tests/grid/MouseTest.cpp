@@ -2,6 +2,7 @@
 // selecting, and the cell click.
 
 #include "GridTestSupport.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 namespace {
 
@@ -105,4 +106,42 @@ TEST_F(GridMouse, RowMovesOnlyOnReleaseOverAnotherRow)
     Harness.Drag(Grid, {100, 10}, {250, 10});
     ASSERT_EQ(cols.size(), 1u);
     EXPECT_EQ(cols[0].first, 1);
+}
+
+// On an X server: the sizing line and the move marker are drawn on the grid's
+// window during the drag, with no paint; the screen shows them mid-drag.
+namespace {
+class GridMouseRealDisplayTest : public TGridFixture {};
+} // namespace
+
+TEST_F(GridMouseRealDisplayTest, SizingLineAndMoveMarkerAreOnTheScreenDuringTheDrag)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    Grid->SetOptions(Grid->GetOptions() + TGridOptions{goColSizing, goColMoving});
+    Form->SetClientWidth(Grid->GetWidth()); // all of the grid on the screen
+    Form->SetClientHeight(Grid->GetHeight());
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    const auto apart = [&] {
+        const auto screen = display.GrabWindow(Grid);
+        const auto held = Harness.Capture(Grid);
+        Integer count = 0;
+        for (Integer y = 0; y < held->GetHeight(); ++y)
+            for (Integer x = 0; x < held->GetWidth(); ++x)
+                count += screen->GetCanvas()->GetPixel(x, y) != held->GetCanvas()->GetPixel(x, y);
+        return count;
+    };
+    const struct {
+        const char* Name;
+        TPoint From, To;
+    } drags[] = {{"a column's width", {129, 10}, {170, 10}}, {"a column", {100, 10}, {250, 10}}};
+    for (const auto& d : drags) {
+        display.Drag(Grid, d.From, d.To, mbLeft, 4, [&](Integer Step) {
+            if (Step != 3)
+                return;
+            EXPECT_TRUE(display.WaitUntil([&] { return apart() == 0; }, 2000))
+                << d.Name << ": " << apart() << " pixels held but not shown";
+        });
+        display.Pump(600); // apart from the next press: no double click
+    }
 }

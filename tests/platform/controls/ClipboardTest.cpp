@@ -3,6 +3,7 @@
 // memory blocks the data travels in.
 
 #include "platform/controls/Clipbrd.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include "platform/controls/GlobalMemory.h"
 #include "platform/graphics/Bitmap.h"
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -369,6 +372,49 @@ TEST_F(ClipboardTest, DamagedMetafileBlockRaisesAndChangesNothing)
     EXPECT_EQ(MetafileBytes(Target), Before);
     Clipboard()->Clear();
     EXPECT_THROW(Target.Assign(Clipboard()), Exception);
+}
+
+// On an X server, text another program (xclip) offers: bytes that are not
+// UTF-8 are refused, UTF-8 reads whole.
+TEST(ClipboardRealDisplayTest, TextOfAnotherProgramThatIsNotUtf8IsRefused)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    if (std::system("command -v xclip >/dev/null") != 0)
+        GTEST_SKIP() << "no xclip to offer text as another program";
+    TRealDisplay Display; // on the machine's clock: the events of the server
+    const std::string Large(3000000, 'a'); // handed over in pieces
+    struct TCase {
+        const char* Name;
+        std::string Print; // a shell command printing the bytes
+        std::optional<std::string> Text; // none: refused
+    };
+    const TCase Cases[] = {
+        {"stray bytes", "printf 'ei\\377\\376ght'", std::nullopt},
+        {"UTF-8", "printf 'gr\\303\\274\\303\\237e'", "gr\xc3\xbc\xc3\x9f" "e"},
+        {"UTF-8 with a U+FFFD of its own", "printf 'a\\357\\277\\275b'", "a\xef\xbf\xbd" "b"},
+        {"a large text, a U+FFFD at its end",
+         "{ head -c 3000000 /dev/zero | tr '\\0' a; printf '\\357\\277\\275'; }",
+         Large + "\xef\xbf\xbd"},
+        {"a large text, a stray byte at its end",
+         "{ head -c 3000000 /dev/zero | tr '\\0' a; printf '\\377'; }", std::nullopt},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Clipboard()->SetAsText("ours");
+        const std::string Offer = Case.Print + " | xclip -selection clipboard";
+        ASSERT_EQ(std::system(Offer.c_str()), 0);
+        // The clipboard is the other program's once the server tells us.
+        ASSERT_TRUE(Display.WaitUntil([] { return !QGuiApplication::clipboard()->ownsClipboard(); }));
+        if (!Case.Text) {
+            EXPECT_THROW(Clipboard()->GetAsText(), Exception);
+            EXPECT_THROW(Clipboard()->GetAsHandle(CF_TEXT), Exception);
+            continue;
+        }
+        const String Read = Clipboard()->GetAsText();
+        EXPECT_EQ(Read.size(), Case.Text->size());
+        EXPECT_TRUE(Read == *Case.Text);
+    }
+    Clipboard()->SetAsText("ours"); // xclip, no longer the owner, ends
 }
 
 TEST(GlobalMemoryTest, BlocksLockResizeAndFree)

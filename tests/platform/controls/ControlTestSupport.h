@@ -30,6 +30,9 @@ inline TColor Rgb(Byte R, Byte G, Byte B)
     return static_cast<TColor>(RGB(R, G, B));
 }
 
+// Pixels where two pictures differ; -1 when their sizes do.
+Integer PixelsApart(TBitmap* A, TBitmap* B);
+
 // A parentless window with a caption, the way a form is one.
 class TCoreHost : public TCustomControl {
     STATION_CLASS(TCoreHost, TCustomControl)

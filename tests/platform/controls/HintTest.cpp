@@ -3,6 +3,9 @@
 // clock.
 
 #include "ControlTestSupport.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
+
+#include "platform/controls/Forms.h"
 
 namespace {
 
@@ -202,4 +205,52 @@ TEST_F(THintTest, AHintUnderThePointerPassesThePointerToTheControlBelow)
     EXPECT_EQ(Probe->Log, (std::vector<String>{"down " + std::to_string(over.X) + "," +
                                                std::to_string(over.Y)}));
     EXPECT_EQ(Shown(), "") << "a press ends the tip";
+}
+
+// On an X server: a tip shown under the real pointer stays while the pointer
+// moves a little over it (the server hands those moves to the tip's window),
+// until its hide time passes.
+TEST(HintRealDisplayTest, ATipUnderThePointerStaysUntilItsHideTime)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TTestHarness harness;
+    const THintSettings saved = HintSettings();
+    HintSettings().HintPause = 500;
+    HintSettings().HintHidePause = 2500;
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(60, 50, 300, 200);
+    auto* probe = new TCoreProbe(form.get());
+    probe->SetBounds(10, 10, 200, 100);
+    probe->SetParent(form.get());
+    probe->SetHint("The whole text of a cut cell");
+    probe->SetShowHint(true);
+    probe->SetWindowProc([probe, original = probe->GetWindowProc()](TMessage& Message) {
+        if (Message.Msg == CM_HINTSHOW) {
+            THintInfo* info = TCMHintShow(Message).HintInfo;
+            info->HintPos = probe->ClientToScreen({info->CursorPos.X - 4, info->CursorPos.Y - 4});
+            return;
+        }
+        original(Message);
+    });
+    const auto shown = [] {
+        THintWindow* window = ActiveHintWindow();
+        return window && IsWindowVisible(window->GetHandle());
+    };
+    TRealDisplay display(harness);
+    display.ShowForm(form.get());
+    display.MouseMove(probe, {40, 30});
+    ASSERT_TRUE(display.WaitUntil(shown, 3000));
+    const TRect tip = WindowScreenRect(ActiveHintWindow()->GetHandle());
+    const TPoint over = probe->ScreenToClient({tip.Left + 6, tip.Top + 6});
+    display.MouseMove(probe, over); // the server gives it to the tip
+    display.Pump(1000);
+    EXPECT_TRUE(shown()) << "a small move over the tip ended it";
+    THintWindow* window = ActiveHintWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(PixelsApart(harness.Capture(window).get(), display.GrabScreen(tip).get()), 0)
+        << "the tip as drawn is on the screen";
+    EXPECT_TRUE(display.WaitUntil([&] { return !shown(); }, 3000)) << "the hide time passed";
+    form.reset();
+    harness.ProcessMessages();
+    HintSettings() = saved;
 }

@@ -3,6 +3,9 @@
 // the window system shows, not only the window's own image.
 
 #include "ControlTestSupport.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
+
+#include "platform/controls/Forms.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -12,49 +15,16 @@
 
 namespace {
 
-class TWindowDrawingTest : public TControlsFixture {
-protected:
-    // The control's client area as the screen shows it.
-    static QImage OnScreen(TWinControl* Control)
-    {
-        const HWND window = Control->GetHandle();
-        const QPoint at = WidgetToGlobalPoint(window, ClientToWidgetPoint(window, {0, 0}));
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, at.x(), at.y(), Control->GetClientWidth(), Control->GetClientHeight())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
-    // The client area as the window's own image holds it.
-    QImage Drawn(TWinControl* Control)
-    {
-        return Picture(Control)
-            .copy(0, 0, Control->GetClientWidth(), Control->GetClientHeight())
-            .convertToFormat(QImage::Format_RGB32);
-    }
-    static int PixelsApart(const QImage& A, const QImage& B)
-    {
-        if (A.size() != B.size())
-            return -1;
-        int apart = 0;
-        for (int y = 0; y < A.height(); ++y)
-            for (int x = 0; x < A.width(); ++x)
-                apart += A.pixel(x, y) != B.pixel(x, y);
-        return apart;
-    }
+// Drawings a program makes through a control's canvas outside its paint;
+// each changes pixels.
+struct TDrawing {
+    const char* Name;
+    std::function<void(TCanvas*)> Draw;
 };
 
-} // namespace
-
-// The control's canvas keeps its window DC between paints: everything drawn
-// through it shows by the next turn of the event loop, never waiting for a
-// paint or for the DC to be released.
-TEST_F(TWindowDrawingTest, DrawingThroughAKeptDCReachesTheScreenByTheNextLoopTurn)
+std::vector<TDrawing> Drawings()
 {
-    struct Case {
-        const char* Name;
-        std::function<void(TCanvas*)> Draw;
-    };
-    const Case cases[] = {
+    return {
         {"a filled box",
          [](TCanvas* C) {
              C->GetBrush()->SetColor(clRed);
@@ -79,16 +49,68 @@ TEST_F(TWindowDrawingTest, DrawingThroughAKeptDCReachesTheScreenByTheNextLoopTur
         {"a focus rectangle", [](TCanvas* C) { C->DrawFocusRect(Rect(40, 10, 80, 30)); }},
         {"text", [](TCanvas* C) { C->TextOut(8, 20, "Band"); }},
     };
+}
+
+class TWindowDrawingTest : public TControlsFixture {
+protected:
+    // The control's client area as the screen shows it (Qt's offscreen
+    // screen keeps what the windows last showed).
+    static std::unique_ptr<TBitmap> OnScreen(TWinControl* Control)
+    {
+        const HWND window = Control->GetHandle();
+        const QPoint at = WidgetToGlobalPoint(window, ClientToWidgetPoint(window, {0, 0}));
+        const QImage shot =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, at.x(), at.y(), Control->GetClientWidth(), Control->GetClientHeight())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->SetHandle(CreateBitmapFromImage(shot));
+        return bitmap;
+    }
+};
+
+} // namespace
+
+// The control's canvas keeps its window DC between paints: everything drawn
+// through it shows by the next turn of the event loop, never waiting for a
+// paint or for the DC to be released.
+TEST_F(TWindowDrawingTest, DrawingThroughAKeptDCReachesTheScreenByTheNextLoopTurn)
+{
     TCoreProbe* probe = AddProbe(Rect(10, 10, 110, 70));
     ShowHost();
-    ASSERT_EQ(PixelsApart(OnScreen(probe), Drawn(probe)), 0) << "painted and shown";
-    for (const Case& c : cases) {
-        const QImage before = Drawn(probe);
-        c.Draw(probe->GetCanvas());
+    ASSERT_EQ(PixelsApart(OnScreen(probe).get(), Harness.Capture(probe).get()), 0)
+        << "painted and shown";
+    for (const TDrawing& d : Drawings()) {
+        const auto before = Harness.Capture(probe);
+        d.Draw(probe->GetCanvas());
         Harness.ProcessMessages();
-        const QImage drawn = Drawn(probe);
-        ASSERT_GT(PixelsApart(drawn, before), 0) << c.Name << " draws nothing";
-        EXPECT_EQ(PixelsApart(OnScreen(probe), drawn), 0) << c.Name;
+        const auto drawn = Harness.Capture(probe);
+        ASSERT_GT(PixelsApart(drawn.get(), before.get()), 0) << d.Name << " draws nothing";
+        EXPECT_EQ(PixelsApart(OnScreen(probe).get(), drawn.get()), 0) << d.Name;
     }
     EXPECT_EQ(probe->Paints, 1) << "shown without painting again";
+}
+
+// The same on an X server: the screen shows what was drawn without any
+// input or paint coming after it.
+TEST(WindowDrawingRealDisplayTest, DrawingThroughAKeptDCReachesTheScreen)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TTestHarness harness;
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(60, 50, 240, 160);
+    auto* probe = new TCoreProbe(form.get());
+    probe->SetBounds(10, 10, 100, 60);
+    probe->SetParent(form.get());
+    TRealDisplay display(harness);
+    display.ShowForm(form.get());
+    for (const TDrawing& d : Drawings()) {
+        d.Draw(probe->GetCanvas());
+        const auto drawn = harness.Capture(probe);
+        EXPECT_TRUE(display.WaitUntil(
+            [&] { return PixelsApart(display.Grab(probe).get(), drawn.get()) == 0; }, 2000))
+            << d.Name << ": " << PixelsApart(display.Grab(probe).get(), drawn.get())
+            << " pixels not shown";
+    }
 }
