@@ -51,15 +51,18 @@ TEST_F(StationRealDisplayTest, OpenButtonBringsLiveValuesOntoTheScreen)
     EXPECT_EQ(display.ScreenDifference(Form->TTLabel), 0) << "the probe count is on the screen";
     EXPECT_NE(Pixels(display.Grab(Form->TTLabel).get()), countBefore);
 
-    // A channel's value box changes on the screen as the probe swings.
+    // A channel's value box changes on the screen as the probe swings. The
+    // text is read once the screen has caught up (the wait lets the ticks
+    // run), and the grab runs nothing.
     ASSERT_TRUE(display.WaitUntil([&] { return Form->Edit[1]->GetText() != valueBefore; }));
+    EXPECT_EQ(display.ScreenDifference(Form->Edit[1]), 0);
     const String first = Form->Edit[1]->GetText();
-    EXPECT_EQ(display.ScreenDifference(Form->Edit[1]), 0) << first;
     const std::vector<TColor> firstPixels = Pixels(display.Grab(Form->Edit[1]).get());
     ASSERT_TRUE(display.WaitUntil([&] { return Form->Edit[1]->GetText() != first; }));
-    EXPECT_EQ(display.ScreenDifference(Form->Edit[1]), 0) << Form->Edit[1]->GetText();
+    EXPECT_EQ(display.ScreenDifference(Form->Edit[1]), 0);
+    const String second = Form->Edit[1]->GetText();
     EXPECT_NE(Pixels(display.Grab(Form->Edit[1]).get()), firstPixels)
-        << first << " then " << Form->Edit[1]->GetText();
+        << first << " then " << second;
     display.SaveScreen(ScreenshotPath());
 }
 

@@ -145,8 +145,14 @@ TEST_F(HintsStationRealDisplayTest, ShownInARealWindow)
     TRealDisplay display(Harness);
     display.ShowForm(Form);
     const TRect r = Grid->CellRect(4, 4);
-    display.MouseMove(Grid, {r.Left + 5, r.Top + 3});
-    display.MouseMove(Grid, {r.Left + 6, r.Top + 4});
-    ASSERT_TRUE(display.WaitUntil([&] { return Shown() == "3.123456793"; }, 3000)) << Shown();
+    // The pointer rests on the cell, twitching a pixel now and then as a
+    // hand does; a loaded machine may take the first move's hint question
+    // before the grid knows the cell, and the next move asks again.
+    bool shown = false;
+    for (Integer move = 0; move < 6 && !shown; ++move) {
+        display.MouseMove(Grid, {r.Left + 5 + move % 2, r.Top + 3 + move % 2});
+        shown = display.WaitUntil([&] { return Shown() == "3.123456793"; }, 300);
+    }
+    ASSERT_TRUE(shown) << Shown();
     display.SaveScreen(ScreenshotPath());
 }

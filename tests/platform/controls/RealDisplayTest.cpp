@@ -97,6 +97,15 @@ protected:
         return control;
     }
 
+    // The form shown with the probe red and only its left half in its
+    // window region.
+    void ShowRedProbeCutInHalf(TRealDisplay& Display)
+    {
+        Probe->Fill = clRed;
+        Display.ShowForm(Form);
+        SetWindowRgn(Probe->GetHandle(), CreateRectRgn(0, 0, 100, 120), TRUE);
+    }
+
     std::vector<String> LogOf(const String& Prefix) const
     {
         std::vector<String> lines;
@@ -186,9 +195,7 @@ TEST_F(InputRealDisplayTest, ScreenDifferenceKeepsToChildWindowRegions)
 {
     STATION_REQUIRE_REAL_DISPLAY();
     TRealDisplay display(Harness);
-    Probe->Fill = clRed;
-    display.ShowForm(Form);
-    SetWindowRgn(Probe->GetHandle(), CreateRectRgn(0, 0, 100, 120), TRUE);
+    ShowRedProbeCutInHalf(display);
     EXPECT_EQ(display.ScreenDifference(Form), 0);
     EXPECT_EQ(display.ScreenDifference(Probe), 0) << "compared inside its region only";
     EXPECT_EQ(CountColour(display.Grab(Probe).get(), clRed), 100 * 120);
@@ -201,9 +208,7 @@ TEST_F(InputRealDisplayTest, DISABLED_CaptureCutsAChildToItsWindowRegionAsTheScr
 {
     STATION_REQUIRE_REAL_DISPLAY();
     TRealDisplay display(Harness);
-    Probe->Fill = clRed;
-    display.ShowForm(Form);
-    SetWindowRgn(Probe->GetHandle(), CreateRectRgn(0, 0, 100, 120), TRUE);
+    ShowRedProbeCutInHalf(display);
     ASSERT_EQ(display.ScreenDifference(Form), 0);
     EXPECT_EQ(CountColour(display.GrabWindow(Form).get(), clRed), 100 * 120);
     EXPECT_EQ(CountColour(Harness.Capture(Form).get(), clRed), 100 * 120);

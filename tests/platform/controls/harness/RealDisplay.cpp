@@ -113,15 +113,14 @@ TTarget LocateTarget(TControl* Control, TPoint Pos)
 {
     if (!Control)
         throw ETestHarnessError("no control for the real display");
-    TControl* control = Control;
-    TPoint p = Pos;
-    while (!dynamic_cast<TWinControl*>(control)) {
-        p = TPoint{p.X + control->GetLeft(), p.Y + control->GetTop()};
-        control = control->GetParent();
-        if (!control)
-            throw ETestHarnessError(String("control ") + Control->GetName() + " has no window");
-    }
-    return {static_cast<TWinControl*>(control)->GetHandle(), p};
+    TControl* owner = Control;
+    while (owner && !dynamic_cast<TWinControl*>(owner))
+        owner = owner->GetParent();
+    if (!owner)
+        throw ETestHarnessError(String("control ") + Control->GetName() + " has no window");
+    auto* window = static_cast<TWinControl*>(owner);
+    return {window->GetHandle(),
+            window == Control ? Pos : window->ScreenToClient(Control->ClientToScreen(Pos))};
 }
 
 QWidget* WidgetOfTarget(TControl* Control, HWND Window)
@@ -266,6 +265,8 @@ public:
 // machine before the test gives up.
 constexpr auto InputTimeout = std::chrono::seconds(20);
 constexpr UInt64 MapTimeoutMs = 20000;
+// The longest step of the harness's clock in one round.
+constexpr std::chrono::milliseconds MaxRoundStep(20);
 
 } // namespace
 
@@ -304,8 +305,17 @@ struct TRealDisplay::TState {
         const auto now = std::chrono::steady_clock::now();
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - Last);
         if (Harness) {
-            Last += elapsed; // the part of a millisecond left counts next time
-            Harness->Advance(static_cast<UInt64>(elapsed.count()));
+            // A stalled machine moves the clock in steps no longer than a
+            // round at most takes, so that nothing the program shows for a
+            // moment (a tip, a flash) is skipped between two looks.
+            auto step = elapsed;
+            if (step > MaxRoundStep) {
+                step = MaxRoundStep;
+                Last = now; // the rest of a stall is not made up
+            } else {
+                Last += step; // the part of a millisecond left counts next time
+            }
+            Harness->Advance(static_cast<UInt64>(step.count()));
         } else {
             Last = now;
             QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -582,7 +592,12 @@ void TRealDisplay::ShowTopLevel(TWinControl* Form)
     if (!(window->ExStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW))) {
         SetForegroundWindow(window);
         widget->activateWindow();
-        WaitUntil([&] { return QGuiApplication::focusWindow() == widget->windowHandle(); });
+        // The application's activation comes as an event of its own, after
+        // the focus; it cancels a hint that input started before it.
+        WaitUntil([&] {
+            return QGuiApplication::focusWindow() == widget->windowHandle() &&
+                   QGuiApplication::applicationState() == Qt::ApplicationActive;
+        });
     }
     // The screen shows what the form painted (it may never, when something
     // lies over it: then the test sees that itself).
@@ -593,9 +608,11 @@ void TRealDisplay::Pump(UInt64 Milliseconds)
 {
     TState& s = *FState;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+    const auto virtualNow = [&] { return s.Harness ? s.Harness->GetClock().GetTickCount64() : 0; };
+    const UInt64 virtualEnd = virtualNow() + (s.Harness ? Milliseconds : 0);
     for (;;) {
         s.Round();
-        if (std::chrono::steady_clock::now() >= end)
+        if (std::chrono::steady_clock::now() >= end && virtualNow() >= virtualEnd)
             return;
         s.Rest();
     }
@@ -777,7 +794,7 @@ std::unique_ptr<TBitmap> TRealDisplay::GrabWindow(TControl* Control)
 
 Integer TRealDisplay::ScreenDifference(TControl* Control)
 {
-    return WaitForScreen(*this, *FState, Control, 1000);
+    return WaitForScreen(*this, *FState, Control, 2000);
 }
 
 std::unique_ptr<TBitmap> TRealDisplay::GrabScreen(const TRect& ScreenRect)

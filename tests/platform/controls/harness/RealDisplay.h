@@ -25,9 +25,11 @@
 // has come through Qt's event queue, and what it caused has run.
 //
 // Time. With a harness (the usual case) the program runs on the harness's
-// virtual clock, which Pump and the input actions move on by the real time
-// that passed, so timers, hint pauses and double-click times behave as for
-// a user; message boxes and modal loops are the harness's. Without one the
+// virtual clock, which Pump, WaitUntil and the input actions move on by the
+// real time that passes, so timers, hint pauses and double-click times
+// behave as for a user; message boxes and modal loops are the harness's. A
+// stalled machine moves the clock by at most 20 ms a round, so a state
+// that lasts a while in the program's time is never jumped over. Without one the
 // program runs on the machine's clock. Making a TRealDisplay without the
 // harness while one is alive is an error: its clock would never move.
 //
@@ -79,7 +81,8 @@ public:
     void ShowForm(TCustomForm* Form);
     // The same for a top-level window that is not a form.
     void ShowTopLevel(TWinControl* Window);
-    // Handles events in real time for that long.
+    // Handles events in real time for that long (and, with a harness, until
+    // its clock has moved that much).
     void Pump(UInt64 Milliseconds);
     // Pumps until Done answers true (checked after every round) or the
     // timeout passes; answers Done's last answer.
@@ -133,7 +136,8 @@ public:
     // Capture cover) that the screen shows otherwise than the window
     // painted them; a pixel off the screen counts. 0: the screen shows the
     // window as drawn, nothing lies over it. Paints still on their way get
-    // up to a second to arrive before it counts.
+    // up to two seconds to arrive before it counts; the caret, which only the
+    // screen shows, is hidden meanwhile.
     Integer ScreenDifference(TControl* Control);
     // A rectangle of the screen (clipped to it).
     std::unique_ptr<TBitmap> GrabScreen(const TRect& ScreenRect);
