@@ -1,11 +1,13 @@
 // The chart's mouse on a shown window: rubber-band zoom, drag and wheel
 // scrolling, undo, zoom by percent, the order of a mouse down, and what a
-// move queues for painting.
+// move queues for painting; on a real display, a scroll drag by the real
+// pointer.
 
 #include "ChartTestSupport.h"
 
 #include "chart/TeeProcs/Zoom.h"
 #include "platform/controls/TestHarness.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <string>
 
@@ -482,6 +484,48 @@ TEST_F(ChartMouse, MovedZoomBandIsTheRectangleAPaintDraws)
         auto painted = Harness.Capture(Chart);
         EXPECT_EQ(DifferentPixels(moved.get(), painted.get()), 0) << c.Case;
         Harness.MouseUp(Chart, TPoint{90, 90}); // backwards: undo, no zoom
+    }
+}
+
+// The same chart on a real display: a right drag by the real pointer, 100
+// pixels across and 50 down or up in 8 moves, scrolls each axis by what the
+// pointer moved. Left or up ran away from the pointer, 1.7 to 1.8 times as
+// far.
+class ChartMouseRealDisplayTest : public ChartMouse {};
+
+TEST_F(ChartMouseRealDisplayTest, DragScrollFollowsThePointerInFourDirections)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    struct Case {
+        const char* Name;
+        TPoint From, To;
+    };
+    const Case cases[] = {
+        {"left and up", {300, 200}, {200, 150}},
+        {"right and down", {200, 150}, {300, 200}},
+        {"left and down", {300, 150}, {200, 200}},
+        {"right and up", {200, 200}, {300, 150}},
+    };
+    TChartAxis* bottom = Chart->GetBottomAxis();
+    TChartAxis* left = Chart->GetLeftAxis();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (TChartAxis* axis : Axes())
+            axis->SetMinMax(0, 100);
+        display.Pump(50);
+        const double dx = bottom->CalcPosPoint(c.From.X) - bottom->CalcPosPoint(c.To.X);
+        const double dy = left->CalcPosPoint(c.From.Y) - left->CalcPosPoint(c.To.Y);
+        // Within two pixels, as for the harness's drag: a paint between the
+        // moves may lay the axes out anew for their new labels.
+        const double pixelX = 100.0 / bottom->GetPixelLength();
+        const double pixelY = 100.0 / left->GetPixelLength();
+        display.Drag(Chart, c.From, c.To, mbRight, 8);
+        EXPECT_NEAR(bottom->GetMinimum(), dx, 2 * pixelX);
+        EXPECT_NEAR(bottom->GetMaximum(), 100 + dx, 2 * pixelX);
+        EXPECT_NEAR(left->GetMinimum(), dy, 2 * pixelY);
+        EXPECT_NEAR(left->GetMaximum(), 100 + dy, 2 * pixelY);
     }
 }
 

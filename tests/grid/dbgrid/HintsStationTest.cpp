@@ -8,11 +8,13 @@
 
 #include "grid/DBGridEh/Hints.h"
 #include "platform/controls/HintWindow.h"
+#include "platform/rtl/Clock.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -137,22 +139,54 @@ TEST_F(HintsStation, CutChannelValueShowsWholeInATipSizedInTheFontItPaints)
 // On a real display: the real pointer rests over the cut value and its
 // tip shows the whole value (STATION_SCREENSHOT names a file to keep the
 // screen in).
-using HintsStationRealDisplayTest = HintsStation;
+class HintsStationRealDisplayTest : public HintsStation {
+protected:
+    // The pointer rests on the cell, twitching a pixel now and then as a
+    // hand does; a loaded machine may take the first move's hint question
+    // before the grid knows the cell, and the next move asks again.
+    bool RestOnCutValue(TRealDisplay& Display)
+    {
+        const TRect r = Grid->CellRect(4, 4);
+        for (Integer move = 0; move < 6; ++move) {
+            Display.MouseMove(Grid, {r.Left + 5 + move % 2, r.Top + 3 + move % 2});
+            if (Display.WaitUntil([&] { return Shown() == "3.123456793"; }, 300))
+                return true;
+        }
+        return false;
+    }
+};
 
 TEST_F(HintsStationRealDisplayTest, ShownInARealWindow)
 {
     STATION_REQUIRE_REAL_DISPLAY();
     TRealDisplay display(Harness);
     display.ShowForm(Form);
-    const TRect r = Grid->CellRect(4, 4);
-    // The pointer rests on the cell, twitching a pixel now and then as a
-    // hand does; a loaded machine may take the first move's hint question
-    // before the grid knows the cell, and the next move asks again.
-    bool shown = false;
-    for (Integer move = 0; move < 6 && !shown; ++move) {
-        display.MouseMove(Grid, {r.Left + 5 + move % 2, r.Top + 3 + move % 2});
-        shown = display.WaitUntil([&] { return Shown() == "3.123456793"; }, 300);
-    }
-    ASSERT_TRUE(shown) << Shown();
+    ASSERT_TRUE(RestOnCutValue(display)) << Shown();
     display.SaveScreen(ScreenshotPath());
+}
+
+// The tip lies over the cell and so under the pointer: the server hands the
+// pointer's moves to the tip's window. It vanished a fraction of a second
+// after it showed, with or without a small move of the hand.
+TEST_F(HintsStationRealDisplayTest, TipOverACutCellStaysOnTheScreen)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    ASSERT_TRUE(RestOnCutValue(display)) << Shown();
+    const UInt64 shownAt = GetTickCount64();
+    const auto pumpUntil = [&](UInt64 Since) {
+        const UInt64 now = GetTickCount64() - shownAt;
+        if (now < Since)
+            display.Pump(Since - now);
+    };
+    pumpUntil(100);
+    const TRect r = Grid->CellRect(4, 4);
+    display.MouseMove(Grid, {r.Left + 8, r.Top + 6}); // two pixels on, still over the tip
+    for (const UInt64 at : {300, 1300}) {
+        SCOPED_TRACE(std::to_string(at) + " ms after the tip showed");
+        pumpUntil(at);
+        ASSERT_EQ(Shown(), "3.123456793");
+        EXPECT_EQ(display.ScreenDifference(ActiveHintWindow()), 0) << "the tip as drawn";
+    }
 }
