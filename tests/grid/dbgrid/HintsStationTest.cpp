@@ -148,12 +148,14 @@ protected:
     {
         const TRect r = Grid->CellRect(4, 4);
         for (Integer move = 0; move < 6; ++move) {
-            Display.MouseMove(Grid, {r.Left + 5 + move % 2, r.Top + 3 + move % 2});
+            Rest = {r.Left + 5 + move % 2, r.Top + 3 + move % 2};
+            Display.MouseMove(Grid, Rest);
             if (Display.WaitUntil([&] { return Shown() == "3.123456793"; }, 300))
                 return true;
         }
         return false;
     }
+    TPoint Rest; // where the pointer rests on the cell
 };
 
 TEST_F(HintsStationRealDisplayTest, ShownInARealWindow)
@@ -181,8 +183,7 @@ TEST_F(HintsStationRealDisplayTest, TipOverACutCellStaysOnTheScreen)
             display.Pump(Since - now);
     };
     pumpUntil(100);
-    const TRect r = Grid->CellRect(4, 4);
-    display.MouseMove(Grid, {r.Left + 8, r.Top + 6}); // two pixels on, still over the tip
+    display.MouseMove(Grid, {Rest.X + 2, Rest.Y + 2}); // still over the tip
     for (const UInt64 at : {300, 1300}) {
         SCOPED_TRACE(std::to_string(at) + " ms after the tip showed");
         pumpUntil(at);
