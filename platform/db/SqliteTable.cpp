@@ -872,17 +872,23 @@ bool TSqliteTable::StartCountAside()
     return true;
 }
 
+bool TSqliteTable::CountAsideDone(Integer waitMs) const
+{
+    TCountAside& job = *FCountAside;
+    std::unique_lock<std::mutex> guard(job.Lock);
+    const auto done = [&] { return job.Done; };
+    if (waitMs < 0)
+        job.Finished.wait(guard, done);
+    else
+        job.Finished.wait_for(guard, std::chrono::milliseconds(waitMs), done);
+    return job.Done;
+}
+
 bool TSqliteTable::TakeCountAside(Integer waitMs)
 {
     const std::shared_ptr<TCountAside> job = FCountAside;
-    {
-        std::unique_lock<std::mutex> guard(job->Lock);
-        const auto done = [&] { return job->Done; };
-        if (waitMs < 0)
-            job->Finished.wait(guard, done);
-        else if (!job->Finished.wait_for(guard, std::chrono::milliseconds(waitMs), done))
-            return false;
-    }
+    if (!CountAsideDone(waitMs))
+        return false;
     job->Thread.join();
     FCountAside.reset();
     if (!job->Ok || FAllRead)
@@ -924,10 +930,27 @@ bool TSqliteTable::ReadRowIdsStep()
         return true;
     if (!FCountAside && StartCountAside())
         return false; // the first step only starts it: events go on meanwhile
-    if (FCountAside && !TakeCountAside(10))
-        return false;
-    if (!FAllRead)
-        ReadRowIdSlice(CountSliceRows);
+    // A key waits for the step under way and the one after it (the event
+    // loop takes input in between two steps and hands it on in the next
+    // turn), so a step holds the caller for a few milliseconds at most:
+    // the wait for the count aside, or short reads here until the time is
+    // spent. Rows of any width take the same time: a slice of wide rows
+    // reads fewer of them.
+    if (FCountAside) {
+        // Listing what it found (every rowid, where rows are missing) is a
+        // step's work of its own.
+        if (!CountAsideDone(0)) {
+            CountAsideDone(CountStepMs);
+            return false;
+        }
+        TakeCountAside(0);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (Integer listed = 0; !FAllRead && listed < CountSliceRows; listed += CountReadRows) {
+        ReadRowIdSlice(CountReadRows);
+        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(CountStepMs))
+            break;
+    }
     return FAllRead;
 }
 
