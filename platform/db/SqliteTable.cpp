@@ -751,6 +751,7 @@ void TSqliteTable::Load()
     FSnapshotLast = lastRowId;
     FReadAny = false;
     FAllRead = !any;
+    FAskedCountAside = false;
 }
 
 void TSqliteTable::ReadRowIds(Integer count)
@@ -840,6 +841,12 @@ void CountAside(const std::shared_ptr<TSqliteTable::TCountAside>& job, const Str
     {
         std::lock_guard<std::mutex> guard(job->Lock);
         job->Db = nullptr;
+    }
+    // Closed before the count is handed over: closing frees the connection's
+    // pages, which the thread taking the count would otherwise wait for.
+    sqlite3_close(db);
+    {
+        std::lock_guard<std::mutex> guard(job->Lock);
         job->Ok = ok && count >= 0;
         job->First = first;
         job->Last = last;
@@ -848,7 +855,6 @@ void CountAside(const std::shared_ptr<TSqliteTable::TCountAside>& job, const Str
         job->Done = true;
     }
     job->Finished.notify_all();
-    sqlite3_close(db);
 }
 
 } // namespace
@@ -928,8 +934,13 @@ bool TSqliteTable::ReadRowIdsStep()
 {
     if (FAllRead)
         return true;
-    if (!FCountAside && StartCountAside())
-        return false; // the first step only starts it: events go on meanwhile
+    // The first step only asks for the journal and starts the count aside
+    // where it can: events go on meanwhile.
+    if (!FAskedCountAside) {
+        FAskedCountAside = true;
+        StartCountAside();
+        return false;
+    }
     // A key waits for the step under way and the one after it (the event
     // loop takes input in between two steps and hands it on in the next
     // turn), so a step holds the caller for a few milliseconds at most:

@@ -237,11 +237,12 @@ public:
     // transaction, the first step starts the count on a connection of its
     // own in another thread (SQLite's count(*), and the rowids only where
     // some are missing) and the next ones wait for it CountStepMs each;
-    // otherwise each step reads CountReadRows rowids at a time until
-    // CountStepMs have passed, CountSliceRows at most.
+    // otherwise, after a first step that finds that out, each step reads
+    // CountReadRows rowids at a time until CountStepMs have passed,
+    // CountSliceRows at most.
     bool ReadRowIdsStep();
     static constexpr Integer CountSliceRows = 32768;
-    static constexpr Integer CountReadRows = 1024;
+    static constexpr Integer CountReadRows = 4096;
     static constexpr Integer CountStepMs = 3;
 
     // The row at position 0 .. RowCount() - 1. The reference is good until the
@@ -414,6 +415,7 @@ private:
     std::unique_ptr<TSqliteStatement> FRowIdStatement;
     std::unique_ptr<TSqliteStatement> FRangeCountStatement;
     std::shared_ptr<TCountAside> FCountAside; // running or done, not taken yet
+    bool FAskedCountAside = false; // since Load: the count's first step is done
     std::unique_ptr<TSqliteStatement> FRowStatement;
     std::unique_ptr<TSqliteStatement> FCellTestStatement;
     Integer FCellTestColumn = -1; // the column FCellTestStatement walks

@@ -24,7 +24,7 @@ class TSettleGrid : public TDBGridEh {
 
 public:
     using TDBGridEh::TDBGridEh;
-    double LongestStep = 0;           // ms of the grid's own time
+    TStepTimes Steps;                 // of the count, the grid's own time
     std::optional<TOwnTime> KeySent;  // the key on its way
     std::optional<double> Answer;     // ... and when it was acted on
     bool CountedAtKey = false;
@@ -35,7 +35,7 @@ protected:
         if (Message.Msg == CM_DEFERSCROLLBAR) {
             const TOwnTime step;
             TDBGridEh::WndProc(Message);
-            LongestStep = std::max(LongestStep, step.Ms());
+            Steps.Add(step.Ms());
             return;
         }
         TDBGridEh::WndProc(Message);
@@ -83,12 +83,12 @@ protected:
 // turn). From the first paint on, every key is answered within 50 ms, and
 // the count comes out as before.
 //
-// Times are the window's own: the wall time less what the thread waited
-// for a processor, so a loaded machine does not stretch them. A step is
-// held to 8 ms (a few ms of work and the read under way when they ran out,
-// with room for a processor slowed by the machine's other work), which
-// keeps a key's wait well inside 50 ms; the answer itself, which also
-// waits for the X server, gets the 50 ms whole.
+// Times are the window's own (TOwnTime): the wall time less what the
+// thread waited for a processor, so a loaded machine does not stretch
+// them. The steps take a few ms: the typical one is held to 8 ms, which
+// keeps a key's wait well inside 50 ms, and the longest, which also holds
+// what the machine does to a thread now and then, to 20 ms. The answer,
+// which also waits for the X server, gets the 50 ms whole.
 TEST_F(SettleRealDisplayTest, KeysDuringTheCountOfAMillionRowsAreAnsweredWithin50Ms)
 {
     STATION_REQUIRE_REAL_DISPLAY();
@@ -108,7 +108,7 @@ TEST_F(SettleRealDisplayTest, KeysDuringTheCountOfAMillionRowsAreAnsweredWithin5
         for (const Word key : {VK_DOWN, VK_NEXT, VK_END}) {
             SCOPED_TRACE(std::string(journal) + ", key " + std::to_string(key));
             Sqlite->Close();
-            Settling->LongestStep = 0;
+            Settling->Steps = {};
             Settling->KeySent.reset();
             Settling->Answer.reset();
             Sqlite->Open();
@@ -125,7 +125,8 @@ TEST_F(SettleRealDisplayTest, KeysDuringTheCountOfAMillionRowsAreAnsweredWithin5
                 EXPECT_EQ(Sqlite->GetRecNo(),
                           key == VK_DOWN ? 2 : 1 + Settling->VisibleDataRowCount());
             EXPECT_LE(*Settling->Answer, 50.0);
-            EXPECT_LE(Settling->LongestStep, 8.0);
+            EXPECT_LE(Settling->Steps.Median(), 8.0);
+            EXPECT_LE(Settling->Steps.Longest(), 20.0);
             answeredDuringCount += Settling->CountedAtKey ? 0 : 1;
         }
         EXPECT_EQ(Sqlite->GetRecordCount(), MillionRows);

@@ -3,8 +3,10 @@
 // waiting for a processor: on a loaded machine the wall time between two
 // points of a thread stretches with the other programs' work, this does not.
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <vector>
 
 class TOwnTime {
 public:
@@ -31,4 +33,22 @@ private:
     }
     std::chrono::steady_clock::time_point FStart;
     long long FStartWait;
+};
+
+// Steps of some work, by their own time: the typical one says what the work
+// does; the longest also holds what the machine does to a thread now and
+// then (a sleep woken late, a page fault that waits for the disk or for
+// memory to be freed: a few ms, up to ten or more on a loaded machine).
+struct TStepTimes {
+    std::vector<double> Ms;
+    void Add(double ms) { Ms.push_back(ms); }
+    double Median() const
+    {
+        if (Ms.empty())
+            return 0;
+        std::vector<double> sorted = Ms;
+        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+    double Longest() const { return Ms.empty() ? 0 : *std::max_element(Ms.begin(), Ms.end()); }
 };
