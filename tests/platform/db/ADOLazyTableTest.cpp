@@ -160,10 +160,12 @@ TEST_F(ADOLazyTableTest, ACountStepHoldsItsCallerAFewMilliseconds)
             done = table.ReadRowIdsStep();
             steps.Add(step.Ms());
         }
-        // CountStepMs and the read under way when they ran out; the
-        // longest step also holds what the machine does to a thread.
+        // CountStepMs and the read under way when they ran out. The longest
+        // step also holds what a loaded machine does to a thread (a page
+        // read that waits for the disk or for memory: 25 ms seen); only
+        // 50 ms, a key's whole wait, is a fault there.
         EXPECT_LE(steps.Median(), 8.0);
-        EXPECT_LE(steps.Longest(), 20.0);
+        EXPECT_LE(steps.Longest(), 50.0);
         EXPECT_EQ(table.RowCount(), rows - 1);
         EXPECT_EQ(table.RowIdAt(rows - 2), rows);
         EXPECT_EQ(table.IndexOfRowId(70001), 70000 - 1);
