@@ -941,8 +941,8 @@ bool TSqliteTable::ReadRowIdsStep()
         StartCountAside();
         return false;
     }
-    // A key waits for the step under way and the one after it (the event
-    // loop takes input in between two steps and hands it on in the next
+    // A key waits for the step under way and the next one or two (the event
+    // loop takes input in between two steps and hands it on in a later
     // turn), so a step holds the caller for a few milliseconds at most:
     // the wait for the count aside, or short reads here until the time is
     // spent. Rows of any width take the same time: a slice of wide rows
