@@ -87,7 +87,7 @@ TEST_F(ADOLazyTableTest, RowIdsAreReadOnlyAsFarAsPositionsAreAsked)
 
 // The count is taken in steps that leave the caller free between them: on
 // a connection of its own (the first step only starts it) or, inside a
-// transaction, a slice of rowids per step. Either way a table with gaps in
+// transaction, a slice of rowids per step after a first that finds that out. Either way a table with gaps in
 // its rowids lists exactly the rows there are, the runs between the gaps
 // held as runs.
 TEST_F(ADOLazyTableTest, TheCountIsTakenInSteps)
@@ -125,7 +125,7 @@ TEST_F(ADOLazyTableTest, TheCountIsTakenInSteps)
         while (!table.ReadRowIdsStep())
             ++steps;
         if (String(c.Journal) != "wal" || inTransaction) {
-            EXPECT_GE(steps, 1) << "a slice at most a step";
+            EXPECT_GE(steps, 2) << "after the first step, a slice at most a step";
         }
         ADOExpectRowsMatch(table, model, FFile);
         EXPECT_LT(table.MemoryUsed(), std::size_t(rows) * sizeof(Int64) / 2);
