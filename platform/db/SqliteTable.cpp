@@ -751,6 +751,7 @@ void TSqliteTable::Load()
     FSnapshotLast = lastRowId;
     FReadAny = false;
     FAllRead = !any;
+    FAskedCountAside = false;
 }
 
 void TSqliteTable::ReadRowIds(Integer count)
@@ -840,6 +841,12 @@ void CountAside(const std::shared_ptr<TSqliteTable::TCountAside>& job, const Str
     {
         std::lock_guard<std::mutex> guard(job->Lock);
         job->Db = nullptr;
+    }
+    // Closed before the count is handed over: closing frees the connection's
+    // pages, which the thread taking the count would otherwise wait for.
+    sqlite3_close(db);
+    {
+        std::lock_guard<std::mutex> guard(job->Lock);
         job->Ok = ok && count >= 0;
         job->First = first;
         job->Last = last;
@@ -848,7 +855,6 @@ void CountAside(const std::shared_ptr<TSqliteTable::TCountAside>& job, const Str
         job->Done = true;
     }
     job->Finished.notify_all();
-    sqlite3_close(db);
 }
 
 } // namespace
@@ -872,17 +878,23 @@ bool TSqliteTable::StartCountAside()
     return true;
 }
 
+bool TSqliteTable::CountAsideDone(Integer waitMs) const
+{
+    TCountAside& job = *FCountAside;
+    std::unique_lock<std::mutex> guard(job.Lock);
+    const auto done = [&] { return job.Done; };
+    if (waitMs < 0)
+        job.Finished.wait(guard, done);
+    else
+        job.Finished.wait_for(guard, std::chrono::milliseconds(waitMs), done);
+    return job.Done;
+}
+
 bool TSqliteTable::TakeCountAside(Integer waitMs)
 {
     const std::shared_ptr<TCountAside> job = FCountAside;
-    {
-        std::unique_lock<std::mutex> guard(job->Lock);
-        const auto done = [&] { return job->Done; };
-        if (waitMs < 0)
-            job->Finished.wait(guard, done);
-        else if (!job->Finished.wait_for(guard, std::chrono::milliseconds(waitMs), done))
-            return false;
-    }
+    if (!CountAsideDone(waitMs))
+        return false;
     job->Thread.join();
     FCountAside.reset();
     if (!job->Ok || FAllRead)
@@ -922,12 +934,34 @@ bool TSqliteTable::ReadRowIdsStep()
 {
     if (FAllRead)
         return true;
-    if (!FCountAside && StartCountAside())
-        return false; // the first step only starts it: events go on meanwhile
-    if (FCountAside && !TakeCountAside(10))
+    // The first step only asks for the journal and starts the count aside
+    // where it can: events go on meanwhile.
+    if (!FAskedCountAside) {
+        FAskedCountAside = true;
+        StartCountAside();
         return false;
-    if (!FAllRead)
-        ReadRowIdSlice(CountSliceRows);
+    }
+    // A key waits for the step under way and the next one or two (the event
+    // loop takes input in between two steps and hands it on in a later
+    // turn), so a step holds the caller for a few milliseconds at most:
+    // the wait for the count aside, or short reads here until the time is
+    // spent. Rows of any width take the same time: a slice of wide rows
+    // reads fewer of them.
+    if (FCountAside) {
+        // Listing what it found (every rowid, where rows are missing) is a
+        // step's work of its own.
+        if (!CountAsideDone(0)) {
+            CountAsideDone(CountStepMs);
+            return false;
+        }
+        TakeCountAside(0);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (Integer listed = 0; !FAllRead && listed < CountSliceRows; listed += CountReadRows) {
+        ReadRowIdSlice(CountReadRows);
+        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(CountStepMs))
+            break;
+    }
     return FAllRead;
 }
 

@@ -236,10 +236,14 @@ public:
     // events; answers AllRowIdsRead(). On a WAL database, outside a
     // transaction, the first step starts the count on a connection of its
     // own in another thread (SQLite's count(*), and the rowids only where
-    // some are missing) and the next ones wait for it a few milliseconds
-    // each; otherwise each step reads CountSliceRows rowids.
+    // some are missing) and the next ones wait for it CountStepMs each;
+    // otherwise, after a first step that finds that out, each step reads
+    // CountReadRows rowids at a time until CountStepMs have passed,
+    // CountSliceRows at most.
     bool ReadRowIdsStep();
     static constexpr Integer CountSliceRows = 32768;
+    static constexpr Integer CountReadRows = 4096;
+    static constexpr Integer CountStepMs = 3;
 
     // The row at position 0 .. RowCount() - 1. The reference is good until the
     // next call of this table. A row deleted by another connection reads as
@@ -338,6 +342,8 @@ private:
     // Lists what the count aside found, once it is done (waiting up to
     // `waitMs`, -1: until it is); false while it runs.
     bool TakeCountAside(Integer waitMs);
+    // Whether the count aside is done, waiting up to `waitMs` (-1: until it is).
+    bool CountAsideDone(Integer waitMs) const;
     void CancelCountAside();
     TRowAsRead RowAsReadFetched(Integer position);
     // HasRow for a position not listed yet: lists the rowids up to it.
@@ -409,6 +415,7 @@ private:
     std::unique_ptr<TSqliteStatement> FRowIdStatement;
     std::unique_ptr<TSqliteStatement> FRangeCountStatement;
     std::shared_ptr<TCountAside> FCountAside; // running or done, not taken yet
+    bool FAskedCountAside = false; // since Load: the count's first step is done
     std::unique_ptr<TSqliteStatement> FRowStatement;
     std::unique_ptr<TSqliteStatement> FCellTestStatement;
     Integer FCellTestColumn = -1; // the column FCellTestStatement walks

@@ -9,6 +9,7 @@
 #include "ADOTestFiles.h"
 #include "platform/classes/StreamingText.h"
 #include "DataSetTestSupport.h"
+#include "tests/platform/rtl/OwnTime.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST_F(ADOLazyTableTest, RowIdsAreReadOnlyAsFarAsPositionsAreAsked)
 
 // The count is taken in steps that leave the caller free between them: on
 // a connection of its own (the first step only starts it) or, inside a
-// transaction, a slice of rowids per step. Either way a table with gaps in
+// transaction, a slice of rowids per step after a first that finds that out. Either way a table with gaps in
 // its rowids lists exactly the rows there are, the runs between the gaps
 // held as runs.
 TEST_F(ADOLazyTableTest, TheCountIsTakenInSteps)
@@ -124,13 +125,50 @@ TEST_F(ADOLazyTableTest, TheCountIsTakenInSteps)
         while (!table.ReadRowIdsStep())
             ++steps;
         if (String(c.Journal) != "wal" || inTransaction) {
-            EXPECT_EQ(steps, 1) << "a slice, then the rest";
+            EXPECT_GE(steps, 2) << "after the first step, a slice at most a step";
         }
         ADOExpectRowsMatch(table, model, FFile);
         EXPECT_LT(table.MemoryUsed(), std::size_t(rows) * sizeof(Int64) / 2);
         if (inTransaction)
             db.Exec("COMMIT");
         EXPECT_EQ(db.GetJournalMode(), c.Journal) << "counting writes nothing";
+    }
+}
+
+// A step of the count held its caller until a slice of 32,768 rowids was
+// read, or 10 ms while the count ran aside: a key pressed meanwhile waited
+// for two or three such steps. Each step now ends within a few milliseconds
+// of the caller's own time, whatever the rows' width, and the rows listed are
+// the table's.
+TEST_F(ADOLazyTableTest, ACountStepHoldsItsCallerAFewMilliseconds)
+{
+    const Integer rows = 100000;
+    ADORawExec(FFile, "WITH RECURSIVE k(i) AS (SELECT " + std::to_string(LazyRows + 1) +
+                          " UNION ALL SELECT i + 1 FROM k WHERE i < " + std::to_string(rows) +
+                          ") INSERT INTO T SELECT i, printf('%0400d', i) FROM k;"
+                          "DELETE FROM T WHERE N = 70000");
+    for (const char* journal : {"delete", "wal"}) {
+        SCOPED_TRACE(journal);
+        ADORawExec(FFile, "PRAGMA journal_mode=" + String(journal));
+        TSqliteDatabase db(FFile, false, 0);
+        TSqliteTable table(db, "T");
+        table.Load();
+        table.Row(0);
+        TStepTimes steps;
+        for (bool done = false; !done;) {
+            const TOwnTime step;
+            done = table.ReadRowIdsStep();
+            steps.Add(step.Ms());
+        }
+        // CountStepMs and the read under way when they ran out. The longest
+        // step also holds what a loaded machine does to a thread (a page
+        // read that waits for the disk or for memory: 25 ms seen); only
+        // 50 ms, a key's whole wait, is a fault there.
+        EXPECT_LE(steps.Median(), 8.0);
+        EXPECT_LE(steps.Longest(), 50.0);
+        EXPECT_EQ(table.RowCount(), rows - 1);
+        EXPECT_EQ(table.RowIdAt(rows - 2), rows);
+        EXPECT_EQ(table.IndexOfRowId(70001), 70000 - 1);
     }
 }
 
