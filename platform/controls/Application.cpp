@@ -132,6 +132,9 @@ void DoneApplication()
 {
     if (TApplication* application = std::exchange(GlobalApplication(), nullptr))
         application->Free();
+    // A tip still up (or a hint window that kept its handle) is a window of
+    // the application's: it goes with it, while the GUI object still stands.
+    ReleaseHintWindow();
     DoneScreen();
     OwnedQtApplication().Instance.reset();
 }

@@ -159,8 +159,8 @@ public:
 };
 inline constexpr TApplicationAccess Application{};
 
-// Frees the application object with every form it owns, the screen object,
-// then the GUI application object that Initialize made. Call before main
+// Frees the application object with every form it owns, the hint window,
+// the screen object, then the GUI application object that Initialize made. Call before main
 // returns.
 void DoneApplication();
 

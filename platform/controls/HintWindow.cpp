@@ -142,7 +142,8 @@ struct THintState {
 };
 
 // Never destroyed: a hint window left at exit must not outlive Qt's
-// application object in a destructor (ReleaseHintWindow frees it in time).
+// application object in a destructor (DoneApplication frees it in time,
+// through ReleaseHintWindow).
 THintState& Hints()
 {
     static THintState* const state = new THintState;

@@ -5,7 +5,10 @@
 #include "ControlTestSupport.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
 
+#include "platform/controls/Application.h"
 #include "platform/controls/Forms.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -205,6 +208,26 @@ TEST_F(THintTest, AHintUnderThePointerPassesThePointerToTheControlBelow)
     EXPECT_EQ(Probe->Log, (std::vector<String>{"down " + std::to_string(over.X) + "," +
                                                std::to_string(over.Y)}));
     EXPECT_EQ(Shown(), "") << "a press ends the tip";
+}
+
+// A program that ends while a tip shows takes the tip's window down with the
+// application, while the GUI object still stands: left to the exit, its
+// widget outlived the GUI object and was never freed.
+using THintDeathTest = THintTest;
+
+TEST_F(THintDeathTest, ATipShowingAtTheEndGoesWithTheApplication)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto showThenEnd = [this] {
+        Harness.MouseMove(Probe, {5, 5});
+        Harness.Advance(500);
+        if (Shown() != "Probe")
+            std::_Exit(2);
+        const HWND tip = ActiveHintWindow()->GetHandle();
+        DoneApplication();
+        std::_Exit(IsWindow(tip) ? 1 : 0);
+    };
+    EXPECT_EXIT(showThenEnd(), ::testing::ExitedWithCode(0), "");
 }
 
 // On an X server: a tip shown under the real pointer stays while the pointer
