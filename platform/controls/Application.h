@@ -160,8 +160,8 @@ public:
 inline constexpr TApplicationAccess Application{};
 
 // Frees the application object with every form it owns, the hint window,
-// the screen object, then the GUI application object that Initialize made. Call before main
-// returns.
+// the screen object, then the GUI application object that Initialize made.
+// Call before main returns.
 void DoneApplication();
 
 template <typename T> void TApplication::CreateForm(T*& Reference)
