@@ -32,6 +32,12 @@ Cardinal ReadTimerInterval(Single ReadIntervalMs)
     return static_cast<Cardinal>(std::min<double>(std::trunc(ReadIntervalMs), longest));
 }
 
+bool ReadingIsCurrent(UInt64 NowMs)
+{
+    const UInt64 period = ReadTimerInterval(ReadInterval);
+    return NowMs - ReadingTick <= 2 * period;
+}
+
 Cardinal ReplyTimeoutMs(const String& Settings, Integer RequestBytes, Integer Probes,
                         Cardinal ReadPeriodMs)
 {
@@ -141,6 +147,10 @@ void TComSetForm::ComSendBuff(const Byte* Data, Integer N)
         LinkLost();
         return;
     }
+    // Address 0 is the broadcast: every device on the line would act on the
+    // frame. The station speaks to one device at a time, so nothing goes there.
+    if (N <= 0 || Data[0] == BroadcastAddress)
+        return;
     MSComm1->SetOutput(VarArrayOfBytes(std::span<const Byte>(Data, static_cast<std::size_t>(N))));
     FAwaitingReply = MSComm1->GetPortOpen(); // not when the write found the device gone
     FRequestTick = GetTickCount64();
@@ -213,6 +223,16 @@ void TComSetForm::ApplySerialSetting()
     MSComm1->SetInputMode(comInputModeBinary);
     MSComm1->SetPortOpen(true);
     SearchState = 1;
+    SendParameterQuery();
+}
+
+void TComSetForm::SendParameterQuery()
+{
+    // Only the answer to this query counts: whatever is on its way already (a
+    // poll's answer, a late answer to the last setting) is dropped.
+    MSComm1->SetInBufferCount(0);
+    RxFifo = TFifo{};
+    DataArrived = false;
     const ReadRequestFrame query = ParameterQuery();
     ComSendBuff(query.data(), static_cast<Integer>(query.size()));
 }
@@ -248,8 +268,11 @@ bool TComSetForm::DrainStep(TReadReplyKind Asked)
         // Only the device's own answer to a poll holds readings: one from
         // 255 is a late answer to a parameter query of the detection.
         const bool poll = Asked == rrReadings && FPart[0] == DeviceAddress;
+        const Cardinal readings = ReadingReplies;
         FLastRejected =
             ParseReply(FPart.data(), static_cast<Word>(length), poll ? rrReadings : rrParameters);
+        if (ReadingReplies != readings)
+            ReadingTick = GetTickCount64();
         FDeviceReplied =
             FDeviceReplied ||
             (!FLastRejected && (FPart[0] == DeviceAddress || FPart[0] == ParameterQueryAddress));
@@ -331,22 +354,19 @@ void TComSetForm::ComInitTimerTimer(TObject*)
     }
     ReceiveStep();
     if (DrainStep(rrParameters) && !FLastRejected) {
-        // Only a reply from 255 or the device's own address answers; the
-        // parser passes any other address over without storing it.
-        const Byte address = FPart[0];
-        const bool answer = address == ParameterQueryAddress || address == DeviceAddress;
-        if (answer && FPart[6] * 6 + FPart[8] == SearchIndex) {
+        const TParameterAnswer answer = ReadParameterAnswer(FPart.data(), FLastDrain.back());
+        if (answer.Valid && answer.BaudIndex * 6 + answer.FramingIndex == SearchIndex) {
             ComInitTimer->SetEnabled(false);
-            DeviceAddress = FPart[3] << 8 | FPart[4]; // the reply's first register
+            DeviceAddress = answer.Address;
             EditAddr->SetText(IntToStr(DeviceAddress));
-            CBBaudRate->SetItemIndex(FPart[6]);
-            ComboBox1->SetItemIndex(FPart[8]);
+            CBBaudRate->SetItemIndex(answer.BaudIndex);
+            ComboBox1->SetItemIndex(answer.FramingIndex);
             DeviceLost = false;
             ReadTimer->SetEnabled(true);
             SendPoll();
             return;
         }
-        if (answer)
+        if (answer.Valid)
             return; // another setting's answer: this one is tried on
     }
 
@@ -369,17 +389,16 @@ void TComSetForm::ComInitTimerTimer(TObject*)
     Integer position = ProgressBar1->GetPosition() + 1;
     ProgressBar1->SetPosition(position >= 100 ? 0 : position);
 
-    const ReadRequestFrame query = ParameterQuery();
     switch (SearchState) {
     case 1:
         SearchState = 2;
         break;
     case 2:
-        ComSendBuff(query.data(), static_cast<Integer>(query.size()));
+        SendParameterQuery();
         SearchState = 3;
         break;
     case 3:
-        ComSendBuff(query.data(), static_cast<Integer>(query.size()));
+        SendParameterQuery();
         SearchState = 0;
         break;
     default:

@@ -30,6 +30,12 @@ extern const std::array<String, SerialSettingCount> SerialSettingTable;
 // below 1 ms (an interval of 0 would never tick again).
 Cardinal ReadTimerInterval(Single ReadIntervalMs);
 
+// A reading was taken within the read period before `NowMs` (GetTickCount64):
+// the read tick that took the last one (ReadingTick) lies at most two read
+// timer periods back, so a tick that comes late does not make a device that
+// answers every period look silent.
+bool ReadingIsCurrent(UInt64 NowMs);
+
 // Work buffer of one drain step: a backlog larger than this is parsed in parts.
 constexpr Integer DrainPartSize = 512;
 
@@ -75,6 +81,8 @@ public:
                            Byte Address);
     // Applies SerialSettingTable[SearchIndex] and sends the parameter query.
     void ApplySerialSetting();
+    // Drops the input waiting at the port, then sends the parameter query.
+    void SendParameterQuery();
     // Opens the port CBComN names, or the first openable one after it; false
     // (after the port box) when none opens.
     bool OpenSelectedPort();

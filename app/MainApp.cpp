@@ -26,6 +26,14 @@ String DatabaseFilePath()
     return ExtractFilePath(Application->GetExeName()) + "Db.mdb";
 }
 
+void RaiseNamingDatabaseFile(const EDatabaseError& error)
+{
+    const String path = DatabaseFilePath();
+    if (error.GetMessage().find(path) != String::npos)
+        throw; // the one being handled, as it is
+    throw EDatabaseError(path + ": " + error.GetMessage());
+}
+
 String StationConnectionString()
 {
     return "Provider=Microsoft.Jet.OLEDB.4.0;Password=\"\";Data Source=" +
@@ -125,10 +133,7 @@ void TFormMain::ConnectRecordTable()
     } catch (const EDatabaseError& e) {
         // The operator is told which file: a missing column or a damaged
         // page comes in the database layer's words without it.
-        const String path = DatabaseFilePath();
-        if (e.GetMessage().find(path) != String::npos)
-            throw;
-        throw EDatabaseError(path + ": " + e.GetMessage());
+        RaiseNamingDatabaseFile(e);
     }
 }
 

@@ -37,6 +37,9 @@ constexpr Integer DisplayLineCount = 7;
 
 String DisplayFilePath();  // xs.txt
 String DatabaseFilePath(); // Db.mdb
+// In a handler of `error`: raises it again naming Db.mdb, as the database
+// layer's words ("attempt to write a readonly database") name no file.
+[[noreturn]] void RaiseNamingDatabaseFile(const EDatabaseError& error);
 // The designed connection string of the record table.
 String StationConnectionString();
 // SQL that makes the record table DataTab (SN, Time, C1 .. C64).
@@ -255,6 +258,8 @@ public:
 
 private:
     void ConnectRecordTable();
+    // The value row and the judgement row of one acquisition.
+    void AppendRecordRows();
     void LoadSettingsFile();
     void LoadDisplayFile();
     void ApplyStoredRanges();

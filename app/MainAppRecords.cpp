@@ -3,6 +3,7 @@
 
 #include "app/MainApp.h"
 
+#include "app/ComSet.h"
 #include "app/SharedState.h"
 #include "platform/controls/Application.h"
 #include "platform/rtl/Conversions.h"
@@ -54,6 +55,17 @@ void TFormMain::AcquireRecord()
         RecordSkipped = true;
         return;
     }
+    try {
+        AppendRecordRows();
+    } catch (const EDatabaseError& e) {
+        RaiseNamingDatabaseFile(e);
+    }
+    StaleReadings = ShownReadings;
+    RecordSkipped = false;
+}
+
+void TFormMain::AppendRecordRows()
+{
     // The time is read before the date, as designed.
     const TDateTime time = Time();
     const TDateTime date = Date();
@@ -80,8 +92,6 @@ void TFormMain::AcquireRecord()
         ADOTable1->FieldByName(ChannelField(k))->SetAsString(judged ? Judgement(k - 1) : "-");
     }
     PostOrCancel(ADOTable1);
-    StaleReadings = ShownReadings;
-    RecordSkipped = false;
 }
 
 void TFormMain::Timer1Timer(TObject*)
@@ -110,7 +120,16 @@ void TFormMain::Timer1Timer(TObject*)
     ++AcquireTicks;
     if (AcquireTicks >= period) {
         AcquireTicks = 0;
-        AcquireRecord();
+        try {
+            AcquireRecord();
+        } catch (...) {
+            // A file that refuses a row (read-only, the disk full) refuses the
+            // next one too: acquisition stops, as on a loss, and the one box
+            // says why.
+            Timer1->SetEnabled(false);
+            SetAcquisitionCaption(false);
+            throw;
+        }
     }
 }
 
@@ -139,6 +158,11 @@ void TFormMain::Button9Click(TObject*)
 {
     Timer1->SetEnabled(false);
     SetAcquisitionCaption(false);
+    // A press records what the device measures now: when no reading came
+    // within the read period before it, what is on show is a silent device's
+    // last answer, as old as any before a timed start.
+    if (ReadingReplies > 0 && !ReadingIsCurrent(GetTickCount64()))
+        StaleReadings = ReadingReplies;
     AcquireRecord();
 }
 

@@ -125,6 +125,25 @@ ReadRequestFrame ParameterQuery()
     return BuildReadRequest(RegDeviceAddress, ParameterRegisterCount, ParameterQueryAddress);
 }
 
+TParameterAnswer ReadParameterAnswer(const Byte* buffer, Integer length)
+{
+    constexpr Integer answerLength = ReadReplyOverhead + 2 * ParameterRegisterCount;
+    TParameterAnswer answer;
+    if (buffer == nullptr || length != answerLength || buffer[0] != ParameterQueryAddress ||
+        buffer[1] != FuncReadHoldingRegisters || buffer[2] != 2 * ParameterRegisterCount)
+        return answer;
+    const Word received = static_cast<Word>(buffer[length - 2] << 8 | buffer[length - 1]);
+    if (Crc16(buffer, static_cast<Word>(length - 2)) != received)
+        return answer;
+    const auto reg = [buffer](Integer i) { return buffer[3 + 2 * i] << 8 | buffer[4 + 2 * i]; };
+    answer.Address = reg(0);
+    answer.BaudIndex = reg(1);
+    answer.FramingIndex = reg(2);
+    answer.Valid = answer.Address != BroadcastAddress && answer.Address <= 255 &&
+                   answer.BaudIndex < 6 && answer.FramingIndex < 6;
+    return answer;
+}
+
 bool ParseReply(const Byte* buffer, Word length)
 {
     return ParseReply(buffer, length, rrReadings);

@@ -35,6 +35,10 @@ constexpr Word ParameterRegisterCount = 4;
 // beside DeviceAddress.
 constexpr Byte ParameterQueryAddress = 255;
 
+// Every device on the line acts on a frame to address 0 and none answers:
+// it is never a device's own address, and the station sends nothing there.
+constexpr Byte BroadcastAddress = 0;
+
 // Written to a probe's first register (or RegZeroAll) it zeroes the probe.
 constexpr Word ZeroCommand = 0xAB56;
 
@@ -114,6 +118,22 @@ ReadRequestFrame BuildPoll(Byte address);
 // Address, baud index, framing index and a spare register, asked of whoever
 // listens at 255: FF 03 02 00 00 04 50 6F.
 ReadRequestFrame ParameterQuery();
+
+// The parameter query's answer -------------------------------------------------
+
+struct TParameterAnswer {
+    bool Valid = false;
+    Integer Address = 0;      // 1 .. 255
+    Integer BaudIndex = 0;    // 0 .. 5
+    Integer FramingIndex = 0; // 0 .. 5
+};
+
+// Reads a frame as the answer to ParameterQuery(): valid only when it is one,
+// from 255, function 3, 8 data bytes, with a good CRC, and names an address a
+// request can carry (1 .. 255, not the broadcast) and indices within the
+// tables. Anything else on the line (a poll's answer above all, whose
+// readings can pass for any parameters) is no answer.
+TParameterAnswer ReadParameterAnswer(const Byte* buffer, Integer length);
 
 // Reply parser ------------------------------------------------------------------
 

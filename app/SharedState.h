@@ -25,6 +25,7 @@ struct TSharedState {
     Integer SearchPort = 0;      // ports stepped past in this detection sweep
     bool CloseAfterPoll = false; // the device-link window closes after each read tick
     Cardinal ReadingReplies = 0; // function-3 replies applied since start (wraps): fresh readings
+    UInt64 ReadingTick = 0;      // GetTickCount64 when the last of them was applied (ms)
     bool DeviceLost = false; // the port went away; the next acquisition tick stops and clears it
 
     // Write mailboxes
@@ -86,6 +87,7 @@ inline Byte& SearchState = SharedState.SearchState;
 inline Integer& SearchPort = SharedState.SearchPort;
 inline bool& CloseAfterPoll = SharedState.CloseAfterPoll;
 inline Cardinal& ReadingReplies = SharedState.ReadingReplies;
+inline UInt64& ReadingTick = SharedState.ReadingTick;
 inline bool& DeviceLost = SharedState.DeviceLost;
 
 inline bool& WriteSinglePending = SharedState.WriteSinglePending;

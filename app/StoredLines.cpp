@@ -7,6 +7,29 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StringList.h"
 
+namespace {
+
+// A line quoted in a message is cut after this many characters: a box laying
+// out a megabyte of text held start-up for most of a minute.
+constexpr std::size_t QuotedCharacters = 40;
+
+// The line's first QuotedCharacters characters (UTF-8, never half of one)
+// and "…"; a shorter line whole.
+String QuotedStart(const String& line)
+{
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < line.size(); ++characters) {
+        if (characters == QuotedCharacters)
+            return line.substr(0, end) + "…";
+        ++end;
+        while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+            ++end; // the rest of this character
+    }
+    return line;
+}
+
+} // namespace
+
 bool TStoredLines::Load(const String& path)
 {
     FPath = path;
@@ -46,6 +69,11 @@ Extended TStoredLines::Number(Integer index) const
     try {
         return StrToFloat(line);
     } catch (const EConvertError& e) {
-        throw EConvertError(LinePrefix(index) + e.GetMessage());
+        String message = e.GetMessage();
+        const String whole = "'" + line + "'";
+        const std::size_t at = message.find(whole);
+        if (at != String::npos)
+            message.replace(at, whole.size(), "'" + QuotedStart(line) + "'");
+        throw EConvertError(LinePrefix(index) + message);
     }
 }

@@ -7,7 +7,9 @@
 //   a folder, no permission, an I/O error    "Cannot open file <path>: <reason>"
 //   a line past the end                      "<path> line <n>: missing"
 //   a number line that is no number          "<path> line <n>: '<text>' is not a
-//                                             valid floating point value"
+//                                             valid floating point value"; a text
+//                                             over 40 characters as its first 40
+//                                             and "…"
 
 #include "platform/rtl/System.h"
 

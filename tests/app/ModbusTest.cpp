@@ -325,3 +325,47 @@ TEST_F(ParseReplyTest, ParameterReplyIsCheckedButNeverTakenForReadings)
         EXPECT_TRUE(SharedState == before) << c.name;
     }
 }
+
+// The detection took any good function-3 frame from 255 or the device for
+// the query's answer: a poll's answer on its way passed whenever its
+// readings put 0 where the indices go, and its first reading's top bytes
+// became the address, 0, the broadcast, as often as not.
+TEST(ParameterAnswerTest, OnlyTheQuerysOwnAnswerNamingADeviceIsOne)
+{
+    // Address 7, 19200 (1), E,8,1 (2).
+    const TBytes parameters = {0x00, 0x07, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00};
+    const auto withRegisters = [&](Byte a0, Byte a1, Byte baud, Byte framing) {
+        return ReadReply(255, 8, {a0, a1, 0x00, baud, 0x00, framing, 0x00, 0x00});
+    };
+    TBytes badCrc = ReadReply(255, 8, parameters);
+    badCrc.back() ^= 0xFF;
+    TBytes longer = ReadReply(255, 10, {0x00, 0x07, 0x00, 0x01, 0x00, 0x02, 0, 0, 0, 0});
+    struct Case {
+        const char* name;
+        TBytes frame;
+        bool valid;
+    } const cases[] = {
+        {"the answer", ReadReply(255, 8, parameters), true},
+        {"address 255", withRegisters(0x00, 0xFF, 0, 0), true},
+        {"a poll's answer from the device", ReadReply(7, 8, parameters), false},
+        {"a poll's answer of 8 probes", ReadReply(7, 32, TBytes(32, 0)), false},
+        {"bad CRC", badCrc, false},
+        {"more registers", longer, false},
+        {"another function", WithCrc({255, 0x04, 8, 0, 7, 0, 1, 0, 2, 0, 0}), false},
+        {"address 0", withRegisters(0x00, 0x00, 1, 2), false},
+        {"address 256", withRegisters(0x01, 0x00, 1, 2), false},
+        {"baud index 6", withRegisters(0x00, 0x07, 6, 2), false},
+        {"framing index 6", withRegisters(0x00, 0x07, 1, 6), false},
+    };
+    for (const auto& c : cases) {
+        const TParameterAnswer answer =
+            ReadParameterAnswer(c.frame.data(), static_cast<Integer>(c.frame.size()));
+        EXPECT_EQ(answer.Valid, c.valid) << c.name;
+    }
+    const TBytes frame = ReadReply(255, 8, parameters);
+    const TParameterAnswer answer = ReadParameterAnswer(frame.data(), 13);
+    EXPECT_EQ(answer.Address, 7);
+    EXPECT_EQ(answer.BaudIndex, 1);
+    EXPECT_EQ(answer.FramingIndex, 2);
+    EXPECT_FALSE(ReadParameterAnswer(nullptr, 13).Valid);
+}

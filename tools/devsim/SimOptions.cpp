@@ -131,6 +131,10 @@ bool SimParseOptions(int argc, const char* const* argv, TSimOptions& options, st
             if (!number(0, 60000, value))
                 return false;
             options.Simulator.SplitGapMs = std::uint32_t(value);
+        } else if (option == "--reply-delay") {
+            if (!number(0, 60000, value))
+                return false;
+            options.Simulator.ReplyDelayMs = std::uint32_t(value);
         } else if (option == "--any-setting") {
             options.Simulator.CheckLine = false;
         } else if (option == "--link") {
@@ -179,6 +183,7 @@ Device:
   --amplitude [P:]N    counts, for probe P or all (default 1000)
   --period MS          period of sine and ramp (default 4000)
   --any-setting        answer whatever baud rate and stop bits the station uses
+  --reply-delay MS     answer each request MS after it came (default 0)
 
 Faults (repeatable; :N strikes every N-th reply only):
   --fault silence[:N]    no reply

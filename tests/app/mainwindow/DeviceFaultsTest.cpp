@@ -218,6 +218,36 @@ TEST_F(DeviceFaultsTest, ReadingsOlderThanTheStartOrALossAreNeverRecorded)
     EXPECT_EQ(Rows(), rows);
 }
 
+// A device fallen silent while nothing recorded: a manual acquisition 4.8 s
+// or 12.5 s after its last answer recorded that answer, stamped with the
+// press; only a second press gave the note. As a timed start, a press
+// records only readings that came within the read period before it.
+TEST_F(DeviceFaultsTest, ManualAcquisitionAfterTheDeviceFellSilentRecordsNothing)
+{
+    if (!StartWindows(Ramp()))
+        GTEST_SKIP() << "no pseudo-terminal";
+    Form->Button3->Click();
+    ASSERT_EQ(ComSetForm->EditAddr->GetText(), "1");
+    for (const UInt64 silence : {4800u, 12500u}) {
+        SCOPED_TRACE(silence);
+        Harness.Advance(500); // readings shown, nothing recorded
+        const Integer rows = Rows();
+        Sim->SetFaults({{sfSilence, 1}});
+        Harness.Advance(silence);
+        Form->Button9Click(Form->Button9);
+        EXPECT_EQ(Rows(), rows);
+        Harness.Advance(100);
+        EXPECT_TRUE(CaptionSaysNoReadings()) << Form->GetCaption();
+
+        // Answering again, the device's readings are recorded at once.
+        Sim->SetFaults({});
+        Harness.Advance(300);
+        Form->Button9Click(Form->Button9);
+        EXPECT_EQ(Rows(), rows + 2);
+    }
+    EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+}
+
 // A manual acquisition that found no new readings said so in the caption
 // until the next row, also long after the readings had come back.
 TEST_F(DeviceFaultsTest, NoteOfASkippedAcquisitionGoesWhenReadingsCome)
@@ -225,10 +255,11 @@ TEST_F(DeviceFaultsTest, NoteOfASkippedAcquisitionGoesWhenReadingsCome)
     if (!StartWindows(Ramp()))
         GTEST_SKIP() << "no pseudo-terminal";
     Form->Button3->Click();
+    Harness.Advance(300);
+    Form->Button9Click(Form->Button9); // the readings the device just sent
+    ASSERT_EQ(Rows(), 2);
     Sim->SetFaults({{sfSilence, 1}});
     Harness.Advance(600);
-    Form->Button9Click(Form->Button9); // the last readings before the silence
-    ASSERT_EQ(Rows(), 2);
     Form->Button9Click(Form->Button9);
     Harness.Advance(1000);
     EXPECT_TRUE(CaptionSaysNoReadings()) << Form->GetCaption();

@@ -295,7 +295,7 @@ TEST_F(RecordsTest, AFailedPostShowsTheDatabaseErrorAndKeepsWhatWasPosted)
         Form->EditTime->SetText("1");
         Form->Button6Click(Form->Button6);
         Harness.Advance(100);
-        Form->Button6Click(Form->Button6);
+        EXPECT_FALSE(Form->Timer1->GetEnabled()); // the failure stopped it
         ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
         EXPECT_NE(Harness.GetMessageBoxes()[0].Text.find("refused"), String::npos)
             << Harness.GetMessageBoxes()[0].Text;
@@ -309,6 +309,46 @@ TEST_F(RecordsTest, AFailedPostShowsTheDatabaseErrorAndKeepsWhatWasPosted)
         EXPECT_EQ(rows[c.Kept][1], "2024-1-1  00:00:00");
         EXPECT_EQ(rows[c.Kept + 1][1], "Result");
         EXPECT_EQ(rows[c.Kept + 1][0], IntToStr(static_cast<Integer>(c.Kept) + 2));
+    }
+}
+
+// A file that refuses rows (read-only, the disk full) refused every tick's
+// rows, and its box, naming no file, came back 0.3 s after each OK with the
+// stop button out of reach. One box names the file and the reason, and
+// timed acquisition stops, as on a device loss.
+TEST_F(RecordsTest, AFileThatRefusesRowsStopsTimedAcquisitionWithOneBox)
+{
+    const auto acquireUntilRefused = [&](const char* reason) {
+        Harness.ClearMessageBoxes();
+        Form->EditTime->SetText("1");
+        Form->Button6Click(Form->Button6);
+        Harness.Advance(10000);
+        ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+        EXPECT_EQ(Harness.GetMessageBoxes()[0].Text, File("Db.mdb") + ": " + reason + ".");
+        EXPECT_FALSE(Form->Timer1->GetEnabled());
+        EXPECT_EQ(Form->Button6->GetCaption(), "停止定时采集");
+    };
+    {
+        SCOPED_TRACE("full");
+        Form->ADOConnection1->Execute("PRAGMA max_page_count = 1"); // the pages it has
+        acquireUntilRefused("database or disk is full");
+        EXPECT_GT(Rows().size(), 10u); // the rows that fitted stay
+    }
+    {
+        // A write version above 2 in the header: SQLite opens the file read-only.
+        SCOPED_TRACE("read-only");
+        delete Form;
+        Form = nullptr;
+        FormMain = nullptr;
+        {
+            std::fstream file(File("Db.mdb"), std::ios::binary | std::ios::in | std::ios::out);
+            file.seekp(18);
+            file.put('\x03');
+        }
+        ASSERT_EQ(Make(), "");
+        const std::size_t rows = Rows().size();
+        acquireUntilRefused("attempt to write a readonly database");
+        EXPECT_EQ(Rows().size(), rows);
     }
 }
 

@@ -273,6 +273,37 @@ TEST_F(StartUpTest, DamagedLineOrUnreadableFileIsNamed)
     EXPECT_EQ(Make(), "Cannot open file " + File("xs.txt") + ": Permission denied");
 }
 
+// A megabyte line was quoted whole: the box took most of a minute to lay
+// out before the station showed anything. It quotes the value's start.
+TEST_F(StartUpTest, LongBadLineIsQuotedByItsStart)
+{
+    MakeDatabase();
+    const std::string start = "1.5 x" + std::string(35, 'y');  // 40 characters
+    const std::string chinese = "数值" + std::string(38, '9'); // 40 characters, 44 bytes
+    const struct {
+        const char* File;
+        std::string Line;
+        std::string Quoted;
+    } cases[] = {
+        {"set.txt", start + std::string(1 << 20, 'z'), start + "…"},
+        {"xs.txt", chinese + "十" + std::string(1 << 20, '0'), chinese + "…"},
+        {"xs.txt", start, start}, // 40 characters are quoted whole
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        if (String(c.File) == "set.txt")
+            WriteSettings(242, "1", "0", "0", "0", "0", "100");
+        else
+            WriteDisplayFile({"0", "1", "0", "1", "0", "1", "8"});
+        std::string text = MainReadWhole(File(c.File));
+        text.replace(0, 1, c.Line); // line 1
+        MainWriteWhole(File(c.File), text);
+        EXPECT_EQ(Make(), File(c.File) + " line 1: '" + c.Quoted +
+                              "' is not a valid floating point value");
+        DeleteFile(File(c.File));
+    }
+}
+
 // A database start-up refuses is read, never written: the file keeps every
 // byte (no switch of its journal mode) and nothing is left beside it.
 TEST_F(StartUpTest, RefusedDatabaseIsLeftAsItWas)

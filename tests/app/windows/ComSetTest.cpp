@@ -383,6 +383,55 @@ TEST_F(ComSetTest, NewAddressIsFoundByRestartingTheDetection)
     EXPECT_EQ(Form->EditAddr->GetText(), "9");
 }
 
+// A device that answers 60 ms late, polled, then sought anew (the query
+// button) at every phase of a poll's exchange. The poll's answer still on
+// its way passed for the query's whenever its readings put 0 where the
+// indices go: the device was "found" at 9600,N,8,2 and at the address its
+// first reading made, 0, the broadcast, and a zero-all then went to every
+// device on the line.
+TEST_F(ComSetTest, RedetectionWhilePollingTakesOnlyTheQuerysAnswer)
+{
+    TSimulatorConfig config;
+    config.Device.Address = 7;
+    config.ReplyDelayMs = 60;
+    config.Device.DefaultWave = {swConstant, 256}; // every reading 00 00 01 00
+    STATION_NEED_PTY(Link(config));
+    ASSERT_EQ(DeviceAddress, 7);
+    const TSimBytes pollTo7 = WithSimCrc({0x07, 0x03, 0x00, 0x00, 0xFF, 0xFF});
+    const auto lastPollAge = [&]() -> std::optional<UInt64> {
+        const std::vector<TSimLogEntry>& log = Sim->GetLog();
+        for (auto entry = log.rbegin(); entry != log.rend(); ++entry)
+            if (!entry->Sent)
+                return entry->Bytes == pollTo7 ? std::optional(Now() - entry->Tick) : std::nullopt;
+        return std::nullopt;
+    };
+    for (const UInt64 phase : {10u, 30u, 50u, 70u, 90u}) {
+        SCOPED_TRACE(phase);
+        Harness.Advance(300);
+        while (lastPollAge() != phase)
+            Harness.Advance(1);
+        Harness.Click(Form->Button2, {5, 5});
+        const UInt64 start = Now();
+        while (Form->ComInitTimer->GetEnabled() && Now() - start < 20000)
+            Harness.Advance(100);
+        EXPECT_EQ(DeviceAddress, 7);
+        EXPECT_EQ(Form->EditAddr->GetText(), "7");
+        EXPECT_EQ(Form->CBBaudRate->GetText(), "19200");
+        EXPECT_EQ(Form->ComboBox1->GetText(), "8,Even,1");
+    }
+    EXPECT_TRUE(Harness.GetMessageBoxes().empty()) << BoxTexts();
+
+    // Nothing is ever sent to the broadcast address, whatever the station
+    // holds as the device's.
+    DeviceAddress = 0;
+    WriteSingleRegister = RegZeroAll;
+    WriteSingleValue = ZeroCommand;
+    WriteSinglePending = true;
+    Harness.Advance(1000);
+    for (const TSimBytes& frame : Sim->ReceivedFrames())
+        EXPECT_NE(frame[0], 0) << SimHex(frame);
+}
+
 TEST_F(ComSetTest, CaptionsByLanguage)
 {
     const struct {

@@ -16,11 +16,11 @@ TEST(SimOptionsTest, OptionsFillTheConfiguration)
     TSimOptions options;
     std::string error;
     ASSERT_TRUE(
-        Parse({"--address", "12",        "--baud-index", "4",     "--framing-index", "0",
-               "--probes",  "3",         "--wave",       "sine",  "--amplitude",     "500",
-               "--wave",    "2:ramp",    "--amplitude",  "3:-70", "--fault",         "crc:3",
-               "--fault",   "split",     "--gap",        "40",    "--link",          "/x/y",
-               "--log",     "frames.txt"},
+        Parse({"--address", "12",         "--baud-index",  "4",     "--framing-index", "0",
+               "--probes",  "3",          "--wave",        "sine",  "--amplitude",     "500",
+               "--wave",    "2:ramp",     "--amplitude",   "3:-70", "--fault",         "crc:3",
+               "--fault",   "split",      "--gap",         "40",    "--link",          "/x/y",
+               "--log",     "frames.txt", "--reply-delay", "60"},
               options, error))
         << error;
     const TSimDeviceConfig& device = options.Simulator.Device;
@@ -40,6 +40,7 @@ TEST(SimOptionsTest, OptionsFillTheConfiguration)
     EXPECT_EQ(options.Simulator.Faults[0].Every, 3u);
     EXPECT_EQ(options.Simulator.Faults[1].Kind, sfSplit);
     EXPECT_EQ(options.Simulator.SplitGapMs, 40u);
+    EXPECT_EQ(options.Simulator.ReplyDelayMs, 60u);
     EXPECT_EQ(options.Simulator.LinkPath, "/x/y");
     EXPECT_EQ(options.LogPath, "frames.txt");
 }
@@ -63,6 +64,8 @@ TEST(SimOptionsTest, BadArgumentsAreNamed)
         {{"--fault", "smoke"}, "smoke"},
         {{"--fault", "crc:0"}, "crc:0"},
         {{"--colour"}, "--colour"},
+        {{"--reply-delay", "-1"}, "--reply-delay -1"},
+        {{"--reply-delay", "60001"}, "--reply-delay 60001"},
     };
     for (const TCase& c : cases) {
         TSimOptions options;
@@ -80,6 +83,6 @@ TEST(SimOptionsTest, HelpNamesEveryOption)
     EXPECT_TRUE(options.Help);
     const std::string usage = SimUsage("devsim");
     for (const char* option : {"--address", "--baud-index", "--framing-index", "--probes", "--wave",
-                               "--amplitude", "--link", "--fault", "--log"})
+                               "--amplitude", "--link", "--fault", "--log", "--reply-delay"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
