@@ -408,8 +408,11 @@ TEST_F(ComSetTest, RedetectionWhilePollingTakesOnlyTheQuerysAnswer)
     for (const UInt64 phase : {10u, 30u, 50u, 70u, 90u}) {
         SCOPED_TRACE(phase);
         Harness.Advance(300);
-        while (lastPollAge() != phase)
+        for (int waited = 0; waited < 1000 && lastPollAge() != phase; ++waited)
             Harness.Advance(1);
+        EXPECT_EQ(lastPollAge(), phase) << "no poll to 7 any more";
+        if (lastPollAge() != phase)
+            break;
         Harness.Click(Form->Button2, {5, 5});
         const UInt64 start = Now();
         while (Form->ComInitTimer->GetEnabled() && Now() - start < 20000)
