@@ -29,6 +29,14 @@
 //   UpdateWindow returns, as SeriesBench.cpp times it (the widget's paint
 //   then runs outside the clock).
 //
+// The batches above are mostly warm: four repaints of five find the side's
+// points in the processor's caches. A repaint in a program comes after other
+// work, so the Cold benchmarks (AreaCold, LineCold, FastLineCold: the same
+// charts and peers) time one repaint a side at a time, the sides in turn,
+// 15 rounds: each side's repaint follows the others' and finds its data
+// cold. Right after it the same side's second repaint is timed too: the
+// "warm_" counters.
+//
 // Run a Release build:
 //   cmake --build build --target bench_shown_series
 //   build/bench/bench_shown_series --benchmark_repetitions=5
@@ -65,6 +73,7 @@ using namespace SeriesPeers;
 constexpr Integer ChartWidth = 1280;
 constexpr Integer ChartHeight = 800;
 constexpr int Rounds = 7;
+constexpr int ColdRounds = 15;
 
 void Settle()
 {
@@ -137,6 +146,12 @@ double ProcessorSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// A side's time of one repaint, per batch.
+struct TTimes {
+    std::vector<double> Seconds;
+    std::vector<double> ProcessorSeconds;
+};
+
 // One side of a comparison: a repaint, and whether the clock waits for its
 // pending events.
 struct TSide {
@@ -147,52 +162,83 @@ struct TSide {
     std::string Name;
     std::function<void()> Repaint;
     bool Settled;
-    std::vector<double> Seconds;
-    std::vector<double> ProcessorSeconds;
+    TTimes Times;
+    TTimes WarmTimes; // AlternateCold's second repaint
 };
+
+// Batch repaints of Side timed together, the time of one kept.
+void TimeBatch(TSide& Side, int Batch, TTimes& Times)
+{
+    const auto start = PeerTiming::TClock::now();
+    const double processorStart = ProcessorSeconds();
+    for (int k = 0; k < Batch; ++k) {
+        Side.Repaint();
+        if (Side.Settled)
+            Settle();
+    }
+    const double processorStop = ProcessorSeconds();
+    const auto stop = PeerTiming::TClock::now();
+    Times.Seconds.push_back(std::chrono::duration<double>(stop - start).count() / Batch);
+    Times.ProcessorSeconds.push_back((processorStop - processorStart) / Batch);
+    Settle();
+}
+
+// The medians of Times, counters named Prefix + ...; Sides[0] is ours.
+// Wall time, and beside it processor time, which a loaded machine disturbs
+// less.
+void ReportMedians(benchmark::State& state, const std::vector<TSide>& Sides,
+                   TTimes TSide::*Times, const std::string& Prefix)
+{
+    const double ours = Median((Sides[0].*Times).Seconds);
+    const double oursProcessor = Median((Sides[0].*Times).ProcessorSeconds);
+    state.counters[Prefix + "ms"] = ours * 1e3;
+    state.counters[Prefix + "cpu_ms"] = oursProcessor * 1e3;
+    for (std::size_t i = 1; i < Sides.size(); ++i) {
+        const double seconds = Median((Sides[i].*Times).Seconds);
+        const double processor = Median((Sides[i].*Times).ProcessorSeconds);
+        state.counters[Prefix + Sides[i].Name + "_ms"] = seconds * 1e3;
+        state.counters[Prefix + Sides[i].Name + "_cpu_ms"] = processor * 1e3;
+        if (Sides[i].Settled) {
+            state.counters[Prefix + "vs_" + Sides[i].Name] = ours / seconds;
+            state.counters[Prefix + "cpu_vs_" + Sides[i].Name] = oursProcessor / processor;
+        }
+    }
+}
+
+void DrawOnce(std::vector<TSide>& Sides)
+{
+    for (TSide& side : Sides) {
+        side.Repaint();
+        Settle();
+    }
+}
 
 // Rounds of Batch repaints per side, the sides in turn; Sides[0] is ours.
 // Unsettled sides process their events after the clock, so that no side
 // pays for another's paint.
 void Alternate(benchmark::State& state, std::vector<TSide>& Sides, int Batch)
 {
-    for (TSide& side : Sides) {
-        side.Repaint();
-        Settle();
-    }
-    for (auto _ : state) {
+    DrawOnce(Sides);
+    for (auto _ : state)
         for (int round = 0; round < Rounds; ++round)
+            for (TSide& side : Sides)
+                TimeBatch(side, Batch, side.Times);
+    ReportMedians(state, Sides, &TSide::Times, "");
+}
+
+// Rounds of one cold repaint per side, the sides in turn, each followed by
+// a warm one of the same side; Sides[0] is ours, every side settled.
+void AlternateCold(benchmark::State& state, std::vector<TSide>& Sides)
+{
+    DrawOnce(Sides);
+    for (auto _ : state)
+        for (int round = 0; round < ColdRounds; ++round)
             for (TSide& side : Sides) {
-                const auto start = PeerTiming::TClock::now();
-                const double processorStart = ProcessorSeconds();
-                for (int k = 0; k < Batch; ++k) {
-                    side.Repaint();
-                    if (side.Settled)
-                        Settle();
-                }
-                const double processorStop = ProcessorSeconds();
-                const auto stop = PeerTiming::TClock::now();
-                side.Seconds.push_back(std::chrono::duration<double>(stop - start).count() / Batch);
-                side.ProcessorSeconds.push_back((processorStop - processorStart) / Batch);
-                Settle();
+                TimeBatch(side, 1, side.Times);
+                TimeBatch(side, 1, side.WarmTimes);
             }
-    }
-    // Wall time, and beside it processor time, which a loaded machine
-    // disturbs less.
-    const double ours = Median(Sides[0].Seconds);
-    const double oursProcessor = Median(Sides[0].ProcessorSeconds);
-    state.counters["ms"] = ours * 1e3;
-    state.counters["cpu_ms"] = oursProcessor * 1e3;
-    for (std::size_t i = 1; i < Sides.size(); ++i) {
-        const double seconds = Median(Sides[i].Seconds);
-        const double processor = Median(Sides[i].ProcessorSeconds);
-        state.counters[Sides[i].Name + "_ms"] = seconds * 1e3;
-        state.counters[Sides[i].Name + "_cpu_ms"] = processor * 1e3;
-        if (Sides[i].Settled) {
-            state.counters["vs_" + Sides[i].Name] = ours / seconds;
-            state.counters["cpu_vs_" + Sides[i].Name] = oursProcessor / processor;
-        }
-    }
+    ReportMedians(state, Sides, &TSide::Times, "");
+    ReportMedians(state, Sides, &TSide::WarmTimes, "warm_");
 }
 
 template <class Kind> TSide Unsettled(TShownChart<Kind>& Chart)
@@ -211,7 +257,21 @@ struct TPeerData {
     std::vector<double> Keys;
 };
 
-void BM_Area(benchmark::State& state)
+// Batches of repaints with our unsettled repaint beside them, or (Cold)
+// one cold and one warm repaint a side at a time: there an unsettled repaint
+// of ours would warm our points for our next one.
+void Compare(benchmark::State& state, std::vector<TSide> Sides, TSide UnsettledSide, bool Cold,
+             int Batch)
+{
+    if (Cold)
+        AlternateCold(state, Sides);
+    else {
+        Sides.push_back(std::move(UnsettledSide));
+        Alternate(state, Sides, Batch);
+    }
+}
+
+void Area(benchmark::State& state, bool Cold)
 {
     const Integer count = static_cast<Integer>(state.range(0));
     TShownChart<TAreaSeries> chart(count);
@@ -242,27 +302,26 @@ void BM_Area(benchmark::State& state)
     };
     TPeerWidget quads([&](QPainter& Painter) { drawQuads(Painter, Qt::NoPen); });
     TPeerWidget outlined([&](QPainter& Painter) { drawQuads(Painter, QPen(Qt::black, 0)); });
-    std::vector<TSide> sides{{"area", [&] { chart.Repaint(); }},
-                             {"quads", [&] { quads.repaint(); }},
-                             {"outlined", [&] { outlined.repaint(); }},
-                             Unsettled(chart)};
-    Alternate(state, sides, 1);
+    Compare(state,
+            {{"area", [&] { chart.Repaint(); }},
+             {"quads", [&] { quads.repaint(); }},
+             {"outlined", [&] { outlined.repaint(); }}},
+            Unsettled(chart), Cold, 1);
 }
 
-void BM_Line(benchmark::State& state)
+void Line(benchmark::State& state, bool Cold)
 {
     TShownChart<TLineSeries> chart(static_cast<Integer>(state.range(0)));
     const auto peer = ShownPlot(state.range(0), ChartWidth, ChartHeight,
                                 [](QCPGraph* Graph) { Graph->setAdaptiveSampling(true); });
-    std::vector<TSide> sides{
-        {"line", [&] { chart.Repaint(); }},
-        {"qcustomplot", [&] { peer->replot(QCustomPlot::rpImmediateRefresh); }},
-        Unsettled(chart)};
-    Alternate(state, sides, 5);
+    Compare(state,
+            {{"line", [&] { chart.Repaint(); }},
+             {"qcustomplot", [&] { peer->replot(QCustomPlot::rpImmediateRefresh); }}},
+            Unsettled(chart), Cold, 5);
     state.counters["polyline"] = chart.Series->GetDrewAsPolyline();
 }
 
-void BM_FastLine(benchmark::State& state)
+void FastLine(benchmark::State& state, bool Cold)
 {
     const Integer count = static_cast<Integer>(state.range(0));
     TShownChart<TFastLineSeries> chart(count);
@@ -275,13 +334,37 @@ void BM_FastLine(benchmark::State& state)
         Painter.setPen(QPen(Qt::red, 0));
         floor.Draw(Painter, plot, data.Keys, data.Values);
     });
-    std::vector<TSide> sides{
-        {"fastline", [&] { chart.Repaint(); }},
-        {"qcustomplot", [&] { peer->replot(QCustomPlot::rpImmediateRefresh); }},
-        {"floor", [&] { floorWidget.repaint(); }},
-        Unsettled(chart)};
-    Alternate(state, sides, 5);
+    Compare(state,
+            {{"fastline", [&] { chart.Repaint(); }},
+             {"qcustomplot", [&] { peer->replot(QCustomPlot::rpImmediateRefresh); }},
+             {"floor", [&] { floorWidget.repaint(); }}},
+            Unsettled(chart), Cold, 5);
     state.counters["polyline"] = chart.Series->GetDrewAsPolyline();
+}
+
+void BM_Area(benchmark::State& state)
+{
+    Area(state, false);
+}
+void BM_AreaCold(benchmark::State& state)
+{
+    Area(state, true);
+}
+void BM_Line(benchmark::State& state)
+{
+    Line(state, false);
+}
+void BM_LineCold(benchmark::State& state)
+{
+    Line(state, true);
+}
+void BM_FastLine(benchmark::State& state)
+{
+    FastLine(state, false);
+}
+void BM_FastLineCold(benchmark::State& state)
+{
+    FastLine(state, true);
 }
 
 } // namespace
@@ -289,6 +372,9 @@ void BM_FastLine(benchmark::State& state)
 BENCHMARK(BM_Area)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Line)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastLine)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaCold)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineCold)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastLineCold)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

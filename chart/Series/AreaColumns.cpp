@@ -96,8 +96,9 @@ bool TCustomSeries::CanFoldAreaColumns()
         vert->GetPixelMap().Kind != TAxisPixelMap::pmLinear || !horiz->GetHorizontal() ||
         vert->GetHorizontal())
         return false;
-    return !AnyNaN(GetXValues()->GetValueArray() + FFirstVisible,
-                   GetYValues()->GetValueArray() + FFirstVisible, FLastVisible + 1 - FFirstVisible);
+    // Points that are no number: DrawFoldedArea meets them as it maps the
+    // points.
+    return true;
 }
 
 bool TCustomSeries::DrawFoldedArea()
@@ -118,7 +119,11 @@ bool TCustomSeries::DrawFoldedArea()
         for (std::size_t k = from; k < kept.size(); ++k)
             kept[k] += columnFirst;
     };
+    // The points are read once: a null point stops the fold before anything
+    // is drawn.
     for (Integer i = FFirstVisible; i <= FLastVisible; ++i) {
+        if (std::isnan(xs[i]) || std::isnan(ys[i]))
+            return false;
         const Integer x = horiz.X(xs[i]);
         const Integer y = vert.Y(ys[i]);
         if (i == FFirstVisible || x != columnX) {

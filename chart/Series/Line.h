@@ -144,11 +144,15 @@ protected:
     // The drawing of the visible points (no passes): one Polyline where
     // that gives the same pixels, else the base's point by point.
     void DrawValuesPass();
+    // The one-Polyline path's settings and the point before the first
+    // visible one; DrawAsPolyline checks the visible points as it maps them
+    // and returns false, with nothing drawn, at a point that is no number.
     bool CanDrawAsPolyline();
-    void DrawAsPolyline();
+    bool DrawAsPolyline();
+    bool IsNaNPoint(Integer ValueIndex) const;
     // A flat area drawn point by point with only the points that decide
     // their pixel column's pixels (AreaColumns.cpp); false, with nothing
-    // drawn, where the points do not run left to right.
+    // drawn, where the points do not run left to right or one is no number.
     bool CanFoldAreaColumns();
     bool DrawFoldedArea();
     // Where the line into the first visible point starts: the chart's edge

@@ -18,10 +18,8 @@ bool TCustomSeries::PolylinePath = true;
 
 void TCustomSeries::DrawValuesPass()
 {
-    FDrewAsPolyline = CanDrawAsPolyline();
-    if (FDrewAsPolyline)
-        DrawAsPolyline();
-    else if (!CanFoldAreaColumns() || !DrawFoldedArea())
+    FDrewAsPolyline = CanDrawAsPolyline() && DrawAsPolyline();
+    if (!FDrewAsPolyline && (!CanFoldAreaColumns() || !DrawFoldedArea()))
         TCustomLineSeries::DrawAllValues();
 }
 
@@ -43,30 +41,49 @@ bool TCustomSeries::CanDrawAsPolyline()
     if (horiz.Kind != TAxisPixelMap::pmLinear || vert.Kind != TAxisPixelMap::pmLinear ||
         !GetHorizAxisObject()->GetHorizontal() || GetVertAxisObject()->GetHorizontal())
         return false;
-    // A null point breaks the line: point by point.
-    const Integer from = std::max(0, FFirstVisible - 1);
-    return !AnyNaN(GetXValues()->GetValueArray() + from, GetYValues()->GetValueArray() + from,
-                   FLastVisible + 1 - from);
+    // A null point breaks the line: point by point (the visible ones are
+    // checked by DrawAsPolyline as it maps them).
+    return FFirstVisible == 0 || !IsNaNPoint(FFirstVisible - 1);
 }
 
-void TCustomSeries::DrawAsPolyline()
+bool TCustomSeries::IsNaNPoint(Integer ValueIndex) const
+{
+    return std::isnan(GetXValues()->GetValue(ValueIndex)) ||
+           std::isnan(GetYValues()->GetValue(ValueIndex));
+}
+
+bool TCustomSeries::DrawAsPolyline()
 {
     TCanvas3D* canvas = FParentChart->GetCanvas3D();
-    LinePrepareCanvas(GetSeriesColor());
     const Integer first = FFirstVisible;
     TPoint last;
     bool broken = first == 0;
     if (!broken)
         last = EnteringStart(first);
     std::vector<TPoint> run;
-    const auto draw = [canvas](const std::vector<TPoint>& Run) {
+    bool prepared = false;
+    const auto prepare = [&] {
+        if (!prepared)
+            LinePrepareCanvas(GetSeriesColor());
+        prepared = true;
+    };
+    const auto draw = [&](const std::vector<TPoint>& Run) {
+        prepare();
         canvas->Polyline(Run.data(), static_cast<Integer>(Run.size()) - 1);
     };
-    if (ProcessorRoundsHalfToEven())
-        FoldPolylineRuns(TPointMapper<true>(this), first, FLastVisible, run, last, broken, draw);
-    else
-        FoldPolylineRuns(TPointMapper<false>(this), first, FLastVisible, run, last, broken, draw);
+    // The points are read once: a null point met on the way stops the fold
+    // before it draws anything.
+    const bool drawn =
+        ProcessorRoundsHalfToEven()
+            ? FoldPolylineRuns(TPointMapper<true>(this), first, FLastVisible, run, last, broken,
+                               draw, true)
+            : FoldPolylineRuns(TPointMapper<false>(this), first, FLastVisible, run, last, broken,
+                               draw, true);
+    if (!drawn)
+        return false;
+    prepare();
     FPrevX = last.X;
     FPrevY = last.Y;
     FPrevColor = GetSeriesColor();
+    return true;
 }

@@ -46,9 +46,13 @@ template <bool ByProcessor> struct TPointMapper {
 // ends. Last and Broken: on entry, unless Broken, Last opens the first run
 // (a point before From that has no index of its own); on return, the last
 // point reached and whether a point that is no number came after it.
+// StopAtNaN: a point that is no number stops the fold before anything is
+// flushed and the result is false (Last and Broken as they came), so that
+// the caller can take another way without reading the values twice.
 template <bool ByProcessor, class F>
-void FoldPolylineRuns(const TPointMapper<ByProcessor>& Mapper, Integer From, Integer To,
-                      std::vector<TPoint>& Run, TPoint& Last, bool& Broken, F Flush)
+bool FoldPolylineRuns(const TPointMapper<ByProcessor>& Mapper, Integer From, Integer To,
+                      std::vector<TPoint>& Run, TPoint& Last, bool& Broken, F Flush,
+                      bool StopAtNaN = false)
 {
     // Mapped a block at a time; whether the block holds a NaN at all.
     constexpr Integer block = 512;
@@ -114,6 +118,12 @@ void FoldPolylineRuns(const TPointMapper<ByProcessor>& Mapper, Integer From, Int
     for (Integer start = From; start <= To; start += block) {
         const Integer n = std::min(block, To + 1 - start);
         const bool anyMissing = mapBlock(start, n);
+        // Runs are flushed only where a point that is no number breaks them
+        // and at the end: none has been yet.
+        if (anyMissing && StopAtNaN) {
+            Run.clear();
+            return false;
+        }
         for (Integer k = 0; k < n; ++k) {
             // A column past its third point keeps only its span, last point
             // and last index: its next points are folded in two tight loops
@@ -173,4 +183,5 @@ void FoldPolylineRuns(const TPointMapper<ByProcessor>& Mapper, Integer From, Int
         flushRun();
     Last = last;
     Broken = broken;
+    return true;
 }

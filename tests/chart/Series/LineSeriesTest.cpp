@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -406,6 +407,13 @@ TEST_F(LineSeriesTest, FoldedAreaMatchesPointByPoint)
              Area->GetXValues()->SetValue(3000, 100.5);
          },
          false},
+        // Found only after thousands of points were folded: every point is drawn.
+        {"a point that is no number", 6000, +noisy,
+         [](TAreaSeries* Area, TChartAxis*, TChartAxis*) {
+             Area->GetAreaLinesPen()->SetColor(clRed);
+             Area->GetYValues()->SetValue(4321, std::nan(""));
+         },
+         false},
     };
     Panel->SetAxisVisible(false);
     for (const Case& c : cases) {
@@ -433,6 +441,32 @@ TEST_F(LineSeriesTest, FoldedAreaMatchesPointByPoint)
                   1000)
             << c.Name;
         delete area;
+    }
+}
+
+// A point that is no number among many, past the first thousands or just
+// before the first visible point: the line is drawn point by point, nothing
+// of the one-Polyline drawing left on the picture.
+TEST_F(LineSeriesTest, PointThatIsNoNumberLeavesThePolyline)
+{
+    Panel->SetAxisVisible(false);
+    auto* line = AddSeries<TLineSeries>({});
+    line->SetSeriesColor(clBlue);
+    for (Integer i = 0; i < 5000; ++i)
+        line->AddXY(i, 50 + 30 * std::sin(i * 0.002) + ((i * 7919) % 37 - 18));
+    for (const auto& [index, from] : {std::pair<Integer, double>{3000, 0.0}, {1234, 1234.5}}) {
+        const double kept = line->GetYValues()->GetValue(index);
+        line->GetYValues()->SetValue(index, std::nan(""));
+        Panel->GetBottomAxis()->SetMinMax(from, 4999);
+        Panel->GetLeftAxis()->SetMinMax(0, 100);
+        auto drawn = Panel->Picture();
+        EXPECT_FALSE(line->GetDrewAsPolyline()) << index;
+        TCustomSeries::PolylinePath = false;
+        auto slow = Panel->Picture();
+        TCustomSeries::PolylinePath = true;
+        EXPECT_EQ(DifferingPixels(drawn.get(), slow.get()), 0) << index;
+        EXPECT_GT(CountColor(drawn.get(), Panel->GetChartRect(), clBlue), 1000) << index;
+        line->GetYValues()->SetValue(index, kept);
     }
 }
 
