@@ -4,6 +4,7 @@
 #include "tests/app/mainwindow/MainWindowSupport.h"
 
 #include "platform/controls/Dialogs.h"
+#include "platform/controls/QtLanguage.h"
 #include "platform/devices/ComObj.h"
 #include "platform/devices/Spreadsheet_p.h"
 #include "platform/rtl/Conversions.h"
@@ -16,6 +17,13 @@
 #include <iostream>
 
 #include <sys/resource.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -258,6 +266,65 @@ TEST_F(ExportTest, ExportPastTheFileSizeLimitIsRefusedNotKilled)
     };
     EXPECT_EXIT(exportUnderLimit(), ::testing::ExitedWithCode(0),
                 "cannot save [^ ]*/records\\.xlsx: .*File too large\n0 left");
+}
+
+// Qt's own save dialog and the buttons of the box after it speak the
+// station's language.
+TEST_F(ExportTest, SaveDialogAndBoxButtonsInTheStationsLanguage)
+{
+    const bool installed = SetQtLanguage("zh_CN");
+    SetQtLanguage("");
+    if (!installed)
+        GTEST_SKIP() << "Qt's Chinese translations are not installed (qt6-translations-l10n)";
+    struct TCase {
+        TRadioButton* Language;
+        QString Title;
+        QStringList DialogButtons;
+        QString BoxButton;
+    };
+    const TCase cases[] = {
+        {Form->RadioButton2, "另存为", {"保存(&S)", "取消"}, "确定"},
+        {Form->RadioButton1, "Save As", {"&Save", "Cancel"}, "OK"},
+        {Form->RadioButton2, "另存为", {"保存(&S)", "取消"}, "确定"},
+    };
+    FillTable(2);
+    Harness.SetShowRealDialogs(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Title.toStdString());
+        Harness.Click(c.Language, {5, 5});
+        QString title;
+        QStringList dialogButtons;
+        Harness.InModal([&](TCustomForm*) {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            for (QAbstractButton* button :
+                 dialog->findChild<QDialogButtonBox*>()->buttons())
+                dialogButtons << button->text();
+            dialog->selectFile(QString::fromStdString(Target()));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        // The box after the export for real, its button read and pressed.
+        QStringList boxButtons;
+        const TMessageBoxHandler harnessBoxes = SetMessageBoxHandler({});
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton* button : box->buttons())
+                boxButtons << button->text();
+            box->buttons().front()->click();
+        });
+        std::filesystem::remove(Target());
+        Form->Button1Click(Form->Button1);
+        SetMessageBoxHandler(harnessBoxes);
+        EXPECT_TRUE(std::filesystem::exists(Target()));
+        EXPECT_EQ(title, c.Title);
+        for (const QString& text : c.DialogButtons)
+            EXPECT_TRUE(dialogButtons.contains(text)) << dialogButtons.join('|').toStdString();
+        EXPECT_EQ(boxButtons, QStringList{c.BoxButton});
+    }
+    SetQtLanguage("");
 }
 
 } // namespace
