@@ -21,9 +21,13 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -272,9 +276,9 @@ TEST_F(ExportTest, ExportPastTheFileSizeLimitIsRefusedNotKilled)
 // station's language.
 TEST_F(ExportTest, SaveDialogAndBoxButtonsInTheStationsLanguage)
 {
-    const bool installed = SetQtLanguage("zh_CN");
-    SetQtLanguage("");
-    if (!installed)
+    QTranslator probe;
+    if (!probe.load(QLocale(QStringLiteral("zh_CN")), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         GTEST_SKIP() << "Qt's Chinese translations are not installed (qt6-translations-l10n)";
     struct TCase {
         TRadioButton* Language;
@@ -291,7 +295,7 @@ TEST_F(ExportTest, SaveDialogAndBoxButtonsInTheStationsLanguage)
     Harness.SetShowRealDialogs(true);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Title.toStdString());
-        Harness.Click(c.Language, {5, 5});
+        c.Language->SetChecked(true); // runs its click, as start-up does
         QString title;
         QStringList dialogButtons;
         Harness.InModal([&](TCustomForm*) {
@@ -301,28 +305,32 @@ TEST_F(ExportTest, SaveDialogAndBoxButtonsInTheStationsLanguage)
             for (QAbstractButton* button :
                  dialog->findChild<QDialogButtonBox*>()->buttons())
                 dialogButtons << button->text();
-            dialog->selectFile(QString::fromStdString(Target()));
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(
+                QString::fromStdString(Target()));
             QMetaObject::invokeMethod(dialog, "accept");
         });
         // The box after the export for real, its button read and pressed.
         QStringList boxButtons;
         const TMessageBoxHandler harnessBoxes = SetMessageBoxHandler({});
-        QTimer::singleShot(0, [&] {
+        QTimer looker;
+        QObject::connect(&looker, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
+            if (!box || !box->isVisible())
                 return;
+            looker.stop();
             for (QAbstractButton* button : box->buttons())
                 boxButtons << button->text();
             box->buttons().front()->click();
         });
+        looker.start(10);
         std::filesystem::remove(Target());
         Form->Button1Click(Form->Button1);
         SetMessageBoxHandler(harnessBoxes);
         EXPECT_TRUE(std::filesystem::exists(Target()));
-        EXPECT_EQ(title, c.Title);
+        EXPECT_EQ(title.toStdString(), c.Title.toStdString());
         for (const QString& text : c.DialogButtons)
             EXPECT_TRUE(dialogButtons.contains(text)) << dialogButtons.join('|').toStdString();
-        EXPECT_EQ(boxButtons, QStringList{c.BoxButton});
+        EXPECT_EQ(boxButtons.join('|').toStdString(), c.BoxButton.toStdString());
     }
     SetQtLanguage("");
 }
