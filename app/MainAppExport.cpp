@@ -5,9 +5,11 @@
 
 #include "app/SharedState.h"
 #include "platform/controls/Application.h"
+#include "platform/controls/Screen.h"
 #include "platform/devices/ComObj.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -24,6 +26,18 @@ Integer ExportColumn(Integer j, const std::vector<Integer>& channels)
         return 0;
     return channel - channels.front() + 3;
 }
+
+// The wait cursor for a scope, the cursor before it back after it.
+class TWaitCursor {
+public:
+    TWaitCursor() : FSaved(Screen->GetCursor()) { Screen->SetCursor(crHourGlass); }
+    ~TWaitCursor() { Screen->SetCursor(FSaved); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    TCursor FSaved;
+};
 
 } // namespace
 
@@ -45,6 +59,9 @@ void TFormMain::ExportToExcel(TDBGridEh* Grid, const String& FileName)
         Application->MessageBox("启动 Excel 出错, 可能是没有安装Excel.", "保存数据错误", MB_ICONERROR);
         return;
     }
+    // The rows are written in one go: the wait cursor shows until the
+    // workbook is saved, the box after it has the usual one.
+    std::optional<TWaitCursor> waiting(std::in_place);
     app.OlePropertySet("Visible", false);
     app.OlePropertyGet("Workbooks").OleProcedure("Add", 1);
     Variant sheet = app.OlePropertyGet("ActiveWorkbook").OlePropertyGet("Sheets", 1);
@@ -108,6 +125,7 @@ void TFormMain::ExportToExcel(TDBGridEh* Grid, const String& FileName)
     app.OleProcedure("Quit");
     sheet = Variant();
     app = Variant();
+    waiting.reset();
     if (LanguageFlag == 0)
         Application->MessageBox("数据保存成功！", "数据保存", MB_ICONINFORMATION);
     else if (LanguageFlag == 1)

@@ -1,6 +1,7 @@
 #include "app/MainApp.h"
 
 #include "app/SharedState.h"
+#include "platform/controls/QtLanguage.h"
 
 void TFormMain::RadioButton2Click(TObject*)
 {
@@ -16,6 +17,9 @@ void TFormMain::SetLanguage(Byte flag)
 {
     LanguageFlag = flag;
     const bool chinese = flag == 0;
+    // Qt's own dialogs and box buttons follow, where Qt's translations are
+    // installed (English otherwise).
+    SetQtLanguage(chinese ? "zh_CN" : "");
     struct TCaption {
         TControl* Control;
         const char* Chinese;

@@ -15,6 +15,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <utility>
@@ -145,6 +148,41 @@ bool CanShowQtDialog()
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
+namespace {
+
+// What Qt has queued for the X server goes out now (nothing to do on
+// another platform).
+void FlushToDisplayServer()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 && x11->connection())
+        xcb_flush(x11->connection());
+}
+
+// The program's windows where a dialog was, painted again at once and sent
+// to the display server: the work the caller starts after the dialog (an
+// export, a long save) runs before the event loop would repaint them, and
+// the dialog's picture would stay on the screen until it ends.
+void HideAndRepaintBeneath(QDialog& Dialog)
+{
+    const QRect area = Dialog.frameGeometry();
+    const bool wasShown = Dialog.isVisible();
+    Dialog.hide();
+    if (!wasShown || area.isEmpty())
+        return;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == &Dialog || !top->isVisible() || top->isMinimized())
+            continue;
+        const QRect inTop =
+            QRect(top->mapFromGlobal(area.topLeft()), area.size()).intersected(top->rect());
+        if (!inTop.isEmpty())
+            top->repaint(inTop);
+    }
+    FlushToDisplayServer();
+}
+
+} // namespace
+
 bool RunQtDialogModal(QDialog& Dialog)
 {
     // No parent window: a parent freed while the dialog is open would take
@@ -163,7 +201,7 @@ bool RunQtDialogModal(QDialog& Dialog)
         throw;
     }
     QObject::disconnect(connection);
-    Dialog.hide();
+    HideAndRepaintBeneath(Dialog);
     return Dialog.result() == QDialog::Accepted;
 }
 
@@ -279,7 +317,10 @@ bool TOpenDialog::RunDialog()
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     const bool save = IsSaveDialog();
-    dialog.setWindowTitle(DialogQString(!FTitle.empty() ? FTitle : save ? "Save As" : "Open"));
+    // Without a title of the program's, Qt's own in Qt's language.
+    dialog.setWindowTitle(!FTitle.empty() ? DialogQString(FTitle)
+                          : save          ? QFileDialog::tr("Save As")
+                                          : QFileDialog::tr("Open"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (save)
         dialog.setFileMode(QFileDialog::AnyFile);

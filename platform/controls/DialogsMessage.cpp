@@ -4,6 +4,7 @@
 #include "platform/controls/Dialogs.h"
 
 #include "platform/controls/Dialogs_p.h"
+#include "platform/controls/QtLanguage.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -69,7 +70,8 @@ TModalResult ShowQtMessageDlg(const TMessageDlgRequest& Request)
     std::vector<QPushButton*> pushButtons;
     for (const TMsgDlgBtn b : buttons) {
         QPushButton* button =
-            box.addButton(DialogQString(MsgDlgButtonCaption(b)), QMessageBox::ActionRole);
+            box.addButton(DialogQString(QtButtonText(MsgDlgButtonCaption(b).c_str())),
+                          QMessageBox::ActionRole);
         if (b == mbHelp)
             button->disconnect();
         pushButtons.push_back(button);
@@ -98,8 +100,8 @@ bool ShowQtInputQuery(const TInputQueryRequest& Request, String& Value)
     dialog.setWindowTitle(DialogQString(Request.Caption));
     dialog.setLabelText(DialogQString(Request.Prompt));
     dialog.setTextValue(DialogQString(Request.Value));
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("Cancel"));
+    dialog.setOkButtonText(DialogQString(QtButtonText("OK")));
+    dialog.setCancelButtonText(DialogQString(QtButtonText("Cancel")));
     if (!RunQtDialogModal(dialog))
         return false;
     Value = DialogString(dialog.textValue());

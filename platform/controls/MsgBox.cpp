@@ -3,6 +3,8 @@
 
 #include "platform/controls/MsgBox.h"
 
+#include "platform/controls/QtLanguage.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -57,12 +59,14 @@ Integer ShowQtMessageBox(const TMessageBoxRequest& Request)
     if (Request.Type & MB_TOPMOST)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     // Our own buttons, all of one role, so that Qt does not pick an escape
-    // button the system box would not have (No of a Yes/No box).
+    // button the system box would not have (No of a Yes/No box); their
+    // texts in Qt's language.
     const std::vector<Integer> ids = MessageBoxButtons(Request.Type);
     std::vector<QPushButton*> buttons;
     for (const Integer id : ids)
         buttons.push_back(
-            box.addButton(QString::fromUtf8(MessageBoxButtonText(id)), QMessageBox::ActionRole));
+            box.addButton(QString::fromUtf8(QtButtonText(MessageBoxButtonText(id))),
+                          QMessageBox::ActionRole));
     const Integer defaultAnswer = MessageBoxDefaultAnswer(Request.Type);
     const Integer escapeAnswer = MessageBoxEscapeAnswer(Request.Type);
     for (std::size_t i = 0; i < ids.size(); ++i) {

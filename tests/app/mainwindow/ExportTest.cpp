@@ -4,6 +4,7 @@
 #include "tests/app/mainwindow/MainWindowSupport.h"
 
 #include "platform/controls/Dialogs.h"
+#include "platform/controls/QtLanguage.h"
 #include "platform/devices/ComObj.h"
 #include "platform/devices/Spreadsheet_p.h"
 #include "platform/rtl/Conversions.h"
@@ -16,6 +17,17 @@
 #include <iostream>
 
 #include <sys/resource.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -258,6 +270,69 @@ TEST_F(ExportTest, ExportPastTheFileSizeLimitIsRefusedNotKilled)
     };
     EXPECT_EXIT(exportUnderLimit(), ::testing::ExitedWithCode(0),
                 "cannot save [^ ]*/records\\.xlsx: .*File too large\n0 left");
+}
+
+// Qt's own save dialog and the buttons of the box after it speak the
+// station's language.
+TEST_F(ExportTest, SaveDialogAndBoxButtonsInTheStationsLanguage)
+{
+    QTranslator probe;
+    if (!probe.load(QLocale(QStringLiteral("zh_CN")), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        GTEST_SKIP() << "Qt's Chinese translations are not installed (qt6-translations-l10n)";
+    struct TCase {
+        TRadioButton* Language;
+        QString Title;
+        QStringList DialogButtons;
+        QString BoxButton;
+    };
+    const TCase cases[] = {
+        {Form->RadioButton2, "另存为", {"保存(&S)", "取消"}, "确定"},
+        {Form->RadioButton1, "Save As", {"&Save", "Cancel"}, "OK"},
+        {Form->RadioButton2, "另存为", {"保存(&S)", "取消"}, "确定"},
+    };
+    FillTable(2);
+    Harness.SetShowRealDialogs(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Title.toStdString());
+        c.Language->SetChecked(true); // runs its click, as start-up does
+        QString title;
+        QStringList dialogButtons;
+        Harness.InModal([&](TCustomForm*) {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            for (QAbstractButton* button :
+                 dialog->findChild<QDialogButtonBox*>()->buttons())
+                dialogButtons << button->text();
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(
+                QString::fromStdString(Target()));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        // The box after the export for real, its button read and pressed.
+        QStringList boxButtons;
+        const TMessageBoxHandler harnessBoxes = SetMessageBoxHandler({});
+        QTimer looker;
+        QObject::connect(&looker, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            looker.stop();
+            for (QAbstractButton* button : box->buttons())
+                boxButtons << button->text();
+            box->buttons().front()->click();
+        });
+        looker.start(10);
+        std::filesystem::remove(Target());
+        Form->Button1Click(Form->Button1);
+        SetMessageBoxHandler(harnessBoxes);
+        EXPECT_TRUE(std::filesystem::exists(Target()));
+        EXPECT_EQ(title.toStdString(), c.Title.toStdString());
+        for (const QString& text : c.DialogButtons)
+            EXPECT_TRUE(dialogButtons.contains(text)) << dialogButtons.join('|').toStdString();
+        EXPECT_EQ(boxButtons.join('|').toStdString(), c.BoxButton.toStdString());
+    }
+    SetQtLanguage("");
 }
 
 } // namespace

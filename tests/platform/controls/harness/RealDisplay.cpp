@@ -25,6 +25,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -417,10 +418,13 @@ struct TRealDisplay::TState {
     }
 
     // ---- Pictures ---------------------------------------------------------------------
-    QImage GrabImage(TRect Rect)
+    QImage GrabImage(TRect Rect, bool HandleEvents = true)
     {
         // Qt's drawing requests reach the server before ours reads it.
-        QGuiApplication::sync();
+        if (HandleEvents)
+            QGuiApplication::sync();
+        else
+            SyncQtConnection();
         const int left = std::max(Rect.Left, 0);
         const int top = std::max(Rect.Top, 0);
         const int right = std::min(Rect.Right, RealDisplayX::ScreenWidth());
@@ -486,11 +490,22 @@ struct TRealDisplay::TState {
         return {image, QRegion(image.rect())};
     }
 
-    Integer Difference(TControl* Control)
+    // A round trip on Qt's own connection: the server has handled every
+    // request Qt sent, and no event is handled meanwhile.
+    static void SyncQtConnection()
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection())
+            return;
+        xcb_connection_t* connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+
+    Integer Difference(TControl* Control, bool HandleEvents = true)
     {
         const TRect rect = ScreenRect(Control, true);
         const auto [painted, region] = Painted(Control);
-        const QImage shown = GrabImage(rect);
+        const QImage shown = GrabImage(rect, HandleEvents);
         // The grab starts where the rectangle enters the screen.
         const int dx = std::max(0, -rect.Left);
         const int dy = std::max(0, -rect.Top);
@@ -795,6 +810,15 @@ std::unique_ptr<TBitmap> TRealDisplay::GrabWindow(TControl* Control)
 Integer TRealDisplay::ScreenDifference(TControl* Control)
 {
     return WaitForScreen(*this, *FState, Control, 2000);
+}
+
+Integer TRealDisplay::ScreenDifferenceNow(TControl* Control)
+{
+    const bool caretHidden = HideCaret(nullptr);
+    const Integer differ = FState->Difference(Control, false);
+    if (caretHidden)
+        ShowCaret(nullptr);
+    return differ;
 }
 
 std::unique_ptr<TBitmap> TRealDisplay::GrabScreen(const TRect& ScreenRect)

@@ -139,6 +139,11 @@ public:
     // up to two seconds to arrive before it counts; the caret, which only the
     // screen shows, is hidden meanwhile.
     Integer ScreenDifference(TControl* Control);
+    // The same count at once, for a look from inside the program's own work
+    // (a handler it runs mid-task): no wait, no event handled, so paints
+    // the program leaves to its event loop count as missing. What Qt has
+    // sent reaches the server first.
+    Integer ScreenDifferenceNow(TControl* Control);
     // A rectangle of the screen (clipped to it).
     std::unique_ptr<TBitmap> GrabScreen(const TRect& ScreenRect);
     // The whole screen as a PNG file.
