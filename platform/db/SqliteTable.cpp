@@ -888,6 +888,8 @@ bool TSqliteTable::StartCountAside()
     if (FDatabase.InTransaction() || FDatabase.GetFileName().empty())
         return false;
     const bool wal = SameText(FDatabase.GetJournalMode(), "wal");
+    if (FCountEnding.joinable())
+        FCountEnding.join();
     auto job = std::make_shared<TCountAside>();
     try {
         job->Thread = std::thread(CountAside, job, FDatabase.GetFileName(),
@@ -924,7 +926,9 @@ bool TSqliteTable::TakeCountAside(Integer waitMs)
     const std::shared_ptr<TCountAside> job = FCountAside;
     if (!CountAsideDone(waitMs))
         return false;
-    job->Thread.join();
+    // Joined later: the thread may yet wait for a processor to end, which a
+    // loaded machine makes last tens of milliseconds; a step does not wait.
+    FCountEnding = std::move(job->Thread);
     FCountAside.reset();
     FDatabase.SetReaderAside(this, {});
     if (!job->Ok || FAllRead)
@@ -948,6 +952,8 @@ bool TSqliteTable::TakeCountAside(Integer waitMs)
 
 void TSqliteTable::CancelCountAside()
 {
+    if (FCountEnding.joinable())
+        FCountEnding.join();
     if (!FCountAside)
         return;
     {

@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // A column's type affinity by SQLite's rules: what SQLite turns values into.
@@ -418,6 +419,7 @@ private:
     std::unique_ptr<TSqliteStatement> FRowIdStatement;
     std::unique_ptr<TSqliteStatement> FRangeCountStatement;
     std::shared_ptr<TCountAside> FCountAside; // running or done, not taken yet
+    std::thread FCountEnding; // a count taken, its thread not joined yet
     bool FAskedCountAside = false; // since Load: the count's first step is done
     std::unique_ptr<TSqliteStatement> FRowStatement;
     std::unique_ptr<TSqliteStatement> FCellTestStatement;

@@ -9,6 +9,7 @@
 #include "ADOTestFiles.h"
 #include "platform/classes/StreamingText.h"
 #include "DataSetTestSupport.h"
+#include "tests/platform/rtl/MachineLoad.h"
 #include "tests/platform/rtl/OwnTime.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,41 @@ TEST_F(ADOLazyTableTest, ACountStepHoldsItsCallerAFewMilliseconds)
         EXPECT_EQ(table.RowCount(), rows - 1);
         EXPECT_EQ(table.RowIdAt(rows - 2), rows);
         EXPECT_EQ(table.IndexOfRowId(70001), 70000 - 1);
+    }
+}
+
+// Under load (every processor kept busy beside it) and with the file out of
+// the page cache, a step of the count of a file in rollback mode read 4,096
+// rows of a kilobyte from the disk on the caller's thread, however long the
+// disk took. In either journal mode the count reads on a connection of its
+// own, and a step holds its caller for its short wait only.
+TEST_F(ADOLazyTableTest, ACountStepOfAFileOnDiskUnderLoadHoldsItsCallerAFewMilliseconds)
+{
+    const Integer rows = 60000;
+    ADORawExec(FFile, "WITH RECURSIVE k(i) AS (SELECT " + std::to_string(LazyRows + 1) +
+                          " UNION ALL SELECT i + 1 FROM k WHERE i < " + std::to_string(rows) +
+                          ") INSERT INTO T SELECT i, printf('%01000d', i) FROM k");
+    const TBusyProcesses busy;
+    ASSERT_GT(busy.Count(), 0u);
+    for (const char* journal : {"delete", "wal"}) {
+        SCOPED_TRACE(journal);
+        ADORawExec(FFile, "PRAGMA journal_mode=" + String(journal));
+        DropFromPageCache(FFile);
+        TSqliteDatabase db(FFile, false, 0);
+        TSqliteTable table(db, "T");
+        table.Load();
+        table.Row(0);
+        TStepTimes steps;
+        for (bool done = false; !done;) {
+            const TOwnTime step;
+            done = table.ReadRowIdsStep();
+            steps.Add(step.Ms());
+        }
+        // The typical step is the wait; the longest also holds what the
+        // loaded machine does to a thread now and then (as above).
+        EXPECT_LE(steps.Median(), 8.0) << testing::PrintToString(steps.Ms);
+        EXPECT_LE(steps.Longest(), 50.0) << "step " << std::max_element(steps.Ms.begin(), steps.Ms.end()) - steps.Ms.begin() << " of " << steps.Ms.size();
+        EXPECT_EQ(table.RowCount(), rows);
     }
 }
 
