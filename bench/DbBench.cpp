@@ -352,8 +352,10 @@ void TableWalk(benchmark::State& state, const std::string& pair, bool allFields)
             state.SkipWithError("wrong walk");
     }
     ReportRatio(state, pair, total / static_cast<double>(state.iterations()));
-    if (const auto raw = RawSeconds().find(pair + " cpu"); raw != RawSeconds().end() && raw->second > 0)
-        state.counters["cpu_vs_raw"] = cpu / static_cast<double>(state.iterations()) / raw->second;
+    const auto rawCpu = RawSeconds().find(pair + " cpu");
+    if (rawCpu != RawSeconds().end() && rawCpu->second > 0)
+        state.counters["cpu_vs_raw"] =
+            cpu / static_cast<double>(state.iterations()) / rawCpu->second;
     state.counters["rows_per_s"] =
         benchmark::Counter(static_cast<double>(RowCount) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);

@@ -742,9 +742,9 @@ void TSqliteTable::RefuseView()
                           "AND type IN ('table', 'view') LIMIT 1");
     kind.BindText(0, FTableName);
     if (kind.Step() && kind.ColumnText(0) == "view")
-        throw ESqliteError(
-            Format(SSqliteTableCannotOpen, {FTableName, FDatabase.GetFileName(), SSqliteTableIsView}),
-            SQLITE_ERROR);
+        throw ESqliteError(Format(SSqliteTableCannotOpen,
+                                  {FTableName, FDatabase.GetFileName(), SSqliteTableIsView}),
+                           SQLITE_ERROR);
 }
 
 void TSqliteTable::Load()

@@ -171,7 +171,7 @@ TEST_F(SettleRealDisplayTest, KeysDuringTheCountOfAMillionRowsAreAnsweredWithin5
 // Under load (every processor kept busy beside it) and with the file out of
 // the page cache, each step of the count over rows of a kilobyte held the
 // window while it read 4,096 of them from the disk, in a file only read
-// (rollback journal, counted on the window's thread): 10-50 ms of the
+// (rollback journal, counted on the window's thread): over 10 ms of the
 // window's own time a step, and keys waited for one or two. The count reads
 // on a connection of its own in either journal mode, and a step only waits
 // for it a few milliseconds.

@@ -203,7 +203,9 @@ TEST_F(ADOLazyTableTest, ACountStepOfAFileOnDiskUnderLoadHoldsItsCallerAFewMilli
         // The typical step is the wait; the longest also holds what the
         // loaded machine does to a thread now and then (as above).
         EXPECT_LE(steps.Median(), 8.0) << testing::PrintToString(steps.Ms);
-        EXPECT_LE(steps.Longest(), 50.0) << "step " << std::max_element(steps.Ms.begin(), steps.Ms.end()) - steps.Ms.begin() << " of " << steps.Ms.size();
+        EXPECT_LE(steps.Longest(), 50.0)
+            << "step " << std::max_element(steps.Ms.begin(), steps.Ms.end()) - steps.Ms.begin()
+            << " of " << steps.Ms.size();
         EXPECT_EQ(table.RowCount(), rows);
     }
 }
