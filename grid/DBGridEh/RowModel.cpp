@@ -28,12 +28,6 @@ void TCustomDBGridEh::LinkActive(bool Value)
         ShowEditor();
     FScrollCountDeferred = Value;
     UpdateScrollBar();
-    // The count's first step now, before the first paint: a table that
-    // counts on another thread counts while the grid paints.
-    if (TDataSet* dataSet = FScrollCountDeferred && FDataLink->GetActive() ? FDataLink->GetDataSet()
-                                                                           : nullptr;
-        dataSet && !dataSet->IsRecordCountReady())
-        dataSet->CountRecordsStep();
     CheckIMemTable();
     for (Integer i = 0; i < FColumns->GetCount(); ++i)
         FColumns->GetColumn(i)->FField = nullptr;
