@@ -7,7 +7,8 @@
 //             (settled_ms: until the window has handled what the paint left,
 //             for the grid the row count that sizes its scroll bar; the peer
 //             counts no rows, so ours is set against its time plus plain
-//             SQLite's count(*): settled_vs_peer_and_count)
+//             SQLite's count(*): settled_vs_peer_and_count, and by the
+//             process's processor time settled_cpu_vs_peer_and_count)
 //   scroll    1,000 one-row steps, each painted  vs  the same with the current index
 //   memory    resident growth of open + first paint, each side in a fresh
 //             child process of the run (reported as peer_mb, own_mb, vs_peer)
@@ -23,6 +24,8 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/controls/WinUser.h"
+
+#include <ctime>
 
 #include <QHeaderView>
 #include <QSqlDatabase>
@@ -162,30 +165,45 @@ struct TPeerSide {
 // SQLite's count(*) of the same file: QSqlTableModel never counts the rows
 // (it fetches 256 and more as the view scrolls), so its figure alone is
 // less work than ours.
+// Processor time of the whole process (ours counts on a thread of its own).
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 template <class TSide> void OpenFirstPaint(benchmark::State& state, bool Peer)
 {
     const std::string file = TBenchFiles::Get().Master();
-    double total = 0, settled = 0;
+    double total = 0, settled = 0, cpu = 0;
     for (auto _ : state) {
         TSide side(file);
         const auto start = PeerTiming::TClock::now();
+        const double startCpu = ProcessCpuSeconds();
         side.OpenAndPaint();
         const auto painted = PeerTiming::TClock::now();
         side.Settle();
         total += std::chrono::duration<double>(painted - start).count();
         settled += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+        cpu += ProcessCpuSeconds() - startCpu;
         if (!side.Settled())
             state.SkipWithError("not settled");
     }
     const double seconds = settled / static_cast<double>(state.iterations());
+    const double cpuSeconds = cpu / static_cast<double>(state.iterations());
     state.counters["settled_ms"] = 1000.0 * seconds;
     PeerTiming::Report(state, "open", Peer, total);
     auto& peerSeconds = PeerTiming::PeerSeconds();
-    if (Peer)
+    if (Peer) {
         peerSeconds["settled"] = seconds;
-    else if (peerSeconds.count("settled") && peerSeconds.count("count"))
+        peerSeconds["settled cpu"] = cpuSeconds;
+    } else if (peerSeconds.count("settled") && peerSeconds.count("count")) {
         state.counters["settled_vs_peer_and_count"] =
             seconds / (peerSeconds["settled"] + peerSeconds["count"]);
+        state.counters["settled_cpu_vs_peer_and_count"] =
+            cpuSeconds / (peerSeconds["settled cpu"] + peerSeconds["count cpu"]);
+    }
 }
 
 void BM_PeerOpenFirstPaint(benchmark::State& state)
@@ -199,9 +217,10 @@ BENCHMARK(BM_PeerOpenFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_RawCount(benchmark::State& state)
 {
     const std::string file = TBenchFiles::Get().Master();
-    double total = 0;
+    double total = 0, cpu = 0;
     for (auto _ : state) {
         const auto start = PeerTiming::TClock::now();
+        const double startCpu = ProcessCpuSeconds();
         sqlite3* db = nullptr;
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_stmt* count = nullptr;
@@ -210,9 +229,11 @@ void BM_RawCount(benchmark::State& state)
             state.SkipWithError("wrong count");
         sqlite3_finalize(count);
         total += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+        cpu += ProcessCpuSeconds() - startCpu;
         sqlite3_close(db);
     }
     PeerTiming::PeerSeconds()["count"] = total / static_cast<double>(state.iterations());
+    PeerTiming::PeerSeconds()["count cpu"] = cpu / static_cast<double>(state.iterations());
     state.counters["count_ms"] = 1000.0 * PeerTiming::PeerSeconds()["count"];
 }
 BENCHMARK(BM_RawCount)->Unit(benchmark::kMillisecond)->Iterations(5);

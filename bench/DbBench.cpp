@@ -8,6 +8,7 @@
 //             median of the iterations' ratios)
 //   last      Open + Last          vs  open + rowids of the table + last row
 //   walk1     First, Next to the end reading SN  vs  SELECT SN stepped to the end
+//             (also "cpu_vs_raw": the thread's processor time over the peer's)
 //   walk      the same reading every field as text  vs  SELECT * copying each value
 //   append    10,000 x Append/Post vs  10,000 prepared INSERTs
 //   delete    100,000 x Delete     vs  100,000 prepared DELETEs by rowid
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -55,6 +57,15 @@ std::map<std::string, double>& RawSeconds()
 {
     static std::map<std::string, double> seconds;
     return seconds;
+}
+
+// Seconds of processor time the calling thread has used: the walks run on
+// one thread on both sides, and a loaded machine stretches their wall time.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // Plain SQLite opened as TSqliteDatabase opens it.
@@ -275,9 +286,10 @@ void RawWalk(benchmark::State& state, const std::string& pair, const char* sql, 
 {
     sqlite3* db = RawOpen(TBenchFiles::Get().Master());
     std::vector<std::string> values;
-    double total = 0;
+    double total = 0, cpu = 0;
     for (auto _ : state) {
         const auto start = TClock::now();
+        const double startCpu = ThreadCpuSeconds();
         sqlite3_stmt* select = nullptr;
         Check(sqlite3_prepare_v2(db, sql, -1, &select, nullptr), db, "prepare");
         long long sum = 0;
@@ -298,9 +310,11 @@ void RawWalk(benchmark::State& state, const std::string& pair, const char* sql, 
         sqlite3_finalize(select);
         benchmark::DoNotOptimize(sum);
         total += std::chrono::duration<double>(TClock::now() - start).count();
+        cpu += ThreadCpuSeconds() - startCpu;
     }
     sqlite3_close(db);
     RawSeconds()[pair] = total / static_cast<double>(state.iterations());
+    RawSeconds()[pair + " cpu"] = cpu / static_cast<double>(state.iterations());
 }
 
 // The table's walk: First, then Next to the end, reading SN (or every field
@@ -314,9 +328,10 @@ void TableWalk(benchmark::State& state, const std::string& pair, bool allFields)
     for (Integer i = 0; i < station.Table->GetFields()->GetCount(); ++i)
         fields.push_back(station.Table->GetFields()->GetFields(i));
     std::vector<String> values(fields.size());
-    double total = 0;
+    double total = 0, cpu = 0;
     for (auto _ : state) {
         const auto start = TClock::now();
+        const double startCpu = ThreadCpuSeconds();
         station.Table->First();
         long long sum = 0;
         long moves = 0;
@@ -332,10 +347,15 @@ void TableWalk(benchmark::State& state, const std::string& pair, bool allFields)
         }
         benchmark::DoNotOptimize(sum);
         total += std::chrono::duration<double>(TClock::now() - start).count();
+        cpu += ThreadCpuSeconds() - startCpu;
         if (moves != RowCount - 1 || sum != static_cast<long long>(RowCount) * (RowCount + 1) / 2)
             state.SkipWithError("wrong walk");
     }
     ReportRatio(state, pair, total / static_cast<double>(state.iterations()));
+    const auto rawCpu = RawSeconds().find(pair + " cpu");
+    if (rawCpu != RawSeconds().end() && rawCpu->second > 0)
+        state.counters["cpu_vs_raw"] =
+            cpu / static_cast<double>(state.iterations()) / rawCpu->second;
     state.counters["rows_per_s"] =
         benchmark::Counter(static_cast<double>(RowCount) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);

@@ -100,8 +100,21 @@ TSqliteDatabase::~TSqliteDatabase()
     sqlite3_close_v2(FHandle);
 }
 
+void TSqliteDatabase::SetReaderAside(const void* owner, std::function<void()> stop)
+{
+    std::erase_if(FReadersAside, [&](const auto& reader) { return reader.first == owner; });
+    if (stop)
+        FReadersAside.emplace_back(owner, std::move(stop));
+}
+
 void TSqliteDatabase::PrepareToWrite()
 {
+    // Each reader is stopped once; one started later registers again.
+    while (!FReadersAside.empty()) {
+        const std::function<void()> stop = FReadersAside.back().second;
+        FReadersAside.pop_back();
+        stop();
+    }
     // Not inside a transaction, nor while a statement is reading: the switch
     // cannot be made then, so it waits for a later write.
     if (!FWalPending || InTransaction())

@@ -13,7 +13,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/System.h"
 
+#include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -54,9 +57,15 @@ public:
 
     // Runs SQL that returns no rows; as a write, after PrepareToWrite.
     void Exec(const String& sql);
-    // Before a write (or a transaction) of this connection: switches the file
-    // to WAL the first time it can. Statements call it themselves.
+    // Before a write (or a transaction) of this connection: stops the readers
+    // aside, then switches the file to WAL the first time it can. Statements
+    // call it themselves.
     void PrepareToWrite();
+    // A reader of the file on a connection of its own (a table's count) that
+    // this connection's writes must not wait for: in rollback mode its read
+    // lock would hold them up. `stop` ends it and is called before the next
+    // write; an empty `stop` removes the reader of `owner`.
+    void SetReaderAside(const void* owner, std::function<void()> stop);
     Int64 LastInsertRowId() const;
     // Rows changed by the last INSERT, UPDATE or DELETE.
     Integer Changes() const;
@@ -80,6 +89,7 @@ private:
     sqlite3* FHandle = nullptr;
     Integer FBusyTimeoutMs = 0;
     bool FWalPending = false; // opened for writing, not switched to WAL yet
+    std::vector<std::pair<const void*, std::function<void()>>> FReadersAside;
 };
 
 // A prepared statement; parameters and columns are 0-based here.

@@ -22,6 +22,8 @@
 namespace {
 
 constexpr const char* SSqliteTableCannotOpen = "Table '%s' of '%s' cannot be opened: %s";
+constexpr const char* SSqliteTableIsView =
+    "it is a view, and a view's rows have no rowids, by which rows are listed and written";
 constexpr const char* SSqliteRowGone =
     "Row cannot be located for updating: it was deleted by another user";
 
@@ -728,6 +730,23 @@ Integer TSqliteTable::ColumnIndex(const String& name) const
     return -1;
 }
 
+void TSqliteTable::RefuseView()
+{
+    // A view prepares as a table does, but its rowids read as Null, so it
+    // looks like a table without rows. The name is looked up where SQLite
+    // finds it first: the temporary schema, then the file's.
+    TSqliteStatement kind(FDatabase,
+                          "SELECT type FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE "
+                          "AND type IN ('table', 'view') UNION ALL "
+                          "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE "
+                          "AND type IN ('table', 'view') LIMIT 1");
+    kind.BindText(0, FTableName);
+    if (kind.Step() && kind.ColumnText(0) == "view")
+        throw ESqliteError(Format(SSqliteTableCannotOpen,
+                                  {FTableName, FDatabase.GetFileName(), SSqliteTableIsView}),
+                           SQLITE_ERROR);
+}
+
 void TSqliteTable::Load()
 {
     DropSearchCells();
@@ -743,6 +762,8 @@ void TSqliteTable::Load()
     if (!FDatabase.InTransaction())
         FListedStamp = ReadStamp();
     const Int64 lastRowId = any ? last.ColumnInt64(0) : 0;
+    if (!any)
+        RefuseView();
     FBlocks.clear();
     FRowIds.Clear();
     FLastPosition = -1;
@@ -778,8 +799,11 @@ void TSqliteTable::ReadRowIds(Integer count)
 // rowids not read yet are then listed as they were in that transaction
 // (rows are listed as they are when read): every rowid between the table's
 // smallest and largest when the count says none is missing, else the rowids
-// read there. Only on a WAL database, where that reader holds up no writer,
-// and outside a transaction, whose changes that reader would not see.
+// read there. Outside a transaction, whose changes that reader would not
+// see. In both journal modes, so that no step of the count reads the file on
+// the caller's thread, whose wait for the disk no slice could bound; in
+// rollback mode, where the reader's lock holds up writers, this connection's
+// first write stops it (TSqliteDatabase::SetReaderAside).
 
 struct TSqliteTable::TCountAside {
     std::mutex Lock;
@@ -863,10 +887,9 @@ bool TSqliteTable::StartCountAside()
 {
     if (FDatabase.InTransaction() || FDatabase.GetFileName().empty())
         return false;
-    // A file in rollback mode (never written by this program) is counted
-    // here: a reader in another thread would hold up this connection's writes.
-    if (!SameText(FDatabase.GetJournalMode(), "wal"))
-        return false;
+    const bool wal = SameText(FDatabase.GetJournalMode(), "wal");
+    if (FCountEnding.joinable())
+        FCountEnding.join();
     auto job = std::make_shared<TCountAside>();
     try {
         job->Thread = std::thread(CountAside, job, FDatabase.GetFileName(),
@@ -875,6 +898,14 @@ bool TSqliteTable::StartCountAside()
         return false; // no thread to be had: count here
     }
     FCountAside = std::move(job);
+    // In rollback mode (a file this program has not written yet) the count's
+    // read lock would hold up this connection's writes and its switch to
+    // WAL: the first write stops the count, and the next step starts it anew.
+    if (!wal)
+        FDatabase.SetReaderAside(this, [this] {
+            CancelCountAside();
+            FAskedCountAside = false;
+        });
     return true;
 }
 
@@ -895,8 +926,11 @@ bool TSqliteTable::TakeCountAside(Integer waitMs)
     const std::shared_ptr<TCountAside> job = FCountAside;
     if (!CountAsideDone(waitMs))
         return false;
-    job->Thread.join();
+    // Joined later: the thread may yet wait for a processor to end, which a
+    // loaded machine makes last tens of milliseconds; a step does not wait.
+    FCountEnding = std::move(job->Thread);
     FCountAside.reset();
+    FDatabase.SetReaderAside(this, {});
     if (!job->Ok || FAllRead)
         return true; // read here instead
     const Int64 from = FReadAny ? FReadThrough + 1 : std::numeric_limits<Int64>::min();
@@ -918,6 +952,8 @@ bool TSqliteTable::TakeCountAside(Integer waitMs)
 
 void TSqliteTable::CancelCountAside()
 {
+    if (FCountEnding.joinable())
+        FCountEnding.join();
     if (!FCountAside)
         return;
     {
@@ -928,6 +964,7 @@ void TSqliteTable::CancelCountAside()
     }
     FCountAside->Thread.join();
     FCountAside.reset();
+    FDatabase.SetReaderAside(this, {});
 }
 
 bool TSqliteTable::ReadRowIdsStep()
@@ -944,9 +981,8 @@ bool TSqliteTable::ReadRowIdsStep()
     // A key waits for the step under way and the next one or two (the event
     // loop takes input in between two steps and hands it on in a later
     // turn), so a step holds the caller for a few milliseconds at most:
-    // the wait for the count aside, or short reads here until the time is
-    // spent. Rows of any width take the same time: a slice of wide rows
-    // reads fewer of them.
+    // the wait for the count aside, or, where none runs (in a transaction,
+    // no thread to be had), short reads here until the time is spent.
     if (FCountAside) {
         // Listing what it found (every rowid, where rows are missing) is a
         // step's work of its own.

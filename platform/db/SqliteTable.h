@@ -11,7 +11,7 @@
 // memory stays flat however long the table is. A block is read with only
 // the columns used since the last one (all at first), and keeps only them,
 // so a walk that reads one field reads and copies one column. The count can be taken in steps, on another
-// thread where it can (ReadRowIdsStep). Every Insert, Update and
+// thread (ReadRowIdsStep). Every Insert, Update and
 // Delete is one SQL statement in autocommit, one transaction each (or part of
 // the connection's explicit transaction when one is open), and keeps the
 // cache in step.
@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // A column's type affinity by SQLite's rules: what SQLite turns values into.
@@ -207,7 +208,8 @@ public:
     Integer ColumnIndex(const String& name) const; // -1 when absent
 
     // Takes a new snapshot of the row set (reading no rowids yet) and empties
-    // the cache.
+    // the cache. A view (no rowids to list its rows by) raises ESqliteError
+    // naming it, rather than reading as a table without rows.
     void Load();
     // Every row: reads the rest of the rowids when they are not all read.
     Integer RowCount();
@@ -233,13 +235,13 @@ public:
     TSqliteDatabase& Database() const { return FDatabase; }
     const String& QuotedName() const { return FQuotedName; }
     // A step of reading every rowid, for a caller that counts between
-    // events; answers AllRowIdsRead(). On a WAL database, outside a
-    // transaction, the first step starts the count on a connection of its
-    // own in another thread (SQLite's count(*), and the rowids only where
-    // some are missing) and the next ones wait for it CountStepMs each;
-    // otherwise, after a first step that finds that out, each step reads
-    // CountReadRows rowids at a time until CountStepMs have passed,
-    // CountSliceRows at most.
+    // events; answers AllRowIdsRead(). Outside a transaction, the first step
+    // starts the count on a connection of its own in another thread (SQLite's
+    // count(*), and the rowids only where some are missing) and the next ones
+    // wait for it CountStepMs each; in rollback mode this connection's first
+    // write stops it and the next step starts it anew. In a transaction each
+    // step reads CountReadRows rowids at a time until CountStepMs have
+    // passed, CountSliceRows at most.
     bool ReadRowIdsStep();
     static constexpr Integer CountSliceRows = 32768;
     static constexpr Integer CountReadRows = 4096;
@@ -333,6 +335,8 @@ private:
     };
 
     void ReadColumns();
+    // Raises when the name is a view's (Load found no rows).
+    void RefuseView();
     // Reads rowids after those read until at least `count` are listed, or
     // all of them when count is -1.
     void ReadRowIds(Integer count);
@@ -415,6 +419,7 @@ private:
     std::unique_ptr<TSqliteStatement> FRowIdStatement;
     std::unique_ptr<TSqliteStatement> FRangeCountStatement;
     std::shared_ptr<TCountAside> FCountAside; // running or done, not taken yet
+    std::thread FCountEnding; // a count taken, its thread not joined yet
     bool FAskedCountAside = false; // since Load: the count's first step is done
     std::unique_ptr<TSqliteStatement> FRowStatement;
     std::unique_ptr<TSqliteStatement> FCellTestStatement;

@@ -6,6 +6,7 @@
 
 #include "platform/controls/WinUser.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
+#include "tests/platform/rtl/MachineLoad.h"
 #include "tests/platform/rtl/OwnTime.h"
 
 #include <algorithm>
@@ -46,22 +47,14 @@ protected:
     }
 };
 
-class SettleRealDisplayTest : public TSqliteGridFixture {
+// The grid over DataTab of a file made by `Statements`, as another program
+// leaves it (rollback journal), which a file the grid only reads keeps.
+class TSettleFixture : public TSqliteGridFixture {
 protected:
-    void SetUp() override
+    void MakeGrid(const char* FileName, const std::string& Statements)
     {
-        TSqliteGridFixture::SetUp();
-        MakeFolder("dbgrid-settle", "million.db");
-        // Made in one statement; the journal as another program leaves it
-        // (rollback), which a file the grid only reads keeps.
-        Sql("CREATE TABLE DataTab (SN INTEGER, [Time] TEXT, C1 REAL, C2 REAL, C3 REAL, "
-            "C4 REAL, C5 REAL, C6 REAL);"
-            "BEGIN;"
-            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " +
-            std::to_string(MillionRows) +
-            ") INSERT INTO DataTab SELECT i, '2024-03-05 10:' || (i / 60 % 60) || ':' || (i % 60), "
-            "i % 1000 / 1000.0, i % 997 / 10.0, i % 13, -i % 1000 / 1000.0, i * 0.25, 1.5 FROM k;"
-            "COMMIT");
+        MakeFolder("dbgrid-settle", FileName);
+        Sql(Statements);
         MakeTable(u"DataTab");
         delete Grid;
         Grid = nullptr;
@@ -71,6 +64,43 @@ protected:
         Settling->SetDataSource(Source);
     }
     TSettleGrid* Settling = nullptr;
+};
+
+class SettleRealDisplayTest : public TSettleFixture {
+protected:
+    void SetUp() override
+    {
+        TSettleFixture::SetUp();
+        // Made in one statement.
+        MakeGrid("million.db",
+                 "CREATE TABLE DataTab (SN INTEGER, [Time] TEXT, C1 REAL, C2 REAL, C3 REAL, "
+                 "C4 REAL, C5 REAL, C6 REAL);"
+                 "BEGIN;"
+                 "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " +
+                     std::to_string(MillionRows) +
+                     ") INSERT INTO DataTab SELECT i, '2024-03-05 10:' || (i / 60 % 60) || ':' || "
+                     "(i % 60), i % 1000 / 1000.0, i % 997 / 10.0, i % 13, -i % 1000 / 1000.0, "
+                     "i * 0.25, 1.5 FROM k;"
+                     "COMMIT");
+    }
+};
+
+// Rows of a kilobyte and more: a few a page.
+class LoadedSettleRealDisplayTest : public TSettleFixture {
+protected:
+    void SetUp() override
+    {
+        TSettleFixture::SetUp();
+        MakeGrid("wide.db",
+                 "CREATE TABLE DataTab (SN INTEGER, [Time] TEXT, C1 REAL, Note TEXT);"
+                 "BEGIN;"
+                 "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " +
+                     std::to_string(WideRows) +
+                     ") INSERT INTO DataTab SELECT i, '2024-03-05 10:00:00', i * 0.25, "
+                     "printf('%01000d', i) FROM k;"
+                     "COMMIT");
+    }
+    static constexpr Integer WideRows = 100000;
 };
 
 } // namespace
@@ -100,8 +130,7 @@ TEST_F(SettleRealDisplayTest, KeysDuringTheCountOfAMillionRowsAreAnsweredWithin5
     // here): one press before the table opens keeps that out of the answers.
     display.Key(VK_DOWN);
     Integer answeredDuringCount = 0;
-    // A file only read (rollback journal: counted here in steps) and one
-    // the station writes (WAL: counted on a connection of its own).
+    // A file only read (rollback journal) and one the station writes (WAL).
     for (const char* journal : {"delete", "wal"}) {
         Sqlite->Close();
         Connection->Close();
@@ -137,4 +166,52 @@ TEST_F(SettleRealDisplayTest, KeysDuringTheCountOfAMillionRowsAreAnsweredWithin5
         EXPECT_EQ(bar.nMax, MillionRows + static_cast<int>(bar.nPage) - 1);
     }
     EXPECT_GT(answeredDuringCount, 0) << "no key came while the rows were counted";
+}
+
+// Under load (every processor kept busy beside it) and with the file out of
+// the page cache, each step of the count over rows of a kilobyte held the
+// window while it read 4,096 of them from the disk, in a file only read
+// (rollback journal, counted on the window's thread): over 10 ms of the
+// window's own time a step, and keys waited for one or two. The count reads
+// on a connection of its own in either journal mode, and a step only waits
+// for it a few milliseconds.
+TEST_F(LoadedSettleRealDisplayTest, KeysDuringTheCountOfAFileOnDiskAreAnsweredWithin50Ms)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    Settling->SetFocus();
+    display.Key(VK_DOWN); // Qt's set-up for a program's first key
+    const TBusyProcesses busy;
+    ASSERT_GT(busy.Count(), 0u);
+    for (const char* journal : {"delete", "wal"}) {
+        Sqlite->Close();
+        Connection->Close();
+        Sql("PRAGMA journal_mode=" + std::string(journal));
+        for (const Word key : {VK_DOWN, VK_NEXT}) {
+            SCOPED_TRACE(std::string(journal) + ", key " + std::to_string(key));
+            Sqlite->Close();
+            Connection->Close();
+            DropFromPageCache(File);
+            Settling->Steps = {};
+            Settling->KeySent.reset();
+            Settling->Answer.reset();
+            Sqlite->Open();
+            UpdateWindow(Settling->GetHandle());
+            ASSERT_FALSE(Sqlite->IsRecordCountReady()) << "the first paint counted the rows";
+            Settling->KeySent.emplace();
+            display.Key(key);
+            ASSERT_TRUE(display.WaitUntil([&] { return Sqlite->IsRecordCountReady(); }, 60000));
+            ASSERT_TRUE(Settling->Answer.has_value());
+            // Moved on (the X server may repeat a key whose release the load
+            // holds up).
+            EXPECT_GE(Sqlite->GetRecNo(), 2);
+            EXPECT_LE(*Settling->Answer, 50.0);
+            // The wait for the count, with no read of the file; the longest
+            // also holds what the loaded machine does to a thread.
+            EXPECT_LE(Settling->Steps.Median(), 8.0);
+            EXPECT_LE(Settling->Steps.Longest(), 50.0);
+            EXPECT_EQ(Sqlite->GetRecordCount(), WideRows);
+        }
+    }
 }

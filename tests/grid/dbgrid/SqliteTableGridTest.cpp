@@ -1,6 +1,6 @@
 // The grid over a table of a SQLite file written by other programs: texts
-// of any length, a column another connection drops while it is shown, and a
-// file that showing must leave as it was.
+// of any length, a column another connection drops while it is shown, a view
+// in the table's place, and a file that showing must leave as it was.
 
 #include "SqliteGridSupport.h"
 
@@ -123,6 +123,28 @@ TEST_F(SqliteTableGrid, AColumnDroppedUnderTheShownGridPaintsEmpty)
         for (Integer col = 0; col < 5; ++col)
             EXPECT_EQ(Shows(shot, Cell(col, row), Column(col)->GetColor()), col != 2)
                 << "row " << row << " column " << col;
+}
+
+// A view of the rows, named as the station's table is, opened as a table
+// with every column and no row, reported as open: a view's rowids read as
+// Null. The open is refused, naming the view and why; the grid stays
+// without a table, its columns bound to no field.
+TEST_F(SqliteTableGrid, AViewIsRefusedNotShownAsAnEmptyTable)
+{
+    Sql("ALTER TABLE DataTab RENAME TO DataTabReal;"
+        "CREATE VIEW DataTab AS SELECT * FROM DataTabReal");
+    try {
+        Open();
+        ADD_FAILURE() << "opened with " << Sqlite->GetRecordCount() << " rows";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.GetMessage(), "Table 'DataTab' of '" + File +
+                                      "' cannot be opened: it is a view, and a view's rows have "
+                                      "no rowids, by which rows are listed and written");
+    }
+    Show();
+    EXPECT_FALSE(Sqlite->GetActive());
+    for (Integer col = 0; col < 5; ++col)
+        EXPECT_EQ(Column(col)->GetField(), nullptr) << col;
 }
 
 // A TEXT column of no declared size is a string field of no limit: the grid

@@ -9,6 +9,7 @@
 #include "ADOTestFiles.h"
 #include "platform/classes/StreamingText.h"
 #include "DataSetTestSupport.h"
+#include "tests/platform/rtl/MachineLoad.h"
 #include "tests/platform/rtl/OwnTime.h"
 
 #include <gtest/gtest.h>
@@ -101,8 +102,8 @@ TEST_F(ADOLazyTableTest, TheCountIsTakenInSteps)
     for (Int64 i = 1; i <= rows; ++i)
         if (i != 2 && i != 40000 && i != 65545)
             model.push_back(i);
-    // A WAL file is counted aside, a file in rollback mode (never written by
-    // this program) and a transaction here, a slice a step.
+    // A file is counted aside in either journal mode; in a transaction here,
+    // a slice a step.
     const struct {
         const char* Name;
         const char* Journal;
@@ -170,6 +171,81 @@ TEST_F(ADOLazyTableTest, ACountStepHoldsItsCallerAFewMilliseconds)
         EXPECT_EQ(table.RowIdAt(rows - 2), rows);
         EXPECT_EQ(table.IndexOfRowId(70001), 70000 - 1);
     }
+}
+
+// Under load (every processor kept busy beside it) and with the file out of
+// the page cache, a step of the count of a file in rollback mode read 4,096
+// rows of a kilobyte from the disk on the caller's thread, however long the
+// disk took. In either journal mode the count reads on a connection of its
+// own, and a step holds its caller for its short wait only.
+TEST_F(ADOLazyTableTest, ACountStepOfAFileOnDiskUnderLoadHoldsItsCallerAFewMilliseconds)
+{
+    const Integer rows = 60000;
+    ADORawExec(FFile, "WITH RECURSIVE k(i) AS (SELECT " + std::to_string(LazyRows + 1) +
+                          " UNION ALL SELECT i + 1 FROM k WHERE i < " + std::to_string(rows) +
+                          ") INSERT INTO T SELECT i, printf('%01000d', i) FROM k");
+    const TBusyProcesses busy;
+    ASSERT_GT(busy.Count(), 0u);
+    for (const char* journal : {"delete", "wal"}) {
+        SCOPED_TRACE(journal);
+        ADORawExec(FFile, "PRAGMA journal_mode=" + String(journal));
+        DropFromPageCache(FFile);
+        TSqliteDatabase db(FFile, false, 0);
+        TSqliteTable table(db, "T");
+        table.Load();
+        table.Row(0);
+        TStepTimes steps;
+        for (bool done = false; !done;) {
+            const TOwnTime step;
+            done = table.ReadRowIdsStep();
+            steps.Add(step.Ms());
+        }
+        // The typical step is the wait; the longest also holds what the
+        // loaded machine does to a thread now and then (as above).
+        EXPECT_LE(steps.Median(), 8.0) << testing::PrintToString(steps.Ms);
+        EXPECT_LE(steps.Longest(), 50.0)
+            << "step " << std::max_element(steps.Ms.begin(), steps.Ms.end()) - steps.Ms.begin()
+            << " of " << steps.Ms.size();
+        EXPECT_EQ(table.RowCount(), rows);
+    }
+}
+
+// A file in rollback mode is counted aside too, whose read lock would hold
+// up this connection's writes: the first write stops the count at once (no
+// busy timeout to wait out here), the file goes over to WAL, and the count
+// goes on from the next step.
+TEST_F(ADOLazyTableTest, AWriteDuringTheCountOfARollbackFileStopsTheCount)
+{
+    const Integer rows = 100000;
+    ADORawExec(FFile, "WITH RECURSIVE k(i) AS (SELECT " + std::to_string(LazyRows + 1) +
+                          " UNION ALL SELECT i + 1 FROM k WHERE i < " + std::to_string(rows) +
+                          ") INSERT INTO T SELECT i, printf('%0400d', i) FROM k");
+    ASSERT_EQ(ADORawColumn(FFile, "PRAGMA journal_mode"), "delete");
+    TSqliteDatabase db(FFile, false, 0);
+    TSqliteTable table(db, "T");
+    table.Load();
+    table.Row(0);
+    EXPECT_FALSE(table.ReadRowIdsStep());
+    // Until the count reads: no other connection can then lock the file.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(FFile.c_str(), &other), SQLITE_OK);
+    bool counting = false;
+    for (int i = 0; i < 100000 && !counting && !table.AllRowIdsRead(); ++i) {
+        counting = sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_BUSY;
+        if (!counting)
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(other);
+    ASSERT_TRUE(counting) << "the count was not seen reading";
+    TSqliteRow values = table.Row(0);
+    values.SetText(1, "written");
+    table.Update(0, values, {false, true});
+    while (!table.ReadRowIdsStep()) {
+    }
+    EXPECT_EQ(table.RowCount(), rows);
+    EXPECT_EQ(table.RowIdAt(rows - 1), rows);
+    EXPECT_EQ(ADORawColumn(FFile, "SELECT S FROM T WHERE rowid = 1"), "written");
+    EXPECT_EQ(db.GetJournalMode(), "wal");
 }
 
 // Showing a table in a grid changed the file: the count's question for the

@@ -232,6 +232,15 @@ TEST_F(ADOSqliteTableTest, FailuresCarrySqliteMessages)
              TSqliteTable table(db, "DataTab");
          },
          "no such table: DataTab", SQLITE_ERROR, FFile},
+        // Its rowids read as Null: it opened as a table without rows.
+        {"a view, named",
+         [&] {
+             ADORawExec(FFile, "CREATE VIEW V AS SELECT * FROM T");
+             TSqliteDatabase db(FFile, false, 0);
+             TSqliteTable table(db, "v");
+             table.Load();
+         },
+         "cannot be opened: it is a view", SQLITE_ERROR, FFile},
         {"read-only connection",
          [&] {
              TSqliteDatabase db(FFile, true, 0);
