@@ -482,6 +482,10 @@ void TClipboard::SetBuffer(Word Format, const void* Buffer, Integer Size)
     Place(Format, Placed);
 }
 
+struct TClipboardTextStream::TBytes {
+    QByteArray Bytes;
+};
+
 void TClipboard::SetAsText(TClipboardTextStream& Text)
 {
     QByteArray Bytes = std::move(Text.FBytes->Bytes);
@@ -507,10 +511,6 @@ void TClipboard::SetAsText(TClipboardTextStream& Text)
 }
 
 // ---- TClipboardTextStream -----------------------------------------------------------------
-
-struct TClipboardTextStream::TBytes {
-    QByteArray Bytes;
-};
 
 TClipboardTextStream::TClipboardTextStream() : FBytes(std::make_unique<TBytes>()) {}
 
