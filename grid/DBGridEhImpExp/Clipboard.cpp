@@ -1,12 +1,12 @@
 #include "grid/DBGridEhImpExp/Clipboard.h"
 
+#include "grid/DBGridEh/TextOutput.h"
 #include "grid/DBGridEhImpExp/Interchange.h"
 #include "grid/DBGridEhImpExp/RtfExport.h"
 #include "grid/DBGridEhImpExp/TextExport.h"
 #include "grid/DoRirUDA.h"
 #include "platform/rtl/Streams.h"
 #include "grid/Ririredovov.h"
-#include "platform/classes/StreamingText.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/db/DB.h"
@@ -15,6 +15,8 @@
 #include <cstring>
 
 UINT CF_VCLDBIF = RegisterClipboardFormat("VCLDBIF");
+
+Int64 DBGridEhCopyAllFormatsLimit = 16 * 1024 * 1024;
 
 namespace {
 
@@ -29,6 +31,15 @@ public:
     ~TClipboardOpen() { Clipboard()->Close(); }
     TClipboardOpen(const TClipboardOpen&) = delete;
     TClipboardOpen& operator=(const TClipboardOpen&) = delete;
+};
+
+// The wait cursor for the whole of one command.
+class THourglass {
+public:
+    THourglass() { PushHourglassCursor(); }
+    ~THourglass() { PopHourglassCursor(); }
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
 };
 
 class TControlsDisabled {
@@ -101,18 +112,25 @@ void ClearRecordCells(TColumnsEhList& Columns)
 
 void DBGridEh_DoCopyAction(TCustomDBGridEh* Grid, bool AllRecords)
 {
+    THourglass wait;
     TClipboardOpen open;
     TControlsDisabled disabled(DataSetOf(Grid));
+
+    // The text, written where the clipboard keeps it: a copy of a million
+    // records holds it once. The desktop offers it to every program.
+    Int64 textSize = 0;
+    {
+        TClipboardTextStream text;
+        WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsText>, Grid, &text, AllRecords);
+        textSize = text.GetSize();
+        Clipboard()->SetAsText(text);
+    }
+    if (textSize > DBGridEhCopyAllFormatsLimit)
+        return;
+
     // A string grows by doubling: a copy's RTF runs to a hundred megabytes,
     // which a stream growing by fixed steps copies over and over.
     TStringStream stream;
-
-    // The text as UTF-16 with its 0; the desktop offers it to every program.
-    WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsText>, Grid, &stream, AllRecords);
-    const WideString text = Utf8ToUtf16(stream.GetDataString());
-    Clipboard()->SetBuffer(CF_UNICODETEXT, text.c_str(),
-                           static_cast<Integer>((text.size() + 1) * sizeof(char16_t)));
-
     ExportAndPlace(ExportClassEh<TDBGridEhExportAsCSV>, Grid, AllRecords, stream, CF_CSV, true);
     ExportAndPlace(ExportClassEh<TDBGridEhExportAsRTF>, Grid, AllRecords, stream,
                    CF_RICH_TEXT_FORMAT, true);

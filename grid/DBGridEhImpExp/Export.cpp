@@ -7,6 +7,8 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Math.h"
 
+#include <typeinfo>
+
 Char DBGridEhImpExpCsvSeparator = ';';
 
 namespace {
@@ -47,6 +49,14 @@ private:
     TDataSet* FDataSet;
     int FUncaught = std::uncaught_exceptions();
 };
+
+// A column of this library's own classes, whose cell parameters only its
+// event changes.
+bool IsPlainColumn(TColumnEh* Column)
+{
+    const std::type_info& type = typeid(*Column);
+    return type == typeid(TColumnEh) || type == typeid(TDBGridColumnEh);
+}
 
 bool IsIntegerSumType(TFieldType Type)
 {
@@ -236,8 +246,14 @@ void TDBGridEhExport::WriteFooterCell(Integer, Integer, TColumnEh*, TFont*, TCol
 void TDBGridEhExport::WriteRecord(TColumnsEhList& ColumnsList)
 {
     TColCellParamsEh* params = FColCellParamsEh.get();
+    const bool textOnly = WritesTextOnly() && !FDBGrid->OnGetCellParams;
     for (Integer i = 0; i < ColumnsList.GetCount(); ++i) {
         TColumnEh* column = ColumnsList[i];
+        if (textOnly && !column->OnGetCellParams && IsPlainColumn(column)) {
+            params->Text = column->DisplayText();
+            WriteDataCell(column, params);
+            continue;
+        }
         params->Font->Assign(column->GetFont());
         params->Row = -1;
         params->Col = -1;

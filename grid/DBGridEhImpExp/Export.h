@@ -63,6 +63,10 @@ protected:
     // grid's and the column's cell events included) and calls WriteDataCell.
     virtual void WriteRecord(TColumnsEhList& ColumnsList);
     virtual void WriteDataCell(TColumnEh* Column, TColCellParamsEh* FColCellParamsEh);
+    // True when WriteDataCell reads the cell's text alone: a cell that no
+    // event and no column class of another kind can change is then given its
+    // text without the rest of the parameters being filled.
+    virtual bool WritesTextOnly() const { return false; }
     virtual void WriteFooter(TColumnsEhList& ColumnsList, Integer FooterNo);
     virtual void WriteFooterCell(Integer DataCol, Integer Row, TColumnEh* Column, TFont* AFont,
                                  TColor Background, TAlignment Alignment, const String& Text);

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Strings.h"
 
+#include <typeinfo>
+
 // ---- TDBGridEhExportAsText --------------------------------------------------------------------
 
 void TDBGridEhExportAsText::ExportToStream(TStream* Stream, bool IsExportAll)
@@ -47,6 +49,12 @@ void TDBGridEhExportAsText::WriteDataCell(TColumnEh*, TColCellParamsEh* FColCell
 {
     CheckFirstCell();
     Put(FColCellParamsEh->Text);
+}
+
+bool TDBGridEhExportAsText::WritesTextOnly() const
+{
+    const std::type_info& type = typeid(*this);
+    return type == typeid(TDBGridEhExportAsText) || type == typeid(TDBGridEhExportAsCSV);
 }
 
 void TDBGridEhExportAsText::WriteFooter(TColumnsEhList& ColumnsList, Integer FooterNo)

@@ -15,6 +15,8 @@ protected:
     void WriteTitle(TColumnsEhList& ColumnsList) override;
     void WriteRecord(TColumnsEhList& ColumnsList) override;
     void WriteDataCell(TColumnEh* Column, TColCellParamsEh* FColCellParamsEh) override;
+    // Text and CSV themselves; a class made from them may read more.
+    bool WritesTextOnly() const override;
     void WriteFooter(TColumnsEhList& ColumnsList, Integer FooterNo) override;
     void WriteFooterCell(Integer DataCol, Integer Row, TColumnEh* Column, TFont* AFont,
                          TColor Background, TAlignment Alignment, const String& Text) override;

@@ -1,5 +1,6 @@
 #include "platform/controls/Clipbrd.h"
 
+#include "platform/classes/StreamingText.h"
 #include "platform/controls/Clipbrd_p.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DeviceContext_p.h"
@@ -149,12 +150,15 @@ HGLOBAL NewClipboardBlock(const void* Data, std::size_t Size)
     return Block;
 }
 
-// The text of a CF_TEXT block: the bytes up to the first 0 (or the end).
-QString ClipboardTextFromBytes(const Byte* Data, std::size_t Size)
+// The text of a CF_TEXT block as UTF-8: the bytes up to the first 0 (or the
+// end), kept as they are when they are UTF-8 (a long text is not copied).
+QByteArray ClipboardTextFromBytes(QByteArray Bytes)
 {
-    const void* End = std::memchr(Data, 0, Size);
-    std::size_t Length = End ? static_cast<const Byte*>(End) - Data : Size;
-    return QString::fromUtf8(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Length));
+    if (const qsizetype End = Bytes.indexOf('\0'); End >= 0)
+        Bytes.truncate(End);
+    if (QByteArrayView(Bytes).isValidUtf8())
+        return Bytes;
+    return QString::fromUtf8(Bytes).toUtf8();
 }
 
 // The text of a CF_UNICODETEXT block: whole UTF-16 units up to the first 0.
@@ -171,7 +175,7 @@ QString ClipboardTextFromUnits(const Byte* Data, std::size_t Size)
 } // namespace
 
 struct TClipboard::TPending {
-    std::optional<QString> Text;
+    std::optional<QByteArray> Text; // UTF-8
     std::optional<QImage> Image;
     std::map<Word, QByteArray> Custom;
 };
@@ -284,8 +288,10 @@ void TClipboard::Publish()
     if (!Board)
         throw EOutOfResources(SCannotOpenClipboard);
     auto* Data = new TPublishedData;
+    // The text goes out as the UTF-8 bytes the desktop asks for: a long text
+    // is held once, not also as UTF-16.
     if (FPending->Text)
-        Data->setText(*FPending->Text);
+        Data->setData(QStringLiteral("text/plain"), *FPending->Text);
     if (FPending->Image)
         Data->setImageData(*FPending->Image);
     for (const auto& [Format, Bytes] : FPending->Custom) {
@@ -449,9 +455,9 @@ void TClipboard::Place(Word Format, TPlacement& Placed)
         if (Format == CF_BITMAP) {
             FPending->Image = Placed.Image;
         } else if (Format == CF_UNICODETEXT) {
-            FPending->Text = ClipboardTextFromUnits(Data, Bytes.size());
+            FPending->Text = ClipboardTextFromUnits(Data, Bytes.size()).toUtf8();
         } else if (IsClipboardTextFormat(Format)) {
-            FPending->Text = ClipboardTextFromBytes(Data, Bytes.size());
+            FPending->Text = ClipboardTextFromBytes(Bytes);
         } else {
             FPending->Custom[Format] = Bytes;
         }
@@ -474,6 +480,77 @@ void TClipboard::SetBuffer(Word Format, const void* Buffer, Integer Size)
         throw Exception(SUnsupportedClipboardFormat);
     TPlacement Placed{QImage(), QByteArray(static_cast<const char*>(Buffer), Size)};
     Place(Format, Placed);
+}
+
+struct TClipboardTextStream::TBytes {
+    QByteArray Bytes;
+};
+
+void TClipboard::SetAsText(TClipboardTextStream& Text)
+{
+    QByteArray Bytes = std::move(Text.FBytes->Bytes);
+    Text.FBytes->Bytes = QByteArray();
+    if (const qsizetype End = Bytes.indexOf('\0'); End >= 0)
+        Bytes.truncate(End);
+    // Bytes that are not UTF-8 read as the run-time library decodes them.
+    if (!QByteArrayView(Bytes).isValidUtf8()) {
+        const WideString Units = Utf8ToUtf16(String(Bytes.constData(), Bytes.size()));
+        Bytes = QString::fromUtf16(Units.data(), static_cast<qsizetype>(Units.size())).toUtf8();
+    }
+    Bytes.squeeze();
+    Open();
+    try {
+        Adding();
+        FPending->Text = std::move(Bytes);
+        Publish();
+    } catch (...) {
+        Close();
+        throw;
+    }
+    Close();
+}
+
+// ---- TClipboardTextStream -----------------------------------------------------------------
+
+TClipboardTextStream::TClipboardTextStream() : FBytes(std::make_unique<TBytes>()) {}
+
+TClipboardTextStream::~TClipboardTextStream() = default;
+
+Integer TClipboardTextStream::Read(void*, Integer)
+{
+    return 0;
+}
+
+Integer TClipboardTextStream::Write(const void* Buffer, Integer Count)
+{
+    if (Count <= 0)
+        return 0;
+    // QByteArray grows its block by realloc, which moves a large block's
+    // pages instead of copying them.
+    FBytes->Bytes.append(static_cast<const char*>(Buffer), Count);
+    return Count;
+}
+
+Int64 TClipboardTextStream::Seek(Int64 Offset, TSeekOrigin Origin)
+{
+    const Int64 Size = GetSize();
+    const Int64 Target = Origin == soBeginning ? Offset : Size + Offset;
+    if (Target != Size)
+        throw EStreamError("The clipboard's text stream only appends");
+    return Size;
+}
+
+Int64 TClipboardTextStream::GetSize()
+{
+    return static_cast<Int64>(FBytes->Bytes.size());
+}
+
+void TClipboardTextStream::SetSize(Int64 NewSize)
+{
+    if (NewSize == 0)
+        FBytes->Bytes = QByteArray();
+    else if (NewSize != GetSize())
+        throw EStreamError("The clipboard's text stream only appends");
 }
 
 UINT MetafileClipboardFormat()

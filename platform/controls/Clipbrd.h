@@ -28,6 +28,7 @@
 
 #include "platform/classes/Persistent.h"
 #include "platform/controls/GlobalMemory.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/System.h"
 
 #include <map>
@@ -54,6 +55,29 @@ String GetClipboardFormatName(UINT Format);
 // The registered format "Station Metafile": a TMetafile as its stream.
 UINT MetafileClipboardFormat();
 
+// Text for the clipboard written as UTF-8 bytes, for a text too long to be
+// held twice: its bytes grow in the block the clipboard then keeps (a large
+// block is remapped as it grows, not copied), and TClipboard::SetAsText takes
+// that block over. It only appends: a seek elsewhere than its end raises
+// EStreamError; it reads nothing.
+class TClipboardTextStream : public TStream {
+public:
+    TClipboardTextStream();
+    ~TClipboardTextStream() override;
+
+    Integer Read(void* Buffer, Integer Count) override;
+    Integer Write(const void* Buffer, Integer Count) override;
+    Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
+    Int64 GetSize() override;
+    // Only to 0 (empties) or the present size.
+    void SetSize(Int64 NewSize) override;
+
+private:
+    friend class TClipboard;
+    struct TBytes;
+    std::unique_ptr<TBytes> FBytes;
+};
+
 class TClipboard : public TPersistent {
     STATION_CLASS(TClipboard, TPersistent)
 
@@ -77,6 +101,9 @@ public:
     // a 0; the bytes copied.
     Integer GetTextBuf(char* Buffer, Integer BufSize);
     void SetTextBuf(const char* Buffer);
+    // Places what was written to Text, as SetAsText does, and takes its bytes
+    // over: Text is empty afterwards. The text ends at its first 0.
+    void SetAsText(TClipboardTextStream& Text);
 
     // A copy of the clipboard's data as a block (CF_BITMAP: as an HBITMAP),
     // owned by the clipboard; nullptr when the format is not there.

@@ -1,0 +1,168 @@
+// Select all and copy over the station's 1,000,000-row table: the data-aware
+// grid (TADOTable on SQLite, offscreen, settled: open and counted) placing
+// the selection's text on the clipboard, against the sqlite3 shell writing
+// the same text of the same file, as its documentation has it for
+// tab-separated output with titles:
+//
+//   sqlite3 -header -separator $'\t' -newline $'\r\n' FILE 'SELECT * FROM DataTab' > /dev/null
+//
+// The shell's output, written once to a file outside the clock, is checked to
+// be the grid's text byte for byte (the shell ends its last line, the grid
+// does not). Counters: "vs_peer" our time over the shell's (spawn to exit);
+// "text_MB" the text's size; "peak_growth_MB" the most our resident memory
+// rose above its level before the copy (the kernel's high-water mark, reset
+// before each copy), "peak_vs_text" that over the text's size; the shell's
+// "peer_maxrss_MB" is its whole resident peak. Run a Release build:
+//   cmake --build build --target bench_dbgrid_copy && build/bench/bench_dbgrid_copy
+
+#include "bench/PeerTiming.h"
+#include "bench/StationTableFile.h"
+
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhImpExp.h"
+#include "platform/controls/Clipbrd.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/TestHarness.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace StationBench;
+
+// VmRSS or VmHWM of this process, in kB.
+long StatusKb(const char* Key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(Key) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return 0;
+}
+
+// The kernel's high-water mark of resident memory starts again from now.
+void ResetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The shell over the file, its output to Output; the resident peak (kB) of
+// its run in MaxRssKb. Answers the exit status.
+int RunShell(const std::string& File, const char* Output, long& MaxRssKb)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, Output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const char* argv[] = {"sqlite3", "-header", "-separator", "\t", "-newline", "\r\n",
+                          File.c_str(), "SELECT * FROM DataTab", nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "sqlite3", &actions, nullptr,
+                                     const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    MaxRssKb = usage.ru_maxrss;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct TOurSide {
+    explicit TOurSide(const std::string& File) : Station(File)
+    {
+        Form = new TForm(nullptr);
+        Form->SetBounds(0, 0, 1280, 800);
+        Grid = new TDBGridEh(Form);
+        Grid->SetParent(Form);
+        Grid->SetAlign(alClient);
+        auto* source = new TDataSource(Form);
+        source->SetDataSet(Station.Table);
+        Grid->SetDataSource(source);
+        Form->Show();
+        Station.Table->Open();
+        while (!Station.Table->IsRecordCountReady())
+            Harness.ProcessMessages();
+        Harness.ProcessMessages();
+    }
+    ~TOurSide() { delete Form; }
+    TTestHarness Harness;
+    TStationTable Station;
+    TForm* Form = nullptr;
+    TDBGridEh* Grid = nullptr;
+};
+
+void BM_CopyPeerShell(benchmark::State& state)
+{
+    const std::string file = TBenchFiles::Get().Master();
+    long maxRss = 0;
+    PeerTiming::Timed(state, "copy", true, [&] {
+        if (RunShell(file, "/dev/null", maxRss) != 0)
+            state.SkipWithError("sqlite3 failed");
+    });
+    state.counters["peer_maxrss_MB"] = static_cast<double>(maxRss) / 1024.0;
+}
+BENCHMARK(BM_CopyPeerShell)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CopyGridSelectAll(benchmark::State& state)
+{
+    const std::string file = TBenchFiles::Get().Master();
+    TOurSide ours(file);
+    double total = 0, growth = 0;
+    qsizetype textSize = 0;
+    for (auto _ : state) {
+        Clipboard()->Clear();
+        ours.Harness.ProcessMessages();
+        ours.Grid->GetSelection()->SelectAll();
+        ResetPeakResident();
+        const long before = StatusKb("VmRSS");
+        const auto start = PeerTiming::TClock::now();
+        DBGridEh_DoCopyAction(ours.Grid, false);
+        total += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+        growth = std::max(growth, static_cast<double>(StatusKb("VmHWM") - before) / 1024.0);
+        textSize = QGuiApplication::clipboard()->mimeData()->data("text/plain").size();
+    }
+    PeerTiming::Report(state, "copy", false, total);
+    state.counters["text_MB"] = static_cast<double>(textSize) / 1048576.0;
+    state.counters["peak_growth_MB"] = growth;
+    state.counters["peak_vs_text"] = growth * 1048576.0 / static_cast<double>(textSize);
+
+    // The same text as the shell's, byte for byte.
+    const std::string shellText = (std::filesystem::temp_directory_path() /
+                                   ("bench-copy-" + std::to_string(getpid()) + ".txt"))
+                                      .string();
+    long ignored = 0;
+    RunShell(file, shellText.c_str(), ignored);
+    std::ifstream in(shellText, std::ios::binary);
+    const std::string expected{std::istreambuf_iterator<char>(in), {}};
+    std::filesystem::remove(shellText);
+    const QByteArray placed = QGuiApplication::clipboard()->mimeData()->data("text/plain");
+    if (expected != placed.toStdString() + "\r\n")
+        state.SkipWithError("the copied text is not the shell's");
+}
+BENCHMARK(BM_CopyGridSelectAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return PeerTiming::RunWithGui(argc, argv);
+}
