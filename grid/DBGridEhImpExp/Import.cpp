@@ -79,7 +79,8 @@ void TDBGridEhImport::ReadRecord(TColumnsEhList& ColumnsList)
 
 void TDBGridEhImport::ReadLine(TColumnsEhList& ColumnsList)
 {
-    ++FLine;
+    if (!FEof) // a walk longer than the stream reads nothing more
+        ++FLine;
     ReadRecord(ColumnsList);
 }
 

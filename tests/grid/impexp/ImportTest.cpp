@@ -201,9 +201,9 @@ TEST(TextImportFile, ALineTheTableRefusesIsNamedWithWhatIsStored)
         {2, "Line 1 is stored; line 2 and those after it are not.", "2,1,2000"},
         {500, "Lines 1 to 499 are stored; line 500 and those after it are not.", "499,1,499"},
     };
+    TTestHarness harness;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Failing);
-        TTestHarness harness;
         TADOTempFolder folder;
         const String file = folder.File("items.db");
         ADORawExec(file, "CREATE TABLE T (A INTEGER UNIQUE, S TEXT);"
