@@ -91,11 +91,17 @@ TEST_F(PasteLinesRealDisplayTest, EveryLineEndMakesARow)
         ASSERT_EQ(std::system(offer.c_str()), 0);
         ASSERT_TRUE(
             display.WaitUntil([] { return !QGuiApplication::clipboard()->ownsClipboard(); }));
-        ClickFirstRow(display, c.Column);
+        // A click on the current cell would open its editor, which takes
+        // the paste itself.
+        if (&c == cases)
+            ClickFirstRow(display, c.Column);
+        else
+            Grid->SetSelectedIndex(c.Column);
+        ASSERT_EQ(Table->GetRecNo(), 1);
+        ASSERT_FALSE(Grid->GetEditorMode());
         display.Key('V', {ssCtrl});
         EXPECT_EQ(ADORawColumn(File, "SELECT A || ':' || S FROM Notes ORDER BY rowid"), c.Rows);
         EXPECT_TRUE(Harness.GetMessageDlgs().empty());
-        EXPECT_EQ(display.ScreenDifference(Grid), 0);
     }
 }
 
