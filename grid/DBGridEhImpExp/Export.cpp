@@ -143,7 +143,12 @@ void TDBGridEhExport::RaiseExportError(const char* Operation, const String& Text
 void TDBGridEhExport::ExportToFile(const String& FileName, bool IsExportAll)
 {
     TAtomicFileStream stream(FileName);
-    ExportToStream(&stream, IsExportAll);
+    try {
+        ExportToStream(&stream, IsExportAll);
+    } catch (const EWriteError&) {
+        stream.CheckWrites(); // a write the disk refused: its file and reason
+        throw;
+    }
     stream.Commit();
 }
 

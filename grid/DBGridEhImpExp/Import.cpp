@@ -5,8 +5,10 @@
 #include "platform/controls/Dialogs.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 
+#include <cctype>
 #include <cstring>
 
 // ---- TDBGridEhImport ------------------------------------------------------------------------
@@ -75,6 +77,28 @@ void TDBGridEhImport::ReadRecord(TColumnsEhList& ColumnsList)
         ReadDataCell(ColumnsList[i]);
 }
 
+void TDBGridEhImport::ReadLine(TColumnsEhList& ColumnsList)
+{
+    if (!FEof) // a walk longer than the stream reads nothing more
+        ++FLine;
+    ReadRecord(ColumnsList);
+}
+
+void TDBGridEhImport::NameTheLine(Exception& E) const
+{
+    if (FLine == 0 || dynamic_cast<const EAbort*>(&E))
+        return;
+    const String line = LineName();
+    String stored = SImportNothingStoredEh;
+    if (FLine > 1) {
+        String first = line;
+        first[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(first[0])));
+        stored = FLine == 2 ? Format(SImportOneStoredEh, {first, line, FLine})
+                            : Format(SImportStoredEh, {first, FLine - 1, line, FLine, line});
+    }
+    E.SetMessage(Format(SImportStoppedEh, {line, FLine, E.GetMessage()}) + "\n" + stored);
+}
+
 void TDBGridEhImport::ImportFromFile(const String& FileName, bool IsImportAll)
 {
     TFileStream stream(FileName, fmOpenRead);
@@ -88,7 +112,7 @@ void TDBGridEhImport::InsertLoop(TDataSet* DataSet, bool AppendMode)
             DataSet->Append();
         else
             DataSet->Insert();
-        ReadRecord(*FImpCols);
+        ReadLine(*FImpCols);
         DataSet->Post();
         if (!AppendMode)
             DataSet->Next();
@@ -124,7 +148,7 @@ void TDBGridEhImport::WalkSelection(TDataSet* DataSet, bool& AppendMode, bool& I
     case gstNon:
         FDBGrid->RestoreBookmark();
         do {
-            ReadRecord(*columns);
+            ReadLine(*columns);
             DataSet->Next();
         } while (!DataSet->GetEof() && !FEof);
         // Only when lines remain: with none left the walk goes back to where
@@ -139,7 +163,7 @@ void TDBGridEhImport::WalkSelection(TDataSet* DataSet, bool& AppendMode, bool& I
         TBookmarkListEh* rows = selection->GetRows();
         for (Integer i = 0; i < rows->GetCount(); ++i) {
             DataSet->GotoBookmark(rows->GetItem(i));
-            ReadRecord(*columns);
+            ReadLine(*columns);
         }
         break;
     }
@@ -148,7 +172,7 @@ void TDBGridEhImport::WalkSelection(TDataSet* DataSet, bool& AppendMode, bool& I
         const TBookmark bottom = rect->GetBottomRow();
         DataSet->GotoBookmark(rect->GetTopRow());
         while (!DataSet->GetEof()) {
-            ReadRecord(*columns);
+            ReadLine(*columns);
             if (DataSetCompareBookmarks(DataSet, DataSet->GetBookmark(), bottom) == 0)
                 break;
             DataSet->Next();
@@ -158,7 +182,7 @@ void TDBGridEhImport::WalkSelection(TDataSet* DataSet, bool& AppendMode, bool& I
     default:
         DataSet->First();
         while (!DataSet->GetEof()) {
-            ReadRecord(*columns);
+            ReadLine(*columns);
             DataSet->Next();
         }
         break;
@@ -196,13 +220,25 @@ void TDBGridEhImport::ImportFromStream(TStream* Stream, bool IsImportAll)
         }
         dataSet->EnableControls();
     };
+    // A line the dataset refuses (a constraint, a locked file) ends the
+    // import; the lines before it were posted one by one and stay stored.
+    FLine = 0;
     try {
         WalkSelection(dataSet, appendMode, insertMode);
+    } catch (Exception& e) {
+        NameTheLine(e);
+        finish(true);
+        throw;
     } catch (...) {
         finish(true);
         throw;
     }
-    finish(false);
+    try {
+        finish(false); // posts a last line left in edit state
+    } catch (Exception& e) {
+        NameTheLine(e);
+        throw;
+    }
     ReadSuffix();
 }
 
@@ -277,9 +313,9 @@ void TDBGridEhImportAsText::ImportFromStream(TStream* Stream, bool IsImportAll)
     const std::size_t end = text.find('\0');
     if (end != String::npos)
         text.resize(end);
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
-            RaiseImportError("CheckState", _SInvalidTextFormatEh);
+    // A byte-order mark that editors put before the text is no part of it.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
     if (!IsUtf8(text))
         RaiseImportError("CheckState", _SInvalidTextFormatEh);
     FText = std::move(text);
@@ -303,9 +339,11 @@ TImportTextSreamState TDBGridEhImportAsText::CheckState()
         SetEof(true);
     } else if (FLastChar == '\t') {
         FLastState = itssTab;
-    } else if (FLastChar == '\r') {
-        if (!ReadChar(FLastChar) || FLastChar != '\n')
-            RaiseImportError("CheckState", _SInvalidTextFormatEh);
+    } else if (FLastChar == '\r' || FLastChar == '\n') {
+        // CR LF, a lone LF (text of Linux programs) and a lone CR each end
+        // one line.
+        if (FLastChar == '\r' && FPos < FText.size() && FText[FPos] == '\n')
+            ++FPos;
         FLastState = itssNewLine;
     } else {
         FLastState = itssChar;

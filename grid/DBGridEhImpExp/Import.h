@@ -12,6 +12,15 @@
 
 class TDBGridEhImport;
 
+// An import ended by a line the dataset refused: the line, the dataset's
+// reason, and what the lines before it left behind.
+inline constexpr const char* SImportStoppedEh = "The import stopped at %s %d: %s";
+inline constexpr const char* SImportNothingStoredEh = "Nothing is stored.";
+inline constexpr const char* SImportOneStoredEh =
+    "%s 1 is stored; %s %d and those after it are not.";
+inline constexpr const char* SImportStoredEh =
+    "%ss 1 to %d are stored; %s %d and those after it are not.";
+
 // Makes a fresh importer of one format: ImportClassEh<TDBGridEhImportAsText>.
 using TDBGridEhImportClass = std::unique_ptr<TDBGridEhImport> (*)();
 template <class T>
@@ -31,7 +40,9 @@ public:
     // The walk. With IsImportAll the selection is cleared and the import
     // starts at the first record and the first visible column. Records are
     // posted only when appended or inserted; an edited record is posted by
-    // the move that follows it, or stays in edit state at the end.
+    // the move that follows it, or stays in edit state at the end. An error
+    // of the walk (a line the dataset refuses) is raised with its text
+    // prefixed by the line it stopped at and followed by what is stored.
     virtual void ImportFromStream(TStream* Stream, bool IsImportAll);
     // Raises the stream error before anything changes when the file cannot
     // be opened.
@@ -47,6 +58,8 @@ protected:
     // Calls ReadDataCell for each column of the list in order.
     virtual void ReadRecord(TColumnsEhList& ColumnsList);
     virtual void ReadDataCell(TColumnEh*) {}
+    // What the stream's units are called in messages: "record", "line".
+    virtual const char* LineName() const { return "record"; }
 
     void SetEof(bool Value) { FEof = Value; }
     TDataSet* GetDataSet() const;
@@ -61,6 +74,10 @@ protected:
 
 private:
     void AskOnError(const Exception& E);
+    // ReadRecord, counting the stream's lines.
+    void ReadLine(TColumnsEhList& ColumnsList);
+    // Adds the line the walk stopped at and what is stored to an error.
+    void NameTheLine(Exception& E) const;
     void InsertLoop(TDataSet* DataSet, bool AppendMode);
     void WalkSelection(TDataSet* DataSet, bool& AppendMode, bool& InsertMode);
 
@@ -69,6 +86,7 @@ private:
     TColumnsEhList* FImpCols = nullptr; // the walk's columns, not owned
     bool FEof = false;
     bool FIgnoreAll = false;
+    Integer FLine = 0; // the lines read so far
 };
 
 template <class F> void TDBGridEhImport::AssignGuarded(F&& Assign)
@@ -82,10 +100,10 @@ template <class F> void TDBGridEhImport::AssignGuarded(F&& Assign)
     }
 }
 
-// Tab-separated lines, CR LF between lines. The text ends at its first 0
-// byte (clipboard text carries one), or at the stream's end. A CR without
-// its LF, or bytes that are not UTF-8, are a format error raised before
-// anything changes. A lone LF is part of the cell's text.
+// Tab-separated lines; CR LF, a lone LF and a lone CR each end a line. The
+// text ends at its first 0 byte (clipboard text carries one), or at the
+// stream's end. A UTF-8 byte-order mark at its start is skipped. Bytes that
+// are not UTF-8 are a format error raised before anything changes.
 enum TImportTextSreamState { itssChar, itssTab, itssNewLine, itssEof };
 
 class TDBGridEhImportAsText : public TDBGridEhImport {
@@ -98,6 +116,7 @@ protected:
     void ReadPrefix() override;
     void ReadRecord(TColumnsEhList& ColumnsList) override;
     void ReadDataCell(TColumnEh* Column) override;
+    const char* LineName() const override { return "line"; }
 
     TImportTextSreamState CheckState();
     // The cell that starts with the last character, up to a TAB, the line's

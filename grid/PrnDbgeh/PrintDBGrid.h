@@ -25,6 +25,9 @@ inline constexpr const char* STabularInformationEh = "Tabular information";
 // A page box that cannot hold one row under the heads and titles.
 inline constexpr const char* SPrintPageTooSmallEh =
     "The page has no room for a row under the running heads and titles";
+// A page box whose side margins leave no width between them.
+inline constexpr const char* SPrintPageTooNarrowEh =
+    "The page has no room for a column between the left and right margins";
 
 // Where the run stands among the rows to print: a record (Key is its
 // bookmark) or a footer row (Key is its number).
@@ -46,7 +49,7 @@ public:
     void Print();
     // The whole run; does nothing without an active dataset behind the
     // grid. Raises EInvalidGridOperationEh before drawing when a page has
-    // no room for one row.
+    // no room for one row, or no width between its side margins.
     void PrintTo(TVirtualPrinter* VPrinter);
     // Records the document into the preview window (PrinterPreview()).
     void Preview();

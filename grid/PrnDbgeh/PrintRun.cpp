@@ -294,6 +294,8 @@ void TPrintDBGridEh::TRun::Execute()
         Canvas->GetBrush()->SetColor(clWhite);
         UseFont(Grid->GetFont());
         PageGeometry();
+        if (PageBox.Right - PageBox.Left <= LineWidth)
+            RaiseInvalidGridOperation(SPrintPageTooNarrowEh);
         ColumnWidths();
         FitByScaling();
         ColumnGroups();

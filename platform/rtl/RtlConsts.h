@@ -20,6 +20,7 @@ inline constexpr const char* SFCreateError = "Cannot create file %s";
 inline constexpr const char* SFOpenError = "Cannot open file %s";
 inline constexpr const char* SReadError = "Stream read error";
 inline constexpr const char* SWriteError = "Stream write error";
+inline constexpr const char* SFWriteError = "Cannot write file %s: %s";
 inline constexpr const char* SMemoryStreamError = "Out of memory while expanding memory stream";
 inline constexpr const char* SResNotFound = "Resource %s not found";
 inline constexpr const char* SIntOverflow = "Integer overflow";

@@ -214,9 +214,10 @@ bool TAtomicFileStream::Flush()
         const ssize_t n = ::write(FHandle, FBuffer.data() + done, FBuffer.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
             FFailed = true;
-        else
+            FError = n < 0 ? errno : ENOSPC;
+        } else
             done += static_cast<std::size_t>(n);
     }
     FBuffer.clear();
@@ -255,16 +256,25 @@ Int64 TAtomicFileStream::Seek(Int64 Offset, TSeekOrigin Origin)
     return static_cast<Int64>(::lseek(FHandle, static_cast<off_t>(Offset), whence));
 }
 
+void TAtomicFileStream::CheckWrites()
+{
+    if (!FFailed)
+        return;
+    Discard();
+    throw EWriteError(Format(SFWriteError, {FFileName, String(std::strerror(FError))}));
+}
+
 void TAtomicFileStream::Commit()
 {
     if (FHandle < 0 || FTempName.empty())
         throw EWriteError(SWriteError);
-    const bool written = Flush() && ::close(FHandle) == 0;
-    FHandle = -1;
-    if (!written) {
-        Discard();
-        throw EWriteError(SWriteError);
+    const bool flushed = Flush();
+    if (::close(FHandle) != 0 && flushed) {
+        FFailed = true;
+        FError = errno;
     }
+    FHandle = -1;
+    CheckWrites();
     if (::rename(FTempName.c_str(), FFileName.c_str()) != 0) {
         Discard();
         throw EFCreateError(Format(SFCreateError, {FFileName}));

@@ -91,7 +91,8 @@ private:
 // name in the same folder. Commit puts the finished file over the name in one
 // rename; a stream freed without Commit removes its temporary file, so an
 // earlier file of that name stays as it was (or none appears). Writes are
-// buffered; one that fails is remembered and Commit raises EWriteError, so a
+// buffered; one that fails is remembered and Commit raises EWriteError
+// "Cannot write file %s: %s" (the target's name, the system's reason), so a
 // short file never takes the name. The constructor raises EFCreateError
 // "Cannot create file %s" (the target's name) when the folder refuses.
 class TAtomicFileStream : public TStream {
@@ -106,6 +107,10 @@ public:
     // Raises EWriteError when any write failed, EFCreateError when the rename
     // is refused; either way the temporary file is gone afterwards.
     void Commit();
+    // Raises Commit's EWriteError, the temporary file removed, when a write
+    // has failed; for a writer whose own WriteBuffer raised the bare "Stream
+    // write error" meanwhile.
+    void CheckWrites();
 
     const String& GetFileName() const { return FFileName; }
     const String& GetTempName() const { return FTempName; }
@@ -118,6 +123,7 @@ private:
     int FHandle = -1;
     String FBuffer;       // bytes not yet written to the file
     bool FFailed = false; // a write was refused
+    int FError = 0;       // the system's error of that write
 };
 
 // A stream over one block of memory held by someone else (SetPointer).

@@ -5,7 +5,9 @@
 
 #include "platform/controls/Clipbrd.h"
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -237,6 +239,49 @@ TEST_F(ExportWalk, FailedFileExportLeavesTheOldFileAndNoTemporary)
     {
         TFileStream in(file, fmOpenRead);
         EXPECT_EQ(in.GetSize(), 28);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A write the disk refuses (a file-size limit refuses it as a full disk
+// does) said "Stream write error" without the file: the text export fails
+// at the end, the RTF export in the middle of its walk.
+TEST_F(ExportWalk, ARefusedWriteNamesTheFileAndKeepsTheOldOne)
+{
+    OpenNameQty({});
+    for (Integer i = 0; i < 1000; ++i)
+        Table->AppendRecord({Variant("name " + IntToStr(i)), i});
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("impexp-full-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const String file = (folder / "out.txt").string();
+    {
+        TFileStream old(file, fmCreate);
+        old.WriteBuffer("old", 3);
+    }
+    for (TDBGridEhExportClass format :
+         {ExportClassEh<TDBGridEhExportAsText>, ExportClassEh<TDBGridEhExportAsRTF>}) {
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        String message;
+        try {
+            SaveDBGridEhToExportFile(format, Grid, file, true);
+        } catch (const EWriteError& e) {
+            message = e.GetMessage();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldSignal);
+        EXPECT_EQ(message, "Cannot write file " + file + ": File too large");
+        TFileStream in(file, fmOpenRead);
+        EXPECT_EQ(in.GetSize(), 3);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                                std::filesystem::directory_iterator()),
+                  1);
     }
     std::filesystem::remove_all(folder);
 }

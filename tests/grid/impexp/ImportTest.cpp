@@ -4,6 +4,8 @@
 
 #include "ImportSupport.h"
 
+#include "../../platform/db/ADOTestFiles.h"
+
 namespace {
 
 using Rows = std::vector<String>;
@@ -27,19 +29,30 @@ TEST_P(TextImport, LinesIntoRecordsFromTheCurrentCell)
         {"without the 0", "1\t2\r\n3\t4", 0, {"1|2|x|-", "3|4|y|-"}, ""},
         {"with a final line break", "1\t2\r\n3\t4\r\n", 0, {"1|2|x|-", "3|4|y|-"}, ""},
         {"bytes after the 0 are not text", "1\t2\0\r"s, 0, {"1|2|x|-", "20|0|y|-"}, ""},
-        {"a lone CR in line 3 changes nothing",
-         "1\t2\r\n3\t4\r\n5\r6",
+        {"LF ends a line", "1\t2\n3\t4\n", 0, {"1|2|x|-", "3|4|y|-"}, ""},
+        {"a lone CR ends a line", "1\t2\r3\t4\r", 0, {"1|2|x|-", "3|4|y|-"}, ""},
+        {"LF, CR LF and CR mixed",
+         "1\n2\r\n3\r4",
          0,
-         {"10|0|x|-", "20|0|y|-"},
-         BadText},
-        {"a line ending in CR changes nothing", "1\t2\r", 0, {"10|0|x|-", "20|0|y|-"}, BadText},
+         {"1|0|x|-", "2|0|y|-", "3|-|-|-", "4|-|-|-"},
+         ""},
+        {"an empty line leaves its record as it was",
+         "1\n\n3",
+         0,
+         {"1|0|x|-", "20|0|y|-", "3|-|-|-"},
+         ""},
+        {"a leading byte-order mark is skipped",
+         "\xEF\xBB\xBF"
+         "1\t2",
+         0,
+         {"1|2|x|-", "20|0|y|-"},
+         ""},
         {"bytes that are not UTF-8 change nothing", "1\t\xff", 0, {"10|0|x|-", "20|0|y|-"}, BadText},
         {"from column 2 of 3 the third value is dropped",
          "7\t8\t9",
          1,
          {"10|7|8|-", "20|0|y|-"},
          ""},
-        {"a lone LF is part of the text", "1\t2\ta\nb", 0, {"1|2|a\nb|-", "20|0|y|-"}, ""},
         {"a leading TAB is an empty first cell", "\t5", 0, {"-|5|x|-", "20|0|y|-"}, ""},
         {"an empty cell clears", "1\t\tz", 0, {"1|-|z|-", "20|0|y|-"}, ""},
     };
@@ -173,3 +186,62 @@ INSTANTIATE_TEST_SUITE_P(Tables, TextImport,
                          ::testing::Values(TTableKind::Memory, TTableKind::Sqlite), KindName);
 
 } // namespace
+
+// A line the table refuses ends a file's import: the message names the line
+// and what is stored, and the file keeps the lines before it as they were.
+TEST(TextImportFile, ALineTheTableRefusesIsNamedWithWhatIsStored)
+{
+    struct Case {
+        Integer Failing; // the line that repeats a unique value
+        const char* Stored;
+        const char* Rows; // count, min, max of A in the file afterwards
+    };
+    const Case cases[] = {
+        {1, "Nothing is stored.", "2,1000,2000"},
+        {2, "Line 1 is stored; line 2 and those after it are not.", "2,1,2000"},
+        {500, "Lines 1 to 499 are stored; line 500 and those after it are not.", "499,1,499"},
+    };
+    TTestHarness harness;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Failing);
+        TADOTempFolder folder;
+        const String file = folder.File("items.db");
+        ADORawExec(file, "CREATE TABLE T (A INTEGER UNIQUE, S TEXT);"
+                         "INSERT INTO T VALUES (1000, 'kept'), (2000, 'other')");
+        String text;
+        for (Integer line = 1; line <= 600; ++line) {
+            const Integer a = line != c.Failing ? line : c.Failing == 1 ? 2000 : 1;
+            text += IntToStr(a) + "\ts" + IntToStr(line) + "\n";
+        }
+        const String lines = folder.File("lines.txt");
+        {
+            TFileStream out(lines, fmCreate);
+            out.WriteBuffer(text.data(), static_cast<Integer>(text.size()));
+        }
+        TForm* form = nullptr;
+        TDBGridEh* grid = NewGridOnForm(form);
+        auto* connection = new TADOConnection(form);
+        connection->SetLoginPrompt(false);
+        connection->SetConnectionString(Utf8ToUtf16("Data Source=" + file + ";"));
+        auto* table = new TADOTable(form);
+        table->SetConnection(connection);
+        table->SetTableName(u"T");
+        table->Open();
+        auto* source = new TDataSource(form);
+        source->SetDataSet(table);
+        grid->SetDataSource(source);
+        grid->GetColumns()->AddAllColumns(true);
+        String message;
+        try {
+            LoadDBGridEhFromImportFile(ImportClassEh<TDBGridEhImportAsText>, grid, lines, false);
+        } catch (const EDatabaseError& e) {
+            message = e.GetMessage();
+        }
+        EXPECT_EQ(message, "The import stopped at line " + IntToStr(c.Failing) +
+                               ": UNIQUE constraint failed: T.A\n" + c.Stored);
+        EXPECT_EQ(ADORawColumn(file, "SELECT count(*) || ',' || min(A) || ',' || max(A) FROM T"),
+                  c.Rows);
+        delete form;
+        harness.ProcessMessages();
+    }
+}

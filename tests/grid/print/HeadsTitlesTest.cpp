@@ -190,3 +190,26 @@ TEST_F(PrintPages, APageWithNoRoomForARowIsRefusedBeforeAnythingIsDrawn)
     EXPECT_FALSE(std::filesystem::exists(File()));
     EXPECT_EQ(Table->GetRecNo(), 1);
 }
+
+// Side margins as wide as the A4 page or wider printed columns running
+// right to left, most of them missing, and returned normally.
+TEST_F(PrintPages, APageWithNoWidthIsRefusedBeforeAnythingIsDrawn)
+{
+    OpenNumbers(3);
+    const std::pair<Int64, Int64> margins[] = {{150000, 100000}, {105000, 105000}};
+    for (const auto& [left, right] : margins) {
+        SCOPED_TRACE(left);
+        Recorder->Calls.clear();
+        PrintGrid->GetPage()->SetLeftMargin(Currency::FromRaw(left));
+        PrintGrid->GetPage()->SetRightMargin(Currency::FromRaw(right));
+        try {
+            Print();
+            ADD_FAILURE() << "printed";
+        } catch (const EInvalidGridOperationEh& e) {
+            EXPECT_EQ(e.GetMessage(), SPrintPageTooNarrowEh);
+        }
+        EXPECT_EQ(Recorder->Joined(), "BeginDoc SetTitle Abort");
+        EXPECT_FALSE(std::filesystem::exists(File()));
+        EXPECT_EQ(Table->GetRecNo(), 1);
+    }
+}

@@ -1,0 +1,108 @@
+// Text of other programs pasted into a grid over a SQLite file with a real
+// Ctrl+V: every kind of line end makes a row; the file read back by the
+// sqlite3 library itself.
+
+#include "ImpExpTestSupport.h"
+
+#include "../../platform/db/ADOTestFiles.h"
+#include "platform/classes/StreamingText.h"
+#include "platform/controls/Clipbrd.h"
+#include "platform/db/ADODB.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class PasteLinesRealDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Grid = NewGridOnForm(Form);
+        File = Folder.File("notes.db");
+        ADORawExec(File, "CREATE TABLE Notes (A INTEGER, S TEXT);"
+                         "INSERT INTO Notes VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+        auto* connection = new TADOConnection(Form);
+        connection->SetLoginPrompt(false);
+        connection->SetConnectionString(Utf8ToUtf16("Data Source=" + File + ";"));
+        Table = new TADOTable(Form);
+        Table->SetConnection(connection);
+        Table->SetTableName(u"Notes");
+        Table->Open();
+        auto* source = new TDataSource(Form);
+        source->SetDataSet(Table);
+        Grid->SetDataSource(source);
+        Grid->GetColumns()->AddAllColumns(true);
+        Grid->SetEditActions({geaPasteEh});
+    }
+    void TearDown() override
+    {
+        Clipboard()->SetAsText("ours"); // xclip, no longer the owner, ends
+        delete Form;
+        Harness.ProcessMessages();
+    }
+    // Clicks the first row's cell of the column.
+    void ClickFirstRow(TRealDisplay& Display, Integer Column)
+    {
+        Table->First();
+        const TRect r = Grid->CellRect(Column + 1, Grid->GetRow());
+        Display.Click(Grid, {r.Left + 8, (r.Top + r.Bottom) / 2});
+        ASSERT_EQ(Grid->GetSelectedIndex(), Column);
+    }
+
+    TTestHarness Harness;
+    TForm* Form = nullptr;
+    TDBGridEh* Grid = nullptr;
+    TADOTable* Table = nullptr;
+    TADOTempFolder Folder;
+    String File;
+};
+
+// Lines of Linux programs end in LF and went into one cell; CR LF and a
+// lone CR end a row as well.
+TEST_F(PasteLinesRealDisplayTest, EveryLineEndMakesARow)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    if (std::system("command -v xclip >/dev/null") != 0)
+        GTEST_SKIP() << "no xclip to offer text as another program";
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    struct Case {
+        const char* Name;
+        Integer Column;    // where the paste starts
+        const char* Print; // printf's format of the offered text
+        const char* Rows;  // A:S of the file's rows afterwards
+    };
+    const Case cases[] = {
+        {"LF", 1, "lf1\\nlf2\\nlf3\\n", "1:lf1|2:lf2|3:lf3"},
+        {"CR LF", 1, "crlf1\\r\\ncrlf2\\r\\ncrlf3\\r\\n", "1:crlf1|2:crlf2|3:crlf3"},
+        {"a lone CR", 1, "cr1\\rcr2\\rcr3", "1:cr1|2:cr2|3:cr3"},
+        {"two columns, LF", 0, "7\\tLF line 1\\n8\\tLF line 2\\n", "7:LF line 1|8:LF line 2|3:cr3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Clipboard()->SetAsText("ours");
+        const std::string offer =
+            std::string("printf '") + c.Print + "' | xclip -selection clipboard";
+        ASSERT_EQ(std::system(offer.c_str()), 0);
+        ASSERT_TRUE(
+            display.WaitUntil([] { return !QGuiApplication::clipboard()->ownsClipboard(); }));
+        // A click on the current cell would open its editor, which takes
+        // the paste itself.
+        if (&c == cases)
+            ClickFirstRow(display, c.Column);
+        else
+            Grid->SetSelectedIndex(c.Column);
+        ASSERT_EQ(Table->GetRecNo(), 1);
+        ASSERT_FALSE(Grid->GetEditorMode());
+        display.Key('V', {ssCtrl});
+        EXPECT_EQ(ADORawColumn(File, "SELECT A || ':' || S FROM Notes ORDER BY rowid"), c.Rows);
+        EXPECT_TRUE(Harness.GetMessageDlgs().empty());
+    }
+}
+
+} // namespace
