@@ -68,10 +68,12 @@ TEST_F(ForeignValuesRealDisplayTest, EveryCellIsPaintedWithoutABox)
         Sqlite->SetRecNo(row + 1);
         for (Integer col = 0; col < ItemColumns; ++col) {
             SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(col));
-            if (col >= 2)
+            if (col >= 2) {
                 EXPECT_EQ(Column(col)->DisplayText(), Stored[row]);
-            if (col < 2 || row != 1) // the empty texts leave their cells blank
+            }
+            if (col < 2 || row != 1) { // the empty texts leave their cells blank
                 EXPECT_TRUE(Shows(shot, Cell(col, row), Column(col)->GetColor()));
+            }
         }
     }
 }
