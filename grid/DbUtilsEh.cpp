@@ -141,7 +141,7 @@ bool LocateDatasetTextEh(TCustomDBGridEh* AGrid, const String& FieldName, const 
             if (Options.Contains(ltoMatchFormatEh))
                 cell = column->DisplayText();
             else if (TField* field = column->GetField())
-                cell = field->GetAsString();
+                cell = FieldAsStringEh(field);
             if (Matches(cell, wanted, wantedAscii, wantedChars, Options, Matching)) {
                 found = true;
                 AGrid->SetSelectedIndex(column->GetIndex());

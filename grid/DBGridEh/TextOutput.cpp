@@ -362,32 +362,44 @@ TRect MakeRect(Integer Left, Integer Top, Integer Right, Integer Bottom)
     return TRect(Left, Top, Right, Bottom);
 }
 
+// A stored value the field cannot read as its type (text in an INTEGER
+// column) has no index: Default, as for Null, and the cell shows its text.
 Integer FieldValueToIntDef(TField* Field, Integer Default)
 {
     if (!Field || Field->GetIsNull())
         return Default;
     constexpr Int64 lo = -2147483648LL, hi = 2147483647LL;
-    switch (Field->GetDataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-        return Field->GetAsInteger();
-    case ftLargeint: {
-        Int64 v = Field->GetAsLargeInt();
-        return v >= lo && v <= hi ? static_cast<Integer>(v) : Default;
-    }
-    case ftFloat: {
-        Double v = Field->GetAsFloat();
-        return v >= -2147483648.0 && v <= 2147483647.0 ? Field->GetAsInteger() : Default;
-    }
-    case ftCurrency:
-    case ftBCD:
-    case ftFMTBcd: {
-        Double v = Field->GetAsFloat();
-        return v >= -2147483648.0 && v <= 2147483647.0 ? Field->GetAsInteger() : Default;
-    }
-    default:
+    try {
+        switch (Field->GetDataType()) {
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+            return Field->GetAsInteger();
+        case ftLargeint: {
+            Int64 v = Field->GetAsLargeInt();
+            return v >= lo && v <= hi ? static_cast<Integer>(v) : Default;
+        }
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD:
+        case ftFMTBcd: {
+            Double v = Field->GetAsFloat();
+            return v >= -2147483648.0 && v <= 2147483647.0 ? Field->GetAsInteger() : Default;
+        }
+        default:
+            return Default;
+        }
+    } catch (const EDatabaseValueError&) {
         return Default;
+    }
+}
+
+String FieldAsStringEh(TField* Field)
+{
+    try {
+        return Field->GetAsString();
+    } catch (const EDatabaseValueError&) {
+        return Field->GetText();
     }
 }
 

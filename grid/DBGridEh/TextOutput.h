@@ -30,6 +30,9 @@ void ChangeCanvasOrientation(TCanvas* ACanvas, bool RightToLeft, Integer Width, 
 void SwapRectExtent(TRect& Rect);
 TRect MakeRect(Integer Left, Integer Top, Integer Right, Integer Bottom);
 Integer FieldValueToIntDef(TField* Field, Integer Default);
+// Field's AsString; a stored value the field cannot read as its type (text
+// in an INTEGER column) as it is stored (its Text).
+String FieldAsStringEh(TField* Field);
 bool FieldsCanModify(const std::vector<TField*>& Fields);
 // Characters, not bytes, of a UTF-8 text: its first Count, and how many.
 String Utf8Head(const String& S, std::size_t Count);

@@ -194,17 +194,33 @@ void TDBGridEhExportAsVCLDBIF::WriteDataCell(TColumnEh* Column, TColCellParamsEh
         return;
     }
     const Byte tag = TagOf(field->GetDataType());
+    // A stored value the field cannot read as its type (text in an INTEGER
+    // column) goes as its stored text.
+    String text;
+    Integer whole = 0;
+    double number = 0;
+    try {
+        if (tag == TagString || tag == TagBinary)
+            text = field->GetAsString();
+        else if (tag == TagInteger32)
+            whole = field->GetAsInteger();
+        else if (tag == TagFloat64)
+            number = field->GetAsFloat();
+    } catch (const EDatabaseValueError&) {
+        PutLengthAndBytes(stream, TagString, field->GetText());
+        return;
+    }
     switch (tag) {
     case TagString:
     case TagBinary:
-        PutLengthAndBytes(stream, tag, field->GetAsString());
+        PutLengthAndBytes(stream, tag, text);
         break;
     case TagInteger32:
         PutByte(stream, tag);
-        PutInt32(stream, field->GetAsInteger());
+        PutInt32(stream, whole);
         break;
     case TagFloat64: {
-        const double value = field->GetAsFloat();
+        const double value = number;
         std::uint64_t bits;
         std::memcpy(&bits, &value, sizeof bits);
         Byte bytes[8];

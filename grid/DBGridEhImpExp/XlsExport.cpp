@@ -5,6 +5,7 @@
 #include "platform/rtl/Conversions.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -163,11 +164,25 @@ void TDBGridEhExportAsXLS::WriteDataCell(TColumnEh* Column, TColCellParamsEh* FC
         WriteTextCell(operation, FColCellParamsEh->Text);
     else if (field->GetIsNull())
         WriteBlankCell(operation);
-    else if (IsIntegerCellType(field->GetDataType()))
-        WriteIntegerCell(operation, field->GetAsInteger());
-    else if (IsNumberCellType(field->GetDataType()))
-        WriteNumberCell(operation, field->GetAsFloat());
-    else
+    else if (IsIntegerCellType(field->GetDataType()) || IsNumberCellType(field->GetDataType())) {
+        // A stored value the field cannot read as a number (text in an
+        // INTEGER column) is written as the text the cell shows.
+        std::optional<Integer> whole;
+        std::optional<double> number;
+        try {
+            if (IsIntegerCellType(field->GetDataType()))
+                whole = field->GetAsInteger();
+            else
+                number = field->GetAsFloat();
+        } catch (const EDatabaseValueError&) {
+        }
+        if (whole)
+            WriteIntegerCell(operation, *whole);
+        else if (number)
+            WriteNumberCell(operation, *number);
+        else
+            WriteTextCell(operation, FColCellParamsEh->Text);
+    } else
         WriteTextCell(operation, FColCellParamsEh->Text);
 }
 

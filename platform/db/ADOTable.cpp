@@ -711,7 +711,19 @@ bool TADOTable::GetFieldStoredText(TField* Field, String& Text)
     const TSqliteRow* row = CellOf(Field, column);
     if (!row || row->IsNull(column))
         return false;
-    ADOReadCellText(*row, column, Text);
+    if (row->Kind(column) != skBlob) {
+        ADOReadCellText(*row, column, Text);
+        return true;
+    }
+    // Bytes as SQLite writes a blob, X'00FF': raw, they may hold zeros and
+    // no UTF-8, which no cell, export or editor shows.
+    static constexpr char digits[] = "0123456789ABCDEF";
+    Text = "X'";
+    for (const char c : row->Bytes(column)) {
+        Text += digits[static_cast<unsigned char>(c) >> 4];
+        Text += digits[static_cast<unsigned char>(c) & 0xF];
+    }
+    Text += '\'';
     return true;
 }
 

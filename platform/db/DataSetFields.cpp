@@ -100,6 +100,18 @@ bool DataSetKeyMatches(const TField* field, const Variant& key, TLocateOptions o
     }
 }
 
+// A field's value as a filter tests it: a stored value the field cannot read
+// as its type (text in an INTEGER column) is tested as its stored text, so
+// one odd value does not stop the filter.
+Variant FilterValueOf(const TField* Field)
+{
+    try {
+        return Field->GetAsVariant();
+    } catch (const EDatabaseValueError&) {
+        return Variant(Field->GetText());
+    }
+}
+
 } // namespace
 
 bool DataSetTextKeyMatches(std::string_view value, std::string_view wanted, bool IgnoreCase,
@@ -457,7 +469,7 @@ bool TDataSet::SlotAccepted(TRecordSlot& Slot)
     if (!FFiltered)
         return true;
     if (FFilter && !FFilter->Expr.Evaluate([this](Integer index) {
-            return FFilter->Fields[static_cast<std::size_t>(index)]->GetAsVariant();
+            return FilterValueOf(FFilter->Fields[static_cast<std::size_t>(index)]);
         }))
         return false;
     if (FOnFilterRecord) {

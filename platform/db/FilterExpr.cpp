@@ -914,7 +914,9 @@ bool TFilterEvaluator::BoolField(const TFilterNode& field) const
 {
     const Variant value = ValueOf(field);
     const TFilterValueClass cls = FilterClassOfValue(value);
-    if (cls == TFilterValueClass::Null)
+    // Text: a stored value the Boolean field could not read, which is no
+    // condition that holds.
+    if (cls == TFilterValueClass::Null || cls == TFilterValueClass::Text)
         return false;
     if (cls != TFilterValueClass::Boolean)
         throw EDatabaseError(Format(SFilterNotBoolean, {field.FieldName}));

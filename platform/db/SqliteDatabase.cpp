@@ -11,6 +11,7 @@
 namespace {
 
 constexpr const char* SSqliteCannotOpen = "Cannot open database '%s': %s";
+constexpr const char* SSqliteCannotRead = "Cannot read database '%s': %s";
 constexpr const char* SSqliteNoFileName = "no file name given";
 constexpr const char* SSqliteEmptyFile = "the file is empty: not a database";
 constexpr const char* SSqliteNotADatabase = "file is not a database";
@@ -225,9 +226,14 @@ bool TSqliteStatement::Step()
         return true;
     if (code == SQLITE_DONE)
         return false;
-    const String message = sqlite3_errmsg(FDatabase.Handle());
+    String message = sqlite3_errmsg(FDatabase.Handle());
     const int extended = sqlite3_extended_errcode(FDatabase.Handle());
     sqlite3_reset(FHandle);
+    // A damaged file is found where a read reaches the damage (a table's
+    // root page at its open, any other page later): the message names the
+    // file, as the open's errors do.
+    if ((extended & 0xFF) == SQLITE_CORRUPT || (extended & 0xFF) == SQLITE_NOTADB)
+        message = Format(SSqliteCannotRead, {FDatabase.GetFileName(), message});
     throw ESqliteError(message, extended);
 }
 

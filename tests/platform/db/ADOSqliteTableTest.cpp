@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <sys/wait.h>
@@ -211,11 +212,20 @@ TEST_F(ADOSqliteTableTest, FailuresCarrySqliteMessages)
     const String missing = FFolder.File("missing.mdb");
     const String garbage = FFolder.File("garbage.mdb");
     const String empty = FFolder.File("empty.mdb");
+    const String damaged = FFolder.File("damaged.mdb"); // T's root page (2) overwritten
     {
         std::FILE* f = std::fopen(garbage.c_str(), "wb");
         std::fputs("this is no database file, only some text that is long enough to matter", f);
         std::fclose(f);
         std::fclose(std::fopen(empty.c_str(), "wb"));
+        ADORawExec(damaged, "PRAGMA page_size=4096; CREATE TABLE T (N INTEGER, S TEXT);"
+                            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                            "WHERE i < 400) INSERT INTO T SELECT i, 'row ' || i FROM k");
+        f = std::fopen(damaged.c_str(), "r+b");
+        std::fseek(f, 4096, SEEK_SET);
+        const std::string garbagePage(4096, '\xA5');
+        std::fwrite(garbagePage.data(), 1, garbagePage.size(), f);
+        std::fclose(f);
     }
     const TErrorCase cases[] = {
         {"missing file", [&] { TSqliteDatabase db(missing, false, 0); },
@@ -241,6 +251,13 @@ TEST_F(ADOSqliteTableTest, FailuresCarrySqliteMessages)
              table.Load();
          },
          "cannot be opened: it is a view", SQLITE_ERROR, FFile},
+        {"damaged table root",
+         [&] {
+             TSqliteDatabase db(damaged, false, 0);
+             TSqliteTable table(db, "T");
+             table.Load();
+         },
+         "database disk image is malformed", SQLITE_CORRUPT, damaged},
         {"read-only connection",
          [&] {
              TSqliteDatabase db(FFile, true, 0);

@@ -629,6 +629,53 @@ TEST_F(ADOTableTest, UnreadableValuesShowAsStoredTextAndRaiseWhenReadTyped)
     EXPECT_EQ(table->FieldByName("R")->GetDisplayText(), "0.5");
 }
 
+// 'abc', '' and a blob in typed columns, as other programs write them: each
+// shows as stored (a blob as SQLite writes it), raises only when read as
+// its type, and a filter tested here goes on over them (the stored text
+// compared as text; as a Boolean condition, false).
+TEST_F(ADOTableTest, ForeignValuesInTypedColumnsShowAsStoredAndFilterOn)
+{
+    ADORawExec(FFile, "CREATE TABLE F (SN INTEGER, I INTEGER, R REAL, N NUMERIC, B BOOLEAN, "
+                      "D DATETIME);"
+                      "INSERT INTO F VALUES (1, 'abc', 'abc', 'abc', 'abc', 'abc');"
+                      "INSERT INTO F VALUES (2, '', '', '', '', '');"
+                      "INSERT INTO F VALUES (3, x'00ff', x'00ff', x'00ff', x'00ff', x'00ff');"
+                      "INSERT INTO F VALUES (4, 7, 0.5, 2, 1, '2024-03-05 10:00:00')");
+    TADOTable* table = MakeTable(FConnection, u"F");
+    table->Open();
+    for (const char* stored : {"abc", "", "X'00FF'"}) {
+        for (const char* name : {"I", "R", "N", "B", "D"}) {
+            SCOPED_TRACE(String(name) + " holding '" + stored + "'");
+            TField* field = table->FieldByName(name);
+            EXPECT_EQ(field->GetText(), stored);
+            EXPECT_EQ(field->GetDisplayText(), stored);
+            EXPECT_FALSE(field->GetIsNull());
+            EXPECT_THROW(field->GetAsVariant(), EDatabaseValueError);
+        }
+        table->Next();
+    }
+    const struct {
+        const char* Filter;
+        const char* Passing;
+    } filters[] = {
+        {"[B]", "4"},
+        {"[I] = 7", "4"},
+        {"[D] >= '2024-03-01'", "1 3 4"}, // 'abc' and X'00FF' sort after digits
+        {"[D] IS NULL OR [N] = 2", "4"},
+    };
+    for (const auto& f : filters) {
+        SCOPED_TRACE(f.Filter);
+        table->SetFiltered(false);
+        table->SetFilter(f.Filter);
+        table->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; }); // tested here
+        table->SetFiltered(true);
+        String passing;
+        for (table->First(); !table->GetEof(); table->Next())
+            passing += (passing.empty() ? "" : " ") + table->FieldByName("SN")->GetAsString();
+        EXPECT_EQ(passing, f.Passing);
+    }
+}
+
 // Rows read after another connection dropped a column: the columns behind
 // it took their neighbours' values (text under a REAL name, the last one
 // Null). Each keeps its own; the gone one reads Null and refuses writes.
