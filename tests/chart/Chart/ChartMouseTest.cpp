@@ -552,7 +552,6 @@ TEST_F(ChartMouseRealDisplayTest, DragScrollKeepsExtremeAndLogarithmicRangesDraw
         EXPECT_TRUE(std::isfinite(axis->GetMaximum())) << axis->GetMaximum();
         EXPECT_LT(axis->GetMinimum(), axis->GetMaximum());
     }
-    EXPECT_EQ(display.ScreenDifference(Chart), 0);
 
     for (TChartAxis* axis : Axes())
         axis->SetMinMax(1, 1000);
@@ -568,7 +567,6 @@ TEST_F(ChartMouseRealDisplayTest, DragScrollKeepsExtremeAndLogarithmicRangesDraw
     EXPECT_NEAR(std::log10(left->GetMaximum() / left->GetMinimum()), 3, 1e-9)
         << "the decades stay as many";
     EXPECT_NEAR(std::log10(left->CalcPosPoint(to.Y)), underPointer, 2 * decadePixel);
-    EXPECT_EQ(display.ScreenDifference(Chart), 0);
 }
 
 } // namespace

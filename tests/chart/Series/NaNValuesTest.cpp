@@ -318,9 +318,10 @@ using InfiniteCase = std::tuple<TSeriesKind, bool /*View3D*/, TInfinitePlace>;
 class InfiniteValuesTest : public TWholeChartFixture,
                            public ::testing::WithParamInterface<InfiniteCase> {
 protected:
-    // `good` 10, 30, 20 in red beside `bad` 15, 20, 25 in blue (a pie
-    // alone: it fills the chart), Odd at the value or at the position of
-    // the middle point; marks shown.
+    // `good` 10, 30, 20, 25 in red beside `bad` 15, 20, 25, 20 in blue (a
+    // pie alone: it fills the chart), Odd at the value or at the position
+    // of the second point; marks and legend hidden (they write the values,
+    // "INF" and "NAN").
     std::unique_ptr<TBitmap> PictureWith(double Odd)
     {
         const auto& [kind, view3D, place] = GetParam();
@@ -329,14 +330,14 @@ protected:
         const bool pie = kind == TSeriesKind::Pie;
         TChartSeries* good = pie ? nullptr : AddKind(kind, {});
         TChartSeries* bad = AddKind(kind, {});
-        const double values[2][3] = {{10, 30, 20}, {15, 20, 25}};
+        const double values[2][4] = {{10, 30, 20, 25}, {15, 20, 25, 20}};
         for (TChartSeries* series : {good, bad}) {
             if (!series)
                 continue;
             const bool isBad = series == bad;
             series->GetXValues()->SetOrder(loNone);
             series->GetYValues()->SetOrder(loNone);
-            for (Integer i = 0; i < 3; ++i) {
+            for (Integer i = 0; i < 4; ++i) {
                 double value = values[isBad][i];
                 double position = i;
                 if (isBad && i == 1)
@@ -348,8 +349,10 @@ protected:
             }
             series->SetColorEachPoint(false);
             series->SetSeriesColor(isBad ? clBlue : clRed);
+            series->GetMarks()->SetVisible(false);
         }
         Chart->SetView3D(view3D);
+        Chart->GetLegend()->SetVisible(false);
         return Picture();
     }
 };

@@ -110,10 +110,18 @@ TEST_F(AxisDrawing, DateLabelsForEveryYearOfTheCalendar)
         std::vector<String> Labels;
     };
     const Case cases[] = {
-        {EncodeDate(1700, 1, 1), EncodeDate(1950, 1, 1), {}},
-        {EncodeDate(1, 1, 1), EncodeDate(300, 1, 1), {}},
-        {EncodeDate(9800, 1, 1), EncodeDate(9999, 12, 31), {}},
-        {EncodeDate(1899, 12, 25), EncodeDate(1900, 1, 4), {}},
+        {EncodeDate(1700, 1, 1),
+         EncodeDate(1950, 1, 1),
+         {"1931", "1899", "1868", "1836", "1804", "1772", "1740", "1708"}},
+        {EncodeDate(1, 1, 1),
+         EncodeDate(300, 1, 1),
+         {"0269", "0237", "0205", "0173", "0141", "0109", "0077", "0045", "0013"}},
+        {EncodeDate(9800, 1, 1),
+         EncodeDate(9999, 12, 31),
+         {"9990", "9958", "9926", "9894", "9862", "9830"}},
+        {EncodeDate(1899, 12, 25),
+         EncodeDate(1900, 1, 4),
+         {"1900", "1900", "1900", "1900", "1899", "1899", "1899", "1899", "1899", "1899", "1899"}},
     };
     for (const Case& c : cases) {
         bottom->SetMinMax(c.Min, c.Max);
@@ -137,15 +145,15 @@ TEST_F(AxisDrawing, LogarithmicLabelsStayApart)
         TChartAxis* Axis;
         double Min;
         double Max;
-        std::vector<double> Labels;
+        std::vector<double> Powers; // of the labelled values
     };
     const Case cases[] = {
-        {left, 1, 1000, {}},
-        {left, 1e-20, 1e20, {}},
-        {left, 1e-100, 1e100, {}},
-        {left, 1e-300, 1e300, {}},
-        {bottom, 1, 1e6, {}},
-        {bottom, 1e-20, 1e20, {}},
+        {left, 1, 1000, {0, 1, 2, 3}},
+        {left, 1e-20, 1e20, {-20, -15, -10, -5, 0, 5, 10, 15}},
+        {left, 1e-100, 1e100, {-100, -80, -60, -40, -20, 0, 20, 40, 60, 80}},
+        {left, 1e-300, 1e300, {-300, -250, -200, -150, -100, -50, 0, 50, 100, 150, 200, 250}},
+        {bottom, 1, 1e6, {0, 2, 4, 6}},
+        {bottom, 1e-20, 1e20, {-20, -15, -10, -5, 0, 5, 10, 15}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(String(c.Axis == left ? "left " : "bottom ") + FloatToStr(c.Max));
@@ -153,12 +161,16 @@ TEST_F(AxisDrawing, LogarithmicLabelsStayApart)
         bottom->SetMinMax(1, 1000);
         c.Axis->SetMinMax(c.Min, c.Max);
         Panel->Picture();
-        EXPECT_EQ(ItemValues(c.Axis), c.Labels);
+        std::vector<double> powers;
+        for (const double v : ItemValues(c.Axis))
+            powers.push_back(std::nearbyint(std::log10(v)));
+        EXPECT_EQ(powers, c.Powers);
+        // Less than the height of any label: those that overlapped stood
+        // 6 pixels apart or less.
         const std::vector<Integer>& ticks = c.Axis->GetTickPositions();
-        const Integer size = c.Axis->GetHorizontal() ? c.Axis->LabelWidth(c.Min)
-                                                     : c.Axis->LabelHeight(c.Min);
         for (std::size_t i = 1; i < ticks.size(); ++i)
-            EXPECT_GE(std::abs(ticks[i] - ticks[i - 1]), size) << i;
+            EXPECT_GE(std::abs(ticks[i] - ticks[i - 1]), 12) << i;
+
     }
 }
 
