@@ -425,7 +425,8 @@ TEST_F(Axes, DateLabelsOutsideTheCalendarAreEmpty)
     TRect room{0, 0, 400, 300};
     axis->CalcRect(room, true);
     EXPECT_EQ(axis->LabelValue(45292), "2024-1-1");
-    EXPECT_EQ(axis->LabelValue(-1), "");
+    EXPECT_EQ(axis->LabelValue(-1), "1899-12-29") << "before 1900, inside the calendar";
+    EXPECT_EQ(axis->LabelValue(-700000), "") << "before year 1";
     EXPECT_EQ(axis->LabelValue(1e300), "");
     EXPECT_EQ(axis->LabelValue(std::numeric_limits<double>::quiet_NaN()), "");
 }
