@@ -83,6 +83,9 @@ struct TDispatchDepth {
 // ---- Painting (WinPaint.cpp) -------------------------------------------------------------
 void InvalidateClient(TWindowHandle* H, const QRegion& ClientRegion, bool Erase);
 void InvalidateFrameOf(TWindowHandle* H);
+// The window and its shown descendants invalidated whole, frames included:
+// a window that becomes visible paints all it holds, its child windows too.
+void InvalidateShownTree(TWindowHandle* H);
 // Shows a part of the backing image (widget coordinates) on the screen.
 void ShowDrawn(TWindowHandle* H, const QRect& WidgetRect);
 void InstallSurfaceProvider();

@@ -243,6 +243,15 @@ void InvalidateFrameOf(TWindowHandle* H)
         H->Widget->update();
 }
 
+void InvalidateShownTree(TWindowHandle* H)
+{
+    InvalidateClient(H, ClientArea(H), true);
+    InvalidateFrameOf(H);
+    for (HWND child : H->Children)
+        if (TWindowHandle* c = Live(child); c && c->IsVisibleFlag())
+            InvalidateShownTree(c);
+}
+
 } // namespace StationWin
 
 void PaintPending(HWND Window)

@@ -873,8 +873,9 @@ BOOL SetWindowPos(HWND Window, HWND InsertAfter, int X, int Y, int Width, int He
     if ((pos.flags & SWP_SHOWWINDOW) && !wasVisible) {
         h->Style |= WS_VISIBLE;
         SetWidgetShown(h, true, !(pos.flags & SWP_NOACTIVATE));
-        InvalidateClient(h, QRegion(0, 0, 1 << 20, 1 << 20), true);
-        InvalidateFrameOf(h);
+        // The child windows come back with it: what they show is painted
+        // again, or the screen would keep what lay there meanwhile.
+        InvalidateShownTree(h);
     } else if ((pos.flags & SWP_HIDEWINDOW) && wasVisible) {
         h->Style &= ~WS_VISIBLE;
         SetWidgetShown(h, false, false);
