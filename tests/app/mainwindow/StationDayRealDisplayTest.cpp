@@ -21,8 +21,8 @@ namespace {
 class StationDayRealDisplayTest : public LinkedWindowsTest {
 protected:
     // The three windows over a 60-probe simulator whose probes swing, the
-    // limits in set.txt, and 540 records already (the grid scrolled far); false
-    // without a pseudo-terminal.
+    // limits and ranges in set.txt and xs.txt, and 540 records already (the
+    // grid scrolled far); false without a pseudo-terminal.
     bool Start()
     {
         TSimulatorConfig config;
@@ -30,6 +30,7 @@ protected:
         config.Device.DefaultWave = {swSine, 250000};
         config.Device.PeriodMs = 2000;
         WriteSettings(SettingsLineCount, "1", "-1", "0", "1", "0", "100");
+        WriteDisplayFile({"-30", "30", "-30", "30", "0", "1", "8"}); // channels 1 .. 8 recorded
         if (!StartWindows(config))
             return false;
         for (Integer sn = 1; sn <= 540; ++sn) {
@@ -106,9 +107,9 @@ TEST_F(StationDayRealDisplayTest, OperatorsDayShowsEveryWindowWhole)
         TTabSheet* Sheet;
         const char* Name;
     } pages[] = {
-        {Form->TabSheet2, "records after live"}, {Form->TabSheet5, "curve after records"},
-        {Form->TabSheet1, "live after curve"},   {Form->TabSheet2, "records after live again"},
-        {Form->TabSheet1, "live after records"}, {Form->TabSheet5, "curve after live"},
+        {Form->TabSheet2, "records after live"},  {Form->TabSheet5, "curve after records"},
+        {Form->TabSheet1, "live after curve"},    {Form->TabSheet2, "records after live again"},
+        {Form->TabSheet1, "live after records"},  {Form->TabSheet5, "curve after live"},
         {Form->TabSheet2, "records after curve"}, {Form->TabSheet1, "live again"},
     };
     for (const auto& page : pages) {
@@ -163,7 +164,10 @@ TEST_F(StationDayRealDisplayTest, OperatorsDayShowsEveryWindowWhole)
         for (Integer append = 1; append <= 2; ++append) {
             const Integer rows = Records();
             ASSERT_TRUE(display.WaitUntil([&] { return Records() >= rows + 2; }));
-            EXPECT_EQ(display.ScreenDifference(Form->DBGridEh1), 0) << "append " << append;
+            const Integer differ = display.ScreenDifference(Form->DBGridEh1);
+            EXPECT_EQ(differ, 0) << "append " << append << " of " << Records() << " rows";
+            if (differ != 0)
+                display.SaveScreen(ScreenshotPath(".grid.png"));
         }
     }
     EXPECT_EQ(display.ScreenDifference(Form), 0) << "the record page after the switches";
