@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -42,6 +43,7 @@ QRegion NothingVisible()
 }
 
 TWindowHandle* GPaintEventWindow = nullptr; // the window whose paint event runs
+QRegion GPaintEventDrawn; // what was drawn on it meanwhile (widget coordinates)
 
 class TSurfaceProvider final : public IWindowSurfaceProvider {
 public:
@@ -178,8 +180,14 @@ bool InPaintEvent(TWindowHandle* H)
 
 void ShowDrawn(TWindowHandle* H, const QRect& WidgetRect)
 {
-    if (!H->Widget || InPaintEvent(H) || WidgetRect.isEmpty())
+    if (!H->Widget || WidgetRect.isEmpty())
         return;
+    // The paint event shows what lies in its area; the rest of what its
+    // paint drew (a grid's rows scrolled as it paints) is shown after it.
+    if (InPaintEvent(H)) {
+        GPaintEventDrawn += WidgetRect;
+        return;
+    }
     H->Widget->update(WidgetRect);
 }
 
@@ -602,15 +610,19 @@ void TWindowHost::paintEvent(QPaintEvent* Event)
     if (!h)
         return;
     TWindowHandle* const outer = GPaintEventWindow;
+    const QRegion outerDrawn = std::exchange(GPaintEventDrawn, QRegion());
     GPaintEventWindow = h;
     PaintPending(h);
     GPaintEventWindow = outer;
+    const QRegion drawn = std::exchange(GPaintEventDrawn, outerDrawn);
     if (!StationWin::Live(h))
         return;
     QPainter painter(this);
     const QRect area = Event->rect();
     if (!h->Backing.isNull())
         painter.drawImage(area, h->Backing, area);
+    if (const QRegion beyond = drawn.subtracted(QRegion(area)); !beyond.isEmpty())
+        update(beyond);
     // Drawn through a DC the program keeps and shown here: no second paint.
     ForgetWindowDrawing(h, Event->region());
     StationWin::PaintCaretOverlay(h, painter);

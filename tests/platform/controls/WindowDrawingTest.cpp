@@ -114,3 +114,61 @@ TEST(WindowDrawingRealDisplayTest, DrawingThroughAKeptDCReachesTheScreen)
             << " pixels not shown";
     }
 }
+
+namespace {
+
+// Rows of ten pixels, each in a colour of its number, from First down; a
+// paint that finds the rows moved since the last one moves their pixels
+// first (as a grid does when records are appended) and paints the rest.
+class TRowsProbe : public TCustomControl {
+    STATION_CLASS(TRowsProbe, TCustomControl)
+
+public:
+    explicit TRowsProbe(TComponent* AOwner) : TCustomControl(AOwner) {}
+    Integer First = 0;
+
+protected:
+    void Paint() override
+    {
+        const TRect client = GetClientRect();
+        if (FShown >= 0 && FShown != First) {
+            const RECT area = client;
+            ScrollWindowEx(GetHandle(), 0, -10 * (First - FShown), &area, &area, nullptr, nullptr,
+                           SW_INVALIDATE);
+        }
+        FShown = First;
+        for (Integer y = 0; y < client.Bottom; y += 10) {
+            const Integer n = First + y / 10;
+            GetCanvas()->GetBrush()->SetColor(
+                static_cast<TColor>(RGB((n * 37) % 256, (n * 91) % 256, (n * 53) % 256)));
+            GetCanvas()->FillRect(Rect(0, y, client.Right, y + 10));
+        }
+    }
+
+private:
+    Integer FShown = -1;
+};
+
+} // namespace
+
+// A paint that moves the window's pixels (rows scrolled as they are
+// painted) shows all it moved, also where the paint was not asked for.
+TEST(WindowDrawingRealDisplayTest, PixelsMovedByAPaintReachTheScreen)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TTestHarness harness;
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(60, 50, 240, 240);
+    auto* rows = new TRowsProbe(form.get());
+    rows->SetBounds(10, 10, 120, 160);
+    rows->SetParent(form.get());
+    TRealDisplay display(harness);
+    display.ShowForm(form.get());
+    for (Integer append = 1; append <= 4; ++append) {
+        // A record appended: the last row asked for, the others move up.
+        rows->First += 1;
+        const RECT last = Rect(0, 150, 120, 160);
+        InvalidateRect(rows->GetHandle(), &last, FALSE);
+        EXPECT_EQ(display.ScreenDifference(rows), 0) << "append " << append;
+    }
+}
