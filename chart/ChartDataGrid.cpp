@@ -14,6 +14,7 @@
 #include "chart/TeEngine/Series.h"
 #include "chart/Teeconst.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/controls/Application.h"
 #include "platform/controls/StdCtrls/Edit.h"
 #include "platform/controls/WinUser.h"
 #include "platform/graphics/Canvas.h"
@@ -510,7 +511,11 @@ void TCustomChartGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect,
 
 // ---- Writing cells -------------------------------------------------------------------------
 // A half-typed number raises EConvertError: the point keeps its value and
-// the user sees nothing; every other error passes on.
+// the user sees nothing; every other error passes on. The text a closed
+// editor leaves is no longer half-typed: one that is no number, or a number
+// beyond the doubles ("1e309"), gives the point back the value it had
+// before the edit (null for a new cell), and the grid shows the conversion
+// error.
 
 void TCustomChartGrid::SetEditText(Integer ACol, Integer ARow, const String& Value)
 {
@@ -536,6 +541,12 @@ void TCustomChartGrid::SetEditText(Integer ACol, Integer ARow, const String& Val
         if (OnSetEditText)
             OnSetEditText(this, ACol, ARow, Value);
     } catch (const EConvertError&) {
+        if (GetEditorMode())
+            return;
+        const String before = FEditingNewCell ? String() : FOldEditText;
+        if (before != Value)
+            SetEditText(ACol, ARow, before);
+        Application->HandleException(this);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -393,6 +394,46 @@ void TCustomChart::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
 
 // ---- Mouse move -------------------------------------------------------------------------------------
 
+namespace {
+
+bool DrawableRange(const TChartAxis* Axis, double Min, double Max)
+{
+    return std::isfinite(Min) && std::isfinite(Max) && (!Axis->GetLogarithmic() || Min > 0);
+}
+
+// The range a scroll drag gives Axis when the value From under the pointer
+// moves to where To was: the range shifted by From - To, as long as that is
+// a range the axis can draw (finite, and above 0 on a logarithmic axis).
+// Otherwise a logarithmic axis is scaled by From / To (the same decades
+// pass under the pointer) and a linear one shifted only as far as the
+// doubles reach. False where no such range differs from the present one.
+bool ScrolledRange(const TChartAxis* Axis, double From, double To, double& Min, double& Max)
+{
+    const double min = Axis->GetMinimum();
+    const double max = Axis->GetMaximum();
+    double delta = From - To;
+    Min = min + delta;
+    Max = max + delta;
+    if (DrawableRange(Axis, Min, Max))
+        return true;
+    if (!std::isfinite(delta))
+        return false;
+    if (Axis->GetLogarithmic()) {
+        if (!(From > 0 && To > 0))
+            return false;
+        Min = min * (From / To);
+        Max = max * (From / To);
+    } else {
+        constexpr double largest = std::numeric_limits<double>::max();
+        delta = delta > 0 ? std::min(delta, largest - max) : std::max(delta, -largest - min);
+        Min = min + delta;
+        Max = max + delta;
+    }
+    return DrawableRange(Axis, Min, Max) && (Min != min || Max != max);
+}
+
+} // namespace
+
 bool TCustomChart::DragScroll(bool Horizontal, Integer OldPos, Integer NewPos)
 {
     if (OldPos == NewPos)
@@ -405,9 +446,11 @@ bool TCustomChart::DragScroll(bool Horizontal, Integer OldPos, Integer NewPos)
         TChartAxis* axis = axes->Get(i);
         if (axis->GetIsDepth() || axis->GetHorizontal() != Horizontal)
             continue;
-        const double delta = axis->CalcPosPoint(OldPos) - axis->CalcPosPoint(NewPos);
-        double newMin = axis->GetMinimum() + delta;
-        double newMax = axis->GetMaximum() + delta;
+        double newMin = 0;
+        double newMax = 0;
+        if (!ScrolledRange(axis, axis->CalcPosPoint(OldPos), axis->CalcPosPoint(NewPos), newMin,
+                           newMax))
+            continue;
         bool allow = true;
         if (OnAllowScroll)
             OnAllowScroll(axis, newMin, newMax, allow);

@@ -16,6 +16,7 @@
 #include "platform/rtl/StringList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 // ---- TBarSeriesGradient -----------------------------------------------------------------------
@@ -318,8 +319,11 @@ double TCustomBarSeries::PointOrigin(Integer ValueIndex, bool SumAll)
 {
     if (FMultiBar == TMultiBar::mbSelfStack) {
         double sum = 0;
-        for (Integer i = 0; i < ValueIndex; ++i)
-            sum += GetMandatoryList()->GetValue(i);
+        for (Integer i = 0; i < ValueIndex; ++i) {
+            const double v = GetMandatoryList()->GetValue(i);
+            if (std::isfinite(v)) // a null point adds nothing
+                sum += v;
+        }
         return sum;
     }
     if (FMultiBar != TMultiBar::mbStacked && FMultiBar != TMultiBar::mbStacked100)
@@ -370,8 +374,11 @@ double TCustomBarSeries::MaxMandatoryValue(double Value)
     else if (FMultiBar == TMultiBar::mbSelfStack)
         result = GetMandatoryList()->GetTotal();
     else if (FMultiBar == TMultiBar::mbStacked)
-        for (Integer i = 0; i < Count(); ++i)
-            result = std::max(result, PointOrigin(i, false) + GetMandatoryList()->GetValue(i));
+        for (Integer i = 0; i < Count(); ++i) {
+            const double top = PointOrigin(i, false) + GetMandatoryList()->GetValue(i);
+            if (std::isfinite(top)) // a null point stacks nothing
+                result = std::max(result, top);
+        }
     return FUseYOrigin ? std::max(result, FYOrigin) : result;
 }
 
@@ -381,8 +388,11 @@ double TCustomBarSeries::MinMandatoryValue(double Value)
     if (FMultiBar == TMultiBar::mbStacked100)
         result = 0;
     else if (FMultiBar == TMultiBar::mbStacked || FMultiBar == TMultiBar::mbSelfStack)
-        for (Integer i = 0; i < Count(); ++i)
-            result = std::min(result, PointOrigin(i, false) + GetMandatoryList()->GetValue(i));
+        for (Integer i = 0; i < Count(); ++i) {
+            const double top = PointOrigin(i, false) + GetMandatoryList()->GetValue(i);
+            if (std::isfinite(top)) // a null point stacks nothing
+                result = std::min(result, top);
+        }
     return FUseYOrigin ? std::min(result, FYOrigin) : result;
 }
 

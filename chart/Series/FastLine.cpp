@@ -219,8 +219,8 @@ void TFastLineSeries::FlushPolyline()
 
 bool TFastLineSeries::IsMissing(Integer ValueIndex) const
 {
-    return std::isnan(GetXValues()->GetValue(ValueIndex)) ||
-           std::isnan(GetYValues()->GetValue(ValueIndex));
+    return !std::isfinite(GetXValues()->GetValue(ValueIndex)) ||
+           !std::isfinite(GetYValues()->GetValue(ValueIndex));
 }
 
 namespace {

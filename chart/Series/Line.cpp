@@ -215,7 +215,7 @@ double TCustomSeries::CalcMinMaxValue(bool IsMin)
     double result = 0;
     for (Integer i = 0; i < Count(); ++i) {
         const double v = values->GetValue(i);
-        if (std::isnan(v) || (FTreatNulls != tnIgnore && IsNull(i)))
+        if (!std::isfinite(v) || (FTreatNulls != tnIgnore && IsNull(i)))
             continue;
         if (!any || (IsMin ? v < result : v > result))
             result = v;
@@ -225,7 +225,7 @@ double TCustomSeries::CalcMinMaxValue(bool IsMin)
         return result;
     for (Integer i = 0; i < Count(); ++i) {
         const double v = PointOrigin(i, false) + values->GetValue(i);
-        if (std::isnan(v))
+        if (!std::isfinite(v))
             continue;
         result = IsMin ? std::min(result, v) : std::max(result, v);
     }

@@ -43,11 +43,12 @@ bool BeingFreed(const TComponent* Component)
     return Component && Component->GetComponentState().Contains(csDestroying);
 }
 
-// What a value adds to the pie: its size; a value that is no number is a
-// null point, with no angle (the value lists leave it out of their totals).
+// What a value adds to the pie: its size; a value that is no number or
+// infinite is a null point, with no angle (the value lists leave it out of
+// their totals).
 double SliceMagnitude(double Value)
 {
-    return std::isnan(Value) ? 0 : std::fabs(Value);
+    return std::isfinite(Value) ? std::fabs(Value) : 0;
 }
 
 } // namespace

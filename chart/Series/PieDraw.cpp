@@ -217,9 +217,10 @@ void TPieSeries::DrawSlicesSorted()
 
 void TPieSeries::DrawValue(Integer ValueIndex)
 {
-    // A value that is no number has no slice, as a null bar has no bar.
+    // A value that is no number or infinite has no slice, as a null bar has
+    // no bar.
     if (FCircleWidth < 5 || FCircleHeight < 5 || BelongsToOtherSlice(ValueIndex) ||
-        std::isnan(GetYValues()->GetValue(ValueIndex)))
+        !std::isfinite(GetYValues()->GetValue(ValueIndex)))
         return;
     TCanvas3D* canvas = FParentChart->GetCanvas3D();
     const TQuietBrushStyle style(GetBrush(), SliceBrushStyle(ValueIndex));

@@ -23,7 +23,10 @@ template <bool ByProcessor> struct TPointMapper {
           Xs(Series->GetXValues()->GetValueArray()), Ys(Series->GetYValues()->GetValueArray())
     {
     }
-    bool Missing(Integer Index) const { return std::isnan(Xs[Index]) || std::isnan(Ys[Index]); }
+    bool Missing(Integer Index) const
+    {
+        return !std::isfinite(Xs[Index]) || !std::isfinite(Ys[Index]);
+    }
     TPoint At(Integer Index) const
     {
         const double x = Xs[Index];

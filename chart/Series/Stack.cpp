@@ -4,6 +4,8 @@
 
 #include "chart/TeEngine/AxisPanel.h"
 
+#include <cmath>
+
 double StackOrigin(TChartSeries* Series, Integer ValueIndex, bool SumAll,
                    const std::function<bool(TChartSeries*)>& Joins)
 {
@@ -19,6 +21,8 @@ double StackOrigin(TChartSeries* Series, Integer ValueIndex, bool SumAll,
         if (!other->GetActive() || ValueIndex >= other->Count() || !Joins(other))
             continue;
         const double taken = other->GetOriginValue(ValueIndex);
+        if (!std::isfinite(taken)) // a null point adds nothing
+            continue;
         if ((own >= 0 && taken > 0) || (own < 0 && taken < 0))
             result += taken;
     }

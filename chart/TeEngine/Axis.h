@@ -322,6 +322,7 @@ private:
     void DrawThisLabel(Integer Pos, const String& Text, TAxisItem* Item, double Value);
     void DoDefaultLabels(double Inc, TDateTimeStep Step);
     void DoDefaultLogLabels();
+    double LogLabelsEvery();
     void DoEventLabels(double Inc, TDateTimeStep Step);
     void DoSeriesLabels(bool MarkTexts);
     void DoDepthTextLabels();

@@ -208,13 +208,20 @@ void TChartAxis::DoDefaultLogLabels()
         if (u < FWorkMinimum)
             AddTick(CalcPosValue(u));
     }
+    // Every decade where the labels fit; otherwise the decades whose power
+    // is a multiple of the step, as the linear axis labels the multiples of
+    // its increment.
+    const double every = LogLabelsEvery();
+    double power = std::nearbyint(static_cast<double>(LogN(FLogarithmicBase, v)));
     bool any = false;
     for (Integer guard = 0; v <= FWorkMaximum && guard <= MaxAxisLabels; ++guard) {
         if (v >= FWorkMinimum) {
-            DrawValueLabel(v);
+            if (std::fmod(power, every) == 0)
+                DrawValueLabel(v);
             any = true;
         }
         v *= FLogarithmicBase;
+        power += 1;
     }
     if (!any && start > 0) {
         const double step =
@@ -228,6 +235,27 @@ void TChartAxis::DoDefaultLogLabels()
     }
     if (FMinorGrid->GetVisible() && start > FWorkMaximum)
         AddTick(CalcPosValue(start));
+}
+
+// How many decades apart the logarithmic labels stand: 1 where each label
+// with its separation fits into a decade's pixels, else the next step of
+// 1, 2, 5, 10 ... that gives it room, as the linear increment grows.
+double TChartAxis::LogLabelsEvery()
+{
+    double every = 1;
+    if (FLabelsSeparation <= 0 || FPixelLength <= 0)
+        return every;
+    const double decades = static_cast<double>(LogN(FLogarithmicBase, FWorkMaximum)) -
+                           static_cast<double>(LogN(FLogarithmicBase, FWorkMinimum));
+    if (!(decades > 0) || !std::isfinite(decades))
+        return every;
+    Integer size = Max(InternalLabelSize(RoundLogPower(FWorkMinimum), FHorizontal),
+                       InternalLabelSize(RoundLogPower(FWorkMaximum), FHorizontal));
+    size += static_cast<Integer>(Round(FLabelsSeparation * 0.01 * size));
+    const double decadePixels = FPixelLength / decades;
+    while (every * decadePixels < size && every < decades)
+        every = NextStep(every);
+    return every;
 }
 
 void TChartAxis::DoEventLabels(double Inc, TDateTimeStep Step)

@@ -30,10 +30,12 @@ Integer SideAlign(bool Horizontal, bool OtherSide)
     return OtherSide ? AlignLeft : AlignRight;
 }
 
-// Whether a date can be written: inside the calendar and not negative.
+// Whether a date can be written: inside the calendar the platform formats,
+// 1 January of year 1 to 31 December 9999 (before 30 December 1899 the
+// values are negative). NaN fails both comparisons.
 bool WritableDate(double Value)
 {
-    return std::isfinite(Value) && Value >= 0 && Value < 2958466.0;
+    return Value > MinDateTime - 1 && Value < 2958466.0;
 }
 
 } // namespace

@@ -431,7 +431,7 @@ struct TAxisExtreme {
 
     void Take(double V)
     {
-        if (std::isnan(V))
+        if (!std::isfinite(V))
             return;
         if (!Any || (IsMin ? V < Value : V > Value))
             Value = V;
@@ -439,12 +439,14 @@ struct TAxisExtreme {
     }
 };
 
-// The smallest (or largest) of Values[From .. To - 1] that is a number,
-// NaN when none is; the first of equal ones, as one pass in order gives it.
-// Four running extremes do not wait on each other.
+// The smallest (or largest) of Values[From .. To - 1] that is a finite
+// number, NaN when none is; the first of equal ones, as one pass in order
+// gives it. Four running extremes do not wait on each other; NaN never wins
+// a comparison, and an infinity that wins sends the page to a pass that
+// leaves infinities out.
 double PageExtreme(const double* Values, Integer From, Integer To, bool IsMin)
 {
-    while (From < To && std::isnan(Values[From]))
+    while (From < To && !std::isfinite(Values[From]))
         ++From;
     if (From == To)
         return std::numeric_limits<double>::quiet_NaN();
@@ -467,6 +469,12 @@ double PageExtreme(const double* Values, Integer From, Integer To, bool IsMin)
             e[0] = Values[i] > e[0] ? Values[i] : e[0];
         for (Integer k = 1; k < 4; ++k)
             e[0] = e[k] > e[0] ? e[k] : e[0];
+    }
+    if (std::isinf(e[0])) {
+        e[0] = first;
+        for (i = From + 1; i < To; ++i)
+            if (std::isfinite(Values[i]) && (IsMin ? Values[i] < e[0] : Values[i] > e[0]))
+                e[0] = Values[i];
     }
     // Zeros compare equal whatever their sign: the first one found is it.
     if (e[0] == 0)

@@ -82,20 +82,24 @@ Integer ClampedPixel(double Pixel, Integer Limit = AxisPixelLimit)
     return RoundPixelHalfEven(Pixel);
 }
 
-// Whether any of the Count pairs (A[k], B[k]) holds a value that is no
-// number; two pairs per instruction.
+// Whether any of the Count pairs (A[k], B[k]) holds a null point's value:
+// one that is no number or infinite (v - v is NaN for both); two pairs per
+// instruction.
 inline bool AnyNaN(const double* A, const double* B, Integer Count)
 {
     Integer k = 0;
     bool found = false;
 #if defined(__SSE2__)
     __m128d any = _mm_setzero_pd();
-    for (; k + 2 <= Count; k += 2)
-        any = _mm_or_pd(any, _mm_cmpunord_pd(_mm_loadu_pd(A + k), _mm_loadu_pd(B + k)));
+    for (; k + 2 <= Count; k += 2) {
+        const __m128d a = _mm_loadu_pd(A + k);
+        const __m128d b = _mm_loadu_pd(B + k);
+        any = _mm_or_pd(any, _mm_cmpunord_pd(_mm_sub_pd(a, a), _mm_sub_pd(b, b)));
+    }
     found = _mm_movemask_pd(any) != 0;
 #endif
     for (; k < Count; ++k)
-        found |= std::isnan(A[k]) || std::isnan(B[k]);
+        found |= !std::isfinite(A[k]) || !std::isfinite(B[k]);
     return found;
 }
 

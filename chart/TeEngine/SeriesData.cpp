@@ -470,9 +470,9 @@ void TChartSeries::SetColorEachPoint(bool Value)
 
 bool TChartSeries::IsNull(Integer ValueIndex)
 {
-    // A value that is no number has no place to be drawn at.
-    return std::isnan(FXValues->GetValue(ValueIndex)) ||
-           std::isnan(FYValues->GetValue(ValueIndex)) || GetValueColor(ValueIndex) == clNone;
+    // A value that is no number, or infinite, has no place to be drawn at.
+    return !std::isfinite(FXValues->GetValue(ValueIndex)) ||
+           !std::isfinite(FYValues->GetValue(ValueIndex)) || GetValueColor(ValueIndex) == clNone;
 }
 
 void TChartSeries::SetNull(Integer ValueIndex, bool Null)

@@ -297,14 +297,15 @@ void TChartValueList::RecalcStats()
     RecalcStats(0);
 }
 
-// Values that are no number are left out: they are drawn as null points.
+// Values that are no number or infinite are left out: they are drawn as
+// null points.
 void TChartValueList::RecalcStats(Integer StartIndex)
 {
     FCount = Min(FCount, FCapacity);
     Integer start = Max(StartIndex, 0);
     if (start == 0 || !FStatsHaveNumber) {
         start = 0;
-        while (start < FCount && std::isnan(FValueArray[start]))
+        while (start < FCount && !std::isfinite(FValueArray[start]))
             ++start;
         FStatsHaveNumber = start < FCount;
         if (!FStatsHaveNumber) {
@@ -322,12 +323,12 @@ void TChartValueList::RecalcStats(Integer StartIndex)
     double totalAbs = FTotalABS;
     for (Integer i = start; i < FCount; ++i) {
         const double v = FValueArray[i];
+        if (!std::isfinite(v))
+            continue;
         if (v < minimum)
             minimum = v;
         else if (v > maximum)
             maximum = v;
-        else if (std::isnan(v))
-            continue;
         total += v;
         totalAbs += std::fabs(v);
     }

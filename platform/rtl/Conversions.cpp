@@ -276,10 +276,12 @@ bool TryStrToFloat(const String& text, Double& value)
     return TryStrToFloat(text, value, FormatSettings());
 }
 
+// A number beyond the doubles is refused as the double TryStrToFloat
+// refuses it: a caller storing the value in a double would keep infinity.
 Extended StrToFloat(const String& text, const TFormatSettings& settings)
 {
     Extended value = 0;
-    if (!TryStrToFloat(text, value, settings))
+    if (!TryStrToFloat(text, value, settings) || std::fabs(value) > DBL_MAX)
         InvalidFloat(text);
     return value;
 }

@@ -1,6 +1,6 @@
 // The chart's mouse on a shown window: rubber-band zoom, drag and wheel
 // scrolling, undo, zoom by percent, the order of a mouse down, and what a
-// move queues for painting; on a real display, a scroll drag by the real
+// move queues for painting; on a real display, scroll drags by the real
 // pointer.
 
 #include "ChartTestSupport.h"
@@ -9,6 +9,8 @@
 #include "platform/controls/TestHarness.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -527,6 +529,44 @@ TEST_F(ChartMouseRealDisplayTest, DragScrollFollowsThePointerInFourDirections)
         EXPECT_NEAR(left->GetMinimum(), dy, 2 * pixelY);
         EXPECT_NEAR(left->GetMaximum(), 100 + dy, 2 * pixelY);
     }
+}
+
+// A scroll drag keeps every range drawable. An axis over the whole doubles
+// turned into NaN..NaN (a blank chart until undo); a logarithmic 1..1000
+// dragged 150 pixels up got -404..594 (a flat line). The logarithmic axis
+// now moves by a ratio: the value under the pointer follows it.
+TEST_F(ChartMouseRealDisplayTest, DragScrollKeepsExtremeAndLogarithmicRangesDrawable)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    const double largest = std::numeric_limits<double>::max();
+    TChartAxis* left = Chart->GetLeftAxis();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form.get());
+
+    for (TChartAxis* axis : Axes())
+        axis->SetMinMax(-largest, largest);
+    display.Pump(50);
+    display.Drag(Chart, {200, 150}, {300, 200}, mbRight, 8);
+    for (TChartAxis* axis : Axes()) {
+        EXPECT_TRUE(std::isfinite(axis->GetMinimum())) << axis->GetMinimum();
+        EXPECT_TRUE(std::isfinite(axis->GetMaximum())) << axis->GetMaximum();
+        EXPECT_LT(axis->GetMinimum(), axis->GetMaximum());
+    }
+
+    for (TChartAxis* axis : Axes())
+        axis->SetMinMax(1, 1000);
+    left->SetLogarithmic(true);
+    display.Pump(50);
+    const TPoint from{200, 220};
+    const TPoint to{200, 70};
+    const double underPointer = std::log10(left->CalcPosPoint(from.Y));
+    const double decadePixel = 3.0 / left->GetPixelLength();
+    display.Drag(Chart, from, to, mbRight, 8);
+    EXPECT_GT(left->GetMinimum(), 0);
+    EXPECT_LT(left->GetMinimum(), left->GetMaximum());
+    EXPECT_NEAR(std::log10(left->GetMaximum() / left->GetMinimum()), 3, 1e-9)
+        << "the decades stay as many";
+    EXPECT_NEAR(std::log10(left->CalcPosPoint(to.Y)), underPointer, 2 * decadePixel);
 }
 
 } // namespace

@@ -189,6 +189,25 @@ TEST_F(ChartGridTest, EditingKeepsHalfTypedValuesAndRestoresOnEscape)
     EXPECT_TRUE(Grid->EditorShowing());
 }
 
+// "1e309" was stored as infinity, which blanked the chart. While typed it
+// is half a number like "1e"; the text the closed editor leaves is refused
+// with the conversion error, and the point keeps the value it had.
+TEST_F(ChartGridTest, NumberBeyondTheDoublesIsRefusedWithItsMessage)
+{
+    TwoLines();
+    A->SetValueColor(2, clLime);
+    Go(2, 4); // A's point 2, 12
+    Harness.Type("1e309");
+    EXPECT_TRUE(Harness.GetMessageBoxes().empty()) << "nothing said while typing";
+    Harness.Key(VK_DOWN);
+    ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+    EXPECT_EQ(Harness.GetMessageBoxes()[0].Text, "'1e309' is not a valid floating point value.");
+    EXPECT_FALSE(Grid->EditorShowing());
+    EXPECT_DOUBLE_EQ(A->GetYValues()->GetValue(2), 12);
+    EXPECT_EQ(A->GetValueColor(2), clLime);
+    EXPECT_EQ(Grid->CellText(2, 4), "12");
+}
+
 TEST_F(ChartGridTest, RowsInsertDeleteAppendAndRefuseFixedCells)
 {
     TwoLines();

@@ -2,7 +2,8 @@
 // series a NaN point is drawn as a null point and counts for no extreme of
 // its axes; huge finite values keep their axis labels. Every series kind,
 // 2D and 3D, on linear and logarithmic axes, draws NaN and values up to the
-// largest double with its value axis labelled.
+// largest double with its value axis labelled, and an infinite value as a
+// null point.
 
 #include "SeriesTestSupport.h"
 
@@ -167,7 +168,7 @@ const TOddValues OddValues[] = {
 using ExtremeCase = std::tuple<TSeriesKind, bool /*View3D*/, bool /*Logarithmic*/, TOddValues>;
 
 // A whole chart (title, legend, walls) of 400 x 300 on a form.
-class ExtremeValuesTest : public ::testing::TestWithParam<ExtremeCase> {
+class TWholeChartFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -219,9 +220,22 @@ protected:
         return GetRValue(Color) >= 96 && GetGValue(Color) < 32 && GetBValue(Color) < 32;
     }
 
+    // The chart drawn on a picture of its size.
+    std::unique_ptr<TBitmap> Picture()
+    {
+        auto picture = std::make_unique<TBitmap>();
+        picture->SetPixelFormat(pf24bit);
+        picture->SetSize(400, 300);
+        Chart->Draw(picture->GetCanvas(), TRect{0, 0, 400, 300});
+        return picture;
+    }
+
     TForm* Form = nullptr;
     TChart* Chart = nullptr;
 };
+
+class ExtremeValuesTest : public TWholeChartFixture,
+                          public ::testing::WithParamInterface<ExtremeCase> {};
 
 // A pie raised on NaN at every drawing; values from 1e306 up lost the value
 // axis' labels and the series. Every kind draws in its colour and, on axes,
@@ -275,6 +289,121 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ExtremeValuesTest, ::testing::ValuesIn(ExtremeCa
                                     (std::get<1>(Info.param) ? "3D" : "2D") +
                                     (std::get<2>(Info.param) ? "Logarithmic" : "Linear") +
                                     std::get<3>(Info.param).Name;
+                         });
+
+} // namespace
+
+namespace {
+
+// An infinite value is a null point, as NaN is: one +Inf or -Inf made the
+// value axis' range infinite, and the chart lost its labels and every
+// series, also a finite one beside it. Where it stands: among the values
+// the series draws on its value axis, or among the positions along the
+// other axis.
+struct TInfinitePlace {
+    const char* Name;
+    double Value;
+    bool AmongPositions;
+};
+
+const TInfinitePlace InfinitePlaces[] = {
+    {"PlusInfinity", std::numeric_limits<double>::infinity(), false},
+    {"MinusInfinity", -std::numeric_limits<double>::infinity(), false},
+    {"PlusInfinityPosition", std::numeric_limits<double>::infinity(), true},
+    {"MinusInfinityPosition", -std::numeric_limits<double>::infinity(), true},
+};
+
+using InfiniteCase = std::tuple<TSeriesKind, bool /*View3D*/, TInfinitePlace>;
+
+class InfiniteValuesTest : public TWholeChartFixture,
+                           public ::testing::WithParamInterface<InfiniteCase> {
+protected:
+    // `good` 10, 30, 20, 25 in red beside `bad` 15, 20, 25, 20 in blue (a
+    // pie alone: it fills the chart), Odd at the value or at the position
+    // of the second point; marks and legend hidden (they write the values,
+    // "INF" and "NAN").
+    std::unique_ptr<TBitmap> PictureWith(double Odd)
+    {
+        const auto& [kind, view3D, place] = GetParam();
+        for (Integer i = Chart->SeriesCount() - 1; i >= 0; --i)
+            delete Chart->GetSeries(i);
+        const bool pie = kind == TSeriesKind::Pie;
+        TChartSeries* good = pie ? nullptr : AddKind(kind, {});
+        TChartSeries* bad = AddKind(kind, {});
+        const double values[2][4] = {{10, 30, 20, 25}, {15, 20, 25, 20}};
+        for (TChartSeries* series : {good, bad}) {
+            if (!series)
+                continue;
+            const bool isBad = series == bad;
+            series->GetXValues()->SetOrder(loNone);
+            series->GetYValues()->SetOrder(loNone);
+            for (Integer i = 0; i < 4; ++i) {
+                double value = values[isBad][i];
+                double position = i;
+                if (isBad && i == 1)
+                    (place.AmongPositions ? position : value) = Odd;
+                if (series->GetYIsMandatory())
+                    series->AddXY(position, value);
+                else
+                    series->AddXY(value, position);
+            }
+            series->SetColorEachPoint(false);
+            series->SetSeriesColor(isBad ? clBlue : clRed);
+            series->GetMarks()->SetVisible(false);
+        }
+        Chart->SetView3D(view3D);
+        Chart->GetLegend()->SetVisible(false);
+        return Picture();
+    }
+};
+
+TEST_P(InfiniteValuesTest, DrawsAsANullPoint)
+{
+    const auto& [kind, view3D, place] = GetParam();
+    const auto expected = PictureWith(std::nan(""));
+    const auto drawn = PictureWith(place.Value);
+    Integer differentRows = 0;
+    for (Integer y = 0; y < expected->GetHeight(); ++y)
+        differentRows += std::memcmp(expected->GetScanLine(y), drawn->GetScanLine(y),
+                                     static_cast<std::size_t>(expected->GetWidth()) * 3) != 0;
+    EXPECT_EQ(differentRows, 0) << "the picture of the null point";
+    const TRect chart = Chart->GetChartRect();
+    const auto bluish = [](TColor C) {
+        return GetBValue(C) >= 96 && GetRValue(C) < 32 && GetGValue(C) < 32;
+    };
+    EXPECT_GT(Count(drawn.get(), chart, bluish), 20) << "the series with the infinite value";
+    if (kind == TSeriesKind::Pie)
+        return;
+    EXPECT_GT(Count(drawn.get(), chart, Reddish), 20) << "the finite series beside it";
+    // Both axes keep their labels: dark pixels beyond their tick marks.
+    for (TChartAxis* axis : {Chart->GetLeftAxis(), Chart->GetBottomAxis()}) {
+        const Integer beyond = axis->GetTickLength() + 1;
+        const TRect labels = axis->GetHorizontal()
+                                 ? TRect{axis->GetStartPixel(), axis->GetLinePos() + beyond,
+                                         axis->GetEndPixel() + 1, 300}
+                                 : TRect{0, axis->GetStartPixel(), axis->GetLinePos() - beyond,
+                                         axis->GetEndPixel() + 1};
+        EXPECT_GT(Count(drawn.get(), labels, [](TColor C) { return C == clBlack; }), 20)
+            << (axis->GetHorizontal() ? "bottom" : "left") << " axis labels";
+    }
+}
+
+std::vector<InfiniteCase> InfiniteCases()
+{
+    std::vector<InfiniteCase> cases;
+    for (int kind = 0; kind <= static_cast<int>(TSeriesKind::HorizArea); ++kind)
+        for (const bool view3D : {false, true})
+            for (const TInfinitePlace& place : InfinitePlaces)
+                if (!(kind == static_cast<int>(TSeriesKind::Pie) && place.AmongPositions))
+                    cases.emplace_back(static_cast<TSeriesKind>(kind), view3D, place);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, InfiniteValuesTest, ::testing::ValuesIn(InfiniteCases()),
+                         [](const auto& Info) {
+                             return std::string(KindName(std::get<0>(Info.param))) +
+                                    (std::get<1>(Info.param) ? "3D" : "2D") +
+                                    std::get<2>(Info.param).Name;
                          });
 
 } // namespace

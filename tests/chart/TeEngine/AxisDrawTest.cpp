@@ -1,4 +1,5 @@
 // Axes and series drawn by the test panel: label runs, ticks and grids,
+// date labels before 1900, logarithmic labels kept apart,
 // the visible range of a series, values that are no ordinary numbers, one
 // paint per invalidation, and the whole chart on a form in 2D and 3D.
 
@@ -84,6 +85,93 @@ TEST_F(AxisDrawing, LogarithmicAxisHasDecadesAndMinorTicks)
     for (Integer x = bottom->GetEndPixel(); x < picture->GetWidth(); ++x)
         red += CountInColumn(picture.get(), x, clRed);
     EXPECT_EQ(red, 0) << "none above 1000";
+}
+
+std::vector<String> ItemTexts(TChartAxis* Axis)
+{
+    std::vector<String> texts;
+    for (Integer i = 0; i < Axis->GetItems().Count(); ++i)
+        texts.push_back(Axis->GetItems().Get(i)->GetText());
+    return texts;
+}
+
+// Dates before 30 December 1899 are negative values: their labels were
+// empty, so an axis from 1700 to 1950 labelled only the years from 1900.
+// Every date the platform formats (years 1 to 9999) has its label.
+TEST_F(AxisDrawing, DateLabelsForEveryYearOfTheCalendar)
+{
+    auto* series = AddSeries<TTestPointSeries>({{EncodeDate(1700, 1, 1), 1}, {0, 2}});
+    series->GetXValues()->SetDateTime(true);
+    TChartAxis* bottom = Panel->GetBottomAxis();
+    bottom->SetDateTimeFormat("yyyy");
+    struct Case {
+        TDateTime Min;
+        TDateTime Max;
+        std::vector<String> Labels;
+    };
+    const Case cases[] = {
+        {EncodeDate(1700, 1, 1),
+         EncodeDate(1950, 1, 1),
+         {"1931", "1899", "1868", "1836", "1804", "1772", "1740", "1708"}},
+        {EncodeDate(1, 1, 1),
+         EncodeDate(300, 1, 1),
+         {"0269", "0237", "0205", "0173", "0141", "0109", "0077", "0045", "0013"}},
+        {EncodeDate(9800, 1, 1),
+         EncodeDate(9999, 12, 31),
+         {"9990", "9958", "9926", "9894", "9862", "9830"}},
+        {EncodeDate(1899, 12, 25),
+         EncodeDate(1900, 1, 4),
+         {"1900", "1900", "1900", "1900", "1899", "1899", "1899", "1899", "1899", "1899", "1899"}},
+    };
+    for (const Case& c : cases) {
+        bottom->SetMinMax(c.Min, c.Max);
+        Panel->Picture();
+        EXPECT_EQ(ItemTexts(bottom), c.Labels) << c.Min;
+    }
+}
+
+// A logarithmic axis skips the labels that would overlap, as the linear
+// axis does: forty decades on 400 pixels were forty labels one over the
+// other. Every decade where they fit; otherwise the multiples of a 1-2-5
+// step of decades, at least a label and its separation apart.
+TEST_F(AxisDrawing, LogarithmicLabelsStayApart)
+{
+    AddSeries<TTestPointSeries>({{1, 1e-20}, {2, 1}, {3, 1e20}});
+    TChartAxis* left = Panel->GetLeftAxis();
+    TChartAxis* bottom = Panel->GetBottomAxis();
+    left->SetLogarithmic(true);
+    bottom->SetLogarithmic(true);
+    struct Case {
+        TChartAxis* Axis;
+        double Min;
+        double Max;
+        std::vector<double> Powers; // of the labelled values
+    };
+    const Case cases[] = {
+        {left, 1, 1000, {0, 1, 2, 3}},
+        {left, 1e-20, 1e20, {-20, -15, -10, -5, 0, 5, 10, 15}},
+        {left, 1e-100, 1e100, {-100, -80, -60, -40, -20, 0, 20, 40, 60, 80}},
+        {left, 1e-300, 1e300, {-300, -250, -200, -150, -100, -50, 0, 50, 100, 150, 200, 250}},
+        {bottom, 1, 1e6, {0, 2, 4, 6}},
+        {bottom, 1e-20, 1e20, {-20, -15, -10, -5, 0, 5, 10, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(String(c.Axis == left ? "left " : "bottom ") + FloatToStr(c.Max));
+        left->SetMinMax(1, 1000);
+        bottom->SetMinMax(1, 1000);
+        c.Axis->SetMinMax(c.Min, c.Max);
+        Panel->Picture();
+        std::vector<double> powers;
+        for (const double v : ItemValues(c.Axis))
+            powers.push_back(std::nearbyint(std::log10(v)));
+        EXPECT_EQ(powers, c.Powers);
+        // Less than the height of any label: those that overlapped stood
+        // 6 pixels apart or less.
+        const std::vector<Integer>& ticks = c.Axis->GetTickPositions();
+        for (std::size_t i = 1; i < ticks.size(); ++i)
+            EXPECT_GE(std::abs(ticks[i] - ticks[i - 1]), 12) << i;
+
+    }
 }
 
 TEST_F(AxisDrawing, GridEveryOtherTickOrBetweenThem)

@@ -193,6 +193,23 @@ TEST(FloatParseTest, DoubleOverloadRefusesWhatDoesNotFit)
     EXPECT_FALSE(TryStrToFloat("1e309", value));
 }
 
+// StrToFloat raises where the Double TryStrToFloat refuses: its callers keep
+// the value in doubles, and "1e309" was stored as infinity.
+TEST(FloatParseTest, StrToFloatRaisesBeyondTheDoubles)
+{
+    for (const String text : {"1e309", "-1e309", "1.8e308", "1e400"}) {
+        Double value = 0;
+        EXPECT_FALSE(TryStrToFloat(text, value)) << text;
+        try {
+            StrToFloat(text);
+            ADD_FAILURE() << text << " was taken";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.GetMessage(), "'" + text + "' is not a valid floating point value");
+        }
+    }
+    EXPECT_EQ(StrToFloat("-1.7976931348623157e308"), -1.7976931348623157e308L);
+}
+
 TEST(FloatParseTest, InvalidTextRaisesWithTheText)
 {
     EXPECT_EQ(ConversionErrorOf([] { StrToFloat("abc"); }),
