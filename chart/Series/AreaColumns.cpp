@@ -122,7 +122,7 @@ bool TCustomSeries::DrawFoldedArea()
     // The points are read once: a null point stops the fold before anything
     // is drawn.
     for (Integer i = FFirstVisible; i <= FLastVisible; ++i) {
-        if (std::isnan(xs[i]) || std::isnan(ys[i]))
+        if (!std::isfinite(xs[i]) || !std::isfinite(ys[i]))
             return false;
         const Integer x = horiz.X(xs[i]);
         const Integer y = vert.Y(ys[i]);
