@@ -103,6 +103,7 @@ bool TCustomSeries::CanFoldAreaColumns()
 
 bool TCustomSeries::DrawFoldedArea()
 {
+    ClearWideVectorHalves();
     const TAxisPixelMap horiz = GetHorizAxisObject()->GetPixelMap();
     const TAxisPixelMap vert = GetVertAxisObject()->GetPixelMap();
     const double* xs = GetXValues()->GetValueArray();
