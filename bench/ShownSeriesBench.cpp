@@ -34,8 +34,11 @@
 // work, so the Cold benchmarks (AreaCold, LineCold, FastLineCold: the same
 // charts and peers) time one repaint a side at a time, the sides in turn,
 // 15 rounds: each side's repaint follows the others' and finds its data
-// cold. Right after it the same side's second repaint is timed too: the
-// "warm_" counters.
+// cold. Before each, untimed, 64 MB of memory are written and read (other
+// work), so that every side's data comes from memory whichever and however
+// many sides ran before it (the line has one peer, the fast line two).
+// Right after it the same side's second repaint is timed too: the "warm_"
+// counters.
 //
 // Run a Release build:
 //   cmake --build build --target bench_shown_series
@@ -226,14 +229,32 @@ void Alternate(benchmark::State& state, std::vector<TSide>& Sides, int Batch)
     ReportMedians(state, Sides, &TSide::Times, "");
 }
 
-// Rounds of one cold repaint per side, the sides in turn, each followed by
-// a warm one of the same side; Sides[0] is ours, every side settled.
+// Other work of a program between two repaints: 64 MB written and read
+// back, more than the processor's caches hold, so that whatever a repaint
+// reads comes from memory whichever sides and how many ran before it.
+void OtherWork()
+{
+    static std::vector<unsigned char> memory(std::size_t(64) << 20);
+    static unsigned char round = 0;
+    ++round;
+    for (std::size_t i = 0; i < memory.size(); i += 64)
+        memory[i] = round;
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < memory.size(); i += 64)
+        sum += memory[i];
+    benchmark::DoNotOptimize(sum);
+}
+
+// Rounds of one cold repaint per side, the sides in turn, each after other
+// work (OtherWork, untimed) and followed by a warm one of the same side;
+// Sides[0] is ours, every side settled.
 void AlternateCold(benchmark::State& state, std::vector<TSide>& Sides)
 {
     DrawOnce(Sides);
     for (auto _ : state)
         for (int round = 0; round < ColdRounds; ++round)
             for (TSide& side : Sides) {
+                OtherWork();
                 TimeBatch(side, 1, side.Times);
                 TimeBatch(side, 1, side.WarmTimes);
             }

@@ -103,6 +103,7 @@ bool TCustomSeries::CanFoldAreaColumns()
 
 bool TCustomSeries::DrawFoldedArea()
 {
+    ClearWideVectorHalves();
     const TAxisPixelMap horiz = GetHorizAxisObject()->GetPixelMap();
     const TAxisPixelMap vert = GetVertAxisObject()->GetPixelMap();
     const double* xs = GetXValues()->GetValueArray();
@@ -122,7 +123,7 @@ bool TCustomSeries::DrawFoldedArea()
     // The points are read once: a null point stops the fold before anything
     // is drawn.
     for (Integer i = FFirstVisible; i <= FLastVisible; ++i) {
-        if (std::isnan(xs[i]) || std::isnan(ys[i]))
+        if (!std::isfinite(xs[i]) || !std::isfinite(ys[i]))
             return false;
         const Integer x = horiz.X(xs[i]);
         const Integer y = vert.Y(ys[i]);

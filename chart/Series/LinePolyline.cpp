@@ -48,8 +48,8 @@ bool TCustomSeries::CanDrawAsPolyline()
 
 bool TCustomSeries::IsNaNPoint(Integer ValueIndex) const
 {
-    return std::isnan(GetXValues()->GetValue(ValueIndex)) ||
-           std::isnan(GetYValues()->GetValue(ValueIndex));
+    return !std::isfinite(GetXValues()->GetValue(ValueIndex)) ||
+           !std::isfinite(GetYValues()->GetValue(ValueIndex));
 }
 
 bool TCustomSeries::DrawAsPolyline()

@@ -57,6 +57,7 @@ bool FoldPolylineRuns(const TPointMapper<ByProcessor>& Mapper, Integer From, Int
                       std::vector<TPoint>& Run, TPoint& Last, bool& Broken, F Flush,
                       bool StopAtNaN = false)
 {
+    ClearWideVectorHalves();
     // Mapped a block at a time; whether the block holds a NaN at all.
     constexpr Integer block = 512;
     Integer xs[block];

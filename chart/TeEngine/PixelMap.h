@@ -24,6 +24,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 // Halves to even like the platform's Round, for |Value| below 2^31, in any
 // rounding mode of the processor: the conversion truncates, the rest is
@@ -81,6 +84,26 @@ Integer ClampedPixel(double Pixel, Integer Limit = AxisPixelLimit)
         return nearest;
     return RoundPixelHalfEven(Pixel);
 }
+
+// Clears the upper halves of the processor's wide vector registers where it
+// has them. Code run before a drawing (a library's own wide routines) may
+// leave them in use, and then every two-value instruction of the loops over
+// the points below pays for merging with them: a fold of a million points
+// took half as long again after another widget's repaint. Once per drawing.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx"))) inline void ClearWideVectorHalvesAvx()
+{
+    _mm256_zeroupper();
+}
+inline void ClearWideVectorHalves()
+{
+    static const bool wide = __builtin_cpu_supports("avx");
+    if (wide)
+        ClearWideVectorHalvesAvx();
+}
+#else
+inline void ClearWideVectorHalves() {}
+#endif
 
 // Whether any of the Count pairs (A[k], B[k]) holds a null point's value:
 // one that is no number or infinite (v - v is NaN for both); two pairs per

@@ -414,6 +414,12 @@ TEST_F(LineSeriesTest, FoldedAreaMatchesPointByPoint)
              Area->GetYValues()->SetValue(4321, std::nan(""));
          },
          false},
+        {"an infinite point", 6000, +noisy,
+         [](TAreaSeries* Area, TChartAxis*, TChartAxis*) {
+             Area->GetAreaLinesPen()->SetColor(clRed);
+             Area->GetYValues()->SetValue(4321, -HUGE_VAL);
+         },
+         false},
     };
     Panel->SetAxisVisible(false);
     for (const Case& c : cases) {
@@ -444,9 +450,9 @@ TEST_F(LineSeriesTest, FoldedAreaMatchesPointByPoint)
     }
 }
 
-// A point that is no number among many, past the first thousands or just
-// before the first visible point: the line is drawn point by point, nothing
-// of the one-Polyline drawing left on the picture.
+// A null point (no number or infinite) among many, past the first thousands
+// or just before the first visible point: the line is drawn point by point,
+// nothing of the one-Polyline drawing left on the picture.
 TEST_F(LineSeriesTest, PointThatIsNoNumberLeavesThePolyline)
 {
     Panel->SetAxisVisible(false);
@@ -454,20 +460,21 @@ TEST_F(LineSeriesTest, PointThatIsNoNumberLeavesThePolyline)
     line->SetSeriesColor(clBlue);
     for (Integer i = 0; i < 5000; ++i)
         line->AddXY(i, 50 + 30 * std::sin(i * 0.002) + ((i * 7919) % 37 - 18));
-    for (const auto& [index, from] : {std::pair<Integer, double>{3000, 0.0}, {1234, 1234.5}}) {
-        const double kept = line->GetYValues()->GetValue(index);
-        line->GetYValues()->SetValue(index, std::nan(""));
-        Panel->GetBottomAxis()->SetMinMax(from, 4999);
-        Panel->GetLeftAxis()->SetMinMax(0, 100);
-        auto drawn = Panel->Picture();
-        EXPECT_FALSE(line->GetDrewAsPolyline()) << index;
-        TCustomSeries::PolylinePath = false;
-        auto slow = Panel->Picture();
-        TCustomSeries::PolylinePath = true;
-        EXPECT_EQ(DifferingPixels(drawn.get(), slow.get()), 0) << index;
-        EXPECT_GT(CountColor(drawn.get(), Panel->GetChartRect(), clBlue), 1000) << index;
-        line->GetYValues()->SetValue(index, kept);
-    }
+    for (const double null : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+        for (const auto& [index, from] : {std::pair<Integer, double>{3000, 0.0}, {1234, 1234.5}}) {
+            const double kept = line->GetYValues()->GetValue(index);
+            line->GetYValues()->SetValue(index, null);
+            Panel->GetBottomAxis()->SetMinMax(from, 4999);
+            Panel->GetLeftAxis()->SetMinMax(0, 100);
+            auto drawn = Panel->Picture();
+            EXPECT_FALSE(line->GetDrewAsPolyline()) << index << " " << null;
+            TCustomSeries::PolylinePath = false;
+            auto slow = Panel->Picture();
+            TCustomSeries::PolylinePath = true;
+            EXPECT_EQ(DifferingPixels(drawn.get(), slow.get()), 0) << index << " " << null;
+            EXPECT_GT(CountColor(drawn.get(), Panel->GetChartRect(), clBlue), 1000) << index;
+            line->GetYValues()->SetValue(index, kept);
+        }
 }
 
 } // namespace
