@@ -1063,8 +1063,15 @@ bool TSqliteTable::ListsRow(Integer position)
 {
     if (position < 0)
         return false;
-    if (position >= FRowIds.Count() && !FAllRead)
-        ReadRowIds(position + 1);
+    if (position >= FRowIds.Count() && !FAllRead) {
+        // A walk onward at the end of the rowids listed reads its next block
+        // from there, listing the rowids as it goes: the file is read once,
+        // not once to list the rows and once more to read them.
+        if (position == FRowIds.Count() && position == FFilledEnd && FLastPosition == position - 1)
+            FetchBlock(position);
+        else
+            ReadRowIds(position + 1);
+    }
     return position < FRowIds.Count();
 }
 
@@ -1148,9 +1155,18 @@ TSqliteTable::TRowBlock& TSqliteTable::FetchBlock(Integer position)
     const bool onward = backwards ? position + 1 == FFilledFirst : position == FFilledEnd;
     FReadAhead = onward ? std::min(2 * FReadAhead, ReadAheadLimit()) : FirstBlockRows;
     const Integer first = backwards ? std::max(0, position - FReadAhead + 1) : position;
+    // A block past the rowids listed (ListsRow) lists them as it reads.
+    const bool listing = position == FRowIds.Count();
     Integer last = position;
-    if (!backwards)
-        last = HasRow(position + FReadAhead - 1) ? position + FReadAhead - 1 : FRowIds.Count() - 1;
+    if (listing)
+        last = position + FReadAhead - 1;
+    else if (!backwards) {
+        // Onward, the rowids are not listed ahead of the block: the next
+        // block, past them, lists them as it reads.
+        const Integer end = position + FReadAhead - 1;
+        const bool pastListed = onward && end >= FRowIds.Count();
+        last = pastListed || !HasRow(end) ? FRowIds.Count() - 1 : end;
+    }
     FFilledFirst = first;
     FFilledEnd = last + 1;
     TRowBlock* slot = nullptr;
@@ -1168,7 +1184,9 @@ TSqliteTable::TRowBlock& TSqliteTable::FetchBlock(Integer position)
     }
     slot->LastUse = FUseCounter;
     FLastBlock = static_cast<std::size_t>(slot - FBlocks.data());
-    FillBlock(*slot, first, last);
+    FillBlock(*slot, first, last, listing);
+    if (listing)
+        FFilledEnd = first + static_cast<Integer>(slot->Rows.size());
     return *slot;
 }
 
@@ -1183,7 +1201,7 @@ Integer TSqliteTable::ReadAheadLimit() const
         std::clamp<std::ptrdiff_t>(BlockRows * columns / read, BlockRows, NarrowBlockRows));
 }
 
-void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
+void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last, bool listing)
 {
     // Every position gets a row, read or missing; the block's rows are
     // loaded over, keeping their storage.
@@ -1197,7 +1215,7 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
         block.Rows.clear();
         if (!ReadColumnGone())
             throw;
-        FillBlock(block, first, last);
+        FillBlock(block, first, last, listing);
         return;
     }
     TSqliteStatement& select = *prepared;
@@ -1209,14 +1227,17 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
     const TSqliteAffinity* affinities =
         FRangeRead ? FRangeRead->Affinities.data() : FAffinities.data();
     try {
-        FRowIds.CopyRange(first, last, FBlockIds);
-        if (!FRangeAll && last - first + 1 >= ListedRunRows &&
-            FillListedRun(block, first, last, columns, affinities))
-            return;
+        if (!listing) {
+            FRowIds.CopyRange(first, last, FBlockIds);
+            if (!FRangeAll && last - first + 1 >= ListedRunRows &&
+                FillListedRun(block, first, last, columns, affinities))
+                return;
+        }
         Integer position = first;
-        Int64 expected = FBlockIds.front();
+        Int64 expected = listing ? (FReadAny ? FReadThrough + 1 : std::numeric_limits<Int64>::min())
+                                 : FBlockIds.front();
         const auto next = [&] {
-            if (++position <= last)
+            if (++position <= last && !listing)
                 expected = FBlockIds[static_cast<std::size_t>(position - first)];
         };
         const auto addMissing = [&] {
@@ -1230,7 +1251,7 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
         };
         const Integer selected = select.ColumnCount();
         select.BindInt64(0, expected);
-        select.BindInt64(1, FBlockIds.back());
+        select.BindInt64(1, listing ? FSnapshotLast : FBlockIds.back());
         bool mapped = false;
         std::vector<Integer> map;
         while (position <= last && select.Step()) {
@@ -1241,10 +1262,17 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
                     map = SqliteResultColumnMap(select, FColumns);
             }
             const Int64 rowId = sqlite3_column_int64(select.Handle(), 0);
-            while (position <= last && expected < rowId)
-                addMissing();
-            if (position > last || expected != rowId)
-                continue; // a row added by another connection: not in this snapshot
+            if (listing) {
+                // Listed as it is read (rows are listed as they are when read).
+                FRowIds.Append(rowId);
+                FReadThrough = rowId;
+                FReadAny = true;
+            } else {
+                while (position <= last && expected < rowId)
+                    addMissing();
+                if (position > last || expected != rowId)
+                    continue; // a row added by another connection: not in this snapshot
+            }
             TSqliteRow& row = block.Rows[static_cast<std::size_t>(position - first)];
             if (!map.empty())
                 SqliteLoadMapped(row, select, map);
@@ -1254,14 +1282,24 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last)
             next();
         }
         select.Reset();
-        while (position <= last)
+        if (listing) {
+            // Stepped past the last row: every rowid is listed.
+            if (position <= last || FReadThrough == FSnapshotLast)
+                FAllRead = true;
+            block.Rows.resize(static_cast<std::size_t>(position - first));
+        }
+        while (position <= last && !listing)
             addMissing();
     } catch (const ESqliteError&) {
         select.Reset();
         block.Rows.clear();
         if (!ReadColumnGone())
             throw;
-        FillBlock(block, first, last);
+        // Rows listed before the failure stay listed: read them by rowid.
+        if (listing && first < FRowIds.Count())
+            FillBlock(block, first, std::min(last, FRowIds.Count() - 1));
+        else
+            FillBlock(block, first, last, listing);
     } catch (...) {
         select.Reset();
         block.Rows.clear();

@@ -8,7 +8,9 @@
 // consecutive rowids). Rows are fetched on demand in
 // blocks of consecutive rows by a rowid range scan and kept in a small cache
 // of recently used blocks, so scrolling reads the file sequentially and
-// memory stays flat however long the table is. A block is read with only
+// memory stays flat however long the table is. A walk onward past the
+// rowids listed lists them with the rows it reads, so the file is read
+// once, not once to list and once to read. A block is read with only
 // the columns used since the last one (all at first), and keeps only them,
 // so a walk that reads one field reads and copies one column. The count can be taken in steps, on another
 // thread (ReadRowIdsStep). Every Insert, Update and
@@ -360,7 +362,9 @@ private:
     bool ReadColumnGone();
     String RangeSql(const String& columns) const;
     bool RowsChangeBehind();
-    void FillBlock(TRowBlock& block, Integer first, Integer last);
+    // `listing`: the block starts past the rowids listed, which its read
+    // lists as it goes; it ends at the last row when there are fewer.
+    void FillBlock(TRowBlock& block, Integer first, Integer last, bool listing = false);
     // Reads a block's rows as the run of rows from its first rowid on,
     // without their rowids; false when the file may have changed since the
     // rowids were listed (the block is then read by rowid).

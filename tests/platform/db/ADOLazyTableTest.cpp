@@ -330,6 +330,41 @@ TEST_F(ADOLazyTableTest, AWalkReadsOnlyTheColumnsItUses)
     EXPECT_EQ(table->FieldByName("S")->GetAsString(), "row 2801");
 }
 
+// A first walk lists the rowids with the rows it reads: each page of the
+// table is read once, as a plain SELECT of the column reads it, not once
+// to list the rows and once more to read them (the page cache kept small,
+// so that no read finds what another left).
+TEST_F(ADOLazyTableTest, AFirstWalkReadsTheFileOnce)
+{
+    TSqliteDatabase db(FFile, false, 0);
+    db.Exec("PRAGMA cache_size=8");
+    const auto pagesRead = [&db] {
+        int now = 0, highest = 0;
+        sqlite3_db_status(db.Handle(), SQLITE_DBSTATUS_CACHE_MISS, &now, &highest, 1);
+        return now;
+    };
+    {
+        TSqliteStatement plain(db, "SELECT N FROM T");
+        pagesRead();
+        while (plain.Step()) {
+        }
+    }
+    const int plainPages = pagesRead();
+    TSqliteTable table(db, "T");
+    table.Load();
+    Int64 sum = 0;
+    Integer position = 0;
+    for (; table.HasRow(position); ++position) {
+        table.UseColumn(0);
+        sum += table.RowAsRead(position).Row.AsInt64(0);
+    }
+    EXPECT_EQ(position, LazyRows);
+    EXPECT_EQ(sum, Int64(LazyRows) * (LazyRows + 1) / 2);
+    EXPECT_TRUE(table.AllRowIdsRead());
+    EXPECT_LE(pagesRead(), plainPages + plainPages / 10)
+        << "pages a plain walk reads: " << plainPages;
+}
+
 // What another program does to the file after Load shows as the snapshot
 // rules say, wherever the list stands.
 TEST_F(ADOLazyTableTest, ChangesByAnotherConnectionFollowTheSnapshotRules)
