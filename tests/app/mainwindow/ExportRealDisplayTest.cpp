@@ -38,26 +38,13 @@ protected:
         ASSERT_EQ(pages->GetActivePage(), sheet);
     }
 
-    // Records SN 1 .. count with channel k holding "<row>.<k>".
-    void FillTable(Integer count)
-    {
-        for (Integer r = 1; r <= count; ++r) {
-            Form->ADOTable1->Append();
-            Form->ADOTable1->FieldByName("SN")->SetAsInteger(r);
-            Form->ADOTable1->FieldByName("Time")->SetAsString("t" + IntToStr(r));
-            for (Integer k = 1; k <= 60; ++k)
-                Form->ADOTable1->FieldByName("C" + IntToStr(k))
-                    ->SetAsString(IntToStr(r) + "." + IntToStr(k));
-            Form->ADOTable1->Post();
-        }
-    }
 };
 
 TEST_F(ExportRealDisplayTest, SaveDialogGoneAndWaitCursorWhileExporting)
 {
     STATION_REQUIRE_REAL_DISPLAY();
     MakeWindows();
-    FillTable(3000);
+    AppendRecords(3000);
     TRealDisplay display(Harness);
     display.ShowForm(Form);
     ClickTab(display, Form->PageControl1, Form->TabSheet2);

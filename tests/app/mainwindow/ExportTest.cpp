@@ -60,18 +60,11 @@ protected:
         MakeDatabase();
         ASSERT_EQ(Make(), "");
     }
-    // Rows with SN 1 .. count and channel k holding "<row>.<k>".
+    // Rows with SN 1 .. count and channel k holding "<row>.<k>", the first
+    // one current.
     void FillTable(Integer count)
     {
-        for (Integer r = 1; r <= count; ++r) {
-            Form->ADOTable1->Append();
-            Form->ADOTable1->FieldByName("SN")->SetAsInteger(r);
-            Form->ADOTable1->FieldByName("Time")->SetAsString("t" + IntToStr(r));
-            for (Integer k = 1; k <= 60; ++k)
-                Form->ADOTable1->FieldByName("C" + IntToStr(k))
-                    ->SetAsString(IntToStr(r) + "." + IntToStr(k));
-            Form->ADOTable1->Post();
-        }
+        AppendRecords(count);
         Form->ADOTable1->First();
     }
     // Button1 with the save dialog answered by `name` (nothing: cancelled).

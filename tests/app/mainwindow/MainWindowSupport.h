@@ -68,6 +68,20 @@ protected:
         MainWriteWhole(File("set.txt"), text);
     }
 
+    // Records SN 1 .. count with channel k holding "<row>.<k>".
+    void AppendRecords(Integer count)
+    {
+        for (Integer r = 1; r <= count; ++r) {
+            Form->ADOTable1->Append();
+            Form->ADOTable1->FieldByName("SN")->SetAsInteger(r);
+            Form->ADOTable1->FieldByName("Time")->SetAsString("t" + IntToStr(r));
+            for (Integer k = 1; k <= 60; ++k)
+                Form->ADOTable1->FieldByName("C" + IntToStr(k))
+                    ->SetAsString(IntToStr(r) + "." + IntToStr(k));
+            Form->ADOTable1->Post();
+        }
+    }
+
     // The window as start-up makes it; the exception out of its
     // constructor, if any, is the message.
     String Make()

@@ -57,19 +57,6 @@ protected:
         ASSERT_EQ(Pages->GetActivePage(), Sheet);
     }
 
-    // Records SN 1 .. Count with channel k holding "<row>.<k>".
-    void FillTable(Integer Count)
-    {
-        for (Integer r = 1; r <= Count; ++r) {
-            Form->ADOTable1->Append();
-            Form->ADOTable1->FieldByName("SN")->SetAsInteger(r);
-            Form->ADOTable1->FieldByName("Time")->SetAsString("t" + IntToStr(r));
-            for (Integer k = 1; k <= 60; ++k)
-                Form->ADOTable1->FieldByName("C" + IntToStr(k))
-                    ->SetAsString(IntToStr(r) + "." + IntToStr(k));
-            Form->ADOTable1->Post();
-        }
-    }
 
     // The record page, another page, and the record page again, in turns:
     // each page whole on the screen when shown.
@@ -158,7 +145,7 @@ TEST_F(PagesRealDisplayTest, RecordPageShownAgainIsPaintedWhole)
     STATION_REQUIRE_REAL_DISPLAY();
     MakeDatabase();
     MakeWindows();
-    FillTable(60);
+    AppendRecords(60);
     TRealDisplay display(Harness);
     display.ShowForm(Form);
     ShowPagesInTurn(display);
@@ -170,7 +157,7 @@ TEST_F(PagesRealDisplayTest, RecordPageShownAgainWithADeviceIsPaintedWhole)
     STATION_REQUIRE_REAL_DISPLAY();
     MakeDatabase();
     MakeWindows();
-    FillTable(60);
+    AppendRecords(60);
     TRealDisplay display(Harness);
     display.ShowForm(Form);
     if (!OpenDevice(display, 12))
