@@ -322,7 +322,9 @@ protected:
     // `good` 10, 30, 20, 25 in red beside `bad` 15, 20, 25, 20 in blue (a
     // pie alone: it fills the chart), Odd at the value or at the position
     // of the second point; marks and legend hidden, or shown with the legend
-    // writing the values of `bad`.
+    // writing the values of `bad` (it wrote "INF" for "NAN", and the marks'
+    // room, taken from texts of those widths, moved a pie's circle and the
+    // plot of horizontal bars and lines).
     std::unique_ptr<TBitmap> PictureWith(double Odd)
     {
         const auto& [kind, view3D, place, marksAndLegend] = GetParam();
