@@ -401,35 +401,63 @@ bool DrawableRange(const TChartAxis* Axis, double Min, double Max)
     return std::isfinite(Min) && std::isfinite(Max) && (!Axis->GetLogarithmic() || Min > 0);
 }
 
-// The range a scroll drag gives Axis when the value From under the pointer
-// moves to where To was: the range shifted by From - To, as long as that is
-// a range the axis can draw (finite, and above 0 on a logarithmic axis).
-// Otherwise a logarithmic axis is scaled by From / To (the same decades
-// pass under the pointer) and a linear one shifted only as far as the
-// doubles reach. False where no such range differs from the present one.
-bool ScrolledRange(const TChartAxis* Axis, double From, double To, double& Min, double& Max)
+// The range Axis takes when scrolled by Delta, as long as that is a range
+// the axis can draw (finite, and above 0 on a logarithmic axis). Otherwise a
+// logarithmic axis is scaled by Ratio (as many decades pass as Delta would
+// pass at the pointer) and a linear one shifted only as far as the doubles
+// reach. Delta becomes the shift taken, NaN where the axis was scaled.
+// False where no such range differs from the present one.
+bool ShiftedRange(const TChartAxis* Axis, double& Delta, double Ratio, double& Min, double& Max)
 {
     const double min = Axis->GetMinimum();
     const double max = Axis->GetMaximum();
-    double delta = From - To;
-    Min = min + delta;
-    Max = max + delta;
+    Min = min + Delta;
+    Max = max + Delta;
     if (DrawableRange(Axis, Min, Max))
         return true;
-    if (!std::isfinite(delta))
+    if (!std::isfinite(Delta))
         return false;
     if (Axis->GetLogarithmic()) {
-        if (!(From > 0 && To > 0))
+        if (!(Ratio > 0 && std::isfinite(Ratio)))
             return false;
-        Min = min * (From / To);
-        Max = max * (From / To);
+        Min = min * Ratio;
+        Max = max * Ratio;
+        Delta = std::numeric_limits<double>::quiet_NaN();
     } else {
         constexpr double largest = std::numeric_limits<double>::max();
-        delta = delta > 0 ? std::min(delta, largest - max) : std::max(delta, -largest - min);
-        Min = min + delta;
-        Max = max + delta;
+        Delta = Delta > 0 ? std::min(Delta, largest - max) : std::max(Delta, -largest - min);
+        Min = min + Delta;
+        Max = max + Delta;
     }
     return DrawableRange(Axis, Min, Max) && (Min != min || Max != max);
+}
+
+// The range a scroll drag gives Axis when the value From under the pointer
+// moves to where To was: shifted by From - To, or a logarithmic axis scaled
+// by From / To (the same decades pass under the pointer).
+bool ScrolledRange(const TChartAxis* Axis, double From, double To, double& Min, double& Max)
+{
+    const double ratio = From > 0 && To > 0 ? From / To : 0;
+    double delta = From - To;
+    return ShiftedRange(Axis, delta, ratio, Min, Max);
+}
+
+// A wheel step: a shift by 3 percent of the range, up (Up) or down; on a
+// logarithmic axis a scale by 3 percent of its decades where the shift gives
+// no drawable range (ShiftedRange).
+bool WheelRange(const TChartAxis* Axis, bool Up, double& Delta, double& Min, double& Max)
+{
+    const double min = Axis->GetMinimum();
+    const double max = Axis->GetMaximum();
+    Delta = (max - min) * 3 * 0.01;
+    if (std::isinf(Delta)) // a range wider than the doubles reach
+        Delta = max * 3 * 0.01 - min * 3 * 0.01;
+    double ratio = min > 0 ? std::exp((std::log(max) - std::log(min)) * 3 * 0.01) : 0;
+    if (!Up) {
+        Delta = -Delta;
+        ratio = 1 / ratio;
+    }
+    return ShiftedRange(Axis, Delta, ratio, Min, Max);
 }
 
 } // namespace
@@ -689,16 +717,22 @@ void TCustomChart::ScrollVerticalAxes(bool Up)
             TChartAxis* axis = axes->Get(i);
             if (axis->GetHorizontal())
                 continue;
-            double delta = (axis->GetMaximum() - axis->GetMinimum()) * 3 * 0.01;
-            if (!Up)
-                delta = -delta;
-            double newMin = axis->GetMinimum() + delta;
-            double newMax = axis->GetMaximum() + delta;
+            double delta = 0;
+            double newMin = 0;
+            double newMax = 0;
+            if (!WheelRange(axis, Up, delta, newMin, newMax))
+                continue;
+            const double min = newMin;
+            const double max = newMax;
             bool allow = true;
             // Only a veto counts here; the values offered stay as computed.
             if (OnAllowScroll)
                 OnAllowScroll(axis, newMin, newMax, allow);
-            if (allow)
+            if (!allow)
+                continue;
+            if (std::isnan(delta))
+                axis->SetMinMax(min, max);
+            else
                 axis->Scroll(delta, false);
         }
     }

@@ -15,6 +15,7 @@
 #include "platform/rtl/Math.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -210,18 +211,22 @@ void TChartAxis::DoDefaultLogLabels()
     }
     // Every decade where the labels fit; otherwise the decades whose power
     // is a multiple of the step, as the linear axis labels the multiples of
-    // its increment.
+    // its increment. Each power is computed from its exponent, and one
+    // rounding unit above the maximum still counts: multiplied up decade by
+    // decade, a power overshot a maximum that is itself one (1e-20 .. 1e20
+    // lost the label of 1e20).
     const double every = LogLabelsEvery();
     double power = std::nearbyint(static_cast<double>(LogN(FLogarithmicBase, v)));
+    const double top = std::nextafter(FWorkMaximum, std::numeric_limits<double>::max());
     bool any = false;
-    for (Integer guard = 0; v <= FWorkMaximum && guard <= MaxAxisLabels; ++guard) {
+    for (Integer guard = 0; v <= top && guard <= MaxAxisLabels; ++guard) {
         if (v >= FWorkMinimum) {
             if (std::fmod(power, every) == 0)
                 DrawValueLabel(v);
             any = true;
         }
-        v *= FLogarithmicBase;
         power += 1;
+        v = static_cast<double>(Power(FLogarithmicBase, power));
     }
     if (!any && start > 0) {
         const double step =

@@ -44,12 +44,22 @@ String SeriesTitleOrName(TCustomChartSeries* Series)
 }
 
 // ---- Mark texts -------------------------------------------------------------------------------
+// A value that is no number or infinite is a null point's: marks and legend
+// write no text for it (nor a percent of it), so it takes no room beside the
+// others, whichever of the three it is.
 
 namespace {
+
+String ValueText(const String& Format, double Value)
+{
+    return std::isfinite(Value) ? FormatFloat(Format, Value) : String();
+}
 
 String SeriesXText(TChartSeries* Series, Integer ValueIndex)
 {
     const double x = Series->GetNotMandatoryList()->GetValue(ValueIndex);
+    if (!std::isfinite(x))
+        return String();
     if (TChartAxis* axis = Series->GetHorizAxisObject())
         return axis->LabelValue(x);
     return FormatFloat(Series->GetValueFormat(), x);
@@ -59,8 +69,11 @@ String SeriesXText(TChartSeries* Series, Integer ValueIndex)
 
 String TChartSeries::MarkPercent(Integer ValueIndex, bool AddTotal)
 {
+    const double value = GetMarkValue(ValueIndex);
+    if (!std::isfinite(value))
+        return String();
     const double total = FMandatoryList->GetTotalABS();
-    const double percent = total != 0 ? std::fabs(GetMarkValue(ValueIndex)) * 100 / total : 100;
+    const double percent = total != 0 ? std::fabs(value) * 100 / total : 100;
     String text = FormatFloat(FPercentFormat, percent);
     if (AddTotal)
         text = Format(FMarks->GetMultiLine() ? TeeMsg_DefaultPercentOf2 : TeeMsg_DefaultPercentOf,
@@ -79,7 +92,7 @@ String TChartSeries::GetMarkText(Integer ValueIndex)
             text.resize(text.size() - 2);
     } else {
         const String sep = FMarks->GetMultiLine() ? String(1, TeeLineSeparator) : String(" ");
-        const auto valueText = [&] { return FormatFloat(FValueFormat, GetMarkValue(ValueIndex)); };
+        const auto valueText = [&] { return ValueText(FValueFormat, GetMarkValue(ValueIndex)); };
         const auto labelOrValue = [&] {
             const String& label = FLabels.GetLabel(ValueIndex);
             return label.empty() ? valueText() : label;
@@ -103,13 +116,14 @@ String TChartSeries::GetMarkText(Integer ValueIndex)
         case smsXY: text = SeriesXText(this, ValueIndex) + sep + valueText(); break;
         case smsSeriesTitle: text = SeriesTitleOrName(this); break;
         case smsPointIndex: text = IntToStr(ValueIndex); break;
-        case smsPercentRelative:
+        case smsPercentRelative: {
             // A first value of 0 gives INF or NAN, as the format prints them.
-            text = ValueIndex == 0
-                       ? FormatFloat(FPercentFormat, 100)
-                       : FormatFloat(FPercentFormat,
-                                     GetMarkValue(ValueIndex) * 100 / GetMarkValue(0));
+            const double value = GetMarkValue(ValueIndex);
+            const double first = GetMarkValue(0);
+            if (std::isfinite(value) && std::isfinite(first))
+                text = FormatFloat(FPercentFormat, ValueIndex == 0 ? 100 : value * 100 / first);
             break;
+        }
         }
     }
     if (OnGetMarkText)
@@ -195,13 +209,15 @@ String TChartSeries::LegendString(Integer LegendIndex, TLegendTextStyle Style)
     const double value = GetMarkValue(index);
     const String sep(1, TeeColumnSeparator);
     const auto valueText = [&] {
-        if (FMandatoryList->GetDateTime())
+        if (FMandatoryList->GetDateTime() && std::isfinite(value))
             return FormatDateTime(DateTimeDefaultFormat(value), value);
-        return FormatFloat(FValueFormat, value);
+        return ValueText(FValueFormat, value);
     };
     const auto percentText = [&] {
         const double total = FMandatoryList->GetTotalABS();
-        return FormatFloat(FPercentFormat, total != 0 ? value * 100 / total : 100);
+        return std::isfinite(value)
+                   ? FormatFloat(FPercentFormat, total != 0 ? value * 100 / total : 100)
+                   : String();
     };
     const auto withLabel = [&](const String& text, bool LabelFirst) {
         if (label.empty())

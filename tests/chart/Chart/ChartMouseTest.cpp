@@ -334,6 +334,53 @@ TEST_F(ChartMouse, WheelScrollsVerticalAxesByThreePercent)
     }
 }
 
+// The wheel by the real wheel keeps every range drawable. It shifted by 3
+// percent of the range: a logarithmic 1..1000 one notch up went to
+// -28.97..970.03 (a negative minimum), an axis over the whole doubles to
+// an infinite range. A logarithmic axis now moves by 3 percent of its
+// decades where the shift leaves no drawable range; a linear one as far as
+// the doubles reach.
+class ChartWheelRealDisplayTest : public ChartMouse {};
+
+TEST_F(ChartWheelRealDisplayTest, WheelKeepsExtremeAndLogarithmicRangesDrawable)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    const double largest = std::numeric_limits<double>::max();
+    TChartAxis* left = Chart->GetLeftAxis();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form.get());
+    Chart->SetFocus(); // the wheel goes to the focused window
+    const auto expectDrawable = [&](const char* Name) {
+        SCOPED_TRACE(Name);
+        for (TChartAxis* axis : {left, Chart->GetRightAxis()}) {
+            EXPECT_TRUE(std::isfinite(axis->GetMinimum())) << axis->GetMinimum();
+            EXPECT_TRUE(std::isfinite(axis->GetMaximum())) << axis->GetMaximum();
+            EXPECT_LT(axis->GetMinimum(), axis->GetMaximum());
+        }
+    };
+
+    for (const TRange range : {TRange{-largest, largest}, TRange{0, largest}, TRange{-largest, 0}})
+        for (const Integer notches : {1, -1}) {
+            for (TChartAxis* axis : Axes())
+                axis->SetMinMax(range.Min, range.Max);
+            display.Pump(50);
+            display.Wheel(Chart, {200, 150}, notches);
+            expectDrawable(notches > 0 ? "linear, up" : "linear, down");
+        }
+
+    for (TChartAxis* axis : Axes())
+        axis->SetMinMax(1, 1000);
+    left->SetLogarithmic(true);
+    display.Pump(50);
+    display.Wheel(Chart, {200, 150}, 1);
+    expectDrawable("logarithmic, up");
+    EXPECT_GT(left->GetMinimum(), 0);
+    EXPECT_NEAR(std::log10(left->GetMinimum()), -0.09, 1e-9) << "3 percent of 3 decades";
+    EXPECT_NEAR(std::log10(left->GetMaximum() / left->GetMinimum()), 3, 1e-9)
+        << "the decades stay as many";
+    ExpectRange(Chart->GetRightAxis(), -28.97, 970.03); // linear: shifted as before
+}
+
 TEST_F(ChartMouse, ZoomPercentTakesOffOrAddsAtEachEnd)
 {
     struct Case {

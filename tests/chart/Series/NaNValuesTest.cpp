@@ -313,18 +313,21 @@ const TInfinitePlace InfinitePlaces[] = {
     {"MinusInfinityPosition", -std::numeric_limits<double>::infinity(), true},
 };
 
-using InfiniteCase = std::tuple<TSeriesKind, bool /*View3D*/, TInfinitePlace>;
+using InfiniteCase =
+    std::tuple<TSeriesKind, bool /*View3D*/, TInfinitePlace, bool /*MarksAndLegend*/>;
 
 class InfiniteValuesTest : public TWholeChartFixture,
                            public ::testing::WithParamInterface<InfiniteCase> {
 protected:
     // `good` 10, 30, 20, 25 in red beside `bad` 15, 20, 25, 20 in blue (a
     // pie alone: it fills the chart), Odd at the value or at the position
-    // of the second point; marks and legend hidden (they write the values,
-    // "INF" and "NAN").
+    // of the second point; marks and legend hidden, or shown with the legend
+    // writing the values of `bad` (it wrote "INF" for "NAN", and the marks'
+    // room, taken from texts of those widths, moved a pie's circle and the
+    // plot of horizontal bars and lines).
     std::unique_ptr<TBitmap> PictureWith(double Odd)
     {
-        const auto& [kind, view3D, place] = GetParam();
+        const auto& [kind, view3D, place, marksAndLegend] = GetParam();
         for (Integer i = Chart->SeriesCount() - 1; i >= 0; --i)
             delete Chart->GetSeries(i);
         const bool pie = kind == TSeriesKind::Pie;
@@ -349,17 +352,19 @@ protected:
             }
             series->SetColorEachPoint(false);
             series->SetSeriesColor(isBad ? clBlue : clRed);
-            series->GetMarks()->SetVisible(false);
+            series->GetMarks()->SetVisible(marksAndLegend);
         }
         Chart->SetView3D(view3D);
-        Chart->GetLegend()->SetVisible(false);
+        Chart->GetLegend()->SetVisible(marksAndLegend);
+        Chart->GetLegend()->SetLegendStyle(lsValues);
+        Chart->GetLegend()->SetSeries(bad);
         return Picture();
     }
 };
 
 TEST_P(InfiniteValuesTest, DrawsAsANullPoint)
 {
-    const auto& [kind, view3D, place] = GetParam();
+    const auto& [kind, view3D, place, marksAndLegend] = GetParam();
     const auto expected = PictureWith(std::nan(""));
     const auto drawn = PictureWith(place.Value);
     Integer differentRows = 0;
@@ -394,8 +399,10 @@ std::vector<InfiniteCase> InfiniteCases()
     for (int kind = 0; kind <= static_cast<int>(TSeriesKind::HorizArea); ++kind)
         for (const bool view3D : {false, true})
             for (const TInfinitePlace& place : InfinitePlaces)
-                if (!(kind == static_cast<int>(TSeriesKind::Pie) && place.AmongPositions))
-                    cases.emplace_back(static_cast<TSeriesKind>(kind), view3D, place);
+                for (const bool marksAndLegend : {false, true})
+                    if (!(kind == static_cast<int>(TSeriesKind::Pie) && place.AmongPositions))
+                        cases.emplace_back(static_cast<TSeriesKind>(kind), view3D, place,
+                                           marksAndLegend);
     return cases;
 }
 
@@ -403,7 +410,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, InfiniteValuesTest, ::testing::ValuesIn(Infinite
                          [](const auto& Info) {
                              return std::string(KindName(std::get<0>(Info.param))) +
                                     (std::get<1>(Info.param) ? "3D" : "2D") +
-                                    std::get<2>(Info.param).Name;
+                                    std::get<2>(Info.param).Name +
+                                    (std::get<3>(Info.param) ? "MarksAndLegend" : "");
                          });
 
 } // namespace

@@ -133,7 +133,9 @@ TEST_F(AxisDrawing, DateLabelsForEveryYearOfTheCalendar)
 // A logarithmic axis skips the labels that would overlap, as the linear
 // axis does: forty decades on 400 pixels were forty labels one over the
 // other. Every decade where they fit; otherwise the multiples of a 1-2-5
-// step of decades, at least a label and its separation apart.
+// step of decades, at least a label and its separation apart. The top
+// decade keeps its label: powers multiplied up one by one overshot it
+// (1e20, 1e100, 1e300; 1e126 computed from its exponent is a unit above).
 TEST_F(AxisDrawing, LogarithmicLabelsStayApart)
 {
     AddSeries<TTestPointSeries>({{1, 1e-20}, {2, 1}, {3, 1e20}});
@@ -149,11 +151,15 @@ TEST_F(AxisDrawing, LogarithmicLabelsStayApart)
     };
     const Case cases[] = {
         {left, 1, 1000, {0, 1, 2, 3}},
-        {left, 1e-20, 1e20, {-20, -15, -10, -5, 0, 5, 10, 15}},
-        {left, 1e-100, 1e100, {-100, -80, -60, -40, -20, 0, 20, 40, 60, 80}},
-        {left, 1e-300, 1e300, {-300, -250, -200, -150, -100, -50, 0, 50, 100, 150, 200, 250}},
+        {left, 1e-20, 1e20, {-20, -15, -10, -5, 0, 5, 10, 15, 20}},
+        {left, 1e-100, 1e100, {-100, -80, -60, -40, -20, 0, 20, 40, 60, 80, 100}},
+        {left,
+         1e-300,
+         1e300,
+         {-300, -250, -200, -150, -100, -50, 0, 50, 100, 150, 200, 250, 300}},
+        {left, 1e116, 1e126, {116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126}},
         {bottom, 1, 1e6, {0, 2, 4, 6}},
-        {bottom, 1e-20, 1e20, {-20, -15, -10, -5, 0, 5, 10, 15}},
+        {bottom, 1e-20, 1e20, {-20, -15, -10, -5, 0, 5, 10, 15, 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(String(c.Axis == left ? "left " : "bottom ") + FloatToStr(c.Max));
@@ -170,7 +176,6 @@ TEST_F(AxisDrawing, LogarithmicLabelsStayApart)
         const std::vector<Integer>& ticks = c.Axis->GetTickPositions();
         for (std::size_t i = 1; i < ticks.size(); ++i)
             EXPECT_GE(std::abs(ticks[i] - ticks[i - 1]), 12) << i;
-
     }
 }
 
