@@ -24,6 +24,50 @@ Extended SumScaled(const TField* Field)
     return static_cast<Extended>(Field->GetAsFloat()) * SumOneRecord;
 }
 
+// Whether a field's kind reads every stored value: a text or a blob does, a
+// number, date or Boolean refuses one of another type (text in an INTEGER
+// column, which other programs may write).
+bool SumReadsAnyValue(const TField* Field)
+{
+    return dynamic_cast<const TStringField*>(Field) || dynamic_cast<const TBlobField*>(Field);
+}
+
+// Whether the record's value of Field reads as the field's type; one that
+// does not takes no part in any item, as a Null takes none.
+bool SumReadable(const TField* Field)
+{
+    if (SumReadsAnyValue(Field))
+        return true;
+    try {
+        (void)Field->GetAsVariant();
+        return true;
+    } catch (const EDatabaseValueError&) {
+        return false;
+    }
+}
+
+// What the current record adds to an item of the operation, times 10000;
+// false when it adds nothing: Null, or a value its field cannot read.
+// Without a field (a count of records) every record adds one.
+bool SumContribution(TGroupOperation Operation, const TField* Field, Extended& Scaled)
+{
+    Scaled = 0;
+    if (Field && Field->GetIsNull())
+        return false;
+    if (Operation == goCount) {
+        if (Field && !SumReadable(Field))
+            return false;
+        Scaled = SumOneRecord;
+        return true;
+    }
+    try {
+        Scaled = SumScaled(Field);
+        return true;
+    } catch (const EDatabaseValueError&) {
+        return false;
+    }
+}
+
 // Items that read a field or count records; the others (a sum or an
 // average without a field) stay out of every step.
 bool SumTakesPart(const TDBSum* Sum)
@@ -396,15 +440,27 @@ struct TSumFieldReading {
     bool Whole = false;     // Raw is a whole number: WholeScaled holds it times 10000
     Int64 WholeScaled = 0;
 
-    // A sum or an average reads the value anyway: of a numeric field, which
-    // reads 0 when Null, a value other than 0 answers the Null test too, so
-    // most records take one field read, not two.
-    bool ValueFirst = false;
+    bool Unreadable = false; // the value Raw stands for does not read as the field's type
 
+    // Of a numeric field, which reads 0 when Null, a value other than 0
+    // answers the Null test too, so most records take one field read, not two.
+    bool ValueFirst = false;
+    // A sum or an average takes the field: the value is read anyway.
+    bool Summed = false;
+
+    // Null, or a stored value the field cannot read (text in an INTEGER
+    // column), which takes no part as a Null takes none.
     bool IsNull(Int64 Record)
     {
         if (NullRecord != Record) {
-            Null = !(ValueFirst && Read(Record) != 0) && Field->GetIsNull();
+            if (ValueFirst)
+                Null = Read(Record) == 0 && (Unreadable || Field->GetIsNull());
+            else if (Field->GetIsNull())
+                Null = true;
+            else if (Summed)
+                Null = (Read(Record), Unreadable);
+            else
+                Null = !SumReadable(Field);
             NullRecord = Record;
         }
         return Null;
@@ -413,7 +469,13 @@ struct TSumFieldReading {
     double Read(Int64 Record)
     {
         if (ValueRecord != Record) {
-            Raw = Field->GetAsFloat();
+            try {
+                Raw = Field->GetAsFloat();
+                Unreadable = false;
+            } catch (const EDatabaseValueError&) {
+                Raw = 0;
+                Unreadable = true;
+            }
             // Below 1e14 a whole value times 10000 is exact in an Int64 too.
             Whole = std::fabs(Raw) < 1e14 && Raw == std::trunc(Raw);
             WholeScaled = Whole ? static_cast<Int64>(Raw) * SumOneRecord : 0;
@@ -466,8 +528,10 @@ void TDBSumListProducer::ScanDataSet()
                         reading = readings.back().get();
                         reading->Field = field;
                     }
-                    if (reading && sum.FGroupOperation != goCount)
+                    if (reading) {
                         reading->ValueFirst = dynamic_cast<TNumericField*>(field) != nullptr;
+                        reading->Summed |= sum.FGroupOperation != goCount;
+                    }
                     items.push_back({&sum, reading});
                 });
                 resolved = true;
@@ -522,13 +586,11 @@ void TDBSumListProducer::DataSetAfterEdit(TDataSet* DataSet)
 {
     if (FActive) {
         ForEachPart([](TDBSum& sum, TField* field) {
-            const bool isNull = field && field->GetIsNull();
-            if (sum.FGroupOperation == goCount) {
-                sum.FOldValue = Currency::FromRaw(isNull ? 0 : SumOneRecord);
-            } else {
-                sum.FOldValue = isNull ? Currency() : SumNearest(SumScaled(field));
-                sum.FOldFieldValue = field->GetAsVariant();
-            }
+            Extended scaled = 0;
+            const bool counts = SumContribution(sum.FGroupOperation, field, scaled);
+            sum.FOldValue = counts ? SumNearest(scaled) : Currency();
+            if (sum.FGroupOperation != goCount)
+                sum.FOldFieldValue = counts ? field->GetAsVariant() : Null();
         });
     }
     FAfterEdit(DataSet);
@@ -569,11 +631,12 @@ void TDBSumListProducer::DataSetAfterPost(TDataSet* DataSet)
 {
     if (FActive) {
         ForEachPart([](TDBSum& sum, TField* field) {
-            const bool isNull = field && field->GetIsNull();
+            Extended scaled = 0;
+            const bool isNull = !SumContribution(sum.FGroupOperation, field, scaled);
             const Int64 rest = sum.FSumValue.Value - sum.FOldValue.Value;
             switch (sum.FGroupOperation) {
             case goSum:
-                sum.FSumValue = isNull ? SumNearest(rest) : SumNearest(SumScaled(field) + rest);
+                sum.FSumValue = SumNearest(scaled + rest);
                 break;
             case goAvg: {
                 const Int64 avgRest = sum.FAvgSum.Value - sum.FOldValue.Value;
@@ -585,13 +648,13 @@ void TDBSumListProducer::DataSetAfterPost(TDataSet* DataSet)
                 } else {
                     if (wasNull)
                         ++sum.FNotNullCount;
-                    sum.FAvgSum = SumNearest(SumScaled(field) + avgRest);
+                    sum.FAvgSum = SumNearest(scaled + avgRest);
                 }
                 sum.FSumValue = SumAverage(sum.FAvgSum, sum.FNotNullCount);
                 break;
             }
             case goCount:
-                sum.FSumValue = isNull ? SumNearest(rest) : SumNearest(rest + SumOneRecord);
+                sum.FSumValue = SumNearest(scaled + rest);
                 break;
             }
         });
@@ -613,12 +676,15 @@ void TDBSumListProducer::DataSetBeforeDelete(TDataSet* DataSet)
         return;
     const bool editing = FDataSet->GetState() == dsEdit;
     ForEachPart([editing](TDBSum& sum, TField* field) {
-        const bool isNull = editing ? (sum.FGroupOperation == goAvg ? VarIsNull(sum.FOldFieldValue)
-                                                                    : sum.FOldValue.Value == 0)
-                                    : field && field->GetIsNull();
-        const Extended scaled = editing ? static_cast<Extended>(sum.FOldValue.Value)
-                                : field ? SumScaled(field)
-                                        : 0;
+        Extended scaled = 0;
+        bool isNull = false;
+        if (editing) {
+            isNull = sum.FGroupOperation == goAvg ? VarIsNull(sum.FOldFieldValue)
+                                                  : sum.FOldValue.Value == 0;
+            scaled = static_cast<Extended>(sum.FOldValue.Value);
+        } else {
+            isNull = !SumContribution(sum.FGroupOperation, field, scaled);
+        }
         switch (sum.FGroupOperation) {
         case goSum:
             sum.FSumValue = SumNearest(sum.FSumValue.Value - scaled);

@@ -399,7 +399,11 @@ void TDBGridInplaceEdit::DropDown()
         const String text = GetText();
         if (!text.empty() && !TryStrToDate(text, date)) {
             TField* field = column->GetField();
-            date = field && !field->GetIsNull() ? field->GetAsDateTime() : 0;
+            try {
+                date = field && !field->GetIsNull() ? field->GetAsDateTime() : 0;
+            } catch (const EDatabaseValueError&) {
+                date = 0; // a stored text that is no date: the calendar starts today
+            }
             if (date == 0)
                 date = Date();
         }
@@ -1335,7 +1339,12 @@ void TDBGridInplaceEdit::UpdateImageIndex()
         case ftCurrency:
         case ftBCD:
         case ftFMTBcd: {
-            const Extended v = field->GetIsNull() ? -1 : field->GetAsFloat();
+            // A stored text that is no number has no image, as Null.
+            Extended v = -1;
+            try {
+                v = field->GetIsNull() ? -1 : field->GetAsFloat();
+            } catch (const EDatabaseValueError&) {
+            }
             index = v >= -2147483648.0 && v <= 2147483647.0 ? static_cast<Integer>(v) : -1;
             break;
         }

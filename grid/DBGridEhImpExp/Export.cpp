@@ -338,6 +338,9 @@ void TDBGridEhExport::CalcFooterValues()
                 // Past the fixed-point range (a REAL of 1E15, a BIGINT sum
                 // near 2^63): the rest of the export does not depend on it.
                 FFooterOutOfRange[index] = true;
+            } catch (const EDatabaseValueError&) {
+                // A value its field cannot read (text in a REAL column) is
+                // left out as a Null is, as the grid's own footers do.
             } catch (const Exception& e) {
                 RaiseExportError("CalcFooterValues", "the footer of column " +
                                                          column->GetTitle()->GetCaption() +

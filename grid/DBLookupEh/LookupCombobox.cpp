@@ -486,7 +486,7 @@ void TCustomDBLookupComboboxEh::DataChanged()
     }
     TDataSet* data = link->GetDataSet();
     if (data && data->GetActive() && !FDataKeyFields.empty())
-        SetKeyValue(data->GetFieldValues(FDataKeyFieldNames));
+        SetKeyValue(DataSetKeyValuesEh(data, FDataKeyFieldNames));
     else if (DataIndepended())
         SetKeyValue(link->GetIndependentValue());
     else
@@ -640,7 +640,7 @@ String TCustomDBLookupComboboxEh::GetDisplayTextForPaintCopy()
         TDataSet* data = GetDataLink()->GetDataSet();
         TDataSet* list = FListLink->GetDataSet();
         if (data && list &&
-            list->Locate(FKeyFieldName, data->GetFieldValues(FDataKeyFieldNames),
+            list->Locate(FKeyFieldName, DataSetKeyValuesEh(data, FDataKeyFieldNames),
                          TLocateOptions{}))
             return FDisplayField->GetDisplayText();
         return String();

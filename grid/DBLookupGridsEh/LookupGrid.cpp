@@ -186,7 +186,7 @@ void TDBLookupGridEh::DataLinkRecordChanged(TField* Field)
     if (FDataKeyFields.empty())
         SetKeyValue(Null());
     else
-        SetKeyValue(FDataLink->GetDataSet()->GetFieldValues(FDataKeyFieldNames));
+        SetKeyValue(DataSetKeyValuesEh(FDataLink->GetDataSet(), FDataKeyFieldNames));
 }
 
 void TDBLookupGridEh::CheckNotCircular()

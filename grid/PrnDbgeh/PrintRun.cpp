@@ -830,7 +830,11 @@ void TPrintDBGridEh::TRun::AddFooterSums()
             if (type == fvtCount)
                 sum += 10000;
             else if (!field->GetIsNull())
-                sum += Round(Extended(field->GetAsFloat()) * 10000.0);
+                try {
+                    sum += Round(Extended(field->GetAsFloat()) * 10000.0);
+                } catch (const EDatabaseValueError&) {
+                    // Left out as a Null is: text in a REAL column, say.
+                }
         }
 }
 

@@ -297,7 +297,13 @@ void TDatasetFieldValueListEh::RefreshValues()
         TBookmarkKeeperEh keeper(dataSet);
         dataSet->First();
         while (!dataSet->GetEof()) {
-            FValues->Add(field->GetAsString());
+            try {
+                FValues->Add(field->GetAsString());
+            } catch (const EDatabaseValueError&) {
+                // A value its field cannot read (text in an INTEGER
+                // column) is offered as its stored text, as its cell shows it.
+                FValues->Add(field->GetText());
+            }
             dataSet->Next();
         }
     }

@@ -264,6 +264,15 @@ void DataSetSetFieldValues(TDataSet* DataSet, const String& Fields, const Varian
     DataSet->SetFieldValues(Fields, Value);
 }
 
+Variant DataSetKeyValuesEh(TDataSet* DataSet, const String& Fields)
+{
+    try {
+        return DataSet->GetFieldValues(Fields);
+    } catch (const EDatabaseValueError&) {
+        return Null();
+    }
+}
+
 namespace {
 
 bool SameArrayShape(const Variant& A, const Variant& B)

@@ -88,6 +88,9 @@ void GetFieldsProperty(TList* List, TDataSet* DataSet, TComponent* Control,
                        const String& FieldNames);
 TFieldsArrEh GetFieldsProperty(TDataSet* DataSet, TComponent* Control, const String& FieldNames);
 void DataSetSetFieldValues(TDataSet* DataSet, const String& Fields, const Variant& Value);
+// The fields' values as a key; Null when one holds a stored value its type
+// cannot read (text in an INTEGER column), which no key matches.
+Variant DataSetKeyValuesEh(TDataSet* DataSet, const String& Fields);
 // Equality for key matching; never raises.
 bool VarEquals(const Variant& V1, const Variant& V2);
 // Three-way comparison with Null first; conversion errors pass on.

@@ -718,7 +718,7 @@ Variant TDataSet::Lookup(const String& KeyFields, const Variant& KeyValues,
             if (!DataSetKeyMatches(keyFields[i], keys[i], {}))
                 return true;
         hit = true;
-        result = GetFieldValues(ResultFields);
+        result = DataSetValuesOrNull(*this, ResultFields); // Null for a value it cannot read
         return false;
     });
     return hit ? result : Null();
@@ -734,6 +734,15 @@ Variant TDataSet::GetFieldValues(const String& FieldNames) const
     for (const TField* field : fields)
         values.push_back(field->GetAsVariant());
     return VarArrayOf(std::span<const Variant>(values));
+}
+
+Variant DataSetValuesOrNull(const TDataSet& DataSet, const String& FieldNames)
+{
+    try {
+        return DataSet.GetFieldValues(FieldNames);
+    } catch (const EDatabaseValueError&) {
+        return Null();
+    }
 }
 
 void TDataSet::SetFieldValues(const String& FieldNames, const Variant& Value)

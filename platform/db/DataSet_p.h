@@ -29,6 +29,11 @@ bool DataSetTextKeyMatches(std::string_view value, std::string_view wanted, bool
 // empty names dropped.
 std::vector<String> SplitFieldNames(const String& FieldNames);
 
+// DataSet's GetFieldValues, or Null when a field holds a stored value its
+// type cannot read (text in an INTEGER column): as a lookup's key it finds
+// nothing, as a Null key finds nothing; as its result it is Null.
+Variant DataSetValuesOrNull(const TDataSet& DataSet, const String& FieldNames);
+
 // One record buffer of the concrete dataset with the values of the
 // calculated and lookup fields for the record in it.
 struct TDataSet::TRecordSlot {

@@ -545,9 +545,11 @@ void TField::RefreshLookupList()
     if (!FLookupDataSet || !FLookupDataSet->GetActive())
         return;
     TDataSet* lookup = FLookupDataSet;
+    // A key the lookup table's field cannot read is listed as Null, which
+    // no key finds; a result it cannot read is Null.
     lookup->ScanRecords([&] {
-        FLookupList->Add(lookup->GetFieldValues(FLookupKeyFields),
-                         lookup->GetFieldValues(FLookupResultField));
+        FLookupList->Add(DataSetValuesOrNull(*lookup, FLookupKeyFields),
+                         DataSetValuesOrNull(*lookup, FLookupResultField));
         return true;
     });
 }
@@ -555,10 +557,11 @@ void TField::RefreshLookupList()
 void TField::CalcLookupValue()
 {
     Variant value = Null();
+    // A key field holding a value it cannot read finds nothing, as Null.
     if (FLookupCache && FLookupList) {
-        value = FLookupList->ValueOfKey(FDataSet->GetFieldValues(FKeyFields));
+        value = FLookupList->ValueOfKey(DataSetValuesOrNull(*FDataSet, FKeyFields));
     } else if (FLookupDataSet && FLookupDataSet->GetActive()) {
-        const Variant keys = FDataSet->GetFieldValues(FKeyFields);
+        const Variant keys = DataSetValuesOrNull(*FDataSet, FKeyFields);
         if (!VarIsNull(keys))
             value = FLookupDataSet->Lookup(FLookupKeyFields, keys, FLookupResultField);
     }

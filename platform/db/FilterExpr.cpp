@@ -300,7 +300,8 @@ struct TFilterNode {
     bool Quoted = false;
     String Source;
     Variant Value;
-    // The constant taken to a field's kind by Bind (BoundClass Null: none yet).
+    // The constant taken to a field's kind by Bind (BoundClass Null: none yet);
+    // of a field, the class of the field's kind.
     TFilterValueClass BoundClass = TFilterValueClass::Null;
     Variant BoundValue;
 };
@@ -832,6 +833,15 @@ bool TFilterEvaluator::Test(const TFilterNode& node) const
     throw EDatabaseError(Format(SFilterBadFieldKind, {operand.FieldName}));
 }
 
+// A bound field of a kind other than text whose value came as text: a stored
+// value the field cannot read, which the dataset hands over as its text.
+bool FilterHoldsForeignText(const TFilterNode& operand, TFilterValueClass valueClass)
+{
+    return operand.Kind == TFilterNodeKind::Field && valueClass == TFilterValueClass::Text &&
+           operand.BoundClass != TFilterValueClass::Text &&
+           operand.BoundClass != TFilterValueClass::Null;
+}
+
 bool TFilterEvaluator::Compare(const TFilterNode& node) const
 {
     const TFilterNode& leftNode = *node.Left;
@@ -847,8 +857,21 @@ bool TFilterEvaluator::Compare(const TFilterNode& node) const
     if (rightClass == TFilterValueClass::Other)
         FilterRaiseBadKind(rightNode);
 
-    // A constant takes the other side's class; of two fields, the text one does.
-    if (leftNode.Kind == TFilterNodeKind::Constant && rightNode.Kind != TFilterNodeKind::Constant) {
+    // A constant takes the other side's class; of two fields, the text one
+    // does, unless that text is a stored value its field's kind cannot read
+    // (text in an INTEGER column): then both are compared as texts, as such a
+    // value is compared with a constant's text as written.
+    const bool twoFields =
+        leftNode.Kind != TFilterNodeKind::Constant && rightNode.Kind != TFilterNodeKind::Constant;
+    if (twoFields && (FilterHoldsForeignText(leftNode, leftClass) ||
+                      FilterHoldsForeignText(rightNode, rightClass))) {
+        if (leftClass != TFilterValueClass::Text)
+            left = Variant(VarToStr(left));
+        if (rightClass != TFilterValueClass::Text)
+            right = Variant(VarToStr(right));
+        leftClass = rightClass = TFilterValueClass::Text;
+    } else if (leftNode.Kind == TFilterNodeKind::Constant &&
+               rightNode.Kind != TFilterNodeKind::Constant) {
         left = FilterConstantForClass(leftNode, rightClass);
         leftClass = rightClass;
     } else if (rightNode.Kind == TFilterNodeKind::Constant &&
@@ -937,6 +960,8 @@ template <typename F> auto FilterWithDatabaseErrors(F&& work)
 
 void FilterBindNode(TFilterNode& node, const std::vector<TFilterValueClass>& classes)
 {
+    if (node.Kind == TFilterNodeKind::Field)
+        node.BoundClass = classes[node.FieldIndex];
     if (node.Left)
         FilterBindNode(*node.Left, classes);
     if (node.Right)

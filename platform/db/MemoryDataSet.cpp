@@ -485,10 +485,18 @@ bool TMemoryDataSet::AcceptRecord()
     const std::vector<String> detailNames =
         SplitFieldNames(FDetailFields.empty() ? GetMasterFields() : FDetailFields);
     const std::size_t count = std::min(masterFields.size(), detailNames.size());
-    for (std::size_t i = 0; i < count; ++i)
-        if (!DBVarEquals(FieldByName(detailNames[i])->GetAsVariant(),
-                         masterFields[i]->GetAsVariant()))
+    for (std::size_t i = 0; i < count; ++i) {
+        // A master value its field cannot read (text in an INTEGER column)
+        // has no detail records.
+        Variant master;
+        try {
+            master = masterFields[i]->GetAsVariant();
+        } catch (const EDatabaseValueError&) {
             return false;
+        }
+        if (!DBVarEquals(FieldByName(detailNames[i])->GetAsVariant(), master))
+            return false;
+    }
     return true;
 }
 

@@ -5,12 +5,17 @@
 
 #include "SqliteGridSupport.h"
 
+#include "grid/DBGridEh/InplaceEditor.h"
 #include "grid/DBGridEhImpExp.h"
+#include "grid/DBSumLst.h"
 #include "grid/DbUtilsEh.h"
+#include "grid/ToolCtrlsEh/BookmarkList.h"
+#include "platform/controls/WinUser.h"
 #include "platform/rtl/Streams.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +41,40 @@ protected:
         Grid->SetDataSource(Source); // the fields' own columns
         Sqlite->Open();
     }
+    // Rows 4 and 5 hold numbers, dates and Booleans; the table is read anew.
+    void AddNumberRows()
+    {
+        Sqlite->Close();
+        Sql("INSERT INTO Items VALUES (4, 'two', 2, 2.5, 1.25, 1, '2024-03-01 10:00:00');"
+            "INSERT INTO Items VALUES (5, 'four', 4, 0.5, 2, 0, '2024-03-02 10:00:00')");
+        Sqlite->Open();
+    }
+    // A count of records under Name, Qty's sum, Price's average, Amount's sum.
+    void AddFooters()
+    {
+        Grid->GetColumns()->SetState(csCustomized); // the footers survive the layouts
+        const TFooterValueType types[] = {fvtCount, fvtSum, fvtAvg, fvtSum};
+        for (Integer col = 1; col <= 4; ++col) {
+            Column(col)->GetFooter()->SetValueType(types[col - 1]);
+            if (col > 1)
+                Column(col)->GetFooter()->SetFieldName(Column(col)->GetFieldName());
+        }
+        Grid->SetFooterRowCount(1);
+        Grid->GetSumList()->SetActive(true);
+    }
+    // The form on the real display: the screen shows the grid as drawn and
+    // no box came. The grid's grab.
+    auto ShownOnDisplay(TRealDisplay& Display)
+    {
+        Display.ShowForm(Form);
+        Grid->SetFocus();
+        EXPECT_EQ(Display.ScreenDifference(Form), 0) << "the screen shows the grid as drawn";
+        for (const TMessageBoxCall& box : Harness.GetMessageBoxes())
+            ADD_FAILURE() << "a box: " << box.Text;
+        auto shot = Display.Grab(Grid);
+        Display.SaveScreen(ScreenshotPath());
+        return shot;
+    }
     String Export(TDBGridEhExportClass Class)
     {
         TStringStream stream;
@@ -56,14 +95,8 @@ TEST_F(ForeignValuesRealDisplayTest, EveryCellIsPaintedWithoutABox)
 {
     STATION_REQUIRE_REAL_DISPLAY();
     TRealDisplay display(Harness);
-    display.ShowForm(Form);
-    Grid->SetFocus();
-    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the grid as drawn";
-    for (const TMessageBoxCall& box : Harness.GetMessageBoxes())
-        ADD_FAILURE() << "a box: " << box.Text;
+    const auto shot = ShownOnDisplay(display);
     ASSERT_EQ(Grid->GetColumns()->GetCount(), ItemColumns);
-    const auto shot = display.Grab(Grid);
-    display.SaveScreen(ScreenshotPath());
     for (Integer row = 0; row < ItemRows; ++row) {
         Sqlite->SetRecNo(row + 1);
         for (Integer col = 0; col < ItemColumns; ++col) {
@@ -76,6 +109,167 @@ TEST_F(ForeignValuesRealDisplayTest, EveryCellIsPaintedWithoutABox)
             }
         }
     }
+}
+
+// A sum footer over such a value: the grid footers show the numbers'
+// sum, average and the count of records, painted with the rest. The sum
+// list's scan raised "'abc' is not a valid integer value for field 'Qty'"
+// as it was switched on.
+TEST_F(ForeignValuesRealDisplayTest, SumFootersArePaintedWithoutABox)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    AddNumberRows();
+    try {
+        AddFooters();
+    } catch (const Exception& e) {
+        FAIL() << e.GetMessage();
+    }
+    TRealDisplay display(Harness);
+    const auto shot = ShownOnDisplay(display);
+    const char* const shown[] = {"5", "6", "1.5", "3.25"};
+    for (Integer col = 1; col <= 4; ++col) {
+        EXPECT_EQ(Grid->GetFooterValue(0, Column(col)), shown[col - 1]) << col;
+        EXPECT_TRUE(Shows(shot, Footer(col), Grid->GetFooterColor())) << col;
+    }
+}
+
+// Sums, averages and counts of a field's values over the typed columns:
+// a value of another type is left out as a Null is, the numbers of the
+// other rows summed. Posts and deletes keep them so, also of the rows
+// holding such values (each agrees with a fresh scan); the scan, and the
+// edit, post and delete of such a row, raised the conversion error.
+TEST_F(ForeignValues, SumsLeaveThemOutAsNullsAndAddTheNumbers)
+{
+    AddNumberRows();
+    const struct {
+        const char* Field;
+        TGroupOperation Operation;
+        Int64 Value; // times 10000
+    } cases[] = {
+        {"Qty", goSum, 60000},      {"Qty", goAvg, 30000},      {"Qty", goCount, 20000},
+        {"Price", goSum, 30000},    {"Price", goAvg, 15000},    {"Price", goCount, 20000},
+        {"Amount", goSum, 32500},   {"Amount", goAvg, 16250},   {"Amount", goCount, 20000},
+        {"Ok", goCount, 20000},     {"Due", goCount, 20000},    {"", goCount, 50000},
+    };
+    auto* sums = new TDBSumList(Form);
+    for (const auto& c : cases) {
+        auto* sum = static_cast<TDBSum*>(sums->GetSumCollection()->Add());
+        sum->SetFieldName(c.Field);
+        sum->SetGroupOperation(c.Operation);
+    }
+    const auto values = [sums] {
+        std::vector<Int64> result;
+        for (Integer i = 0; i < sums->GetSumCollection()->GetCount(); ++i)
+            result.push_back(sums->GetSumCollection()->GetItems(i)->GetSumValue().Value);
+        return result;
+    };
+    try {
+        sums->SetDataSet(Sqlite);
+        std::vector<Int64> expected;
+        for (const auto& c : cases)
+            expected.push_back(c.Value);
+        EXPECT_EQ(values(), expected);
+
+        Sqlite->First(); // 'abc' in every typed column
+        Sqlite->Edit();
+        Sqlite->FieldByName("Name")->SetAsString("t");
+        Sqlite->Post();
+        Sqlite->SetRecNo(4);
+        Sqlite->Edit();
+        Sqlite->FieldByName("Qty")->SetAsInteger(7);
+        Sqlite->Post();
+        Sqlite->First();
+        Sqlite->Delete();
+        Sqlite->First(); // '' in every typed column, deleted while edited
+        Sqlite->Edit();
+        Sqlite->Delete();
+    } catch (const Exception& e) {
+        FAIL() << e.GetMessage();
+    }
+    const std::vector<Int64> kept = values();
+    EXPECT_EQ(kept.front(), 110000) << "7 + 4";
+    sums->RecalcAll();
+    EXPECT_EQ(kept, values());
+}
+
+// The exports' own footer sums leave them out too; "CalcFooterValues: the
+// footer of column Qty" ended every export.
+TEST_F(ForeignValues, ExportedFootersSumTheNumbers)
+{
+    AddNumberRows();
+    AddFooters();
+    for (const auto Class : {ExportClassEh<TDBGridEhExportAsCSV>,
+                             ExportClassEh<TDBGridEhExportAsHTML>}) {
+        String out;
+        try {
+            out = Export(Class);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.GetMessage();
+            continue;
+        }
+        for (const char* footer : {"3.25", "1.5"})
+            EXPECT_NE(out.find(footer), String::npos) << footer << "\n" << out;
+    }
+}
+
+// A filter cell's list of the values of a list source holding them offers
+// each as its stored text; reading the list raised the conversion error.
+TEST_F(ForeignValues, AFilterListOffersTheStoredTexts)
+{
+    TDatasetFieldValueListEh values;
+    values.SetDataSet(Sqlite);
+    for (const char* name : {"Qty", "Price", "Amount", "Ok", "Due"}) {
+        SCOPED_TRACE(name);
+        values.SetFieldName(name);
+        try {
+            TStrings* list = values.GetValues();
+            for (const char* stored : Stored)
+                EXPECT_GE(list->IndexOf(stored), 0) << stored;
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.GetMessage();
+        }
+    }
+}
+
+// The in-place editor over them: in a number column with images the stored
+// text is replaced by typing, and the calendar dropped down over a DATETIME
+// cell starts at today. Each typed key raised "'abc' is not a valid integer
+// value for field 'Qty'" (the image of the text typed was looked up from
+// the field), and Alt+Down "'abc' is not a valid date and time" with no
+// calendar.
+TEST_F(ForeignValues, TheEditorOpensOverThemAndItsCalendarStartsToday)
+{
+    TCustomImageList images(nullptr, 16, 16);
+    Column(2)->SetImageList(&images);
+    Column(2)->SetShowImageAndText(true);
+    Show();
+    Sqlite->First();
+    TDBGridInplaceEdit* editor = nullptr;
+    try {
+        for (const Integer col : {2, 6}) { // Qty, Due
+            Grid->SetSelectedIndex(col);
+            Grid->ShowEditor();
+            Harness.ProcessMessages();
+            editor = Grid->GetDBInplaceEditor();
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->GetText(), "abc") << col;
+            if (col == 2) {
+                Harness.Type("7");
+                EXPECT_EQ(editor->GetText(), "7");
+            }
+        }
+        Harness.Key(VK_DOWN, {ssAlt});
+        Harness.ProcessMessages();
+    } catch (const Exception& e) {
+        ADD_FAILURE() << e.GetMessage();
+    }
+    for (const TMessageBoxCall& box : Harness.GetMessageBoxes())
+        ADD_FAILURE() << "a box: " << box.Text;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->GetDropDownShown());
+    Harness.Key(VK_ESCAPE);
+    Harness.ProcessMessages();
+    Sqlite->Cancel();
 }
 
 // Each export and the copy's own format carry the stored texts, whole.

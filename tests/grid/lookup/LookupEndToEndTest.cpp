@@ -287,6 +287,34 @@ TEST_F(LookupEndToEnd, DropDownBoxEventsReachTheList)
     EXPECT_GT(painted, 0) << "the column's list asks for its cells' looks";
 }
 
+// An order whose CUST holds 'abc', as another program may write it: the
+// combo box, the lookup grid and the grid's lookup column find no customer
+// for it, as for a Null, and the walk goes on. Each move onto it raised
+// "'abc' is not a valid integer value for field 'CUST'".
+TEST_F(LookupEndToEnd, AKeyOfAnotherTypeFindsNoCustomer)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE Orders SET CUST = 'abc' WHERE ID = 2", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    String seen;
+    try {
+        Orders->Refresh();
+        for (Orders->First(); !Orders->GetEof(); Orders->Next()) {
+            Harness.ProcessMessages();
+            seen += Orders->FieldByName("CUSTNAME")->GetDisplayText() + "|";
+        }
+    } catch (const Exception& e) {
+        ADD_FAILURE() << e.GetMessage();
+    }
+    for (const TMessageBoxCall& box : Harness.GetMessageBoxes())
+        ADD_FAILURE() << "a box: " << box.Text;
+    EXPECT_EQ(seen, "Abbey Road Ltd||张三精密|");
+    EXPECT_EQ(ReadCustomers(File), (std::vector<String>{"1", "abc", "4"})) << "nothing written";
+}
+
 // On a real display, the drop-down opened by the real keyboard
 // (STATION_SCREENSHOT names a file to keep the screen in).
 using LookupEndToEndRealDisplayTest = LookupEndToEnd;

@@ -3,6 +3,11 @@
 
 #include "GridPrintSupport.h"
 
+#include "platform/classes/StreamingText.h"
+#include "platform/db/ADODB.h"
+
+#include <sqlite3.h>
+
 namespace {
 
 Integer Count(const String& Text, const String& Word)
@@ -81,6 +86,44 @@ TEST_F(PrintRows, FootersSumAndCountThePrintedRecordsOnly)
     Print();
     EXPECT_NE(PageText(1).find("sum 55"), String::npos);
     EXPECT_NE(PageText(1).find("count 10"), String::npos);
+}
+
+// A sum footer over a REAL column holding 'abc', '' and a blob, as other
+// programs write them: those are left out as Nulls are, the numbers summed.
+// The run raised "'abc' is not a valid floating point value for field
+// 'Price'" and printed nothing.
+TEST_F(PrintRows, AFooterSumLeavesOutValuesOfAnotherType)
+{
+    const String db = Folder.File("items.db");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw,
+                           "CREATE TABLE Items (Price REAL);"
+                           "INSERT INTO Items VALUES ('abc'), (''), (x'00ff'), (2.5), (4)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    auto* connection = new TADOConnection(Form);
+    connection->SetLoginPrompt(false);
+    connection->SetConnectionString(Utf8ToUtf16("Data Source=" + db + ";"));
+    auto* items = new TADOTable(Form);
+    items->SetConnection(connection);
+    items->SetTableName(u"Items");
+    items->Open();
+    Source->SetDataSet(items);
+    Grid->SetDataSource(Source);
+    Grid->SetFooterRowCount(1);
+    TColumnFooterEh* footer = static_cast<TColumnFooterEh*>(Column(0)->GetFooters()->Add());
+    footer->SetValueType(fvtSum);
+    footer->SetDisplayFormat("'sum '0.0");
+    try {
+        Print();
+    } catch (const Exception& e) {
+        FAIL() << e.GetMessage();
+    }
+    const String page = PageText(1);
+    EXPECT_NE(page.find("sum 6.5"), String::npos) << page;
+    EXPECT_NE(page.find("X'00FF'"), String::npos) << page;
 }
 
 TEST_F(PrintRows, ARectanglePrintsItsColumnsAndRows)

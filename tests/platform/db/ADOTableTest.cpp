@@ -5,6 +5,7 @@
 #include "ADOTestFiles.h"
 #include "platform/classes/StreamingText.h"
 #include "platform/db/FieldKinds.h"
+#include "platform/db/MemoryDataSet.h"
 #include "platform/rtl/DateTime.h"
 
 #include <gtest/gtest.h>
@@ -662,6 +663,11 @@ TEST_F(ADOTableTest, ForeignValuesInTypedColumnsShowAsStoredAndFilterOn)
         {"[I] = 7", "4"},
         {"[D] >= '2024-03-01'", "1 3 4"}, // 'abc' and X'00FF' sort after digits
         {"[D] IS NULL OR [N] = 2", "4"},
+        // Two fields: the stored text against the other's text, as against
+        // a constant's ('abc' and X'00FF' after digits, '' before them).
+        {"[SN] < [I]", "1 3 4"},
+        {"[D] > [SN]", "1 3 4"},
+        {"[N] <= [SN]", "2 4"},
     };
     for (const auto& f : filters) {
         SCOPED_TRACE(f.Filter);
@@ -673,6 +679,60 @@ TEST_F(ADOTableTest, ForeignValuesInTypedColumnsShowAsStoredAndFilterOn)
         for (table->First(); !table->GetEof(); table->Next())
             passing += (passing.empty() ? "" : " ") + table->FieldByName("SN")->GetAsString();
         EXPECT_EQ(passing, f.Passing);
+    }
+}
+
+// A lookup field keyed by a column holding a value of another type ('abc',
+// '' or a blob in an INTEGER column) finds nothing, cached or not, as a Null
+// key finds nothing; a key of that kind in the looked-up table is found by
+// no key. A detail of such a master record has no records. Each raised the
+// conversion error out of every move onto such a row.
+TEST_F(ADOTableTest, ForeignValuesAsLookupAndMasterKeysFindNothing)
+{
+    ADORawExec(FFile, "CREATE TABLE Codes (Code INTEGER, Text TEXT);"
+                      "INSERT INTO Codes VALUES ('abc', 'foreign'), (7, 'seven');"
+                      "CREATE TABLE F (SN INTEGER, I INTEGER);"
+                      "INSERT INTO F VALUES (1, 'abc'), (2, ''), (3, x'00ff'), (4, 7)");
+    TADOTable* codes = MakeTable(FConnection, u"Codes");
+    codes->Open();
+    TADOTable* table = MakeTable(FConnection, u"F");
+    for (const char* name : {"SN", "I"}) {
+        auto* field = new TIntegerField(&FOwner);
+        field->SetFieldName(name);
+        field->SetDataSet(table);
+    }
+    auto* text = new TWideStringField(&FOwner);
+    text->SetFieldName("CodeText");
+    text->SetSize(20);
+    text->SetFieldKind(fkLookup);
+    text->SetKeyFields("I");
+    text->SetLookupDataSet(codes);
+    text->SetLookupKeyFields("Code");
+    text->SetLookupResultField("Text");
+    text->SetDataSet(table);
+    auto* source = new TDataSource(&FOwner);
+    source->SetDataSet(table);
+    auto* detail = new TMemoryDataSet(&FOwner);
+    detail->GetFieldDefs()->Add("Code", ftInteger);
+    detail->CreateDataSet();
+    detail->AppendRecord({7});
+    detail->SetDetailFields("Code");
+    detail->SetMasterFields("I");
+    detail->SetMasterSource(source);
+    for (const bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "cached" : "not cached");
+        table->Close();
+        text->SetLookupCache(cached);
+        String seen;
+        try {
+            table->Open();
+            for (table->First(); !table->GetEof(); table->Next())
+                seen += table->FieldByName("SN")->GetAsString() + ":" + text->GetDisplayText() +
+                        "/" + std::to_string(detail->GetRecordCount()) + " ";
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.GetMessage();
+        }
+        EXPECT_EQ(seen, "1:/0 2:/0 3:/0 4:seven/1 ");
     }
 }
 
