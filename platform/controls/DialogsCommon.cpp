@@ -162,21 +162,32 @@ void FlushToDisplayServer()
 // The program's windows where a dialog was, painted again at once and sent
 // to the display server: the work the caller starts after the dialog (an
 // export, a long save) runs before the event loop would repaint them, and
-// the dialog's picture would stay on the screen until it ends.
+// the dialog's picture would stay on the screen until it ends. The dialog
+// was shown: its OK, Cancel or Esc hid it already (QDialog::done hides
+// before the loop sees it finished), and its place is painted all the same.
 void HideAndRepaintBeneath(QDialog& Dialog)
 {
     const QRect area = Dialog.frameGeometry();
-    const bool wasShown = Dialog.isVisible();
     Dialog.hide();
-    if (!wasShown || area.isEmpty())
+    if (area.isEmpty())
         return;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top == &Dialog || !top->isVisible() || top->isMinimized())
             continue;
         const QRect inTop =
             QRect(top->mapFromGlobal(area.topLeft()), area.size()).intersected(top->rect());
-        if (!inTop.isEmpty())
-            top->repaint(inTop);
+        if (inTop.isEmpty())
+            continue;
+        top->repaint(inTop);
+        // Child windows too: the top's repaint leaves them as they were.
+        for (QWidget* child : top->findChildren<QWidget*>()) {
+            if (!child->isVisible())
+                continue;
+            const QRect inChild =
+                QRect(child->mapFrom(top, inTop.topLeft()), inTop.size()).intersected(child->rect());
+            if (!inChild.isEmpty())
+                child->repaint(inChild);
+        }
     }
     FlushToDisplayServer();
 }

@@ -88,6 +88,10 @@ protected:
     {
         Form = std::make_unique<TForm>(nullptr);
         Form->SetBounds(0, 0, 420, 320);
+        // The chart whole inside the client area: what the form cuts off
+        // the screen never shows.
+        Form->SetClientWidth(420);
+        Form->SetClientHeight(320);
         Chart = new TCountingChart(Form.get());
         Chart->SetParent(Form.get());
         Chart->SetBevelOuter(bvNone);
@@ -599,6 +603,7 @@ TEST_F(ChartMouseRealDisplayTest, DragScrollKeepsExtremeAndLogarithmicRangesDraw
         EXPECT_TRUE(std::isfinite(axis->GetMaximum())) << axis->GetMaximum();
         EXPECT_LT(axis->GetMinimum(), axis->GetMaximum());
     }
+    EXPECT_EQ(display.ScreenDifference(Chart), 0);
 
     for (TChartAxis* axis : Axes())
         axis->SetMinMax(1, 1000);
@@ -614,6 +619,7 @@ TEST_F(ChartMouseRealDisplayTest, DragScrollKeepsExtremeAndLogarithmicRangesDraw
     EXPECT_NEAR(std::log10(left->GetMaximum() / left->GetMinimum()), 3, 1e-9)
         << "the decades stay as many";
     EXPECT_NEAR(std::log10(left->CalcPosPoint(to.Y)), underPointer, 2 * decadePixel);
+    EXPECT_EQ(display.ScreenDifference(Chart), 0);
 }
 
 } // namespace

@@ -30,6 +30,10 @@ inline TDBGridEh* NewGridOnForm(TForm*& Form)
 {
     Form = new TForm(nullptr);
     Form->SetBounds(40, 40, 520, 320);
+    // The grid whole inside the client area: what the form cuts off the
+    // screen never shows.
+    Form->SetClientWidth(520);
+    Form->SetClientHeight(320);
     auto* grid = new TDBGridEh(Form);
     static_cast<TComponent*>(grid)->SetName("Grid1");
     grid->SetParent(Form);

@@ -102,6 +102,7 @@ TEST_F(PasteLinesRealDisplayTest, EveryLineEndMakesARow)
         display.Key('V', {ssCtrl});
         EXPECT_EQ(ADORawColumn(File, "SELECT A || ':' || S FROM Notes ORDER BY rowid"), c.Rows);
         EXPECT_TRUE(Harness.GetMessageDlgs().empty());
+        EXPECT_EQ(display.ScreenDifference(Grid), 0);
     }
 }
 

@@ -201,6 +201,20 @@ TEST_F(InputRealDisplayTest, ScreenDifferenceKeepsToChildWindowRegions)
     EXPECT_EQ(CountColour(display.Grab(Probe).get(), clRed), 100 * 120);
 }
 
+// What the parent's client area cuts off a child the screen never shows:
+// it counts, and only it (a chart or grid a few pixels taller than its
+// form's client area read as thousands of pixels missing).
+TEST_F(InputRealDisplayTest, ScreenDifferenceCountsWhatTheParentCutsOff)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    Probe->SetLeft(Form->GetClientWidth() - 50);
+    Probe->SetTop(Form->GetClientHeight() - 20);
+    display.ShowForm(Form);
+    EXPECT_EQ(display.ScreenDifference(Form), 0);
+    EXPECT_EQ(display.ScreenDifference(Probe), 200 * 120 - 50 * 20);
+}
+
 // The harness's picture of a window draws a child cut to a region whole,
 // where the screen shows the parent: the picture tests of the rounded chart
 // panel and of the drop-down lists' size grips see pixels the user does not.

@@ -38,6 +38,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <set>
 #include <thread>
 
@@ -501,22 +502,42 @@ struct TRealDisplay::TState {
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
 
-    Integer Difference(TControl* Control, bool HandleEvents = true)
+    // The pixels that differ, and what a check that fails says of them.
+    struct TDifference {
+        Integer Count = 0;
+        QRect Box;          // around them, on the control's window
+        Integer CutOff = 0; // of them, where the parents' client areas end
+        QImage Painted;
+        QImage Shown;
+    };
+
+    TDifference Difference(TControl* Control, bool HandleEvents = true)
     {
         const TRect rect = ScreenRect(Control, true);
+        // What the parents' client areas leave of the window on the screen.
+        QRect withinParents(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1));
+        for (TControl* parent = Control->GetParent(); parent; parent = parent->GetParent()) {
+            const TRect client = ScreenRect(parent, false);
+            withinParents &=
+                QRect(QPoint(client.Left, client.Top), QPoint(client.Right - 1, client.Bottom - 1));
+        }
         const auto [painted, region] = Painted(Control);
         const QImage shown = GrabImage(rect, HandleEvents);
         // The grab starts where the rectangle enters the screen.
         const int dx = std::max(0, -rect.Left);
         const int dy = std::max(0, -rect.Top);
-        Integer differ = 0;
+        TDifference differ{0, QRect(), 0, painted, shown};
         for (const QRect& part : region)
             for (int y = std::max(part.top(), 0); y <= part.bottom() && y < painted.height(); ++y)
                 for (int x = std::max(part.left(), 0); x <= part.right() && x < painted.width();
                      ++x) {
                     const int sx = x - dx, sy = y - dy;
-                    differ += sx < 0 || sy < 0 || sx >= shown.width() || sy >= shown.height() ||
-                              (shown.pixel(sx, sy) & 0xFFFFFF) != (painted.pixel(x, y) & 0xFFFFFF);
+                    if (sx >= 0 && sy >= 0 && sx < shown.width() && sy < shown.height() &&
+                        (shown.pixel(sx, sy) & 0xFFFFFF) == (painted.pixel(x, y) & 0xFFFFFF))
+                        continue;
+                    ++differ.Count;
+                    differ.Box |= QRect(x, y, 1, 1);
+                    differ.CutOff += !withinParents.contains(rect.Left + x, rect.Top + y);
                 }
         return differ;
     }
@@ -524,15 +545,38 @@ struct TRealDisplay::TState {
 
 namespace {
 
+// Says where the pixels of a check that did not come to 0 lie, and keeps
+// both pictures beside the test's screenshot, so that a difference is
+// looked at rather than guessed at.
+Integer Explained(TControl* Control, const TRealDisplay::TState::TDifference& Differ)
+{
+    if (Differ.Count == 0)
+        return 0;
+    const String painted = ScreenshotPath(".painted.png");
+    const String shown = ScreenshotPath(".shown.png");
+    Differ.Painted.save(QString::fromUtf8(painted), "PNG");
+    Differ.Shown.save(QString::fromUtf8(shown), "PNG");
+    const QRect& box = Differ.Box;
+    const String name = Control->GetName().empty() ? Control->ClassName() : Control->GetName();
+    std::cerr << "Screen difference of " << name << ": " << Differ.Count
+              << " pixels within " << box.width() << "x" << box.height() << " at " << box.x()
+              << "," << box.y() << " of its window";
+    if (Differ.CutOff)
+        std::cerr << ", " << Differ.CutOff
+                  << " of them beyond its parents' client areas (the screen never shows them)";
+    std::cerr << "; drawn: " << painted << ", on the screen: " << shown << "\n";
+    return Differ.Count;
+}
+
 // Waits up to TimeoutMs for the screen to show Control as drawn; the pixels
 // that still differ.
-Integer WaitForScreen(TRealDisplay& Display, TRealDisplay::TState& State, TControl* Control,
+TRealDisplay::TState::TDifference WaitForScreen(TRealDisplay& Display, TRealDisplay::TState& State, TControl* Control,
                       UInt64 TimeoutMs)
 {
     // The caret is drawn over the window on the screen only.
     const bool caretHidden = HideCaret(nullptr);
-    Integer differ = 0;
-    Display.WaitUntil([&] { return (differ = State.Difference(Control)) == 0; }, TimeoutMs);
+    TRealDisplay::TState::TDifference differ;
+    Display.WaitUntil([&] { return (differ = State.Difference(Control)).Count == 0; }, TimeoutMs);
     if (caretHidden)
         ShowCaret(nullptr);
     return differ;
@@ -809,16 +853,16 @@ std::unique_ptr<TBitmap> TRealDisplay::GrabWindow(TControl* Control)
 
 Integer TRealDisplay::ScreenDifference(TControl* Control)
 {
-    return WaitForScreen(*this, *FState, Control, 2000);
+    return Explained(Control, WaitForScreen(*this, *FState, Control, 2000));
 }
 
 Integer TRealDisplay::ScreenDifferenceNow(TControl* Control)
 {
     const bool caretHidden = HideCaret(nullptr);
-    const Integer differ = FState->Difference(Control, false);
+    const TState::TDifference differ = FState->Difference(Control, false);
     if (caretHidden)
         ShowCaret(nullptr);
-    return differ;
+    return Explained(Control, differ);
 }
 
 std::unique_ptr<TBitmap> TRealDisplay::GrabScreen(const TRect& ScreenRect)

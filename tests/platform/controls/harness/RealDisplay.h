@@ -134,10 +134,14 @@ public:
     std::unique_ptr<TBitmap> GrabWindow(TControl* Control);
     // Pixels of the control's window (the area GrabWindow and the harness's
     // Capture cover) that the screen shows otherwise than the window
-    // painted them; a pixel off the screen counts. 0: the screen shows the
-    // window as drawn, nothing lies over it. Paints still on their way get
-    // up to two seconds to arrive before it counts; the caret, which only the
-    // screen shows, is hidden meanwhile.
+    // painted them; a pixel off the screen counts, and so does one its
+    // parents' client areas cut off. 0: the screen shows the window as
+    // drawn, nothing lies over it. Paints still on their way get up to two
+    // seconds to arrive before it counts; the caret, which only the screen
+    // shows, is hidden meanwhile. A count other than 0 is explained on
+    // stderr (where the pixels lie, how many of them the parents cut off)
+    // and both pictures go beside the test's screenshot (ScreenshotPath
+    // ".painted.png" and ".shown.png").
     Integer ScreenDifference(TControl* Control);
     // The same count at once, for a look from inside the program's own work
     // (a handler it runs mid-task): no wait, no event handled, so paints

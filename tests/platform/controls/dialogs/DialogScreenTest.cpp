@@ -1,0 +1,58 @@
+// Qt's dialogs on the real display: what they covered is on the screen
+// again when Execute returns.
+
+#include "platform/controls/Dialogs.h"
+
+#include "platform/controls/Application.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/TestHarness.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
+
+#include <QApplication>
+#include <QColorDialog>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The caller's work after a dialog (an export, a long save) runs before the
+// event loop turns: the windows the dialog covered are painted and sent to
+// the server while it closes, or its picture stays on them until the work
+// ends. The dialog is closed as its OK button closes it, with no turn of
+// the loop after it.
+TEST(DialogScreenRealDisplayTest, WhatTheDialogCoveredIsShownWhenExecuteReturns)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TTestHarness Harness;
+    auto* form = new TForm(Application);
+    form->SetBounds(100, 100, 1400, 1000);
+    form->SetColor(clTeal);
+    // A child window under the dialog's middle: painted with the form.
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(500, 350, 300, 200);
+    panel->SetColor(clYellow);
+    TRealDisplay display(Harness);
+    display.ShowForm(form);
+    ASSERT_EQ(display.ScreenDifference(form), 0);
+
+    Harness.SetShowRealDialogs(true);
+    Integer covered = 0;
+    Harness.InModal([&](TCustomForm*) {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(display.WaitUntil([&] { return dialog->isVisible(); }));
+        ASSERT_TRUE(display.WaitForStillScreen(form));
+        covered = display.ScreenDifferenceNow(form);
+        dialog->accept();
+    });
+    TColorDialog colours(nullptr);
+    ASSERT_TRUE(colours.Execute());
+    EXPECT_GT(covered, 0) << "the dialog lay over the form";
+    EXPECT_EQ(display.ScreenDifferenceNow(form), 0);
+    delete form;
+    Harness.ProcessMessages();
+}
+
+} // namespace
