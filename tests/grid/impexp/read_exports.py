@@ -94,7 +94,7 @@ soffice = shutil.which("soffice") or shutil.which("libreoffice")
 if not os.environ.get("STATION_EXPORT_LIBREOFFICE"):
     print("read_exports: RTF and spreadsheet read back only with STATION_EXPORT_LIBREOFFICE=1")
 elif not soffice:
-    failures.append("LibreOffice is not installed (scripts/setup installs it)")
+    failures.append("LibreOffice is not installed (soffice not on the PATH)")
 else:
     NS = {"table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
           "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
