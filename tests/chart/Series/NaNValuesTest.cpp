@@ -220,6 +220,18 @@ protected:
         return GetRValue(Color) >= 96 && GetGValue(Color) < 32 && GetBValue(Color) < 32;
     }
 
+    // Dark pixels of Picture beyond Axis' tick marks, where it writes its labels.
+    static Integer LabelPixels(TBitmap* Picture, TChartAxis* Axis)
+    {
+        const Integer beyond = Axis->GetTickLength() + 1;
+        const TRect labels = Axis->GetHorizontal()
+                                 ? TRect{Axis->GetStartPixel(), Axis->GetLinePos() + beyond,
+                                         Axis->GetEndPixel() + 1, 300}
+                                 : TRect{0, Axis->GetStartPixel(), Axis->GetLinePos() - beyond,
+                                         Axis->GetEndPixel() + 1};
+        return Count(Picture, labels, [](TColor C) { return C == clBlack; });
+    }
+
     // The chart drawn on a picture of its size.
     std::unique_ptr<TBitmap> Picture()
     {
@@ -259,14 +271,8 @@ TEST_P(ExtremeValuesTest, SeriesAndValueLabelsAreDrawn)
     EXPECT_GT(Count(picture.get(), Chart->GetChartRect(), Reddish), 20);
     if (kind == TSeriesKind::Pie)
         return;
-    // Dark pixels beyond the tick marks, where the value axis writes its labels.
-    const Integer beyond = axis->GetTickLength() + 1;
-    const TRect labels = axis->GetHorizontal()
-                             ? TRect{axis->GetStartPixel(), axis->GetLinePos() + beyond,
-                                     axis->GetEndPixel() + 1, 300}
-                             : TRect{0, axis->GetStartPixel(), axis->GetLinePos() - beyond,
-                                     axis->GetEndPixel() + 1};
-    EXPECT_GT(Count(picture.get(), labels, [](TColor C) { return C == clBlack; }), 20);
+    // The value axis keeps its labels.
+    EXPECT_GT(LabelPixels(picture.get(), axis), 20);
 }
 
 // Every kind, 2D and 3D, on a linear and a logarithmic axis (which takes
@@ -380,15 +386,9 @@ TEST_P(InfiniteValuesTest, DrawsAsANullPoint)
     if (kind == TSeriesKind::Pie)
         return;
     EXPECT_GT(Count(drawn.get(), chart, Reddish), 20) << "the finite series beside it";
-    // Both axes keep their labels: dark pixels beyond their tick marks.
+    // Both axes keep their labels.
     for (TChartAxis* axis : {Chart->GetLeftAxis(), Chart->GetBottomAxis()}) {
-        const Integer beyond = axis->GetTickLength() + 1;
-        const TRect labels = axis->GetHorizontal()
-                                 ? TRect{axis->GetStartPixel(), axis->GetLinePos() + beyond,
-                                         axis->GetEndPixel() + 1, 300}
-                                 : TRect{0, axis->GetStartPixel(), axis->GetLinePos() - beyond,
-                                         axis->GetEndPixel() + 1};
-        EXPECT_GT(Count(drawn.get(), labels, [](TColor C) { return C == clBlack; }), 20)
+        EXPECT_GT(LabelPixels(drawn.get(), axis), 20)
             << (axis->GetHorizontal() ? "bottom" : "left") << " axis labels";
     }
 }

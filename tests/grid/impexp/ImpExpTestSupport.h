@@ -1,10 +1,13 @@
 #pragma once
-// A grid on a form over a memory table, and exports of it into a string.
+// A grid on a form over a memory table or a table of a file, and exports of
+// it into a string.
 
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhImpExp.h"
+#include "platform/classes/StreamingText.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/TestHarness.h"
+#include "platform/db/ADODB.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Conversions.h"
 
@@ -39,6 +42,25 @@ inline TDBGridEh* NewGridOnForm(TForm*& Form)
     grid->SetParent(Form);
     grid->SetBounds(0, 0, 500, 300);
     return grid;
+}
+
+// The table Name of the SQLite file File, opened on Form and shown in Grid
+// with every column.
+inline TADOTable* ShowFileTable(TForm* Form, TDBGridEh* Grid, const String& File,
+                                const WideString& Name)
+{
+    auto* connection = new TADOConnection(Form);
+    connection->SetLoginPrompt(false);
+    connection->SetConnectionString(Utf8ToUtf16("Data Source=" + File + ";"));
+    auto* table = new TADOTable(Form);
+    table->SetConnection(connection);
+    table->SetTableName(Name);
+    table->Open();
+    auto* source = new TDataSource(Form);
+    source->SetDataSet(table);
+    Grid->SetDataSource(source);
+    Grid->GetColumns()->AddAllColumns(true);
+    return table;
 }
 
 class TImpExpFixture : public ::testing::Test {

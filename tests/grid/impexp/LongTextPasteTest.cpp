@@ -21,17 +21,7 @@ protected:
         ADORawExec(File, "CREATE TABLE Notes (A INTEGER, S TEXT, V VARCHAR(20));"
                          "INSERT INTO Notes VALUES (1, 'one', 'v1');"
                          "INSERT INTO Notes VALUES (2, 'two', 'v2')");
-        auto* connection = new TADOConnection(Form);
-        connection->SetLoginPrompt(false);
-        connection->SetConnectionString(Utf8ToUtf16("Data Source=" + File + ";"));
-        Table = new TADOTable(Form);
-        Table->SetConnection(connection);
-        Table->SetTableName(u"Notes");
-        Table->Open();
-        auto* source = new TDataSource(Form);
-        source->SetDataSet(Table);
-        Grid->SetDataSource(source);
-        Grid->GetColumns()->AddAllColumns(true);
+        Table = ShowFileTable(Form, Grid, File, u"Notes");
         Clipboard()->Clear();
     }
     void TearDown() override

@@ -26,17 +26,7 @@ protected:
         File = Folder.File("notes.db");
         ADORawExec(File, "CREATE TABLE Notes (A INTEGER, S TEXT);"
                          "INSERT INTO Notes VALUES (1, 'a'), (2, 'b'), (3, 'c')");
-        auto* connection = new TADOConnection(Form);
-        connection->SetLoginPrompt(false);
-        connection->SetConnectionString(Utf8ToUtf16("Data Source=" + File + ";"));
-        Table = new TADOTable(Form);
-        Table->SetConnection(connection);
-        Table->SetTableName(u"Notes");
-        Table->Open();
-        auto* source = new TDataSource(Form);
-        source->SetDataSet(Table);
-        Grid->SetDataSource(source);
-        Grid->GetColumns()->AddAllColumns(true);
+        Table = ShowFileTable(Form, Grid, File, u"Notes");
         Grid->SetEditActions({geaPasteEh});
     }
     void TearDown() override
