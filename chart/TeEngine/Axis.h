@@ -16,6 +16,7 @@
 #include "chart/TeeProcs/Routines.h"
 #include "platform/classes/Collection.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -320,9 +321,16 @@ private:
     void AddTick(Integer Pos);
     void DrawValueLabel(double Value);
     void DrawThisLabel(Integer Pos, const String& Text, TAxisItem* Item, double Value);
+    void LabelStep(double& Inc, TDateTimeStep& Step);
     void DoDefaultLabels(double Inc, TDateTimeStep Step);
     void DoDefaultLogLabels();
-    double LogLabelsEvery();
+    // The values the value labels show, in drawing order.
+    void ForEachDefaultLabel(double Inc, TDateTimeStep Step,
+                             const std::function<void(double)>& Visit);
+    void ForEachLogLabel(const std::function<void(double)>& Visit);
+    double LogLabelsEvery(double Low, double FirstPower, double Top);
+    double SubDecadeStep(double Low, double Step);
+    Integer WidestValueLabel();
     void DoEventLabels(double Inc, TDateTimeStep Step);
     void DoSeriesLabels(bool MarkTexts);
     void DoDepthTextLabels();
@@ -355,6 +363,7 @@ private:
     std::unique_ptr<TAxisGridPen> FGrid;
     TAxisLabelAlign FLabelsAlign = alDefault;
     bool FLabelsAlternate = false;
+    Integer FAlternateWidth = 0; // MaxLabelsWidth of the drawing under way
     Integer FLabelsAngle = 0; // degrees
     std::unique_ptr<TAxisItems> FItems;
     bool FLabelsOnAxis = true;

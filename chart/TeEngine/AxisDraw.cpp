@@ -15,6 +15,7 @@
 #include "platform/rtl/Math.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -54,19 +55,15 @@ void TChartAxis::Draw(bool CalcPosAxis)
             DrawTitle(FTitlePos, FMidPixel);
     }
     FTickPositions.clear();
+    // Measured once: every label of an alternating vertical axis moves by it.
+    FAlternateWidth = FLabelsAlternate && !FHorizontal ? MaxLabelsWidth() : 0;
     if (FItems->GetAutomatic()) {
         FItems->Clear();
         const TAxisLabelStyle style = CalcLabelStyle();
         if (style != talNone) {
             canvas->AssignFont(GetLabelsFont());
             TAxisLabelPass pass;
-            pass.Inc = CalcIncrement();
-            if (FDateTimeAxis && FExactDateTime && FIncrement != 0) {
-                pass.Step = FindDateTimeStep(FIncrement);
-                if (pass.Step != dtNone)
-                    while (pass.Inc > DateTimeStep[pass.Step] && pass.Step < dtOneYear)
-                        pass.Step = static_cast<TDateTimeStep>(pass.Step + 1);
-            }
+            LabelStep(pass.Inc, pass.Step);
             const bool calendar = pass.Step >= dtHalfMonth && pass.Step <= dtOneYear;
             if ((pass.Inc > 0 || calendar) && FWorkMaximum >= FWorkMinimum) {
                 if (style == talValue) {
@@ -125,7 +122,7 @@ void TChartAxis::DrawThisLabel(Integer Pos, const String& Text, TAxisItem* Item,
             if (FHorizontal)
                 q += FOtherSide ? -canvas->GetFontHeight() : canvas->GetFontHeight();
             else
-                q += FOtherSide ? MaxLabelsWidth() : -MaxLabelsWidth();
+                q += FOtherSide ? FAlternateWidth : -FAlternateWidth;
         }
         FAlternate = !FAlternate;
     }
@@ -146,22 +143,58 @@ void TChartAxis::DrawValueLabel(double Value)
         DrawThisLabel(p, LabelValue(Value), nullptr, Value);
 }
 
+// The increment and the date-time step of the value labels.
+void TChartAxis::LabelStep(double& Inc, TDateTimeStep& Step)
+{
+    Inc = CalcIncrement();
+    Step = dtNone;
+    if (FDateTimeAxis && FExactDateTime && FIncrement != 0) {
+        Step = FindDateTimeStep(FIncrement);
+        if (Step != dtNone)
+            while (Inc > DateTimeStep[Step] && Step < dtOneYear)
+                Step = static_cast<TDateTimeStep>(Step + 1);
+    }
+}
+
 void TChartAxis::DoDefaultLabels(double Inc, TDateTimeStep Step)
+{
+    ForEachDefaultLabel(Inc, Step, [this](double Value) { DrawValueLabel(Value); });
+}
+
+void TChartAxis::ForEachDefaultLabel(double Inc, TDateTimeStep Step,
+                                     const std::function<void(double)>& Visit)
 {
     if (!(std::fabs(WorkRangeOver(Inc)) < MaxAxisLabels))
         return;
     double v = 0;
+    // Where the first label is a whole number of increments, the others are
+    // too: each is that number times the increment, never the last label
+    // less one increment, whose rounding residue added up step by step
+    // ("9.99999999999999E307" stood where 1E308 belongs).
+    double whole = std::numeric_limits<double>::quiet_NaN();
     if (FDateTimeAxis && FExactDateTime && Step >= dtOneDay && Step <= dtOneYear)
         v = TeeRoundDate(FWorkMaximum, Step);
     else if (!FRoundFirstLabel || FloatToStr(FWorkMinimum) == FloatToStr(FWorkMaximum))
         v = FWorkMaximum;
-    else
-        v = std::trunc(FWorkMaximum / Inc) * Inc;
+    else {
+        whole = std::trunc(FWorkMaximum / Inc);
+        v = whole * Inc;
+    }
+    if (!(std::fabs(whole) <= 9007199254740992.0)) // 2^53: whole numbers stay exact
+        whole = std::numeric_limits<double>::quiet_NaN();
+    const bool calendar = FExactDateTime && FDateTimeAxis && Step >= dtHalfMonth && Step != dtNone;
+    const double first = v;
+    double steps = 0;
     // Each step must move the value: one that no longer does (a huge value
     // beside a tiny increment) ends the loop.
     const auto stepDown = [&] {
         const double before = v;
-        IncDecDateTime(false, v, Inc, Step);
+        if (calendar)
+            IncDecDateTime(false, v, Inc, Step);
+        else {
+            steps += 1;
+            v = std::isnan(whole) ? first - steps * Inc : (whole - steps) * Inc;
+        }
         // What a step leaves within a billionth of a step of 0 is 0: on a
         // huge axis its rounding residue showed as a label "1.99E292".
         if (std::fabs(v) < std::fabs(Inc) * 1e-9)
@@ -173,14 +206,14 @@ void TChartAxis::DoDefaultLabels(double Inc, TDateTimeStep Step)
             return;
     if (FRangeIsZero || std::fabs(FWorkMaximum - FWorkMinimum) < 1e-10 ||
         FloatToStr(v) == FloatToStr(v - Inc)) {
-        DrawValueLabel(v);
+        Visit(v);
         return;
     }
     const double limit = FWorkMinimum >= 0
                              ? (FWorkMinimum - MinAxisIncrement) / (1 + MinAxisIncrement)
                              : FWorkMinimum;
     for (Integer guard = 0; v >= limit && guard <= MaxAxisLabels; ++guard) {
-        DrawValueLabel(v);
+        Visit(v);
         if (!stepDown())
             return;
     }
@@ -190,77 +223,166 @@ void TChartAxis::DoDefaultLogLabels()
 {
     if (FWorkMinimum == FWorkMaximum || FLogarithmicBase <= 1 || !std::isfinite(FWorkMaximum))
         return;
-    double v = 0;
-    if (FWorkMinimum > 0)
-        v = RoundLogPower(FWorkMinimum);
-    else {
-        if (FWorkMinimum == 0)
-            FWorkMinimum = 0.1;
-        else
-            FWorkMinimum = RoundLogPower(MinAxisRange);
-        v = FWorkMinimum;
-    }
-    const double start = v;
+    if (FWorkMinimum <= 0)
+        FWorkMinimum = FWorkMinimum == 0 ? 0.1 : RoundLogPower(MinAxisRange);
+    const double start = RoundLogPower(FWorkMinimum);
     if (FMinorGrid->GetVisible()) {
         const double u =
-            v >= FWorkMinimum
+            start >= FWorkMinimum
                 ? std::pow(FLogarithmicBase, std::log(FWorkMinimum) / std::log(FLogarithmicBase) - 1)
-                : v;
+                : start;
         if (u < FWorkMinimum)
             AddTick(CalcPosValue(u));
     }
+    ForEachLogLabel([this](double Value) { DrawValueLabel(Value); });
+    if (FMinorGrid->GetVisible() && start > FWorkMaximum)
+        AddTick(CalcPosValue(start));
+}
+
+void TChartAxis::ForEachLogLabel(const std::function<void(double)>& Visit)
+{
+    if (FWorkMinimum == FWorkMaximum || FLogarithmicBase <= 1 || !std::isfinite(FWorkMaximum))
+        return;
+    // The minimum the drawing puts in place of one that is not positive.
+    const double low = FWorkMinimum > 0    ? FWorkMinimum
+                       : FWorkMinimum == 0 ? 0.1
+                                           : RoundLogPower(MinAxisRange);
+    const double start = RoundLogPower(low);
     // Every decade where the labels fit; otherwise the decades whose power
     // is a multiple of the step, as the linear axis labels the multiples of
     // its increment. Each power is computed from its exponent, and one
     // rounding unit above the maximum still counts: multiplied up decade by
     // decade, a power overshot a maximum that is itself one (1e-20 .. 1e20
     // lost the label of 1e20).
-    const double every = LogLabelsEvery();
-    double power = std::nearbyint(static_cast<double>(LogN(FLogarithmicBase, v)));
+    const double first = std::nearbyint(static_cast<double>(LogN(FLogarithmicBase, start)));
     const double top = std::nextafter(FWorkMaximum, std::numeric_limits<double>::max());
+    const double every = LogLabelsEvery(low, first, top);
+    double power = first;
+    double v = start;
     bool any = false;
     for (Integer guard = 0; v <= top && guard <= MaxAxisLabels; ++guard) {
-        if (v >= FWorkMinimum) {
+        if (v >= low) {
             if (std::fmod(power, every) == 0)
-                DrawValueLabel(v);
+                Visit(v);
             any = true;
         }
         power += 1;
         v = static_cast<double>(Power(FLogarithmicBase, power));
     }
-    if (!any && start > 0) {
-        const double step =
-            std::pow(FLogarithmicBase, std::log(start) / std::log(FLogarithmicBase) - 1);
-        v = start;
-        for (Integer guard = 0; v <= FWorkMaximum && guard <= MaxAxisLabels && step > 0; ++guard) {
-            if (v >= FWorkMinimum)
-                DrawValueLabel(v);
-            v += step;
-        }
-    }
-    if (FMinorGrid->GetVisible() && start > FWorkMaximum)
-        AddTick(CalcPosValue(start));
+    if (any || !(start > 0))
+        return;
+    // No power inside the range: the multiples of a tenth of a power (or
+    // of the 1-2-5 step after it that gives the labels room) between the
+    // limits.
+    const double step = SubDecadeStep(
+        low, std::pow(FLogarithmicBase, std::log(start) / std::log(FLogarithmicBase) - 1));
+    if (!(step > 0) || !(std::fabs((FWorkMaximum - low) / step) < MaxAxisLabels))
+        return;
+    for (double k = std::ceil(low / step); k * step <= FWorkMaximum; k += 1)
+        Visit(k * step);
 }
+
+namespace {
+
+// A label's size with its share of the separation.
+Integer WithSeparation(Integer Size, double Separation)
+{
+    return Size + static_cast<Integer>(Round(Separation * 0.01 * Size));
+}
+
+} // namespace
 
 // How many decades apart the logarithmic labels stand: 1 where each label
 // with its separation fits into a decade's pixels, else the next step of
-// 1, 2, 5, 10 ... that gives it room, as the linear increment grows.
-double TChartAxis::LogLabelsEvery()
+// 1, 2, 5, 10 ... that gives it room, as the linear increment grows. The
+// room is that of the widest label the step shows ("1,000,000,000,000,000"
+// between "1" and "1E20" overlapped its neighbours): the end labels give the
+// first step to try, the labels it shows decide.
+double TChartAxis::LogLabelsEvery(double Low, double FirstPower, double Top)
 {
     double every = 1;
     if (FLabelsSeparation <= 0 || FPixelLength <= 0)
         return every;
     const double decades = static_cast<double>(LogN(FLogarithmicBase, FWorkMaximum)) -
-                           static_cast<double>(LogN(FLogarithmicBase, FWorkMinimum));
+                           static_cast<double>(LogN(FLogarithmicBase, Low));
     if (!(decades > 0) || !std::isfinite(decades))
         return every;
-    Integer size = Max(InternalLabelSize(RoundLogPower(FWorkMinimum), FHorizontal),
-                       InternalLabelSize(RoundLogPower(FWorkMaximum), FHorizontal));
-    size += static_cast<Integer>(Round(FLabelsSeparation * 0.01 * size));
     const double decadePixels = FPixelLength / decades;
-    while (every * decadePixels < size && every < decades)
+    const auto widest = [&](double Every) {
+        Integer size = 0;
+        double power = std::ceil(FirstPower / Every) * Every;
+        for (Integer guard = 0; guard <= MaxAxisLabels; ++guard, power += Every) {
+            const auto v = static_cast<double>(Power(FLogarithmicBase, power));
+            if (v > Top)
+                break;
+            if (v >= Low)
+                size = Max(size, InternalLabelSize(v, FHorizontal));
+        }
+        return WithSeparation(size, FLabelsSeparation);
+    };
+    const Integer ends =
+        WithSeparation(Max(InternalLabelSize(RoundLogPower(Low), FHorizontal),
+                           InternalLabelSize(RoundLogPower(FWorkMaximum), FHorizontal)),
+                       FLabelsSeparation);
+    while (every * decadePixels < ends && every < decades)
+        every = NextStep(every);
+    while (every < decades && every * decadePixels < widest(every))
         every = NextStep(every);
     return every;
+}
+
+// The step of the labels of a logarithmic axis without a power inside its
+// range: Step where every label with its separation keeps clear of the
+// next, else the next 1-2-5 step that does (the labels stand closest
+// towards the maximum; a tenth of a power labelled 2 .. 8 as 2, 2.1, 2.2 ...
+// sixty labels one over the other).
+double TChartAxis::SubDecadeStep(double Low, double Step)
+{
+    if (FLabelsSeparation <= 0 || FPixelLength <= 0)
+        return Step;
+    const auto fits = [&](double S) {
+        Integer size = 0;
+        Integer closest = std::numeric_limits<Integer>::max();
+        Integer last = 0;
+        bool any = false;
+        for (double k = std::ceil(Low / S); k * S <= FWorkMaximum; k += 1) {
+            const double v = k * S;
+            const Integer p = CalcPosValue(v);
+            size = Max(size, InternalLabelSize(v, FHorizontal));
+            if (any)
+                closest = Min(closest, std::abs(p - last));
+            last = p;
+            any = true;
+        }
+        return closest >= WithSeparation(size, FLabelsSeparation);
+    };
+    const double range = FWorkMaximum - Low;
+    while (Step < range && std::fabs(range / Step) < MaxAxisLabels && !fits(Step))
+        Step = NextStep(Step);
+    return Step;
+}
+
+// The widest text of the value labels the axis will draw (0 when the
+// user's event places them).
+Integer TChartAxis::WidestValueLabel()
+{
+    if (FParentChart->OnGetNextAxisLabel)
+        return 0;
+    double inc = 0;
+    TDateTimeStep step = dtNone;
+    LabelStep(inc, step);
+    const bool calendar = step >= dtHalfMonth && step <= dtOneYear;
+    if (!((inc > 0 || calendar) && FWorkMaximum >= FWorkMinimum))
+        return 0;
+    Integer widest = 0;
+    const auto measure = [&](double Value) {
+        widest = Max(widest, FParentChart->MultiLineTextWidth(LabelValue(Value)));
+    };
+    if (FLogarithmic && FIncrement == 0)
+        ForEachLogLabel(measure);
+    else
+        ForEachDefaultLabel(inc, step, measure);
+    return widest;
 }
 
 void TChartAxis::DoEventLabels(double Inc, TDateTimeStep Step)

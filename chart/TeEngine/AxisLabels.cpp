@@ -56,9 +56,14 @@ bool HugeForFormat(const String& Format, double Value)
 String TChartAxis::LabelValue(double Value)
 {
     String text;
-    if (!FDateTimeAxis)
+    if (!FDateTimeAxis) {
         text = HugeForFormat(FAxisValuesFormat, Value) ? FloatToStr(Value)
                                                         : FormatFloat(FAxisValuesFormat, Value);
+        // A logarithmic axis has no 0: a small power its format rounds to 0
+        // ("1E-20" under "#,##0.###") takes the general form, as the huge ones do.
+        if (FLogarithmic && Value > 0 && text == FormatFloat(FAxisValuesFormat, 0.0))
+            text = FloatToStr(Value);
+    }
     else if (WritableDate(Value))
         text = FormatDateTime(
             FDateTimeFormat.empty() ? DateTimeDefaultFormat(FWorkRange) : FDateTimeFormat, Value);
@@ -130,8 +135,12 @@ Integer TChartAxis::MaxLabelsWidth()
     FParentChart->OnGetAxisLabel = TAxisOnGetLabel();
     Integer widest = 0;
     try {
-        widest = Max(FParentChart->MultiLineTextWidth(LabelValue(high)),
-                     FParentChart->MultiLineTextWidth(LabelValue(low)));
+        // The ends, and every label the axis draws: one in between may be
+        // wider ("0.95" beside "1" and "0", "1,000,000" on a logarithmic axis
+        // from "1E-20" to "1E20") and was cut at the chart's edge.
+        widest = Max(Max(FParentChart->MultiLineTextWidth(LabelValue(high)),
+                         FParentChart->MultiLineTextWidth(LabelValue(low))),
+                     WidestValueLabel());
     } catch (...) {
         FParentChart->OnGetAxisLabel = saved;
         throw;

@@ -159,7 +159,7 @@ TEST_F(AxisDrawing, LogarithmicLabelsStayApart)
          {-300, -250, -200, -150, -100, -50, 0, 50, 100, 150, 200, 250, 300}},
         {left, 1e116, 1e126, {116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126}},
         {bottom, 1, 1e6, {0, 2, 4, 6}},
-        {bottom, 1e-20, 1e20, {-20, -15, -10, -5, 0, 5, 10, 15, 20}},
+        {bottom, 1e-20, 1e20, {-20, 0, 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(String(c.Axis == left ? "left " : "bottom ") + FloatToStr(c.Max));
