@@ -278,7 +278,8 @@ void TChartAxis::ForEachLogLabel(const std::function<void(double)>& Visit)
         low, std::pow(FLogarithmicBase, std::log(start) / std::log(FLogarithmicBase) - 1));
     if (!(step > 0) || !(std::fabs((FWorkMaximum - low) / step) < MaxAxisLabels))
         return;
-    for (double k = std::ceil(low / step); k * step <= FWorkMaximum; k += 1)
+    double k = std::ceil(low / step);
+    for (Integer guard = 0; k * step <= FWorkMaximum && guard <= MaxAxisLabels; ++guard, k += 1)
         Visit(k * step);
 }
 
@@ -345,7 +346,8 @@ double TChartAxis::SubDecadeStep(double Low, double Step)
         Integer closest = std::numeric_limits<Integer>::max();
         Integer last = 0;
         bool any = false;
-        for (double k = std::ceil(Low / S); k * S <= FWorkMaximum; k += 1) {
+        double k = std::ceil(Low / S);
+        for (Integer guard = 0; k * S <= FWorkMaximum && guard <= MaxAxisLabels; ++guard, k += 1) {
             const double v = k * S;
             const Integer p = CalcPosValue(v);
             size = Max(size, InternalLabelSize(v, FHorizontal));
