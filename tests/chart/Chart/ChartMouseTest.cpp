@@ -344,16 +344,26 @@ TEST_F(ChartMouse, WheelScrollsVerticalAxesByThreePercent)
 // an infinite range. A logarithmic axis now moves by 3 percent of its
 // decades where the shift leaves no drawable range; a linear one as far as
 // the doubles reach.
-class ChartWheelRealDisplayTest : public ChartMouse {};
+class ChartWheelRealDisplayTest : public ChartMouse {
+protected:
+    // The form on the real display with the chart focused (the wheel goes
+    // to the focused window).
+    TRealDisplay& ShowOnDisplay()
+    {
+        Display = std::make_unique<TRealDisplay>(Harness);
+        Display->ShowForm(Form.get());
+        Chart->SetFocus();
+        return *Display;
+    }
+    std::unique_ptr<TRealDisplay> Display;
+};
 
 TEST_F(ChartWheelRealDisplayTest, WheelKeepsExtremeAndLogarithmicRangesDrawable)
 {
     STATION_REQUIRE_REAL_DISPLAY();
     const double largest = std::numeric_limits<double>::max();
     TChartAxis* left = Chart->GetLeftAxis();
-    TRealDisplay display(Harness);
-    display.ShowForm(Form.get());
-    Chart->SetFocus(); // the wheel goes to the focused window
+    TRealDisplay& display = ShowOnDisplay();
     const auto expectDrawable = [&](const char* Name) {
         SCOPED_TRACE(Name);
         for (TChartAxis* axis : {left, Chart->GetRightAxis()}) {
@@ -393,9 +403,7 @@ TEST_F(ChartWheelRealDisplayTest, WheelMovesRangesNearTheLargestDouble)
     STATION_REQUIRE_REAL_DISPLAY();
     const double largest = std::numeric_limits<double>::max();
     TChartAxis* left = Chart->GetLeftAxis();
-    TRealDisplay display(Harness);
-    display.ShowForm(Form.get());
-    Chart->SetFocus(); // the wheel goes to the focused window
+    TRealDisplay& display = ShowOnDisplay();
     struct Case {
         const char* Name;
         TRange Range;
