@@ -163,6 +163,8 @@ const TOddValues OddValues[] = {
     {"Largest", {1, Largest, 1}},
     {"HugeNegative", {1, -1e306, 1}},
     {"BothEnds", {-1e306, 1, Largest}},
+    {"NearBothEnds", {1.5e308, 1, -1.5e308}},
+    {"BothLargest", {Largest, -Largest}},
 };
 
 using ExtremeCase = std::tuple<TSeriesKind, bool /*View3D*/, bool /*Logarithmic*/, TOddValues>;
@@ -523,6 +525,39 @@ TEST_F(HugeSumsTest, StackedBarsReachTheLargestDouble)
     }
     EXPECT_GT(LabelPixels(drawn.get(), Chart->GetLeftAxis()), 20);
     EXPECT_EQ(Chart->GetLeftAxis()->GetMaximum(), std::numeric_limits<double>::max());
+}
+
+// An automatic range rounded out to the label step: from the largest
+// multiple below the largest double the next one is infinite, and the axis
+// lost its labels and the series. Such a limit stays unrounded.
+using HugeRangeTest = TWholeChartFixture;
+
+TEST_F(HugeRangeTest, RoundedRangeStaysWithinTheDoubles)
+{
+    const struct {
+        std::vector<double> Values;
+        double Min, Max; // the working range drawn
+    } cases[] = {
+        {{1.7e308, -1.7e308}, -1.7e308, 1.7e308},
+        {{1.79e308, 0}, 0, 1.79e308},
+        {{Largest, -Largest}, -Largest, Largest},
+        {{1.5e308, -1.7e308}, -1.7e308, 1.6e308},
+        {{1.2e308, 0}, 0, 1.2e308},
+    };
+    TChartAxis* axis = Chart->GetLeftAxis();
+    axis->SetMaximumRound(true);
+    axis->SetMinimumRound(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Values[0]);
+        for (Integer i = Chart->SeriesCount() - 1; i >= 0; --i)
+            delete Chart->GetSeries(i);
+        Add<TLineSeries>(c.Values)->SetSeriesColor(clRed);
+        const auto drawn = Picture();
+        EXPECT_DOUBLE_EQ(axis->GetWorkMinimum(), c.Min);
+        EXPECT_DOUBLE_EQ(axis->GetWorkMaximum(), c.Max);
+        EXPECT_GT(LabelPixels(drawn.get(), axis), 20);
+        EXPECT_GT(Count(drawn.get(), Chart->GetChartRect(), Reddish), 20);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HugeSumsTest,
