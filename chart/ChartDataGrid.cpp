@@ -515,12 +515,18 @@ void TCustomChartGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect,
 // editor leaves is no longer half-typed: one that is no number, or a number
 // beyond the doubles ("1e309"), gives the point back the value it had
 // before the edit (null for a new cell), and the grid shows the conversion
-// error.
+// error. An editor closed on the text it opened with, never changed, writes
+// nothing: the cell's text may not be the point's value ("INF", "NAN", or a
+// value the format rounds).
 
 void TCustomChartGrid::SetEditText(Integer ACol, Integer ARow, const String& Value)
 {
     inherited::SetEditText(ACol, ARow, Value);
     if (!FChart && !FSeries)
+        return;
+    if (GetEditorMode())
+        FEditTextChanged = FEditTextChanged || Value != FLoadedEditText;
+    else if (EditorShowing() && !FEditTextChanged && Value == FLoadedEditText)
         return;
     try {
         if (FChart && FChart->SeriesCount() == 0 && FAllowInsertSeries)
@@ -613,8 +619,11 @@ bool TCustomChartGrid::CanEditShow()
         OnEditingCell(this, GetCol(), GetRow(), result);
     if (result && GetCol() == ColorsColumn())
         result = false;
-    if (result)
+    if (result) {
         FOldEditText = GetEditText(GetCol(), GetRow());
+        FLoadedEditText = FOldEditText;
+        FEditTextChanged = false;
+    }
     return result;
 }
 
@@ -649,12 +658,13 @@ void TCustomChartGrid::StartEditing()
 }
 
 // A cancel of a filled cell closes the editor on the old text, so the
-// point keeps its colour; a new cell closes empty and stays null.
+// point keeps its colour; a new cell closes empty and stays null. An
+// editor never changed closes as it is, writing nothing.
 void TCustomChartGrid::StopEditing(bool Cancel)
 {
     if (!EditorShowing())
         return;
-    if (Cancel)
+    if (Cancel && FEditTextChanged)
         GetInplaceEditor()->SetText(FEditingNewCell ? String() : FOldEditText);
     HideEditor();
     NotifyChange();

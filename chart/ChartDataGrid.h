@@ -157,6 +157,8 @@ private:
     bool FEditingNewCell = false;
     TChartGridShow FShowXValues = cgsAuto;
     String FOldEditText;
+    String FLoadedEditText;         // the text the editor opened with
+    bool FEditTextChanged = false;  // the editor's text differed from it since
     std::vector<bool> FSeriesShowX; // one per shown series: the X list has a column
     TCustomChart* FChart = nullptr;              // borrowed, free notification
     TChartSeries* FSeries = nullptr;             // borrowed, free notification

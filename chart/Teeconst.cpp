@@ -32,6 +32,7 @@ String TeeMsg_AxisLabelSep TEE_EARLY;
 String TeeMsg_AxisIncrementNeg TEE_EARLY;
 String TeeMsg_AxisMinMax TEE_EARLY;
 String TeeMsg_AxisMaxMin TEE_EARLY;
+String TeeMsg_AxisNotFinite TEE_EARLY;
 String TeeMsg_AxisLogBase TEE_EARLY;
 String TeeMsg_MaxPointsPerPage TEE_EARLY;
 String TeeMsg_3dPercent TEE_EARLY;
@@ -363,6 +364,7 @@ void TeeSetConstants()
     TeeMsg_AxisIncrementNeg = "Axis increment must be >= 0";
     TeeMsg_AxisMinMax = "Axis Minimum Value must be <= Maximum";
     TeeMsg_AxisMaxMin = "Axis Maximum Value must be >= Minimum";
+    TeeMsg_AxisNotFinite = "Axis %s must be a finite number, not %s";
     TeeMsg_AxisLogBase = "Axis Logarithmic Base should be <> 1 and > 0";
     TeeMsg_MaxPointsPerPage = "MaxPointsPerPage must be >= 0";
     TeeMsg_3dPercent = "3D effect percent must be between %d and %d";
@@ -696,6 +698,7 @@ const TTeeMessage TeeMessageTable[] = {
     {"TeeMsg_AxisIncrementNeg", &TeeMsg_AxisIncrementNeg},
     {"TeeMsg_AxisMinMax", &TeeMsg_AxisMinMax},
     {"TeeMsg_AxisMaxMin", &TeeMsg_AxisMaxMin},
+    {"TeeMsg_AxisNotFinite", &TeeMsg_AxisNotFinite},
     {"TeeMsg_AxisLogBase", &TeeMsg_AxisLogBase},
     {"TeeMsg_MaxPointsPerPage", &TeeMsg_MaxPointsPerPage},
     {"TeeMsg_3dPercent", &TeeMsg_3dPercent},

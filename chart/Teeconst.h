@@ -51,6 +51,7 @@ extern String TeeMsg_AxisLabelSep;
 extern String TeeMsg_AxisIncrementNeg;
 extern String TeeMsg_AxisMinMax;
 extern String TeeMsg_AxisMaxMin;
+extern String TeeMsg_AxisNotFinite;
 extern String TeeMsg_AxisLogBase;
 extern String TeeMsg_MaxPointsPerPage;
 extern String TeeMsg_3dPercent;

@@ -442,6 +442,16 @@ bool ScrolledRange(const TChartAxis* Axis, double From, double To, double& Min, 
     return ShiftedRange(Axis, delta, ratio, Min, Max);
 }
 
+// Percent of the range Min..Max; where the range, or its product, passes
+// the largest double, taken from the limits scaled down first.
+double PercentOfRange(double Min, double Max, double Percent)
+{
+    const double result = (Max - Min) * Percent * 0.01;
+    if (std::isfinite(result) || !std::isfinite(Min) || !std::isfinite(Max))
+        return result;
+    return (Max * 0.01 - Min * 0.01) * Percent;
+}
+
 // A wheel step: a shift by 3 percent of the range, up (Up) or down; on a
 // logarithmic axis a scale by 3 percent of its decades where the shift gives
 // no drawable range (ShiftedRange).
@@ -449,9 +459,7 @@ bool WheelRange(const TChartAxis* Axis, bool Up, double& Delta, double& Min, dou
 {
     const double min = Axis->GetMinimum();
     const double max = Axis->GetMaximum();
-    Delta = (max - min) * 3 * 0.01;
-    if (std::isinf(Delta)) // a range wider than the doubles reach
-        Delta = max * 3 * 0.01 - min * 3 * 0.01;
+    Delta = PercentOfRange(min, max, 3);
     double ratio = min > 0 ? std::exp((std::log(max) - std::log(min)) * 3 * 0.01) : 0;
     if (!Up) {
         Delta = -Delta;
@@ -616,8 +624,24 @@ void TCustomChart::DoZoom(double TopMin, double TopMax, double BottomMin, double
         FUnzoomedState = false;
     }
     TChartAxis* const axes[] = {GetLeftAxis(), GetRightAxis(), GetTopAxis(), GetBottomAxis()};
-    const double targets[][2] = {
+    double targets[][2] = {
         {LeftMin, LeftMax}, {RightMin, RightMax}, {TopMin, TopMax}, {BottomMin, BottomMax}};
+    // A zoom out past the doubles stops at their ends; an axis given no
+    // number keeps its range.
+    constexpr double largest = std::numeric_limits<double>::max();
+    bool kept[4] = {};
+    for (std::size_t i = 0; i < 4; ++i) {
+        for (double& target : targets[i])
+            target = std::clamp(target, -largest, largest);
+        kept[i] = std::isnan(targets[i][0]) || std::isnan(targets[i][1]);
+    }
+    // A step of 1 / AnimatedZoomFactor of the way from Value to Target.
+    const auto toward = [](double Value, double Target) {
+        const double result = Value + (Target - Value) / AnimatedZoomFactor;
+        return std::isfinite(result)
+                   ? result
+                   : Value + (Target / AnimatedZoomFactor - Value / AnimatedZoomFactor);
+    };
     TTeeZoom* zoom = GetZoom();
     if (zoom->GetAnimated()) {
         for (Integer step = 1; step < zoom->GetAnimatedSteps(); ++step) {
@@ -625,10 +649,9 @@ void TCustomChart::DoZoom(double TopMin, double TopMax, double BottomMin, double
                 TRepaintHold hold(this);
                 for (std::size_t i = 0; i < 4; ++i) {
                     TChartAxis* axis = axes[i];
-                    const double lo = axis->GetMinimum();
-                    const double hi = axis->GetMaximum();
-                    axis->SetMinMax(lo + (targets[i][0] - lo) / AnimatedZoomFactor,
-                                    hi - (hi - targets[i][1]) / AnimatedZoomFactor);
+                    if (!kept[i])
+                        axis->SetMinMax(toward(axis->GetMinimum(), targets[i][0]),
+                                        toward(axis->GetMaximum(), targets[i][1]));
                 }
             }
             Refresh();
@@ -637,7 +660,8 @@ void TCustomChart::DoZoom(double TopMin, double TopMax, double BottomMin, double
     {
         TRepaintHold hold(this);
         for (std::size_t i = 0; i < 4; ++i)
-            axes[i]->SetMinMax(targets[i][0], targets[i][1]);
+            if (!kept[i])
+                axes[i]->SetMinMax(targets[i][0], targets[i][1]);
     }
     Invalidate();
     SetZoomed(true);
@@ -682,7 +706,7 @@ void TCustomChart::ZoomPercent(double Percent)
         const double hi =
             axis->CalcPosPoint(horizontal ? axis->GetEndPixel() : axis->GetStartPixel());
         const bool zoomed = horizontal ? direction != tzdVertical : direction != tzdHorizontal;
-        const double e = zoomed ? (hi - lo) * (Percent - 100) * 0.01 : 0;
+        const double e = zoomed ? PercentOfRange(lo, hi, Percent - 100) : 0;
         ranges[i][0] = lo + e;
         ranges[i][1] = hi - e;
     }

@@ -317,17 +317,20 @@ Integer TCustomBarSeries::ApplyBarOffset(Integer Position) const
 
 double TCustomBarSeries::PointOrigin(Integer ValueIndex, bool SumAll)
 {
+    return StacksValues() ? StackSum(ValueIndex, SumAll).Saturated() : FYOrigin;
+}
+
+TScaledSum TCustomBarSeries::StackSum(Integer ValueIndex, bool SumAll)
+{
     if (FMultiBar == TMultiBar::mbSelfStack) {
-        double sum = 0;
+        TScaledSum sum;
         for (Integer i = 0; i < ValueIndex; ++i) {
             const double v = GetMandatoryList()->GetValue(i);
             if (std::isfinite(v)) // a null point adds nothing
-                sum += v;
+                sum.Add(v);
         }
         return sum;
     }
-    if (FMultiBar != TMultiBar::mbStacked && FMultiBar != TMultiBar::mbStacked100)
-        return FYOrigin;
     return StackOrigin(this, ValueIndex, SumAll, [this](TChartSeries* Series) {
         return SameClass(Series) &&
                static_cast<TCustomBarSeries*>(Series)->FStackGroup == FStackGroup;
@@ -342,28 +345,41 @@ bool TCustomBarSeries::StacksValues() const
 
 Integer TCustomBarSeries::StackedValuePos(Integer ValueIndex)
 {
-    double value = PointOrigin(ValueIndex, false) + GetMandatoryList()->GetValue(ValueIndex);
-    if (FMultiBar == TMultiBar::mbStacked100) {
-        const double total = PointOrigin(ValueIndex, true);
-        if (total == 0)
-            return 0;
-        value = value * 100 / total;
-    }
-    return MandatoryAxis()->CalcPosValue(value);
+    TScaledSum top = StackSum(ValueIndex, false);
+    top.Add(GetMandatoryList()->GetValue(ValueIndex));
+    if (FMultiBar != TMultiBar::mbStacked100)
+        return MandatoryAxis()->CalcPosValue(top.Saturated());
+    const TScaledSum total = StackSum(ValueIndex, true);
+    if (total.IsZero())
+        return 0;
+    return MandatoryAxis()->CalcPosValue(TScaledSum::Share(top, total, 100));
 }
 
 Integer TCustomBarSeries::InternalGetOriginPos(Integer ValueIndex, Integer DefaultOrigin)
 {
-    const double origin = PointOrigin(ValueIndex, false);
     switch (FMultiBar) {
     case TMultiBar::mbStacked:
-    case TMultiBar::mbSelfStack: return CalcPosValue(origin);
+    case TMultiBar::mbSelfStack: return CalcPosValue(PointOrigin(ValueIndex, false));
     case TMultiBar::mbStacked100: {
-        const double total = PointOrigin(ValueIndex, true);
-        return total != 0 ? CalcPosValue(origin * 100 / total) : 0;
+        const TScaledSum total = StackSum(ValueIndex, true);
+        return !total.IsZero() ? CalcPosValue(TScaledSum::Share(StackSum(ValueIndex, false), total, 100))
+                               : 0;
     }
-    default: return FUseYOrigin ? CalcPosValue(origin) : DefaultOrigin;
+    default: return FUseYOrigin ? CalcPosValue(FYOrigin) : DefaultOrigin;
     }
+}
+
+double TCustomBarSeries::StackExtreme(double Value, bool IsMin)
+{
+    double result = Value;
+    for (Integer i = 0; i < Count(); ++i) {
+        const double v = GetMandatoryList()->GetValue(i);
+        if (!std::isfinite(v)) // a null point stacks nothing
+            continue;
+        const double top = StackTop(StackSum(i, false), v);
+        result = IsMin ? std::min(result, top) : std::max(result, top);
+    }
+    return result;
 }
 
 double TCustomBarSeries::MaxMandatoryValue(double Value)
@@ -372,13 +388,9 @@ double TCustomBarSeries::MaxMandatoryValue(double Value)
     if (FMultiBar == TMultiBar::mbStacked100)
         result = 100;
     else if (FMultiBar == TMultiBar::mbSelfStack)
-        result = GetMandatoryList()->GetTotal();
+        result = GetMandatoryList()->GetScaledTotal().Saturated();
     else if (FMultiBar == TMultiBar::mbStacked)
-        for (Integer i = 0; i < Count(); ++i) {
-            const double top = PointOrigin(i, false) + GetMandatoryList()->GetValue(i);
-            if (std::isfinite(top)) // a null point stacks nothing
-                result = std::max(result, top);
-        }
+        result = StackExtreme(Value, false);
     return FUseYOrigin ? std::max(result, FYOrigin) : result;
 }
 
@@ -388,11 +400,7 @@ double TCustomBarSeries::MinMandatoryValue(double Value)
     if (FMultiBar == TMultiBar::mbStacked100)
         result = 0;
     else if (FMultiBar == TMultiBar::mbStacked || FMultiBar == TMultiBar::mbSelfStack)
-        for (Integer i = 0; i < Count(); ++i) {
-            const double top = PointOrigin(i, false) + GetMandatoryList()->GetValue(i);
-            if (std::isfinite(top)) // a null point stacks nothing
-                result = std::min(result, top);
-        }
+        result = StackExtreme(Value, true);
     return FUseYOrigin ? std::min(result, FYOrigin) : result;
 }
 

@@ -79,6 +79,10 @@ public:
     virtual void DrawBar(Integer ValueIndex, Integer StartPos, Integer EndPos) = 0;
     // The value a stacked bar stands on; SumAll: the whole stack's total.
     virtual double PointOrigin(Integer ValueIndex, bool SumAll);
+    // The same for a stacked kind, scaled where it passes the doubles.
+    TScaledSum StackSum(Integer ValueIndex, bool SumAll);
+    // The highest (lowest with IsMin) stack top of a stacked kind, beside Value.
+    double StackExtreme(double Value, bool IsMin);
     virtual void DrawTickLine(Integer, TBarStyle) {}
     void AddSampleValues(Integer NumValues, bool OnlyMandatory = false) override;
     void PrepareForGallery(bool IsEnabled) override;

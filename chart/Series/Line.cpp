@@ -164,7 +164,7 @@ bool TCustomSeries::SameClassOrigin(TChartSeries* Series)
     return SameClass(Series);
 }
 
-double TCustomSeries::PointOrigin(Integer ValueIndex, bool SumAll)
+TScaledSum TCustomSeries::PointOrigin(Integer ValueIndex, bool SumAll)
 {
     return StackOrigin(this, ValueIndex, SumAll,
                        [this](TChartSeries* Series) { return SameClassOrigin(Series); });
@@ -172,12 +172,14 @@ double TCustomSeries::PointOrigin(Integer ValueIndex, bool SumAll)
 
 Integer TCustomSeries::CalcStackedPos(Integer ValueIndex, double Value)
 {
-    const double origin = PointOrigin(ValueIndex, false);
+    TScaledSum top = PointOrigin(ValueIndex, false);
+    top.Add(Value);
     TChartAxis* axis = MandatoryAxis();
     if (FStacked == cssStack)
-        return std::min(axis->GetEndPixel(), CalcPosValue(origin + Value));
-    const double total = PointOrigin(ValueIndex, true);
-    return total != 0 ? CalcPosValue((origin + Value) * 100 / total) : axis->GetEndPixel();
+        return std::min(axis->GetEndPixel(), CalcPosValue(top.Saturated()));
+    const TScaledSum total = PointOrigin(ValueIndex, true);
+    return !total.IsZero() ? CalcPosValue(TScaledSum::Share(top, total, 100))
+                           : axis->GetEndPixel();
 }
 
 Integer TCustomSeries::InternalCalcXPos(Integer ValueIndex)
@@ -224,9 +226,10 @@ double TCustomSeries::CalcMinMaxValue(bool IsMin)
     if (FStacked != cssStack)
         return result;
     for (Integer i = 0; i < Count(); ++i) {
-        const double v = PointOrigin(i, false) + values->GetValue(i);
-        if (!std::isfinite(v))
+        const double value = values->GetValue(i);
+        if (!std::isfinite(value))
             continue;
+        const double v = StackTop(PointOrigin(i, false), value);
         result = IsMin ? std::min(result, v) : std::max(result, v);
     }
     return result;

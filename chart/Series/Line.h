@@ -82,7 +82,7 @@ public:
     // ---- Stacking
     // -------------------------------------------------------------------------------- The value
     // the point stands on; SumAll: the whole stack's total.
-    double PointOrigin(Integer ValueIndex, bool SumAll);
+    TScaledSum PointOrigin(Integer ValueIndex, bool SumAll);
     // The pixel of Value put on the point's stack.
     Integer CalcStackedPos(Integer ValueIndex, double Value);
     // The smallest or largest mandatory value, nulls left out unless drawn.

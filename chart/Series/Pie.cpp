@@ -800,8 +800,8 @@ void TPieSeries::DoBeforeDrawChart()
     for (Integer i = 0; i < Count(); ++i)
         x->SetValueQuietly(i, i);
     TChartValueList* y = GetYValues();
-    const double total = y->GetTotalABS();
-    if (FOtherSlice->GetStyle() == poNone || total <= 0)
+    const TScaledSum total = y->GetScaledTotalABS();
+    if (FOtherSlice->GetStyle() == poNone || total.IsZero())
         return;
     double sum = 0;
     bool any = false;
@@ -809,7 +809,7 @@ void TPieSeries::DoBeforeDrawChart()
         double value = std::fabs(y->GetValue(i));
         const double magnitude = value;
         if (FOtherSlice->GetStyle() == poBelowPercent)
-            value = value * 100 / total;
+            value = TScaledSum::Share(value, total, 100);
         if (value < FOtherSlice->GetValue()) {
             sum += magnitude;
             x->SetValueQuietly(i, -1);
@@ -835,28 +835,27 @@ void TPieSeries::CalcAngles()
     if (FFirstVisible < 0)
         return;
     const Integer last = Min(FLastVisible, count - 1);
-    double total;
+    TScaledSum total;
     if (FOtherSlice->GetStyle() != poNone || FFirstVisible > last)
-        total = y->GetTotalABS();
-    else {
-        total = 0;
+        total = y->GetScaledTotalABS();
+    else
         for (Integer i = FFirstVisible; i <= last; ++i)
-            total += SliceMagnitude(y->GetValue(i));
-    }
+            total.Add(SliceMagnitude(y->GetValue(i)));
     const double size = FAngleSize * TeePiStep;
-    const double k = total == 0 ? 0 : size / total;
-    double sum = 0;
+    const double k = total.IsZero() ? 0 : size / total.At(total.Shift());
+    TScaledSum sum;
     for (Integer i = FFirstVisible; i <= last; ++i) {
         TPieAngle& a = FSliceAngles[static_cast<std::size_t>(i)];
         a.StartAngle = i == FFirstVisible ? 0 : FSliceAngles[static_cast<std::size_t>(i - 1)].EndAngle;
-        if (total == 0) {
+        if (total.IsZero()) {
             // Nothing to share: every slice spans the whole angle.
             a.StartAngle = 0;
             a.EndAngle = size;
         } else {
             if (!BelongsToOtherSlice(i))
-                sum += SliceMagnitude(y->GetValue(i));
-            a.EndAngle = sum >= total ? size : sum * k;
+                sum.Add(SliceMagnitude(y->GetValue(i)));
+            // Sums beyond the doubles share as the same values scaled down.
+            a.EndAngle = sum >= total ? size : sum.At(total.Shift()) * k;
         }
         if (a.EndAngle - a.StartAngle > size)
             a.EndAngle = a.StartAngle + size;

@@ -6,14 +6,14 @@
 
 #include <cmath>
 
-double StackOrigin(TChartSeries* Series, Integer ValueIndex, bool SumAll,
-                   const std::function<bool(TChartSeries*)>& Joins)
+TScaledSum StackOrigin(TChartSeries* Series, Integer ValueIndex, bool SumAll,
+                       const std::function<bool(TChartSeries*)>& Joins)
 {
     TCustomAxisPanel* chart = Series->GetParentChart();
     if (!chart)
-        return 0;
+        return {};
     const double own = Series->GetMandatoryList()->GetValue(ValueIndex);
-    double result = 0;
+    TScaledSum result;
     for (Integer i = 0; i < chart->SeriesCount(); ++i) {
         TChartSeries* other = chart->GetSeries(i);
         if (!SumAll && other == Series)
@@ -24,7 +24,13 @@ double StackOrigin(TChartSeries* Series, Integer ValueIndex, bool SumAll,
         if (!std::isfinite(taken)) // a null point adds nothing
             continue;
         if ((own >= 0 && taken > 0) || (own < 0 && taken < 0))
-            result += taken;
+            result.Add(taken);
     }
     return result;
+}
+
+double StackTop(TScaledSum Origin, double Value)
+{
+    Origin.Add(Value);
+    return Origin.Saturated();
 }

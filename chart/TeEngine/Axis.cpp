@@ -9,6 +9,8 @@
 #include "chart/TeCanvas/Fonts.h"
 #include "chart/TeEngine/AxisPanel.h"
 #include "chart/TeEngine/Series.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Format.h"
 
 #include <cmath>
 
@@ -371,6 +373,14 @@ bool Reading(TCustomAxisPanel* Chart)
                      Chart->GetComponentState().Contains(csLoading));
 }
 
+// A limit the axis cannot draw to (infinite, no number) is refused, whether
+// set or read: the axis would show nothing, nor any series on it.
+void CheckFinite(const char* Limit, double Value)
+{
+    if (!std::isfinite(Value))
+        throw AxisException(Format(TeeMsg_AxisNotFinite, {String(Limit), FloatToStr(Value)}));
+}
+
 } // namespace
 
 void TChartAxis::SetAutomatic(bool Value)
@@ -402,6 +412,7 @@ void TChartAxis::SetAutomaticMinimum(bool Value)
 
 void TChartAxis::SetMinimum(double Value)
 {
+    CheckFinite("Minimum", Value);
     if (!Reading(FParentChart) && Value > FMaximum)
         throw AxisException(TeeMsg_AxisMinMax);
     InternalSetMinimum(Value);
@@ -409,6 +420,7 @@ void TChartAxis::SetMinimum(double Value)
 
 void TChartAxis::SetMaximum(double Value)
 {
+    CheckFinite("Maximum", Value);
     if (!Reading(FParentChart) && Value < FMinimum)
         throw AxisException(TeeMsg_AxisMaxMin);
     InternalSetMaximum(Value);
@@ -416,6 +428,8 @@ void TChartAxis::SetMaximum(double Value)
 
 void TChartAxis::SetMinMax(double AMin, double AMax)
 {
+    CheckFinite("Minimum", AMin);
+    CheckFinite("Maximum", AMax);
     FAutomatic = false;
     FAutomaticMinimum = false;
     FAutomaticMaximum = false;

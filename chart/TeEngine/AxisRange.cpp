@@ -52,23 +52,29 @@ void TChartAxis::InternalCalcRange()
     UpdatePixelMap();
 }
 
+// A limit whose rounded value lies beyond the doubles stays as it is (the
+// next step from 1.79e308 is infinite, which blanked the axis).
 void TChartAxis::CalcRoundScales()
 {
     if (FPixelLength == 0 || FRangeIsZero)
         return;
+    const auto roundTo = [](double& Limit, double Rounded) {
+        if (std::isfinite(Rounded))
+            Limit = Rounded;
+    };
     double inc = 0;
     const bool roundMax = FMaximumRound && (FAutomatic || FAutomaticMaximum);
     if (roundMax) {
         inc = CalcIncrement();
         if (inc != 0)
-            FWorkMaximum = inc * std::ceil(FWorkMaximum / inc);
+            roundTo(FWorkMaximum, inc * std::ceil(FWorkMaximum / inc));
     }
     const bool roundMin = FMinimumRound && (FAutomatic || FAutomaticMinimum);
     if (roundMin) {
         if (inc == 0)
             inc = CalcIncrement();
         if (inc != 0)
-            FWorkMinimum = inc * std::floor(FWorkMinimum / inc);
+            roundTo(FWorkMinimum, inc * std::floor(FWorkMinimum / inc));
     }
     if (roundMax || roundMin)
         InternalCalcRange();

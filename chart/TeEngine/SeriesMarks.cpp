@@ -72,12 +72,12 @@ String TChartSeries::MarkPercent(Integer ValueIndex, bool AddTotal)
     const double value = GetMarkValue(ValueIndex);
     if (!std::isfinite(value))
         return String();
-    const double total = FMandatoryList->GetTotalABS();
-    const double percent = total != 0 ? std::fabs(value) * 100 / total : 100;
+    const TScaledSum total = FMandatoryList->GetScaledTotalABS();
+    const double percent = total.IsZero() ? 100 : TScaledSum::Share(std::fabs(value), total, 100);
     String text = FormatFloat(FPercentFormat, percent);
     if (AddTotal)
         text = Format(FMarks->GetMultiLine() ? TeeMsg_DefaultPercentOf2 : TeeMsg_DefaultPercentOf,
-                      {text, FormatFloat(FValueFormat, total)});
+                      {text, FormatFloat(FValueFormat, total.Value())});
     return text;
 }
 
@@ -121,7 +121,8 @@ String TChartSeries::GetMarkText(Integer ValueIndex)
             const double value = GetMarkValue(ValueIndex);
             const double first = GetMarkValue(0);
             if (std::isfinite(value) && std::isfinite(first))
-                text = FormatFloat(FPercentFormat, ValueIndex == 0 ? 100 : value * 100 / first);
+                text = FormatFloat(FPercentFormat, ValueIndex == 0 ? 100
+                                                   : TScaledSum::Share(value, TScaledSum(first), 100));
             break;
         }
         }
@@ -214,9 +215,10 @@ String TChartSeries::LegendString(Integer LegendIndex, TLegendTextStyle Style)
         return ValueText(FValueFormat, value);
     };
     const auto percentText = [&] {
-        const double total = FMandatoryList->GetTotalABS();
+        const TScaledSum total = FMandatoryList->GetScaledTotalABS();
         return std::isfinite(value)
-                   ? FormatFloat(FPercentFormat, total != 0 ? value * 100 / total : 100)
+                   ? FormatFloat(FPercentFormat,
+                                 total.IsZero() ? 100 : TScaledSum::Share(value, total, 100))
                    : String();
     };
     const auto withLabel = [&](const String& text, bool LabelFirst) {

@@ -273,12 +273,22 @@ double TChartValueList::GetMinValue()
 
 double TChartValueList::GetTotal()
 {
+    return GetScaledTotal().Value();
+}
+
+double TChartValueList::GetTotalABS()
+{
+    return GetScaledTotalABS().Value();
+}
+
+TScaledSum TChartValueList::GetScaledTotal()
+{
     if (FStatsDirty)
         RecalcStats();
     return FTotal;
 }
 
-double TChartValueList::GetTotalABS()
+TScaledSum TChartValueList::GetScaledTotalABS()
 {
     if (FStatsDirty)
         RecalcStats();
@@ -309,18 +319,21 @@ void TChartValueList::RecalcStats(Integer StartIndex)
             ++start;
         FStatsHaveNumber = start < FCount;
         if (!FStatsHaveNumber) {
-            FMinValue = FMaxValue = FTotal = FTotalABS = 0;
+            FMinValue = FMaxValue = 0;
+            FTotal = FTotalABS = TScaledSum();
             FStatsDirty = false;
             return;
         }
-        FMinValue = FMaxValue = FTotal = FValueArray[start];
-        FTotalABS = std::fabs(FValueArray[start]);
+        FMinValue = FMaxValue = FValueArray[start];
+        FTotal = TScaledSum(FValueArray[start]);
+        FTotalABS = TScaledSum(std::fabs(FValueArray[start]));
         ++start;
     }
     double minimum = FMinValue;
     double maximum = FMaxValue;
-    double total = FTotal;
-    double totalAbs = FTotalABS;
+    // Plain sums while they stay finite; scaled ones from there on.
+    double total = FTotal.Shift() == 0 ? FTotal.Value() : 0;
+    double totalAbs = FTotalABS.Shift() == 0 ? FTotalABS.Value() : 0;
     for (Integer i = start; i < FCount; ++i) {
         const double v = FValueArray[i];
         if (!std::isfinite(v))
@@ -334,8 +347,16 @@ void TChartValueList::RecalcStats(Integer StartIndex)
     }
     FMinValue = minimum;
     FMaxValue = maximum;
-    FTotal = total;
-    FTotalABS = totalAbs;
+    if (std::isfinite(total) && std::isfinite(totalAbs) && FTotal.Shift() == 0 &&
+        FTotalABS.Shift() == 0) {
+        FTotal = TScaledSum(total);
+        FTotalABS = TScaledSum(totalAbs);
+    } else
+        for (Integer i = start; i < FCount; ++i)
+            if (const double v = FValueArray[i]; std::isfinite(v)) {
+                FTotal.Add(v);
+                FTotalABS.Add(std::fabs(v));
+            }
     FStatsDirty = false;
 }
 

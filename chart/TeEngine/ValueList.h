@@ -5,6 +5,7 @@
 // sum. The owning series adds, deletes and notifies; the list never checks
 // an index the series hands it.
 
+#include "chart/TeEngine/ScaledSum.h"
 #include "chart/TeEngine/Types.h"
 #include "platform/classes/Persistent.h"
 
@@ -87,11 +88,15 @@ public:
     // ---- Statistics -------------------------------------------------------------------------
     double GetMaxValue();
     double GetMinValue();
+    // The sums: infinite where they lie beyond the doubles, which the
+    // scaled ones never leave (shares and stacks are taken from those).
     double GetTotal();
     double GetTotalABS();
+    TScaledSum GetScaledTotal();
+    TScaledSum GetScaledTotalABS();
     // Until the next change: a pie's percents keep their base when the
     // other slice's point joins the list.
-    void SetTotalABS(double Value) { FTotalABS = Value; }
+    void SetTotalABS(const TScaledSum& Value) { FTotalABS = Value; }
     double Range();
     void RecalcStats();
     void RecalcStats(Integer StartIndex);
@@ -127,8 +132,8 @@ private:
     TChartListOrder FOrder = loNone;
     TChartSeries* FOwnerSeries = nullptr; // borrowed
     double FPendingValue = 0;             // what AddChartValue() inserts
-    double FTotal = 0;
-    double FTotalABS = 0;
+    TScaledSum FTotal;
+    TScaledSum FTotalABS;
     String FValueSource;
     bool FDefaultDateTime = false;
     bool FStatsDirty = true;

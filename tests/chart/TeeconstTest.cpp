@@ -24,17 +24,17 @@ TEST_F(TeeconstTest, TheTableHoldsEveryTextOnceAndFilledAtStart)
 {
     Integer count = 0;
     const TTeeMessage* table = Table(count);
-    ASSERT_EQ(count, 329);
+    ASSERT_EQ(count, 330);
     std::set<String> names;
     for (Integer i = 0; i < count; ++i) {
         SCOPED_TRACE(table[i].Name);
         EXPECT_TRUE(names.insert(table[i].Name).second) << "listed twice";
         EXPECT_FALSE(table[i].Text->empty()) << "not filled at start-up";
     }
-    // 326 messages and the three palette page names.
+    // 327 messages and the three palette page names.
     EXPECT_EQ(std::count_if(names.begin(), names.end(),
                             [](const String& n) { return n.rfind("TeeMsg_", 0) == 0; }),
-              326);
+              327);
     EXPECT_TRUE(names.count("tcAdditional") && names.count("tcDControls") &&
                 names.count("tcQReport"));
 }

@@ -129,6 +129,38 @@ TEST_F(ProbeForm, DrawsAndReadsBackTheSamePixels)
 // The back wall's shadow is hidden by default: the form text leaves it out,
 // a shown one is written, and both read back as they were, as does an older
 // text that names the hidden shadow.
+// An infinite axis limit was taken, and the chart drew neither labels nor
+// series; reading it fails and names the property and the value.
+TEST_F(ProbeForm, AnInfiniteAxisLimitIsRefusedByName)
+{
+    const struct {
+        const char* Line;
+        const char* Message;
+    } cases[] = {
+        {"LeftAxis.Maximum = INF",
+         "Error reading Chart1.LeftAxis.Maximum: Axis Maximum must be a finite number, not INF"},
+        {"BottomAxis.Minimum = -INF",
+         "Error reading Chart1.BottomAxis.Minimum: Axis Minimum must be a finite number, not "
+         "-INF"},
+        {"LeftAxis.Minimum = NAN",
+         "Error reading Chart1.LeftAxis.Minimum: Axis Minimum must be a finite number, not NAN"},
+        // Beyond the doubles: refused as no double.
+        {"LeftAxis.Maximum = 1e309", "Error reading Chart1.LeftAxis.Maximum: Invalid property value"},
+    };
+    for (const auto& c : cases) {
+        String text = ProbeFormText;
+        const String at = "    View3D = False\n";
+        text.insert(text.find(at) + at.size(), "    " + String(c.Line) + "\n");
+        String message;
+        try {
+            Read(text);
+        } catch (const EReadError& e) {
+            message = e.GetMessage();
+        }
+        EXPECT_EQ(message, c.Message) << c.Line;
+    }
+}
+
 TEST_F(ProbeForm, BackWallShadowIsWrittenOnlyWhenShown)
 {
     struct Case {

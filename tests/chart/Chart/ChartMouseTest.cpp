@@ -344,16 +344,26 @@ TEST_F(ChartMouse, WheelScrollsVerticalAxesByThreePercent)
 // an infinite range. A logarithmic axis now moves by 3 percent of its
 // decades where the shift leaves no drawable range; a linear one as far as
 // the doubles reach.
-class ChartWheelRealDisplayTest : public ChartMouse {};
+class ChartWheelRealDisplayTest : public ChartMouse {
+protected:
+    // The form on the real display with the chart focused (the wheel goes
+    // to the focused window).
+    TRealDisplay& ShowOnDisplay()
+    {
+        Display = std::make_unique<TRealDisplay>(Harness);
+        Display->ShowForm(Form.get());
+        Chart->SetFocus();
+        return *Display;
+    }
+    std::unique_ptr<TRealDisplay> Display;
+};
 
 TEST_F(ChartWheelRealDisplayTest, WheelKeepsExtremeAndLogarithmicRangesDrawable)
 {
     STATION_REQUIRE_REAL_DISPLAY();
     const double largest = std::numeric_limits<double>::max();
     TChartAxis* left = Chart->GetLeftAxis();
-    TRealDisplay display(Harness);
-    display.ShowForm(Form.get());
-    Chart->SetFocus(); // the wheel goes to the focused window
+    TRealDisplay& display = ShowOnDisplay();
     const auto expectDrawable = [&](const char* Name) {
         SCOPED_TRACE(Name);
         for (TChartAxis* axis : {left, Chart->GetRightAxis()}) {
@@ -385,6 +395,46 @@ TEST_F(ChartWheelRealDisplayTest, WheelKeepsExtremeAndLogarithmicRangesDrawable)
     ExpectRange(Chart->GetRightAxis(), -28.97, 970.03); // linear: shifted as before
 }
 
+// Ranges wider than about 6e307: the wheel's step of 3 percent overflowed
+// (range times 3) and the wheel did nothing. Each notch moves the axis by 3
+// percent of its range, as far as the doubles reach.
+TEST_F(ChartWheelRealDisplayTest, WheelMovesRangesNearTheLargestDouble)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    const double largest = std::numeric_limits<double>::max();
+    TChartAxis* left = Chart->GetLeftAxis();
+    TRealDisplay& display = ShowOnDisplay();
+    struct Case {
+        const char* Name;
+        TRange Range;
+        Integer Notches; // one up shifts down, as on an ordinary range
+        bool Logarithmic;
+    };
+    const Case cases[] = {
+        {"0..1e308 up", {0, 1e308}, 1, false},
+        {"0..1e308 down", {0, 1e308}, -1, false},
+        {"-1e308..1e308 up", {-1e308, 1e308}, 1, false},
+        {"-1e308..1e308 down", {-1e308, 1e308}, -1, false},
+        {"1e308..largest, away from the end", {1e308, largest}, 1, false},
+        {"-largest..-1e308, away from the end", {-largest, -1e308}, -1, false},
+        {"logarithmic 5e-324..1e308 down", {5e-324, 1e308}, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        left->SetLogarithmic(false);
+        for (TChartAxis* axis : Axes())
+            axis->SetMinMax(c.Range.Min, c.Range.Max);
+        left->SetLogarithmic(c.Logarithmic);
+        display.Pump(50);
+        display.Wheel(Chart, {200, 150}, c.Notches);
+        const long double step = (static_cast<long double>(c.Range.Max) - c.Range.Min) * 0.03L *
+                                 (c.Notches > 0 ? -1 : 1);
+        const double tolerance = static_cast<double>(std::fabs(step)) * 1e-9;
+        EXPECT_NEAR(left->GetMinimum(), static_cast<double>(c.Range.Min + step), tolerance);
+        EXPECT_NEAR(left->GetMaximum(), static_cast<double>(c.Range.Max + step), tolerance);
+    }
+}
+
 TEST_F(ChartMouse, ZoomPercentTakesOffOrAddsAtEachEnd)
 {
     struct Case {
@@ -407,6 +457,29 @@ TEST_F(ChartMouse, ZoomPercentTakesOffOrAddsAtEachEnd)
         for (TChartAxis* axis : Axes())
             ExpectRange(axis, c.Want.Min, c.Want.Max);
         EXPECT_EQ(Zooms, c.Zooms);
+    }
+}
+
+// Over the whole doubles the range's share overflowed: the axes became
+// infinite. A zoom in takes its share of the range; a zoom out stops at the
+// ends of the doubles.
+TEST_F(ChartMouse, ZoomPercentOverTheWholeDoubles)
+{
+    const double largest = std::numeric_limits<double>::max();
+    const struct {
+        double Percent;
+        TRange Want;
+    } cases[] = {{110, {-0.8 * largest, 0.8 * largest}}, {90, {-largest, largest}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Percent);
+        for (TChartAxis* axis : Axes())
+            axis->SetMinMax(-largest, largest);
+        Harness.ProcessMessages();
+        ASSERT_NO_THROW(Chart->ZoomPercent(c.Percent));
+        for (TChartAxis* axis : Axes()) {
+            EXPECT_NEAR(axis->GetMinimum(), c.Want.Min, largest * 1e-9);
+            EXPECT_NEAR(axis->GetMaximum(), c.Want.Max, largest * 1e-9);
+        }
     }
 }
 

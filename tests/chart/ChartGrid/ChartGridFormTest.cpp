@@ -19,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -148,6 +151,38 @@ TEST_F(ChartGridFormRealDisplayTest, ShownInARealWindow)
     Harness.SaveCapture(Form.get(), ScreenshotPath(".form.png"));
     display.Key(VK_DOWN);
     EXPECT_DOUBLE_EQ(Series(0)->GetYValues()->GetValue(1), 4.2);
+}
+
+// A point holding no number or an infinity shows "NAN" or "INF", and a
+// value the format rounds shows fewer digits than it has: F2 and Enter
+// without typing wrote that text back (the conversion box for "INF" and
+// "NAN", the rounded value otherwise), and Esc made such a point null (its
+// colour lost). An editor left unchanged writes nothing and says nothing.
+TEST_F(ChartGridFormRealDisplayTest, AnEditorLeftUnchangedWritesNothing)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TChartValueList* y = Series(0)->GetYValues();
+    const double values[] = {std::numeric_limits<double>::infinity(), std::nan(""), 1.0 / 3};
+    for (Integer i = 0; i < 3; ++i) {
+        y->SetValue(i + 1, values[i]);
+        Series(0)->SetValueColor(i + 1, clLime);
+    }
+    TRealDisplay display(Harness);
+    display.ShowForm(Form.get());
+    for (const Word close : {VK_RETURN, VK_ESCAPE})
+        for (Integer i = 0; i < 3; ++i) {
+            SCOPED_TRACE(std::to_string(i) + (close == VK_RETURN ? ", Enter" : ", Esc"));
+            const TRect cell = Grid->CellRect(3, 3 + i);
+            display.Click(Grid, {cell.Left + 5, cell.Top + 5});
+            display.Key(VK_F2);
+            EXPECT_TRUE(Grid->GetEditorMode());
+            display.Key(close);
+            EXPECT_FALSE(Grid->GetEditorMode());
+            EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+            const double now = y->GetValue(i + 1);
+            EXPECT_TRUE(std::memcmp(&now, &values[i], sizeof now) == 0) << now;
+            EXPECT_EQ(Series(0)->GetValueColor(i + 1), clLime);
+        }
 }
 
 } // namespace

@@ -163,6 +163,8 @@ const TOddValues OddValues[] = {
     {"Largest", {1, Largest, 1}},
     {"HugeNegative", {1, -1e306, 1}},
     {"BothEnds", {-1e306, 1, Largest}},
+    {"NearBothEnds", {1.5e308, 1, -1.5e308}},
+    {"BothLargest", {Largest, -Largest}},
 };
 
 using ExtremeCase = std::tuple<TSeriesKind, bool /*View3D*/, bool /*Logarithmic*/, TOddValues>;
@@ -413,5 +415,159 @@ INSTANTIATE_TEST_SUITE_P(Kinds, InfiniteValuesTest, ::testing::ValuesIn(Infinite
                                     std::get<2>(Info.param).Name +
                                     (std::get<3>(Info.param) ? "MarksAndLegend" : "");
                          });
+
+} // namespace
+
+namespace {
+
+// Finite values whose sum lies beyond the largest double: a pie drew in one
+// colour with every percent mark "NAN", 100 % stacked bars filled the
+// first series alone, stacked bars lost the second series' bar where the
+// stack passed the largest double. Shares and stacks are taken as of the
+// data scaled down, so the picture is that of the same data over 1e300.
+enum class TSumKind { Pie, Bar100, Bar100Horizontal, Area100 };
+
+struct TSumCase {
+    const char* Name;
+    TSumKind Kind;
+    bool View3D;
+};
+
+class HugeSumsTest : public TWholeChartFixture, public ::testing::WithParamInterface<TSumCase> {
+protected:
+    // The series of the case, each value over Divisor, marks as percents.
+    std::unique_ptr<TBitmap> PictureOf(double Divisor)
+    {
+        for (Integer i = Chart->SeriesCount() - 1; i >= 0; --i)
+            delete Chart->GetSeries(i);
+        const TSumCase& c = GetParam();
+        const std::vector<std::vector<double>> data =
+            c.Kind == TSumKind::Pie ? std::vector<std::vector<double>>{{1e308, 1e308, 5e307}}
+                                    : std::vector<std::vector<double>>{{1e308, 1.5e308, 5e307},
+                                                                       {1e308, 1e308, 5e307}};
+        const TColor colors[] = {clRed, clBlue};
+        for (std::size_t s = 0; s < data.size(); ++s) {
+            std::vector<double> values;
+            for (const double v : data[s])
+                values.push_back(v / Divisor);
+            TChartSeries* series = nullptr;
+            switch (c.Kind) {
+            case TSumKind::Pie: series = Add<TPieSeries>(values); break;
+            case TSumKind::Bar100: series = Add<TBarSeries>(values); break;
+            case TSumKind::Bar100Horizontal: series = Add<THorizBarSeries>(values); break;
+            case TSumKind::Area100: series = Add<TAreaSeries>(values); break;
+            }
+            if (auto* bar = dynamic_cast<TCustomBarSeries*>(series))
+                bar->SetMultiBar(TMultiBar::mbStacked100);
+            if (auto* area = dynamic_cast<TAreaSeries*>(series))
+                area->SetMultiArea(maStacked100);
+            if (c.Kind != TSumKind::Pie) {
+                series->SetColorEachPoint(false);
+                series->SetSeriesColor(colors[s]);
+            }
+            series->GetMarks()->SetStyle(smsPercent);
+            series->GetMarks()->SetVisible(true);
+        }
+        Chart->SetView3D(c.View3D);
+        return Picture();
+    }
+};
+
+TEST_P(HugeSumsTest, DrawsAsTheDataScaledDown)
+{
+    const auto expected = PictureOf(1e300);
+    const auto drawn = PictureOf(1);
+    Integer differentRows = 0;
+    for (Integer y = 0; y < expected->GetHeight(); ++y)
+        differentRows += std::memcmp(expected->GetScanLine(y), drawn->GetScanLine(y),
+                                     static_cast<std::size_t>(expected->GetWidth()) * 3) != 0;
+    EXPECT_EQ(differentRows, 0) << "the picture of the data over 1e300";
+    // Every slice and every series in its colour.
+    for (Integer s = 0; s < Chart->SeriesCount(); ++s) {
+        TChartSeries* series = Chart->GetSeries(s);
+        for (Integer i = 0; i < series->Count(); ++i) {
+            const TColor color = ColorToRGB(series->GetValueColor(i));
+            EXPECT_GT(Count(drawn.get(), Chart->GetChartRect(),
+                            [color](TColor C) { return C == color; }),
+                      20)
+                << "series " << s << ", point " << i;
+        }
+    }
+    for (Integer s = 0; s < Chart->SeriesCount(); ++s)
+        for (Integer i = 0; i < Chart->GetSeries(s)->Count(); ++i)
+            EXPECT_EQ(Chart->GetSeries(s)->GetMarkText(i).find("NAN"), String::npos)
+                << Chart->GetSeries(s)->GetMarkText(i);
+}
+
+// Stacked bars whose stack passes the largest double: the stack is held
+// there, so every bar shows, up to the top of the value axis.
+TEST_F(HugeSumsTest, StackedBarsReachTheLargestDouble)
+{
+    const TColor colors[] = {clRed, clBlue};
+    const std::vector<double> data[] = {{1e308, 1.5e308, 5e307}, {1e308, 1e308, 5e307}};
+    for (int s = 0; s < 2; ++s) {
+        auto* series = static_cast<TBarSeries*>(Add<TBarSeries>(data[s]));
+        series->SetMultiBar(TMultiBar::mbStacked);
+        series->SetColorEachPoint(false);
+        series->SetSeriesColor(colors[s]);
+        series->GetMarks()->SetVisible(false);
+    }
+    const auto drawn = Picture();
+    TChartAxis* bottom = Chart->GetBottomAxis();
+    for (Integer i = 0; i < 3; ++i) {
+        const Integer x = bottom->CalcXPosValue(i);
+        const TRect column{x - 3, Chart->GetChartRect().Top, x + 3, Chart->GetChartRect().Bottom};
+        for (int s = 0; s < 2; ++s) {
+            const TColor color = colors[s];
+            EXPECT_GT(Count(drawn.get(), column, [color](TColor C) { return C == color; }), 20)
+                << "series " << s << ", point " << i;
+        }
+    }
+    EXPECT_GT(LabelPixels(drawn.get(), Chart->GetLeftAxis()), 20);
+    EXPECT_EQ(Chart->GetLeftAxis()->GetMaximum(), std::numeric_limits<double>::max());
+}
+
+// An automatic range rounded out to the label step: from the largest
+// multiple below the largest double the next one is infinite, and the axis
+// lost its labels and the series. Such a limit stays unrounded.
+using HugeRangeTest = TWholeChartFixture;
+
+TEST_F(HugeRangeTest, RoundedRangeStaysWithinTheDoubles)
+{
+    const struct {
+        std::vector<double> Values;
+        double Min, Max; // the working range drawn
+    } cases[] = {
+        {{1.7e308, -1.7e308}, -1.7e308, 1.7e308},
+        {{1.79e308, 0}, 0, 1.79e308},
+        {{Largest, -Largest}, -Largest, Largest},
+        {{1.5e308, -1.7e308}, -1.7e308, 1.6e308},
+        {{1.2e308, 0}, 0, 1.2e308},
+    };
+    TChartAxis* axis = Chart->GetLeftAxis();
+    axis->SetMaximumRound(true);
+    axis->SetMinimumRound(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Values[0]);
+        for (Integer i = Chart->SeriesCount() - 1; i >= 0; --i)
+            delete Chart->GetSeries(i);
+        Add<TLineSeries>(c.Values)->SetSeriesColor(clRed);
+        const auto drawn = Picture();
+        EXPECT_DOUBLE_EQ(axis->GetWorkMinimum(), c.Min);
+        EXPECT_DOUBLE_EQ(axis->GetWorkMaximum(), c.Max);
+        EXPECT_GT(LabelPixels(drawn.get(), axis), 20);
+        EXPECT_GT(Count(drawn.get(), Chart->GetChartRect(), Reddish), 20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HugeSumsTest,
+                         ::testing::Values(TSumCase{"Pie", TSumKind::Pie, false},
+                                           TSumCase{"Pie3D", TSumKind::Pie, true},
+                                           TSumCase{"Bar100", TSumKind::Bar100, false},
+                                           TSumCase{"Bar1003D", TSumKind::Bar100, true},
+                                           TSumCase{"HorizBar100", TSumKind::Bar100Horizontal,
+                                                    false},
+                                           TSumCase{"Area100", TSumKind::Area100, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

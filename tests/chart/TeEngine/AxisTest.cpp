@@ -59,9 +59,21 @@ TEST_F(Axes, SettersCheckTheirValues)
     struct Case {
         const char* Name;
         std::function<void()> Call;
-        const String& Message;
+        String Message;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto notFinite = [](const char* Limit, const char* Value) {
+        return Format(TeeMsg_AxisNotFinite, {String(Limit), String(Value)});
     };
     const Case cases[] = {
+        // An infinite limit blanked the chart: no labels, no series.
+        {"infinite maximum", [&] { axis->SetMaximum(inf); }, notFinite("Maximum", "INF")},
+        {"minimum no number", [&] { axis->SetMinimum(std::nan("")); }, notFinite("Minimum", "NAN")},
+        {"range to infinity", [&] { axis->SetMinMax(0, inf); }, notFinite("Maximum", "INF")},
+        {"range from minus infinity", [&] { axis->SetMinMax(-inf, 0); },
+         notFinite("Minimum", "-INF")},
+        {"range of no number", [&] { axis->SetMinMax(std::nan(""), 1); },
+         notFinite("Minimum", "NAN")},
         {"minimum above maximum", [&] { axis->SetMinimum(150); }, TeeMsg_AxisMinMax},
         {"maximum below minimum", [&] { axis->SetMaximum(-1); }, TeeMsg_AxisMaxMin},
         {"base 1", [&] { axis->SetLogarithmicBase(1); }, TeeMsg_AxisLogBase},
@@ -73,6 +85,9 @@ TEST_F(Axes, SettersCheckTheirValues)
         EXPECT_EQ(MessageOf(c.Call), c.Message) << c.Name;
     EXPECT_EQ(axis->GetMinimum(), 0);
     EXPECT_EQ(axis->GetMaximum(), 100);
+    axis->SetAutomatic(true);
+    EXPECT_FALSE(MessageOf([&] { axis->SetMinMax(0, inf); }).empty());
+    EXPECT_TRUE(axis->GetAutomatic()) << "a refused range leaves the axis as it was";
     axis->SetLogarithmicBase(0.5);
     axis->SetLabelsSeparation(0);
     axis->SetMaximum(200);
