@@ -339,6 +339,11 @@ Variant ConvertOperand(TSTFilterOperatorEh Operator, const Variant& Operand,
     if (Operator < foEqual || Operator > foNotIn)
         return Null();
     const auto convert = [OperandType](const Variant& Value) -> Variant {
+        // A whole number stays exact: as a double a 64-bit key past 2^53
+        // would be another number.
+        Int64 whole = 0;
+        if (OperandType == botNumber && TryStrToInt64(Trim(VarToStr(Value)), whole))
+            return Variant(static_cast<long long>(whole));
         if (OperandType == botNumber)
             return Variant(static_cast<double>(StrToFloat(VarToStr(Value))));
         if (OperandType == botDateTime)

@@ -47,6 +47,11 @@ bool IsFloatValue(const Variant& Value)
     return type == varDouble || type == varSingle || type == varCurrency;
 }
 
+bool IsWholeValue(const Variant& Value)
+{
+    return VarIsOrdinal(Value) && (VarType(Value) & varTypeMask) != varBoolean;
+}
+
 bool IsDateValue(const Variant& Value)
 {
     return (VarType(Value) & varTypeMask) == varDate;
@@ -55,6 +60,8 @@ bool IsDateValue(const Variant& Value)
 String LocalValueText(const Variant& Value, TDataSet* DataSet,
                       const TDateValueToSQLStringProcEh& DateText)
 {
+    if (IsWholeValue(Value))
+        return IntToStr(Value.AsInt64());
     if (IsFloatValue(Value))
         return FloatToStr(Value.AsExtended(), PointSettings());
     if (IsDateValue(Value))
@@ -65,6 +72,8 @@ String LocalValueText(const Variant& Value, TDataSet* DataSet,
 String SQLValueText(const Variant& Value, TDataSet* DataSet,
                     const TDateValueToSQLStringProcEh& DateText)
 {
+    if (IsWholeValue(Value))
+        return IntToStr(Value.AsInt64());
     if (IsFloatValue(Value))
         return FloatToStr(Value.AsExtended(), PointSettings());
     if (IsDateValue(Value) && DateText)

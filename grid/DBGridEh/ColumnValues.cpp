@@ -24,6 +24,7 @@ bool NumericCheckType(TFieldType Type)
     switch (Type) {
     case ftSmallint:
     case ftInteger:
+    case ftLargeint: // SQLite's INTEGER
     case ftFloat:
     case ftCurrency:
     case ftBCD:
@@ -312,6 +313,7 @@ void TColumnEh::SetNextFieldValue(Extended Increment)
     case ftSmallint:
     case ftInteger:
     case ftWord:
+    case ftLargeint:
     case ftFloat:
     case ftCurrency:
     case ftBCD:

@@ -19,7 +19,9 @@ String FieldFormat(TField* Field)
 }
 
 // A sum or average of Field (value x 10000 in V) as the field would show it.
-String FormatAggregate(TField* Field, const String& FooterFormat, Currency V)
+// A sum of an integer field that is not whole (a REAL stored in an INTEGER
+// column) keeps its fraction: rounded, it would pass for a whole sum.
+String FormatAggregate(TField* Field, const String& FooterFormat, Currency V, bool Sum)
 {
     Extended value = static_cast<Extended>(V.Value) / 10000.0;
     String fieldFormat = FieldFormat(Field);
@@ -33,6 +35,8 @@ String FormatAggregate(TField* Field, const String& FooterFormat, Currency V)
             return FormatFloat(FooterFormat, value);
         if (!fieldFormat.empty())
             return FormatFloat(fieldFormat, value);
+        if (Sum && V.Value % 10000 != 0)
+            return FloatToStr(value);
         return IntToStr(Round(value));
     case ftFloat:
     case ftCurrency: {
@@ -67,7 +71,7 @@ String FormatAggregate(TField* Field, const String& FooterFormat, Currency V)
 
 String FormatFooterSumEh(TField* Field, const String& FooterFormat, Currency Value)
 {
-    return FormatAggregate(Field, FooterFormat, Value);
+    return FormatAggregate(Field, FooterFormat, Value, true);
 }
 
 String TCustomDBGridEh::GetFooterValue(Integer Row, TColumnEh* Column)
@@ -90,7 +94,8 @@ String TCustomDBGridEh::GetFooterValue(Integer Row, TColumnEh* Column)
         // Without its item the footer shows nothing but a zero.
         if (!sum)
             return "0";
-        return FormatAggregate(field, footer->GetDisplayFormat(), sum->GetSumValue());
+        return FormatAggregate(field, footer->GetDisplayFormat(), sum->GetSumValue(),
+                               footer->GetValueType() == fvtSum);
     }
     case fvtCount: {
         TDBSum* count = sums->GetSumByOpAndFName(goCount, String());

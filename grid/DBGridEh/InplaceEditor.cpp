@@ -1335,6 +1335,7 @@ void TDBGridInplaceEdit::UpdateImageIndex()
         case ftSmallint:
         case ftInteger:
         case ftWord:
+        case ftLargeint:
         case ftFloat:
         case ftCurrency:
         case ftBCD:

@@ -17,6 +17,8 @@ namespace {
 // An operand as the condition's text shows it.
 String STValueText(const Variant& Value)
 {
+    if (VarIsOrdinal(Value) && (VarType(Value) & varTypeMask) != varBoolean)
+        return IntToStr(Value.AsInt64()); // a whole number typed, kept exact
     switch (VarType(Value) & varTypeMask) {
     case varDouble:
     case varSingle:

@@ -58,9 +58,12 @@ bool IsPlainColumn(TColumnEh* Column)
     return type == typeid(TColumnEh) || type == typeid(TDBGridColumnEh);
 }
 
+// A 64-bit integer's sum as the other integer kinds' (and as the grid's
+// footers show it): SQLite's INTEGER columns are such fields.
 bool IsIntegerSumType(TFieldType Type)
 {
-    return Type == ftSmallint || Type == ftInteger || Type == ftWord || Type == ftAutoInc;
+    return Type == ftSmallint || Type == ftInteger || Type == ftWord || Type == ftAutoInc ||
+           Type == ftLargeint;
 }
 
 // The field's DisplayFormat, and for float and BCD kinds its precision and
@@ -96,9 +99,11 @@ String FormatFooterSum(TField* Field, Currency Sum)
     const TSumFormat format = SumFormatOf(Field);
     const TFloatFormat floatFormat = format.IsCurrency ? ffCurrency : ffGeneral;
     const Integer digits = format.IsCurrency ? FormatSettings().CurrencyDecimals : 0;
+    // A sum that is not whole (a REAL in an INTEGER column) keeps its fraction.
     if (IsIntegerSumType(type))
-        return format.DisplayFormat.empty() ? IntToStr(Round(Sum.ToExtended()))
-                                            : FormatFloat(format.DisplayFormat, Sum.ToExtended());
+        return !format.DisplayFormat.empty() ? FormatFloat(format.DisplayFormat, Sum.ToExtended())
+               : Sum.Value % 10000 != 0      ? FloatToStr(Sum.ToExtended())
+                                             : IntToStr(Round(Sum.ToExtended()));
     if (type == ftFloat || type == ftCurrency)
         return format.DisplayFormat.empty()
                    ? FloatToStrF(Sum.ToExtended(), floatFormat, format.Precision, digits)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -193,14 +194,25 @@ void TDBGridEhExportAsVCLDBIF::WriteDataCell(TColumnEh* Column, TColCellParamsEh
         PutByte(stream, TagNull);
         return;
     }
-    const Byte tag = TagOf(field->GetDataType());
+    Byte tag = TagOf(field->GetDataType());
     // A stored value the field cannot read as its type (text in an INTEGER
     // column) goes as its stored text.
     String text;
     Integer whole = 0;
     double number = 0;
     try {
-        if (tag == TagString || tag == TagBinary)
+        // A 64-bit integer (SQLite's INTEGER) within 32 bits goes as an
+        // integer, as such a column's values always went; beyond, as text.
+        if (field->GetDataType() == ftLargeint) {
+            const Int64 value = field->GetAsLargeInt();
+            if (value >= std::numeric_limits<Integer>::min() &&
+                value <= std::numeric_limits<Integer>::max()) {
+                tag = TagInteger32;
+                whole = static_cast<Integer>(value);
+            } else {
+                text = IntToStr(value);
+            }
+        } else if (tag == TagString || tag == TagBinary)
             text = field->GetAsString();
         else if (tag == TagInteger32)
             whole = field->GetAsInteger();

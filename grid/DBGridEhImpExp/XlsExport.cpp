@@ -5,6 +5,7 @@
 #include "platform/rtl/Conversions.h"
 
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -180,6 +181,21 @@ void TDBGridEhExportAsXLS::WriteDataCell(TColumnEh* Column, TColCellParamsEh* FC
             WriteIntegerCell(operation, *whole);
         else if (number)
             WriteNumberCell(operation, *number);
+        else
+            WriteTextCell(operation, FColCellParamsEh->Text);
+    } else if (field->GetDataType() == ftLargeint) {
+        // A 64-bit integer (SQLite's INTEGER) is a number where the sheet
+        // holds it exactly, else the text the cell shows.
+        std::optional<Int64> big;
+        try {
+            big = field->GetAsLargeInt();
+        } catch (const EDatabaseValueError&) {
+        }
+        if (big && *big >= std::numeric_limits<Integer>::min() &&
+            *big <= std::numeric_limits<Integer>::max())
+            WriteIntegerCell(operation, static_cast<Integer>(*big));
+        else if (big && *big >= -(Int64(1) << 53) && *big <= (Int64(1) << 53))
+            WriteNumberCell(operation, static_cast<double>(*big));
         else
             WriteTextCell(operation, FColCellParamsEh->Text);
     } else

@@ -40,6 +40,19 @@ const TFormatSettings& ADOInvariantSettings()
     return settings;
 }
 
+// Bytes as SQLite writes a blob, X'00FF': raw, they may hold zeros and no
+// UTF-8, which no cell, export or editor shows.
+void ADOBlobText(std::string_view bytes, String& text)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    text = "X'";
+    for (const char c : bytes) {
+        text += digits[static_cast<unsigned char>(c) >> 4];
+        text += digits[static_cast<unsigned char>(c) & 0xF];
+    }
+    text += '\'';
+}
+
 String ADOCellText(const TSqliteRow& row, Integer column)
 {
     switch (row.Kind(column)) {
@@ -47,19 +60,32 @@ String ADOCellText(const TSqliteRow& row, Integer column)
         return IntToStr(row.AsInt64(column));
     case skFloat:
         return SqliteFloatText(row.AsDouble(column));
+    case skBlob: {
+        String text;
+        ADOBlobText(row.Bytes(column), text);
+        return text;
+    }
     default:
         return String(row.Bytes(column));
     }
 }
 
 // The same into the caller's string: a walk reading a text a record keeps
-// the string's storage.
+// the string's storage. A blob reads as SQLite writes it.
 void ADOReadCellText(const TSqliteRow& row, Integer column, String& text)
 {
-    if (row.Kind(column) == skInteger || row.Kind(column) == skFloat)
+    switch (row.Kind(column)) {
+    case skInteger:
+    case skFloat:
         text = ADOCellText(row, column);
-    else
+        break;
+    case skBlob:
+        ADOBlobText(row.Bytes(column), text);
+        break;
+    default:
         text.assign(row.Bytes(column));
+        break;
+    }
 }
 
 // "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (or with 'T'), "HH:MM[:SS[.fff]]".
@@ -159,8 +185,10 @@ Int64 ADOCellInteger(const TSqliteRow& row, Integer column, const TField* field)
     case skInteger:
         return row.AsInt64(column);
     case skFloat: {
-        const double value = std::nearbyint(row.AsDouble(column));
-        if (!(value >= -9.2e18 && value <= 9.2e18))
+        // A REAL stays one in an INTEGER column when it is not whole: read
+        // as a whole number it would pass for another value.
+        const double value = row.AsDouble(column);
+        if (!(value >= -9.2e18 && value <= 9.2e18) || value != std::trunc(value))
             ADORaiseBadValue(SInvalidIntegerValue, ADOCellText(row, column), field);
         return static_cast<Int64>(value);
     }
@@ -170,8 +198,9 @@ Int64 ADOCellInteger(const TSqliteRow& row, Integer column, const TField* field)
         if (TryStrToInt64(text, value))
             return value;
         Extended number = 0;
-        if (TryStrToFloat(text, number, ADOInvariantSettings()) && std::fabs(number) < 9.2e18)
-            return static_cast<Int64>(std::nearbyint(number));
+        if (TryStrToFloat(text, number, ADOInvariantSettings()) && std::fabs(number) < 9.2e18 &&
+            number == std::trunc(number))
+            return static_cast<Int64>(number);
         ADORaiseBadValue(SInvalidIntegerValue, text, field);
     }
     }
@@ -322,7 +351,7 @@ TFieldType ADOFieldTypeOf(const TSqliteColumn& column)
         return ftAutoInc;
     switch (column.Type) {
     case TSqliteColumnType::Integer:
-        return ftInteger;
+        return ftLargeint; // SQLite keeps 64 bits in any INTEGER column
     case TSqliteColumnType::SmallInt:
         return ftSmallint;
     case TSqliteColumnType::LargeInt:
@@ -711,19 +740,7 @@ bool TADOTable::GetFieldStoredText(TField* Field, String& Text)
     const TSqliteRow* row = CellOf(Field, column);
     if (!row || row->IsNull(column))
         return false;
-    if (row->Kind(column) != skBlob) {
-        ADOReadCellText(*row, column, Text);
-        return true;
-    }
-    // Bytes as SQLite writes a blob, X'00FF': raw, they may hold zeros and
-    // no UTF-8, which no cell, export or editor shows.
-    static constexpr char digits[] = "0123456789ABCDEF";
-    Text = "X'";
-    for (const char c : row->Bytes(column)) {
-        Text += digits[static_cast<unsigned char>(c) >> 4];
-        Text += digits[static_cast<unsigned char>(c) & 0xF];
-    }
-    Text += '\'';
+    ADOReadCellText(*row, column, Text);
     return true;
 }
 
@@ -951,7 +968,6 @@ bool TADOTable::LocateRecord(const String& KeyFields, const Variant& KeyValues,
                 case skNull:
                     return false;
                 case skText:
-                case skBlob:
                     return DataSetTextKeyMatches(cell.Bytes(0), wanted, ignoreCase, partial);
                 default:
                     return DataSetTextKeyMatches(ADOCellText(cell, 0), wanted, ignoreCase, partial);
@@ -959,6 +975,11 @@ bool TADOTable::LocateRecord(const String& KeyFields, const Variant& KeyValues,
             };
         } else if (kind == TNativeKind::SmallInt || kind == TNativeKind::Word ||
                    kind == TNativeKind::Integer || kind == TNativeKind::Int64) {
+            // A key that is not whole can only be a number stored as it is
+            // (2.6 in an INTEGER column): the walk compares the values read.
+            const double number = VarAsType(KeyValues, varDouble).AsDouble();
+            if (number != std::trunc(number))
+                return TDataSet::LocateRecord(KeyFields, KeyValues, Options, SyncCursor);
             const Int64 wanted = VarAsType(KeyValues, VarTypeOfFieldType(type)).AsInt64();
             test = [wanted, kind, field](const TSqliteRow& cell) {
                 if (cell.IsNull(0))

@@ -12,6 +12,8 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 
+#include <cmath>
+
 namespace {
 
 // Nested scans (a lookup field looking up while its dataset scans) get a
@@ -92,8 +94,17 @@ bool DataSetKeyMatches(const TField* field, const Variant& key, TLocateOptions o
             return DataSetTextKeyMatches(field->GetAsString(), wanted, ignoreCase,
                                          options.Contains(loPartialKey));
         }
-        const Variant typed = VarAsType(key, VarTypeOfFieldType(field->GetDataType()));
-        return VarCompareValue(field->GetAsVariant(), typed) == vrEqual;
+        const Variant value = field->GetAsVariant();
+        const TVarType type = VarTypeOfFieldType(field->GetDataType());
+        // Of an integer field, a key or a stored value that is not whole
+        // (2.6 in a SQLite INTEGER column) is compared as the number it is,
+        // never rounded to a whole one.
+        if (type == varSmallint || type == varInteger || type == varWord || type == varInt64) {
+            const double number = VarAsType(key, varDouble).AsDouble();
+            if ((VarType(value) & varTypeMask) == varDouble || number != std::trunc(number))
+                return value.AsDouble() == number;
+        }
+        return VarCompareValue(value, VarAsType(key, type)) == vrEqual;
     } catch (const Exception&) {
         // A key that cannot be taken to the field's kind matches nothing.
         return false;

@@ -462,6 +462,11 @@ void TField::ShownText(String& Text, bool DisplayText) const
     }
 }
 
+bool TField::ReadStoredText(String& Text) const
+{
+    return FDataSet && FDataSet->ReadFieldStoredText(this, Text);
+}
+
 void TField::SetText(const String& Value)
 {
     if (OnSetText)

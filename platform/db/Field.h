@@ -212,6 +212,9 @@ protected:
     virtual Integer GetDefaultWidth() const { return 10; }
     // Raises "Invalid field size" for a size the kind cannot take.
     virtual void CheckTypeSize(Integer Value) const;
+    // The record's value as its dataset stores it, for a value the kind
+    // cannot read; false where the dataset keeps no such text.
+    bool ReadStoredText(String& Text) const;
     [[noreturn]] void AccessError(const char* TypeName) const;
     // Presentation changed: a layout change (label, width, visibility) or a
     // redraw (format, alignment) for the linked controls.

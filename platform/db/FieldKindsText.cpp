@@ -6,6 +6,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
@@ -291,6 +292,19 @@ Integer TNumericField::FloatAsInteger() const
     return static_cast<Integer>(Round(value));
 }
 
+Double TNumericField::StoredNumber() const
+{
+    String text;
+    Extended value = 0;
+    TFormatSettings point = FormatSettings();
+    point.DecimalSeparator = '.';
+    // Whole values beyond the kind's range (70000 in a SMALLINT) stay refused.
+    if (ReadStoredText(text) && TryStrToFloat(Trim(text), value, point) && std::isfinite(value) &&
+        value != std::trunc(value))
+        return static_cast<Double>(value);
+    throw;
+}
+
 void TNumericField::FloatTextValue(String& Text, bool DisplayText, bool IsCurrency,
                                    Integer Precision) const
 {
@@ -421,6 +435,15 @@ void TIntegerField::SetAsFloat(Double Value)
     SetAsLargeInt(Round(Value));
 }
 
+Double TIntegerField::GetAsFloat() const
+{
+    try {
+        return GetAsInteger();
+    } catch (const EDatabaseValueError&) {
+        return StoredNumber();
+    }
+}
+
 String TIntegerField::GetAsString() const
 {
     String text;
@@ -446,7 +469,11 @@ Variant TIntegerField::GetAsVariant() const
 {
     if (GetIsNull())
         return Null();
-    return Variant(GetAsInteger());
+    try {
+        return Variant(GetAsInteger());
+    } catch (const EDatabaseValueError&) {
+        return Variant(StoredNumber());
+    }
 }
 
 void TIntegerField::SetVarValue(const Variant& Value)
@@ -523,6 +550,15 @@ Integer TLargeintField::GetAsInteger() const
     return static_cast<Integer>(value);
 }
 
+Double TLargeintField::GetAsFloat() const
+{
+    try {
+        return static_cast<Double>(GetAsLargeInt());
+    } catch (const EDatabaseValueError&) {
+        return StoredNumber();
+    }
+}
+
 void TLargeintField::SetAsFloat(Double Value)
 {
     if (!std::isfinite(Value) || std::fabs(Value) > 9.2e18)
@@ -555,7 +591,11 @@ Variant TLargeintField::GetAsVariant() const
 {
     if (GetIsNull())
         return Null();
-    return Variant(GetAsLargeInt());
+    try {
+        return Variant(GetAsLargeInt());
+    } catch (const EDatabaseValueError&) {
+        return Variant(StoredNumber());
+    }
 }
 
 void TLargeintField::SetVarValue(const Variant& Value)

@@ -97,6 +97,10 @@ protected:
     Variant FloatAsVariant() const;
     Integer FloatAsInteger() const;
     void FloatTextValue(String& Text, bool DisplayText, bool IsCurrency, Integer Precision) const;
+    // Called while a read's EDatabaseValueError is handled: a stored number
+    // the kind cannot hold (1.5 in an INTEGER column) as stored; anything
+    // else rethrows the read's error.
+    Double StoredNumber() const;
 
 private:
     String FDisplayFormat;
@@ -123,7 +127,9 @@ public:
     void SetAsInteger(Integer Value) override;
     Int64 GetAsLargeInt() const override { return GetAsInteger(); }
     void SetAsLargeInt(Int64 Value) override;
-    Double GetAsFloat() const override { return GetAsInteger(); }
+    // A stored number that is not whole reads as stored here (and in
+    // GetAsVariant), where the whole readings raise.
+    Double GetAsFloat() const override;
     void SetAsFloat(Double Value) override;
 
 protected:
@@ -186,7 +192,9 @@ public:
     void SetAsInteger(Integer Value) override { SetAsLargeInt(Value); }
     Int64 GetAsLargeInt() const override;
     void SetAsLargeInt(Int64 Value) override;
-    Double GetAsFloat() const override { return static_cast<Double>(GetAsLargeInt()); }
+    // A stored number that is not whole reads as stored here (and in
+    // GetAsVariant), where the whole readings raise.
+    Double GetAsFloat() const override;
     void SetAsFloat(Double Value) override;
 
 protected:

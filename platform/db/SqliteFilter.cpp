@@ -135,10 +135,10 @@ void TSqliteFilteredRows::BindWhere(TSqliteStatement& statement) const
 
 Integer TSqliteFilteredRows::ReadBySql(Int64 limit)
 {
-    TSqliteStatement& list =
-        Prepared(FList, "SELECT rowid FROM " + FTable.QuotedName() +
-                            " WHERE rowid > ?1 AND rowid <= ?2 AND (" + FSql.Where +
-                            ") ORDER BY rowid LIMIT ?3");
+    TSqliteStatement& list = Prepared(
+        FList, "SELECT " + FTable.RowIdName() + " FROM " + FTable.QuotedName() + " WHERE " +
+                   FTable.RowIdName() + " > ?1 AND " + FTable.RowIdName() + " <= ?2 AND (" +
+                   FSql.Where + ") ORDER BY " + FTable.RowIdName() + " LIMIT ?3");
     const Int64 last = FTable.SnapshotLast();
     // Rows below the filter's low bound are listed already, as it were.
     list.BindInt64(0, FSqlLow > FSqlThrough ? FSqlLow - 1 : FSqlThrough);
@@ -264,8 +264,9 @@ bool TSqliteFilteredRows::Passes(const TSqliteRow& row)
 {
     if (!BySql())
         return FTest(row);
-    TSqliteStatement& test = Prepared(FTestOne, "SELECT 1 FROM " + FTable.QuotedName() +
-                                                    " WHERE rowid = ?1 AND (" + FSql.Where + ")");
+    TSqliteStatement& test =
+        Prepared(FTestOne, "SELECT 1 FROM " + FTable.QuotedName() + " WHERE " + FTable.RowIdName() +
+                               " = ?1 AND (" + FSql.Where + ")");
     test.BindInt64(0, row.GetRowId());
     bool passes = false;
     try {

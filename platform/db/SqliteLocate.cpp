@@ -77,11 +77,11 @@ void TSqliteTable::HoldSearchCells(TSearchCells& held)
         for (const TSqliteRow& cell : other.Cells)
             bytes += sizeof(TSqliteRow) + cell.MemoryUsed();
     TSqliteStatement select(
-        FDatabase, "SELECT rowid, " +
+        FDatabase, "SELECT " + FRowId + ", " +
                        SqliteQuoteName(FColumns[static_cast<std::size_t>(held.Column)].Name) +
                        " FROM " + FQuotedName +
-                       (held.Cells.empty() ? String() : String(" WHERE rowid > ?1")) +
-                       " ORDER BY rowid");
+                       (held.Cells.empty() ? String() : " WHERE " + FRowId + " > ?1") +
+                       " ORDER BY " + FRowId);
     if (!held.Cells.empty())
         select.BindInt64(0, held.Through);
     const auto start = std::chrono::steady_clock::now();
@@ -148,10 +148,10 @@ std::optional<Int64> TSqliteTable::NextRowWhere(Integer column, const TCellTest&
                                    SqliteCellTest, nullptr, nullptr, nullptr);
         FCellTestStatement.reset();
         FCellTestStatement = std::make_unique<TSqliteStatement>(
-            FDatabase, "SELECT rowid FROM " + FQuotedName + " WHERE rowid >= ?1 AND " +
-                           String(CellTestFunction) + "(" +
+            FDatabase, "SELECT " + FRowId + " FROM " + FQuotedName + " WHERE " + FRowId +
+                           " >= ?1 AND " + String(CellTestFunction) + "(" +
                            SqliteQuoteName(FColumns[static_cast<std::size_t>(column)].Name) +
-                           ", ?2) ORDER BY rowid LIMIT 1");
+                           ", ?2) ORDER BY " + FRowId + " LIMIT 1");
         FCellTestColumn = column;
     }
     TSqliteStatement& select = *FCellTestStatement;

@@ -24,6 +24,9 @@ namespace {
 constexpr const char* SSqliteTableCannotOpen = "Table '%s' of '%s' cannot be opened: %s";
 constexpr const char* SSqliteTableIsView =
     "it is a view, and a view's rows have no rowids, by which rows are listed and written";
+constexpr const char* SSqliteTableRowIdTaken =
+    "its columns take every name of the rowid (rowid, _rowid_, oid), by which rows are listed "
+    "and written";
 constexpr const char* SSqliteRowGone =
     "Row cannot be located for updating: it was deleted by another user";
 
@@ -196,8 +199,10 @@ void TSqliteRow::Load(const TSqliteStatement& statement, Integer first, Integer 
             cell.Size = 8;
         };
         // A TEXT-affinity column holds text or Null (SQLite turns numbers
-        // into text there), so it is read as text, as any reader would.
-        if (affinities && affinities[c] == TSqliteAffinity::Text) {
+        // into text there), so it is read as text, as any reader would;
+        // only a blob stays one there.
+        if (affinities && affinities[c] == TSqliteAffinity::Text &&
+            sqlite3_value_type(value) != SQLITE_BLOB) {
             held(skText, sqlite3_value_text(value));
         } else {
             switch (sqlite3_value_type(value)) {
@@ -610,8 +615,24 @@ void TSqliteTable::ReadColumns()
     // table ("no such table: DataTab") or one without row ids; the message
     // names the file, as the database's open errors do. Its result
     // columns are the ones rows are read with, generated columns included.
+    // A column may take the name rowid (or _rowid_, oid): SQLite then reads
+    // the column under it, so the rows are addressed by a name no column
+    // takes. The station's tables take none: their SQL stays as it was.
     std::unique_ptr<TSqliteStatement> probe;
     try {
+        TSqliteStatement columns(FDatabase, "SELECT * FROM " + FQuotedName);
+        const auto taken = [&](const char* name) {
+            for (Integer c = 0; c < columns.ColumnCount(); ++c)
+                if (SameText(columns.ColumnName(c), name))
+                    return true;
+            return false;
+        };
+        FRowId.clear();
+        for (const char* name : {"rowid", "_rowid_", "oid"})
+            if (FRowId.empty() && !taken(name))
+                FRowId = name;
+        if (FRowId.empty())
+            throw ESqliteError(SSqliteTableRowIdTaken, SQLITE_ERROR);
         probe = std::make_unique<TSqliteStatement>(FDatabase, RangeSql("*"));
     } catch (const ESqliteError& e) {
         throw ESqliteError(Format(SSqliteTableCannotOpen, {FTableName, FDatabase.GetFileName(),
@@ -754,7 +775,7 @@ void TSqliteTable::Load()
     FListedStamp.reset();
     // The row set ends at the largest rowid now: finding it is one descent
     // of the table's tree, however many rows there are.
-    TSqliteStatement last(FDatabase, "SELECT max(rowid) FROM " + FQuotedName);
+    TSqliteStatement last(FDatabase, "SELECT max(" + FRowId + ") FROM " + FQuotedName);
     const bool any = last.Step() && last.ColumnType(0) != SQLITE_NULL;
     // While the file keeps the state this read found, the rowids listed from
     // now on are exactly the rows it holds. Not in a transaction, whose
@@ -820,7 +841,7 @@ struct TSqliteTable::TCountAside {
 namespace {
 
 void CountAside(const std::shared_ptr<TSqliteTable::TCountAside>& job, const String& file,
-                bool readOnly, const String& quotedName, Int64 snapshotLast)
+                bool readOnly, const String& quotedName, const String& rowId, Int64 snapshotLast)
 {
     sqlite3* db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
@@ -847,16 +868,16 @@ void CountAside(const std::shared_ptr<TSqliteTable::TCountAside>& job, const Str
     if (ok) {
         sqlite3_busy_timeout(db, 1000);
         ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-        query("SELECT (SELECT min(rowid) FROM " + quotedName + "), (SELECT max(rowid) FROM " +
-                  quotedName + "), (SELECT count(*) FROM " + quotedName + ")",
+        query("SELECT (SELECT min(" + rowId + ") FROM " + quotedName + "), (SELECT max(" + rowId +
+                  ") FROM " + quotedName + "), (SELECT count(*) FROM " + quotedName + ")",
               [&](sqlite3_stmt* statement) {
                   first = sqlite3_column_int64(statement, 0);
                   last = sqlite3_column_int64(statement, 1);
                   count = sqlite3_column_int64(statement, 2);
               });
         if (ok && count > 0 && count != last - first + 1)
-            query("SELECT rowid FROM " + quotedName + " WHERE rowid <= " +
-                      std::to_string(snapshotLast) + " ORDER BY rowid",
+            query("SELECT " + rowId + " FROM " + quotedName + " WHERE " + rowId +
+                      " <= " + std::to_string(snapshotLast) + " ORDER BY " + rowId,
                   [&](sqlite3_stmt* statement) {
                       rowIds.push_back(sqlite3_column_int64(statement, 0));
                   });
@@ -892,8 +913,8 @@ bool TSqliteTable::StartCountAside()
         FCountEnding.join();
     auto job = std::make_shared<TCountAside>();
     try {
-        job->Thread = std::thread(CountAside, job, FDatabase.GetFileName(),
-                                  FDatabase.GetReadOnly(), FQuotedName, FSnapshotLast);
+        job->Thread = std::thread(CountAside, job, FDatabase.GetFileName(), FDatabase.GetReadOnly(),
+                                  FQuotedName, FRowId, FSnapshotLast);
     } catch (const std::system_error&) {
         return false; // no thread to be had: count here
     }
@@ -1015,8 +1036,8 @@ void TSqliteTable::ReadRowIdSlice(Int64 rows)
     if (FReadAny) {
         const Int64 to = FSnapshotLast - from < rows ? FSnapshotLast : from + rows - 1;
         TSqliteStatement& count =
-            StatementFor(FRangeCountStatement,
-                         "SELECT count(*) FROM " + FQuotedName + " WHERE rowid BETWEEN ?1 AND ?2");
+            StatementFor(FRangeCountStatement, "SELECT count(*) FROM " + FQuotedName + " WHERE " +
+                                                   FRowId + " BETWEEN ?1 AND ?2");
         count.BindInt64(0, from);
         count.BindInt64(1, to);
         const Int64 present = count.Step() ? count.ColumnInt64(0) : 0;
@@ -1028,10 +1049,9 @@ void TSqliteTable::ReadRowIdSlice(Int64 rows)
             return;
         }
     }
-    TSqliteStatement& select =
-        StatementFor(FRowIdStatement, "SELECT rowid FROM " + FQuotedName +
-                                          " WHERE rowid >= ?1 AND rowid <= ?2 "
-                                          "ORDER BY rowid LIMIT ?3");
+    TSqliteStatement& select = StatementFor(
+        FRowIdStatement, "SELECT " + FRowId + " FROM " + FQuotedName + " WHERE " + FRowId +
+                             " >= ?1 AND " + FRowId + " <= ?2 ORDER BY " + FRowId + " LIMIT ?3");
     Int64 read = 0;
     try {
         select.BindInt64(0, from);
@@ -1316,9 +1336,9 @@ bool TSqliteTable::FillListedRun(TRowBlock& block, Integer first, Integer last, 
 {
     if (!FListedStamp)
         return false;
-    TSqliteStatement& run = StatementFor(
-        FRunStatement, "SELECT " + FRangeNames + " FROM " + FQuotedName +
-                           " WHERE rowid >= ?1 ORDER BY rowid");
+    TSqliteStatement& run =
+        StatementFor(FRunStatement, "SELECT " + FRangeNames + " FROM " + FQuotedName + " WHERE " +
+                                        FRowId + " >= ?1 ORDER BY " + FRowId);
     const Integer selected = run.ColumnCount();
     Integer position = first;
     try {
@@ -1362,8 +1382,8 @@ std::optional<std::pair<Int64, Int64>> TSqliteTable::ReadStamp() const
 
 String TSqliteTable::RangeSql(const String& columns) const
 {
-    return "SELECT rowid, " + columns + " FROM " + FQuotedName +
-           " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid";
+    return "SELECT " + FRowId + ", " + columns + " FROM " + FQuotedName + " WHERE " + FRowId +
+           " BETWEEN ?1 AND ?2 ORDER BY " + FRowId;
 }
 
 bool TSqliteTable::ReadColumnGone()
@@ -1461,7 +1481,7 @@ TSqliteStatement& TSqliteTable::WriteStatement(bool insert, const std::vector<bo
                   ? "INSERT INTO " + FQuotedName + " DEFAULT VALUES"
                   : "INSERT INTO " + FQuotedName + " (" + names + ") VALUES (" + values + ")";
     else
-        sql = "UPDATE " + FQuotedName + " SET " + names + " WHERE rowid=?";
+        sql = "UPDATE " + FQuotedName + " SET " + names + " WHERE " + FRowId + "=?";
     // Keep a handful: a dataset writes the same few column sets over and over.
     if (FWriteStatements.size() >= 16)
         FWriteStatements.erase(FWriteStatements.begin());
@@ -1514,8 +1534,8 @@ void TSqliteTable::ReadRow(Int64 rowId, TSqliteRow& row)
 
 void TSqliteTable::ReadBack(Int64 rowId, TSqliteRow& values)
 {
-    TSqliteStatement& select =
-        StatementFor(FRowStatement, "SELECT rowid, * FROM " + FQuotedName + " WHERE rowid=?1");
+    TSqliteStatement& select = StatementFor(
+        FRowStatement, "SELECT " + FRowId + ", * FROM " + FQuotedName + " WHERE " + FRowId + "=?1");
     select.BindInt64(0, rowId);
     if (select.Step()) {
         const std::vector<Integer> map = SqliteResultColumnMap(select, FColumns);
@@ -1607,7 +1627,7 @@ void TSqliteTable::Delete(Integer position)
     DropSearchCells();
     const Int64 rowId = RowIdAt(position);
     TSqliteStatement& remove =
-        StatementFor(FDeleteStatement, "DELETE FROM " + FQuotedName + " WHERE rowid=?1");
+        StatementFor(FDeleteStatement, "DELETE FROM " + FQuotedName + " WHERE " + FRowId + "=?1");
     remove.BindInt64(0, rowId);
     remove.Execute();
     FRowIds.Erase(position);

@@ -236,6 +236,9 @@ public:
     void ReadRow(Int64 rowId, TSqliteRow& row);
     TSqliteDatabase& Database() const { return FDatabase; }
     const String& QuotedName() const { return FQuotedName; }
+    // The name rows are addressed by in SQL: rowid, or _rowid_ or oid where
+    // a column of the table is named rowid (SQLite then reads the column).
+    const String& RowIdName() const { return FRowId; }
     // A step of reading every rowid, for a caller that counts between
     // events; answers AllRowIdsRead(). Outside a transaction, the first step
     // starts the count on a connection of its own in another thread (SQLite's
@@ -386,6 +389,7 @@ private:
     TSqliteDatabase& FDatabase;
     String FTableName;
     String FQuotedName;
+    String FRowId = "rowid";
     std::vector<TSqliteColumn> FColumns;
     std::vector<TSqliteAffinity> FAffinities; // of FColumns, for TSqliteRow::Load
     TSqliteRowIds FRowIds;     // the listed rows' rowids read so far, in order

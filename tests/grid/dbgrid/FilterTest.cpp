@@ -218,6 +218,11 @@ TEST_F(FilterFixture, ConditionsBecomeFilterAndSqlTexts)
          "( C1 = 'it''s''' OR C1 LIKE '1=1 --') "},
         {"C1", "=Null", " [C1] IS NULL ", " C1 IS NULL "},
         {"SN", "=1.5", " [SN] = 1.5 ", " SN = 1.5 "},
+        // A whole number stays exact, past a double's 53 bits too.
+        {"SN", "=1234567890123456789", " [SN] = 1234567890123456789 ",
+         " SN = 1234567890123456789 "},
+        {"SN", "<> -9223372036854775808", " [SN] <> -9223372036854775808 ",
+         " SN <> -9223372036854775808 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);

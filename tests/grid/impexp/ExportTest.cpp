@@ -152,7 +152,7 @@ TEST_F(ExportWalk, FooterSumsCountsAndMissingFields)
         {"count counts Null too", 2, fvtCount, "X", "3"},
         {"count without its field", 0, fvtCount, "Missing", "0"},
         {"sum without its field", 1, fvtSum, "Missing", ""},
-        {"sum of a large integer has no text", 2, fvtSum, "", ""},
+        {"sum of a large integer as the other integers'", 2, fvtSum, "", "6"},
     };
     for (const Case& c : cases) {
         TColumnFooterEh* footer = Column(c.Column)->GetFooter();

@@ -18,8 +18,9 @@ protected:
     void SetUp() override
     {
         FFile = FFolder.File("locate.db");
-        // Rowid n is record n. Row 6's ID is a REAL the field rounds, row 7's
-        // a text it cannot read; row 8's NAME was stored as a number.
+        // Rowid n is record n. Row 6's ID is a REAL that is not whole (found
+        // as stored, never as a whole number), row 7's a text the field
+        // cannot read; row 8's NAME was stored as a number.
         ADORawExec(FFile, "CREATE TABLE L (ID INTEGER, NAME NVARCHAR(20));"
                           "INSERT INTO L VALUES (10, 'beta'), (20, 'Alpha'), (30, 'alpha'),"
                           " (NULL, NULL), (50, 'école'), (2.6, 'ıstanbul'), ('abc', 'alphabet'),"
@@ -67,7 +68,9 @@ TEST_F(ADOLocateTest, FindsWhatTheFieldsReadOnEverySearch)
         {"NAME", Variant("zzz"), {}, 0},
         {"ID", Variant(30), {}, 3},
         {"ID", Variant("20"), {}, 2},
-        {"ID", Variant(3), {}, 6},
+        {"ID", Variant(3), {}, 0},
+        {"ID", Variant(2.6), {}, 6},
+        {"ID", Variant("2.6"), {}, 6},
         {"ID", Variant(0), {}, 0},
         {"ID", Variant("x"), {}, 0},
     };

@@ -97,8 +97,10 @@ TEST_F(ADOTableTest, StationTableShapeGivesIntegerAndWideStringFields)
 {
     FTable->Open();
     ASSERT_EQ(FTable->GetFieldCount(), 66);
-    EXPECT_EQ(FTable->FieldByName("SN")->GetDataType(), ftInteger);
-    EXPECT_NE(dynamic_cast<TIntegerField*>(FTable->FieldByName("SN")), nullptr);
+    // SQLite's INTEGER holds 64 bits (the station's form binds its own
+    // TIntegerField to SN, which reads it as before).
+    EXPECT_EQ(FTable->FieldByName("SN")->GetDataType(), ftLargeint);
+    EXPECT_NE(dynamic_cast<TLargeintField*>(FTable->FieldByName("SN")), nullptr);
     for (const String name : {"Time", "C1", "C60", "C64"}) {
         SCOPED_TRACE(name);
         TField* field = FTable->FieldByName(name);
@@ -847,6 +849,197 @@ TEST_F(ADOTableTest, FilterAppliesToTheTable)
     EXPECT_EQ(FTable->FieldByName("SN")->GetAsInteger(), 4);
     FTable->Next();
     EXPECT_EQ(FTable->FieldByName("SN")->GetAsInteger(), 6);
+}
+
+// A column of its own named rowid (or _rowid_ and oid too): SQLite reads the
+// column under that name. Rows were written, deleted and listed by the
+// column's values: an edit of one of two rows reading 7 overwrote both, a
+// text column opened with no rows, a Null one lost its row. They go by the
+// real rowid under a name no column takes.
+TEST_F(ADOTableTest, AColumnNamedRowidLeavesTheRowsTheirOwnRowids)
+{
+    const struct {
+        const char* Columns;
+        const char* Values; // the column(s) before v, four rows
+    } cases[] = {
+        {"rowid INTEGER", "7|7|NULL|1"},
+        {"rowid TEXT", "'b'|'b'|NULL|'a'"},
+        {"rowid", "7|7|NULL|1"},
+        {"rowid INTEGER, _rowid_ TEXT", "7, 'x'|7, 'x'|NULL, NULL|1, 'y'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Columns);
+        ADORawExec(FFile,
+                   "DROP TABLE IF EXISTS R; CREATE TABLE R (" + String(c.Columns) + ", v TEXT)");
+        const char* const notes[] = {"p", "q", "s", "t"};
+        String values = c.Values;
+        for (const char* note : notes) {
+            const std::size_t bar = values.find('|');
+            ADORawExec(FFile,
+                       "INSERT INTO R VALUES (" + values.substr(0, bar) + ", '" + note + "')");
+            values = bar == String::npos ? String() : values.substr(bar + 1);
+        }
+        TADOTable* table = MakeTable(FConnection, u"R");
+        const auto listed = [&] {
+            String notes;
+            for (table->First(); !table->GetEof(); table->Next())
+                notes += table->FieldByName("v")->GetAsString();
+            return notes;
+        };
+        try {
+            table->Open();
+            EXPECT_EQ(listed(), "pqst");
+            table->SetRecNo(2);
+            table->Edit();
+            table->FieldByName("v")->SetAsString("Q");
+            table->Post();
+            table->SetRecNo(3);
+            table->Delete();
+            table->Append();
+            table->FieldByName("v")->SetAsString("u");
+            table->Post();
+            EXPECT_EQ(listed(), "pQtu");
+            table->SetFilter("[v] <> 'p'");
+            table->SetFiltered(true);
+            EXPECT_EQ(table->GetRecordCount(), 3);
+            EXPECT_TRUE(table->Locate("v", Variant(String("t")), {}));
+            table->SetFiltered(false);
+            table->Close();
+            table->Open();
+            EXPECT_EQ(listed(), "pQtu");
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.GetMessage();
+        }
+        EXPECT_EQ(Column("SELECT v FROM R ORDER BY oid"), "p|Q|t|u");
+        table->Close();
+    }
+}
+
+// With every name of the rowid taken by a column, the table is refused as
+// a view is, by name and with the reason.
+TEST_F(ADOTableTest, ATableWhoseColumnsTakeEveryRowidNameIsRefused)
+{
+    ADORawExec(FFile, "CREATE TABLE R (rowid INTEGER, OID TEXT, _ROWID_, v TEXT);"
+                      "INSERT INTO R VALUES (1, 'a', 2, 'p')");
+    TADOTable* table = MakeTable(FConnection, u"R");
+    try {
+        table->Open();
+        ADD_FAILURE() << "opened";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.GetMessage(), "Table 'R' of '" + FFile +
+                                      "' cannot be opened: its columns take every name of the "
+                                      "rowid (rowid, _rowid_, oid), by which rows are listed and "
+                                      "written");
+    }
+    EXPECT_FALSE(table->GetActive());
+    EXPECT_EQ(Column("SELECT v FROM R"), "p");
+}
+
+// An INTEGER column holds 64 bits, and a number that is not whole stays a
+// REAL in it. Read as 32 bits, 3000000000 could not be read or typed and
+// 1.5 read as 2; each reads as stored now, a whole reading of 1.5 raises.
+TEST_F(ADOTableTest, IntegerColumnsReadSixtyFourBitsAndNumbersAsStored)
+{
+    ADORawExec(FFile, "CREATE TABLE Q (Qty INTEGER);"
+                      "INSERT INTO Q VALUES (3000000000), (5), (-9223372036854775808), (1.5)");
+    TADOTable* table = MakeTable(FConnection, u"Q");
+    table->Open();
+    TField* qty = table->FieldByName("Qty");
+    const struct {
+        const char* Text;
+        double Float;
+        bool Whole;
+    } rows[] = {{"3000000000", 3e9, true},
+                {"5", 5, true},
+                {"-9223372036854775808", -9223372036854775808.0, true},
+                {"1.5", 1.5, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Text);
+        EXPECT_EQ(qty->GetText(), r.Text);
+        EXPECT_EQ(qty->GetDisplayText(), r.Text);
+        EXPECT_EQ(qty->GetAsFloat(), r.Float);
+        EXPECT_EQ(qty->GetAsVariant().AsDouble(), r.Float);
+        if (r.Whole)
+            EXPECT_EQ(qty->GetAsString(), r.Text);
+        else
+            EXPECT_THROW(qty->GetAsLargeInt(), EDatabaseValueError);
+        table->Next();
+    }
+    const struct {
+        Variant Key;
+        Integer RecNo; // 0: not found
+    } searches[] = {
+        {Variant(3000000000LL), 1}, {Variant(1.5), 4}, {Variant(2), 0}, {Variant("1.5"), 4}};
+    for (const auto& s : searches) {
+        SCOPED_TRACE(VarToStr(s.Key));
+        EXPECT_EQ(table->Locate("Qty", s.Key, {}), s.RecNo != 0);
+        if (s.RecNo)
+            EXPECT_EQ(table->GetRecNo(), s.RecNo);
+    }
+    table->Append();
+    qty->SetText("3000000001");
+    table->Post();
+    EXPECT_EQ(Column("SELECT Qty FROM Q WHERE rowid = 5"), "3000000001");
+}
+
+// A lookup keyed by an INTEGER column finds the record its number names:
+// 3000000000 found nothing (past 32 bits) and 1.5 found customer 2.
+TEST_F(ADOTableTest, ALookupKeyOfAnIntegerColumnFindsTheNumberItHolds)
+{
+    ADORawExec(FFile, "CREATE TABLE Customers (Id INTEGER, Name TEXT);"
+                      "INSERT INTO Customers VALUES (1, 'one'), (2, 'two'), (3000000000, 'big');"
+                      "CREATE TABLE Orders (Cust INTEGER);"
+                      "INSERT INTO Orders VALUES (3000000000), (2), (1.5)");
+    TADOTable* customers = MakeTable(FConnection, u"Customers");
+    customers->Open();
+    TADOTable* orders = MakeTable(FConnection, u"Orders");
+    auto* cust = new TLargeintField(&FOwner);
+    cust->SetFieldName("Cust");
+    cust->SetDataSet(orders);
+    auto* name = new TWideStringField(&FOwner);
+    name->SetFieldName("Name");
+    name->SetSize(20);
+    name->SetFieldKind(fkLookup);
+    name->SetKeyFields("Cust");
+    name->SetLookupDataSet(customers);
+    name->SetLookupKeyFields("Id");
+    name->SetLookupResultField("Name");
+    name->SetDataSet(orders);
+    for (const bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "cached" : "not cached");
+        orders->Close();
+        name->SetLookupCache(cached);
+        String seen;
+        try {
+            orders->Open();
+            for (orders->First(); !orders->GetEof(); orders->Next())
+                seen += cust->GetDisplayText() + ":" + name->GetDisplayText() + " ";
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.GetMessage();
+        }
+        EXPECT_EQ(seen, "3000000000:big 2:two 1.5: ");
+    }
+}
+
+// A blob in a text or untyped column shows as SQLite writes it: its raw
+// bytes (a 0 among them) showed as an empty text and went raw into exports.
+TEST_F(ADOTableTest, ABlobInATextColumnReadsAsSqliteWritesIt)
+{
+    ADORawExec(FFile, "CREATE TABLE B (T TEXT, U, N NVARCHAR(20));"
+                      "INSERT INTO B VALUES ('a', 'b', 'c'), (x'00ff', x'00ff', x'41')");
+    TADOTable* table = MakeTable(FConnection, u"B");
+    table->Open();
+    table->Last();
+    for (const char* name : {"T", "U", "N"}) {
+        SCOPED_TRACE(name);
+        TField* field = table->FieldByName(name);
+        const String stored = String(name) == "N" ? "X'41'" : "X'00FF'";
+        EXPECT_EQ(field->GetAsString(), stored);
+        EXPECT_EQ(field->GetDisplayText(), stored);
+        table->First();
+        EXPECT_TRUE(table->Locate(name, Variant(stored), {}));
+        EXPECT_EQ(table->GetRecNo(), 2);
+    }
 }
 
 } // namespace

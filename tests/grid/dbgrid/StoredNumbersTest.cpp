@@ -1,0 +1,166 @@
+// The grid over a SQLite table whose INTEGER columns hold what SQLite keeps
+// there: 64-bit values, and a REAL that is not whole. Text and untyped
+// columns hold a blob. Cells, exports, the find, the sum footer and the
+// filter row take each value as stored.
+
+#include "SqliteGridSupport.h"
+
+#include "grid/DBGridEhImpExp.h"
+#include "grid/DbUtilsEh.h"
+#include "platform/rtl/Streams.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class StoredNumbers : public TSqliteGridFixture {
+protected:
+    void SetUp() override
+    {
+        TSqliteGridFixture::SetUp();
+        MakeFolder("dbgrid-numbers", "orders.db");
+        Sql("CREATE TABLE Orders (Qty INTEGER, Big BIGINT, Note TEXT, Raw);"
+            "INSERT INTO Orders VALUES (3000000000, 1234567890123456789, 'a', 'a');"
+            "INSERT INTO Orders VALUES (5, 9223372036854775807, x'00ff', x'00ff');"
+            "INSERT INTO Orders VALUES (5, -9223372036854775807 - 1, 'c', 'c');"
+            "INSERT INTO Orders VALUES (1.5, 1234567890123456789, 'd', 'd')");
+        MakeTable(u"Orders");
+        Grid->SetDataSource(Source);
+        Sqlite->Open();
+    }
+    String Export(TDBGridEhExportClass Class)
+    {
+        TStringStream stream;
+        WriteDBGridEhToExportStream(Class, Grid, &stream, true);
+        return stream.GetDataString();
+    }
+    // The count sqlite3 gives for a condition.
+    int SqliteCount(const String& Where)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(File.c_str(), &db);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT count(*) FROM Orders WHERE" + Where).c_str(), -1, &select,
+                           nullptr);
+        const int count = sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int(select, 0) : -1;
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        return count;
+    }
+};
+
+using StoredNumbersRealDisplayTest = StoredNumbers;
+
+} // namespace
+
+// On the screen: the blob's cells showed nothing, Qty's last cell 2 and
+// its sum footer 12. Each cell and the footer now show their text.
+TEST_F(StoredNumbersRealDisplayTest, TheCellsAndTheSumFooterShowTheValuesAsStored)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    for (const char* name : {"Note", "Raw"}) // an unsized text is 255 wide
+        Sqlite->FieldByName(name)->SetDisplayWidth(10);
+    Grid->GetColumns()->SetState(csCustomized);
+    Column(0)->GetFooter()->SetValueType(fvtSum);
+    Grid->SetFooterRowCount(1);
+    Grid->GetSumList()->SetActive(true);
+    Form->SetClientWidth(520);
+    Form->SetClientHeight(320); // the grid wholly inside
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    Grid->SetFocus();
+    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the grid as drawn";
+    const auto shot = display.Grab(Grid);
+    display.SaveScreen(ScreenshotPath());
+    for (Integer col = 0; col < 4; ++col)
+        for (Integer row = 0; row < 4; ++row)
+            EXPECT_TRUE(Shows(shot, Cell(col, row), Column(col)->GetColor()))
+                << "column " << col << ", row " << row;
+    EXPECT_TRUE(Shows(shot, Footer(0), Grid->GetFooterColor()));
+    EXPECT_EQ(Grid->GetFooterValue(0, Column(0)), "3000000011.5");
+}
+
+// 3000000000 was past the 32-bit field, 1.5 showed and exported as 2 and
+// was not found, and a blob in Note and Raw showed empty and went raw (a
+// 0 byte inside the CSV) into the exports.
+TEST_F(StoredNumbers, CellsExportsAndTheFindTakeTheValuesAsStored)
+{
+    Show();
+    const char* const qty[] = {"3000000000", "5", "5", "1.5"};
+    for (Integer row = 0; row < 4; ++row) {
+        Sqlite->SetRecNo(row + 1);
+        EXPECT_EQ(Column(0)->DisplayText(), qty[row]) << row;
+    }
+    Sqlite->SetRecNo(2);
+    EXPECT_EQ(Column(2)->DisplayText(), "X'00FF'");
+    EXPECT_EQ(Column(3)->DisplayText(), "X'00FF'");
+
+    const String csv = Export(ExportClassEh<TDBGridEhExportAsCSV>);
+    EXPECT_EQ(csv.find('\0'), String::npos);
+    for (const char* line : {"\"5\";\"9223372036854775807\";\"X'00FF'\";\"X'00FF'\"\r\n",
+                             "\"1.5\";\"1234567890123456789\";\"d\";\"d\"",
+                             "\"3000000000\";\"1234567890123456789\";\"a\";\"a\"\r\n"})
+        EXPECT_NE(csv.find(line), String::npos) << line << "\n" << csv;
+    const String text = Export(ExportClassEh<TDBGridEhExportAsText>);
+    EXPECT_NE(text.find("1.5\t1234567890123456789\td\td"), String::npos) << text;
+    EXPECT_NE(text.find("5\t9223372036854775807\tX'00FF'\tX'00FF'"), String::npos) << text;
+
+    for (const auto& [wanted, recNo] :
+         std::vector<std::pair<const char*, Integer>>{{"1.5", 4}, {"X'00FF'", 2}}) {
+        Sqlite->First();
+        EXPECT_TRUE(LocateDatasetTextEh(Grid, "", wanted, {ltoAllFieldsEh}, ltdAllEh, ltmWholeEh,
+                                        lttInAllNodesEh))
+            << wanted;
+        EXPECT_EQ(Sqlite->GetRecNo(), recNo) << wanted;
+    }
+}
+
+// sqlite3 sums Qty to 3000000011.5; the footer showed 12 (3000000000 left
+// out, 1.5 taken as 2), and a sum that is not whole must not pass for one.
+TEST_F(StoredNumbers, TheSumFooterAddsEveryValueAndKeepsTheFraction)
+{
+    Grid->GetColumns()->SetState(csCustomized);
+    Column(0)->GetFooter()->SetValueType(fvtSum);
+    Grid->SetFooterRowCount(1);
+    Grid->GetSumList()->SetActive(true);
+    EXPECT_EQ(Grid->GetFooterValue(0, Column(0)), "3000000011.5");
+    Sqlite->Last();
+    Sqlite->Delete(); // the 1.5
+    EXPECT_EQ(Grid->GetFooterValue(0, Column(0)), "3000000010");
+}
+
+// A whole number typed into the filter row of a BIGINT column became a
+// double of 15 digits (1.23456789012346E18) and found nothing; the
+// condition keeps it exact and the table passes the rows sqlite3 finds.
+TEST_F(StoredNumbers, TheFilterRowKeepsAWholeNumberExact)
+{
+    RegisterDatasetFeaturesEh(TSQLDatasetFeaturesEh::StaticClass(), TADOTable::StaticClass());
+    Grid->GetSTFilter()->SetLocal(true);
+    Grid->GetSTFilter()->SetVisible(true);
+    const struct {
+        const char* Typed;
+        const char* Filter;
+    } cases[] = {
+        {"1234567890123456789", " [Big] = 1234567890123456789 "},
+        {"9223372036854775807", " [Big] = 9223372036854775807 "},
+        {"-9223372036854775808", " [Big] = -9223372036854775808 "},
+        {"In (9223372036854775807,-9223372036854775808)",
+         " ([Big] = 9223372036854775807 OR [Big] = -9223372036854775808) "},
+        {"> 1234567890123456788 AND < 1234567890123456790",
+         " [Big] > 1234567890123456788 AND [Big] < 1234567890123456790 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        Column(1)->GetSTFilter()->SetExpressionStr(c.Typed);
+        Grid->ApplyFilter();
+        EXPECT_EQ(Sqlite->GetFilter(), c.Filter);
+        const String where =
+            GetExpressionAsFilterString(Grid, GetOneExpressionAsSQLWhereString, {}, true, false);
+        const int count = SqliteCount(where);
+        EXPECT_GT(count, 0) << where;
+        EXPECT_EQ(Sqlite->GetRecordCount(), count) << where;
+    }
+    UnregisterDatasetFeaturesEh(TADOTable::StaticClass());
+}
