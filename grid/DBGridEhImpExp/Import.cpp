@@ -206,35 +206,21 @@ void TDBGridEhImport::ImportFromStream(TStream* Stream, bool IsImportAll)
     bool insertMode = dataSet->GetState() == dsInsert;
     if (!insertMode)
         FDBGrid->SaveBookmark();
-    dataSet->DisableControls();
-    const auto finish = [&](bool Unwinding) {
-        FImpCols = nullptr;
-        try {
-            if (!insertMode)
-                FDBGrid->RestoreBookmark();
-        } catch (...) {
-            dataSet->EnableControls();
-            if (!Unwinding) // a failing restore must not hide the walk's own error
-                throw;
-            return;
-        }
-        dataSet->EnableControls();
-    };
+    // The position comes back before the controls; after a failed walk a
+    // failing restore does not hide the walk's own error.
+    TRestoreStepsEh restore;
+    DisableControlsEh(restore, dataSet);
+    restore.Add([&] {
+        if (!insertMode) // the walk may have gone on to append
+            FDBGrid->RestoreBookmark();
+    });
+    restore.Add([this] { FImpCols = nullptr; });
     // A line the dataset refuses (a constraint, a locked file) ends the
     // import; the lines before it were posted one by one and stay stored.
     FLine = 0;
     try {
         WalkSelection(dataSet, appendMode, insertMode);
-    } catch (Exception& e) {
-        NameTheLine(e);
-        finish(true);
-        throw;
-    } catch (...) {
-        finish(true);
-        throw;
-    }
-    try {
-        finish(false); // posts a last line left in edit state
+        restore.Finish(); // posts a last line left in edit state
     } catch (Exception& e) {
         NameTheLine(e);
         throw;

@@ -5,6 +5,7 @@
 #include "grid/PrnDbgeh/PrintRun_p.h"
 
 #include "grid/DBGridEh/TextOutput.h"
+#include "grid/DoRirUDA.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/Reader.h"
 #include "platform/classes/Writer.h"
@@ -216,107 +217,93 @@ void TPrintDBGridEh::TRun::Execute()
     FooterSums.assign(std::size_t(Grid->GetFooterRowCount()) * Columns.size(), 0);
 
     VP->BeginDoc();
+    bool controlsDisabled = false;
+    std::unique_ptr<TMemoryStream> savedBefore, savedAfter;
+    // Run from the last added to the first, each whatever the one before did.
+    TRestoreStepsEh restore;
+    // A failed run leaves no file and sends no job: the document is dropped;
+    // a recorder that only flags the abort still ends its recording and
+    // keeps the pages so far.
+    restore.Add([this](bool Failed) {
+        if (Failed && VP->GetPrinting())
+            VP->Abort();
+        if (!Failed || VP->GetPrinting())
+            VP->EndDoc();
+    });
+    restore.Add([&] {
+        if (controlsDisabled)
+            DataSet->EnableControls();
+    });
+    restore.Add([this] {
+        if (!StartBookmark.empty() && DataSet->BookmarkValid(StartBookmark))
+            DataSet->GotoBookmark(StartBookmark);
+    });
+    restore.Add([&] {
+        if (savedBefore) {
+            savedBefore->SetPosition(0);
+            Owner->FBeforeGridText->LoadFromStream(savedBefore.get());
+        }
+        if (savedAfter) {
+            savedAfter->SetPosition(0);
+            Owner->FAfterGridText->LoadFromStream(savedAfter.get());
+        }
+    });
+    restore.Add([this] {
+        if (Owner->OnAfterPrint)
+            Owner->OnAfterPrint(Owner);
+    });
     Canvas = VP->GetCanvas();
     DC();
     FirstPage = true;
     StartBookmark = DataSet->GetBookmark();
-    bool controlsDisabled = false;
-    std::unique_ptr<TMemoryStream> savedBefore, savedAfter;
-    auto finish = [&](bool Failed) {
-        // Each step runs whatever the one before it did.
-        auto step = [&](auto&& Fn) {
-            try {
-                Fn();
-            } catch (...) {
-                if (!Failed)
-                    throw;
+    if (Owner->OnBeforePrint)
+        Owner->OnBeforePrint(Owner);
+    PrevTexts.clear();
+    // Substitutions change the texts for this run only.
+    if (Owner->FSubstitutesNames && Owner->FSubstitutesNames->GetCount() > 0) {
+        auto save = [](TRichEditStrings* Text, std::unique_ptr<TMemoryStream>& Saved) {
+            if (Text && Text->GetCount() > 0) {
+                Saved = std::make_unique<TMemoryStream>();
+                Text->SaveToStream(Saved.get());
             }
         };
-        step([&] {
-            if (Owner->OnAfterPrint)
-                Owner->OnAfterPrint(Owner);
-        });
-        step([&] {
-            if (savedBefore) {
-                savedBefore->SetPosition(0);
-                Owner->FBeforeGridText->LoadFromStream(savedBefore.get());
-            }
-            if (savedAfter) {
-                savedAfter->SetPosition(0);
-                Owner->FAfterGridText->LoadFromStream(savedAfter.get());
-            }
-        });
-        step([&] {
-            if (!StartBookmark.empty() && DataSet->BookmarkValid(StartBookmark))
-                DataSet->GotoBookmark(StartBookmark);
-        });
-        step([&] {
-            if (controlsDisabled)
-                DataSet->EnableControls();
-        });
-        // A failed run leaves no file and sends no job: the document is
-        // dropped; a recorder that only flags the abort still ends its
-        // recording and keeps the pages so far.
-        step([&] {
-            if (Failed && VP->GetPrinting())
-                VP->Abort();
-            if (!Failed || VP->GetPrinting())
-                VP->EndDoc();
-        });
-    };
-    try {
-        if (Owner->OnBeforePrint)
-            Owner->OnBeforePrint(Owner);
-        PrevTexts.clear();
-        // Substitutions change the texts for this run only.
-        if (Owner->FSubstitutesNames && Owner->FSubstitutesNames->GetCount() > 0) {
-            auto save = [](TRichEditStrings* Text, std::unique_ptr<TMemoryStream>& Saved) {
-                if (Text && Text->GetCount() > 0) {
-                    Saved = std::make_unique<TMemoryStream>();
-                    Text->SaveToStream(Saved.get());
-                }
-            };
-            save(Owner->FBeforeGridText.get(), savedBefore);
-            save(Owner->FAfterGridText.get(), savedAfter);
-            for (Integer k = 0; k < Owner->FSubstitutesNames->GetCount(); ++k)
-                for (TRichEditStrings* text :
-                     {Owner->FBeforeGridText.get(), Owner->FAfterGridText.get()})
-                    if (text)
-                        Owner->GridTextReplace(text, Owner->FSubstitutesNames->Get(k),
-                                               Owner->FSubstitutesValues->Get(k), 0, -1, false,
-                                               true);
-        }
-        DataSet->DisableControls();
-        controlsDisabled = true;
-        DataSet->First();
-        VP->SetTitle(STabularInformationEh);
-        Canvas->GetBrush()->SetStyle(bsClear);
-        Canvas->GetBrush()->SetColor(clWhite);
-        UseFont(Grid->GetFont());
-        PageGeometry();
-        if (PageBox.Right - PageBox.Left <= LineWidth)
-            RaiseInvalidGridOperation(SPrintPageTooNarrowEh);
-        ColumnWidths();
-        FitByScaling();
-        ColumnGroups();
-        SetupCanvas();
-        MeasureHeads();
-        ContentBox = PageBox;
-        MeasureRowHeights();
-        TitlesHeight = MeasureTitles();
-        TitleBlockHeight = MeasureTitleBlock();
-        PageBox.Top += TitlesHeight + TitleBlockHeight;
-        if (PageBox.Bottom - PageBox.Top < MinRowHeight)
-            RaiseInvalidGridOperation(SPrintPageTooSmallEh);
-        if (HasPagesMacro(Owner->FPageHeader.get()) || HasPagesMacro(Owner->FPageFooter.get()))
-            CountPages();
-        DrawHeads();
-        Body();
-    } catch (...) {
-        finish(true);
-        throw;
+        save(Owner->FBeforeGridText.get(), savedBefore);
+        save(Owner->FAfterGridText.get(), savedAfter);
+        for (Integer k = 0; k < Owner->FSubstitutesNames->GetCount(); ++k)
+            for (TRichEditStrings* text :
+                 {Owner->FBeforeGridText.get(), Owner->FAfterGridText.get()})
+                if (text)
+                    Owner->GridTextReplace(text, Owner->FSubstitutesNames->Get(k),
+                                           Owner->FSubstitutesValues->Get(k), 0, -1, false,
+                                           true);
     }
-    finish(false);
+    DataSet->DisableControls();
+    controlsDisabled = true;
+    DataSet->First();
+    VP->SetTitle(STabularInformationEh);
+    Canvas->GetBrush()->SetStyle(bsClear);
+    Canvas->GetBrush()->SetColor(clWhite);
+    UseFont(Grid->GetFont());
+    PageGeometry();
+    if (PageBox.Right - PageBox.Left <= LineWidth)
+        RaiseInvalidGridOperation(SPrintPageTooNarrowEh);
+    ColumnWidths();
+    FitByScaling();
+    ColumnGroups();
+    SetupCanvas();
+    MeasureHeads();
+    ContentBox = PageBox;
+    MeasureRowHeights();
+    TitlesHeight = MeasureTitles();
+    TitleBlockHeight = MeasureTitleBlock();
+    PageBox.Top += TitlesHeight + TitleBlockHeight;
+    if (PageBox.Bottom - PageBox.Top < MinRowHeight)
+        RaiseInvalidGridOperation(SPrintPageTooSmallEh);
+    if (HasPagesMacro(Owner->FPageHeader.get()) || HasPagesMacro(Owner->FPageFooter.get()))
+        CountPages();
+    DrawHeads();
+    Body();
+    restore.Finish();
 }
 
 void TPrintDBGridEh::TRun::CollectColumns()
