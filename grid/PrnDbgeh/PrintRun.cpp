@@ -12,6 +12,7 @@
 #include "platform/controls/Application.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
@@ -216,18 +217,18 @@ void TPrintDBGridEh::TRun::Execute()
     CollectColumns();
     FooterSums.assign(std::size_t(Grid->GetFooterRowCount()) * Columns.size(), 0);
 
-    VP->BeginDoc();
     bool controlsDisabled = false;
     std::unique_ptr<TMemoryStream> savedBefore, savedAfter;
     // Run from the last added to the first, each whatever the one before did.
     TRestoreStepsEh restore;
     // A failed run leaves no file and sends no job: the document is dropped;
     // a recorder that only flags the abort still ends its recording and
-    // keeps the pages so far.
+    // keeps the pages so far. A run refused before its document began has
+    // none to end.
     restore.Add([this](bool Failed) {
         if (Failed && VP->GetPrinting())
             VP->Abort();
-        if (!Failed || VP->GetPrinting())
+        if (VP->GetPrinting())
             VP->EndDoc();
     });
     restore.Add([&] {
@@ -252,8 +253,6 @@ void TPrintDBGridEh::TRun::Execute()
         if (Owner->OnAfterPrint)
             Owner->OnAfterPrint(Owner);
     });
-    Canvas = VP->GetCanvas();
-    DC();
     FirstPage = true;
     StartBookmark = DataSet->GetBookmark();
     if (Owner->OnBeforePrint)
@@ -280,14 +279,35 @@ void TPrintDBGridEh::TRun::Execute()
     DataSet->DisableControls();
     controlsDisabled = true;
     DataSet->First();
+    {
+        // The page is laid out and checked before the document begins: a
+        // refused page leaves no file, no job and no preview.
+        TLayoutCanvas layout(*this);
+        Layout();
+    }
+    VP->BeginDoc();
+    Canvas = VP->GetCanvas();
+    DC();
     VP->SetTitle(STabularInformationEh);
+    SetupCanvas();
+    if (HasPagesMacro(Owner->FPageHeader.get()) || HasPagesMacro(Owner->FPageFooter.get()))
+        CountPages();
+    DrawHeads();
+    Body();
+    restore.Finish();
+}
+
+void TPrintDBGridEh::TRun::Layout()
+{
     Canvas->GetBrush()->SetStyle(bsClear);
     Canvas->GetBrush()->SetColor(clWhite);
     UseFont(Grid->GetFont());
+    CheckMargins();
     PageGeometry();
     if (PageBox.Right - PageBox.Left <= LineWidth)
         RaiseInvalidGridOperation(SPrintPageTooNarrowEh);
     ColumnWidths();
+    CheckColumnsFit();
     FitByScaling();
     ColumnGroups();
     SetupCanvas();
@@ -299,11 +319,30 @@ void TPrintDBGridEh::TRun::Execute()
     PageBox.Top += TitlesHeight + TitleBlockHeight;
     if (PageBox.Bottom - PageBox.Top < MinRowHeight)
         RaiseInvalidGridOperation(SPrintPageTooSmallEh);
-    if (HasPagesMacro(Owner->FPageHeader.get()) || HasPagesMacro(Owner->FPageFooter.get()))
-        CountPages();
-    DrawHeads();
-    Body();
-    restore.Finish();
+}
+
+// A margin below 0 reaches past the paper: columns, rows and heads would be
+// drawn where nothing is printed.
+void TPrintDBGridEh::TRun::CheckMargins()
+{
+    const TPageParams* page = Owner->FPage.get();
+    for (const Currency margin : {page->GetLeftMargin(), page->GetTopMargin(),
+                                  page->GetRightMargin(), page->GetBottomMargin()})
+        if (margin.Value < 0)
+            RaiseInvalidGridOperation(SPrintNegativeMarginEh);
+}
+
+// Every printed column fits between the side margins, or its values would
+// be printed cut ("12.5" as "2.5"). Fitting to the page width narrows or
+// scales the grid into any box that has a width.
+void TPrintDBGridEh::TRun::CheckColumnsFit()
+{
+    if (Owner->FOptions.Contains(pghFitGridToPageWidth))
+        return;
+    for (std::size_t i = 0; i < Columns.size(); ++i)
+        if (Widths[i] > PageBox.Right - PageBox.Left)
+            RaiseInvalidGridOperation(
+                Format(SPrintColumnTooWideEh, {Columns[i]->GetTitle()->GetCaption()}));
 }
 
 void TPrintDBGridEh::TRun::CollectColumns()
@@ -406,6 +445,28 @@ TPrintDBGridEh::TRun::TMeasureCanvas::~TMeasureCanvas()
 {
     Run.Canvas = Saved;
     Canvas.reset();
+}
+
+TPrintDBGridEh::TRun::TLayoutCanvas::TLayoutCanvas(TRun& R) : Run(R)
+{
+    Run.Canvas = Run.VP->GetCanvas();
+    if (Run.Canvas)
+        return;
+    Metafile = std::make_unique<TMetafile>();
+    HDC reference = Run.VP->GetPrinters()->GetCount() > 0 ? Run.VP->GetHandle() : nullptr;
+    auto* canvas = new TMetafileCanvas(Metafile.get(), reference);
+    Own.reset(canvas);
+    TFont* font = canvas->GetFont();
+    const Integer size = font->GetSize();
+    font->SetPixelsPerInch(std::min(Run.VP->GetPixelsPerInchX(), Run.VP->GetPixelsPerInchY()));
+    font->SetSize(size);
+    Run.Canvas = canvas;
+}
+
+TPrintDBGridEh::TRun::TLayoutCanvas::~TLayoutCanvas()
+{
+    Run.Canvas = nullptr;
+    Own.reset();
 }
 
 void TPrintDBGridEh::TRun::OptimalWidths()

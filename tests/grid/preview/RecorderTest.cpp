@@ -196,4 +196,49 @@ TEST_F(PreviewStopTest, StopEndsTheRunAtTheNextPageGroup)
     EXPECT_TRUE(Table->GetActive());
 }
 
+// A page the run refuses (margins with no width between them, below 0, too
+// narrow for a column, no room for a row) opened the preview on an empty
+// "Page 1 of 1" whose Print wrote a blank page. The recording is refused
+// before it begins: no window, nothing to print.
+class PreviewRefusalTest : public GridPrintFixture {};
+
+TEST_F(PreviewRefusalTest, ARefusedRecordingOpensNoWindow)
+{
+    TNoPrinters none;
+    OpenNumbers(5);
+    struct Case {
+        const char* Name;
+        double Left, Top, Right, Bottom; // cm
+    };
+    const Case cases[] = {
+        {"no width", 12, 2, 12, 2},
+        {"a negative margin", -1, 2, 2, 2},
+        {"too narrow for a column", 2, 2, 18.8, 2},
+        {"no room for a row", 2, 14.5, 2, 14.5},
+    };
+    TPrinterPreview* recorder = PrinterPreview();
+    ASSERT_NE(PreviewFormEh, nullptr);
+    TPageParams* page = PrintGrid->GetPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        page->SetLeftMargin(Currency::FromDouble(c.Left));
+        page->SetTopMargin(Currency::FromDouble(c.Top));
+        page->SetRightMargin(Currency::FromDouble(c.Right));
+        page->SetBottomMargin(Currency::FromDouble(c.Bottom));
+        EXPECT_THROW(PrintGrid->Preview(), EInvalidGridOperationEh);
+        Harness.ProcessMessages();
+        EXPECT_FALSE(PreviewFormEh->GetVisible());
+        EXPECT_FALSE(recorder->GetPrinting());
+        EXPECT_EQ(recorder->GetPageCount(), 0);
+    }
+    page->SetLeftMargin(Currency::FromDouble(2));
+    page->SetTopMargin(Currency::FromDouble(2));
+    page->SetRightMargin(Currency::FromDouble(2));
+    page->SetBottomMargin(Currency::FromDouble(2));
+    PrintGrid->Preview();
+    EXPECT_TRUE(PreviewFormEh->GetVisible());
+    EXPECT_EQ(recorder->GetPageCount(), 1);
+    delete PreviewFormEh;
+}
+
 } // namespace
