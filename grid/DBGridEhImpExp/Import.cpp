@@ -276,6 +276,16 @@ bool IsUtf8(const String& Text)
     return true;
 }
 
+// The line (from 1) holding the byte at Pos; CR LF, LF and CR each end one.
+Integer LineOfByte(const String& Text, std::size_t Pos)
+{
+    Integer line = 1;
+    for (std::size_t i = 0; i < Pos; ++i)
+        if (Text[i] == '\n' || (Text[i] == '\r' && (i + 1 >= Text.size() || Text[i + 1] != '\n')))
+            ++line;
+    return line;
+}
+
 } // namespace
 
 String ReadRestOfStream(TStream* Stream)
@@ -297,8 +307,15 @@ void TDBGridEhImportAsText::ImportFromStream(TStream* Stream, bool IsImportAll)
     // nothing instead of stopping half-way.
     String text = ReadRestOfStream(Stream);
     const std::size_t end = text.find('\0');
-    if (end != String::npos)
+    if (end != String::npos) {
+        // A clipboard block may be larger than its text, which ends at its
+        // 0. A file (a handle stream) has no such block: a 0 before its last
+        // byte would drop the lines after it without a word.
+        if (dynamic_cast<THandleStream*>(Stream) && end + 1 < text.size())
+            RaiseImportError("CheckState", Format(SImportZeroByteEh, {_SInvalidTextFormatEh,
+                                                                      LineOfByte(text, end)}));
         text.resize(end);
+    }
     // A byte-order mark that editors put before the text is no part of it.
     if (text.starts_with("\xEF\xBB\xBF"))
         text.erase(0, 3);
