@@ -4,6 +4,7 @@
 #include "ImpExpTestSupport.h"
 
 #include "../dbgrid/StationFileSupport.h"
+#include "grid/DBGridEh/MoveRecords.h"
 
 #include "platform/controls/Clipbrd.h"
 
@@ -382,9 +383,16 @@ TEST_F(ExportWalk, AFilterThatRaisedLeavesTheExportWhole)
 // and so does every restoring step after it (the position, the controls
 // enabled, the grid reading its rows again). The walk's error reaches the
 // caller; before, one raised through a destructor and ended the program.
+// The grid's other walks (selecting all rows, deleting or moving the
+// selected ones, listing a field's values for the filter row) restore the
+// same way.
 TEST_F(ExportWalk, RestoringAfterAFailedWalkNeverEndsTheProgram)
 {
     OpenNameQty({{"a", 1}, {"b", 2}, {"c", 3}});
+    Grid->SetOptions(Grid->GetOptions() + dgMultiSelect);
+    TDatasetFieldValueListEh values;
+    values.SetDataSet(Table);
+    values.SetFieldName("Name");
     bool failing = false;
     Table->SetOnFilterRecord([&](TDataSet*, bool&) {
         if (failing)
@@ -406,8 +414,17 @@ TEST_F(ExportWalk, RestoringAfterAFailedWalkNeverEndsTheProgram)
                                           true);
          }},
         {"copy", [&] { DBGridEh_DoCopyAction(Grid, true); }},
+        {"selecting all rows", [&] { Grid->GetRowBookmarks()->SelectAll(); }},
+        {"listing the values", [&] { values.GetValues(); }},
+        {"deleting the selected", [&] { Grid->GetRowBookmarks()->Delete(); }},
+        {"moving the selected",
+         [&] { MoveDataSetRecordsEh(Grid, Grid->GetRowBookmarks(), 3, false); }},
     };
     for (const Case& c : cases) {
+        Grid->GetRowBookmarks()->Clear();
+        Table->SetRecNo(2);
+        Grid->GetRowBookmarks()->SetCurrentRowSelected(true);
+        Table->First();
         failing = true;
         try {
             c.Run();
