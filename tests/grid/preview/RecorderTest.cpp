@@ -1,10 +1,12 @@
 // The preview recorder: the default sheet without a printer, the box's
 // page count while recording, playback, printing the pages, the global
-// printer kept, the unit's one window, Stop during a grid's recording.
+// printer kept, the unit's one window, Stop during a grid's recording, a
+// recording the grid refuses.
 
 #include "grid/PrvFrmEh.h"
 #include "tests/grid/preview/PreviewTestSupport.h"
 #include "tests/grid/print/GridPrintSupport.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include "platform/controls/Application.h"
 
@@ -238,6 +240,40 @@ TEST_F(PreviewRefusalTest, ARefusedRecordingOpensNoWindow)
     PrintGrid->Preview();
     EXPECT_TRUE(PreviewFormEh->GetVisible());
     EXPECT_EQ(recorder->GetPageCount(), 1);
+    delete PreviewFormEh;
+}
+
+// On the screen: no window while the page is refused; the accepted one
+// shows its page with the grid's values on it.
+using PreviewRefusalRealDisplayTest = PreviewRefusalTest;
+
+TEST_F(PreviewRefusalRealDisplayTest, OnlyAnAcceptedRecordingShowsAPage)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TNoPrinters none;
+    OpenNumbers(5);
+    TRealDisplay display(Harness);
+    PrinterPreview();
+    TPageParams* page = PrintGrid->GetPage();
+    page->SetLeftMargin(Currency::FromDouble(12));
+    page->SetRightMargin(Currency::FromDouble(12));
+    EXPECT_THROW(PrintGrid->Preview(), EInvalidGridOperationEh);
+    display.Pump(300);
+    EXPECT_FALSE(PreviewFormEh->GetVisible());
+    page->SetLeftMargin(Currency::FromDouble(2));
+    page->SetRightMargin(Currency::FromDouble(2));
+    PrintGrid->Preview();
+    display.ShowForm(PreviewFormEh);
+    TPreviewBox* box = PreviewFormEh->PreviewEh1;
+    ASSERT_TRUE(display.WaitForStillScreen(box));
+    display.SaveScreen(ScreenshotPath());
+    const std::unique_ptr<TBitmap> shown = display.Grab(box);
+    Integer dark = 0;
+    for (Integer y = 0; y < shown->GetHeight(); ++y)
+        for (Integer x = 0; x < shown->GetWidth(); ++x)
+            if ((ColorToRGB(shown->GetCanvas()->GetPixel(x, y)) & 0xFF) < 0x40)
+                ++dark;
+    EXPECT_GT(dark, 20) << "the grid's lines and numbers";
     delete PreviewFormEh;
 }
 
