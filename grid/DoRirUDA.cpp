@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <limits>
 
 // ---- Strings ------------------------------------------------------------------------
@@ -143,6 +144,39 @@ TDataSet* GetMasterDataSet(TDataSet* FDataSet, PPropInfo APropInfo)
     } catch (...) {
         return nullptr;
     }
+}
+
+TRestoreStepsEh::~TRestoreStepsEh()
+{
+    try {
+        Run(true);
+    } catch (...) {
+    }
+}
+
+void TRestoreStepsEh::Run(bool Failed)
+{
+    std::exception_ptr first;
+    while (!FSteps.empty()) {
+        const std::function<void(bool)> step = std::move(FSteps.back());
+        FSteps.pop_back();
+        try {
+            step(Failed);
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first && !Failed)
+        std::rethrow_exception(first);
+}
+
+void DisableControlsEh(TRestoreStepsEh& Restore, TDataSet* DataSet)
+{
+    if (!DataSet)
+        return;
+    DataSet->DisableControls();
+    Restore.Add([DataSet] { DataSet->EnableControls(); });
 }
 
 // ---- Drawing and window wrappers --------------------------------------------------------

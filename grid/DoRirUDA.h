@@ -16,6 +16,8 @@
 #include "platform/rtl/Variants.h"
 
 #include <cstdint>
+#include <functional>
+#include <type_traits>
 #include <vector>
 
 class TBitmap;
@@ -56,6 +58,42 @@ bool DataSetBookmarkValid(TDataSet* DataSet, const String& Bookmark);
 // The dataset of the data source that a class property of DataSet holds;
 // nil in every other case, and on any exception while reading.
 TDataSet* GetMasterDataSet(TDataSet* FDataSet, PPropInfo APropInfo);
+
+// The steps that put things back after a walk over a dataset (the grid's
+// position, the dataset's controls, the printer's document), run in the
+// reverse order of their adding, each whatever the one before did. Finish
+// runs them after a normal end and then raises the first error one of them
+// raised. Not finished (the walk raised), the destructor runs them and
+// drops their errors: the walk's own error reaches the caller. Nothing
+// leaves the destructor, so a restore that raises while another error is
+// on its way (the controls enabled, a grid reading a row its dataset cannot
+// filter) cannot end the program. A step that takes a bool is told whether
+// the walk failed.
+class TRestoreStepsEh {
+public:
+    TRestoreStepsEh() = default;
+    ~TRestoreStepsEh();
+    TRestoreStepsEh(const TRestoreStepsEh&) = delete;
+    TRestoreStepsEh& operator=(const TRestoreStepsEh&) = delete;
+
+    template <class F>
+    void Add(F Step)
+    {
+        if constexpr (std::is_invocable_v<F, bool>)
+            FSteps.emplace_back(std::move(Step));
+        else
+            FSteps.emplace_back([Step = std::move(Step)](bool) mutable { Step(); });
+    }
+    void Finish() { Run(false); }
+
+private:
+    void Run(bool Failed);
+
+    std::vector<std::function<void(bool Failed)>> FSteps; // run from the back
+};
+
+// Disables the dataset's controls (none for nil) until the steps run.
+void DisableControlsEh(TRestoreStepsEh& Restore, TDataSet* DataSet);
 
 // ---- Drawing and window wrappers --------------------------------------------------------
 Integer DrawTextEh(HDC hDC, const String& Text, Integer nCount, TRect& lpRect, UINT uFormat);

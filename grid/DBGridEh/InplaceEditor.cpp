@@ -411,9 +411,12 @@ void TDBGridInplaceEdit::DropDown()
     } else if (FActiveDropDown == FCalculatorDropDown) {
         IPopupCalculatorEh* popup = FCalculatorDropDown;
         const String text = GetText();
-        Extended number = 0;
-        popup->SetValue(text.empty() || !TryStrToFloat(text, number) ? Variant(Null())
-                                                                   : Variant(Double(number)));
+        // No text, or none a double holds (1e309), opens it cleared, as the
+        // number edit opens it on a Null: the calculator takes no Null.
+        Double number = 0;
+        if (!TryStrToFloat(text, number))
+            number = 0;
+        popup->SetValue(Variant(number));
         TCustomDBGridEh* grid = DBGrid();
         popup->SetFlat(grid && grid->GetFlat());
         if (HandleAllocated())

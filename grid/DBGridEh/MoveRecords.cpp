@@ -10,17 +10,6 @@
 
 namespace {
 
-class TControlsOff {
-public:
-    explicit TControlsOff(TDataSet* DataSet) : FDataSet(DataSet) { FDataSet->DisableControls(); }
-    ~TControlsOff() { FDataSet->EnableControls(); }
-    TControlsOff(const TControlsOff&) = delete;
-    TControlsOff& operator=(const TControlsOff&) = delete;
-
-private:
-    TDataSet* FDataSet;
-};
-
 struct TStoredRecord {
     TBookmark Bookmark;
     std::vector<Variant> Values;
@@ -46,7 +35,8 @@ bool MoveDataSetRecordsEh(TCustomDBGridEh* Grid, TBMListEh* BookmarkList, Intege
     const bool result = dataSet->GetCanModify();
     if (CheckOnly || !result || BookmarkList->GetCount() == 0)
         return result;
-    TControlsOff off(dataSet);
+    TRestoreStepsEh restore;
+    DisableControlsEh(restore, dataSet);
     TBookmarkListEh* marks = Grid->GetRowBookmarks();
 
     std::vector<TStoredRecord> records;
@@ -122,6 +112,7 @@ bool MoveDataSetRecordsEh(TCustomDBGridEh* Grid, TBMListEh* BookmarkList, Intege
         }
     if (!copies.empty())
         dataSet->SetBookmark(copies.front());
+    restore.Finish();
     return result;
 }
 

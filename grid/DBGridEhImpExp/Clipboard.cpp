@@ -42,25 +42,6 @@ public:
     THourglass& operator=(const THourglass&) = delete;
 };
 
-class TControlsDisabled {
-public:
-    explicit TControlsDisabled(TDataSet* DataSet) : FDataSet(DataSet)
-    {
-        if (FDataSet)
-            FDataSet->DisableControls();
-    }
-    ~TControlsDisabled()
-    {
-        if (FDataSet)
-            FDataSet->EnableControls();
-    }
-    TControlsDisabled(const TControlsDisabled&) = delete;
-    TControlsDisabled& operator=(const TControlsDisabled&) = delete;
-
-private:
-    TDataSet* FDataSet;
-};
-
 TDataSet* DataSetOf(TCustomDBGridEh* Grid)
 {
     TDataSource* source = Grid->GetDataSource();
@@ -114,7 +95,8 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* Grid, bool AllRecords)
 {
     THourglass wait;
     TClipboardOpen open;
-    TControlsDisabled disabled(DataSetOf(Grid));
+    TRestoreStepsEh restore;
+    DisableControlsEh(restore, DataSetOf(Grid));
 
     // The text, written where the clipboard keeps it: a copy of a million
     // records holds it once. The desktop offers it to every program.
@@ -125,8 +107,10 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* Grid, bool AllRecords)
         textSize = text.GetSize();
         Clipboard()->SetAsText(text);
     }
-    if (textSize > DBGridEhCopyAllFormatsLimit)
+    if (textSize > DBGridEhCopyAllFormatsLimit) {
+        restore.Finish();
         return;
+    }
 
     // A string grows by doubling: a copy's RTF runs to a hundred megabytes,
     // which a stream growing by fixed steps copies over and over.
@@ -136,6 +120,7 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* Grid, bool AllRecords)
                    CF_RICH_TEXT_FORMAT, true);
     ExportAndPlace(ExportClassEh<TDBGridEhExportAsVCLDBIF>, Grid, AllRecords, stream, CF_VCLDBIF,
                    false);
+    restore.Finish();
 }
 
 void DBGridEh_DoPasteAction(TCustomDBGridEh* Grid, bool AllRecords)
@@ -178,7 +163,8 @@ void DBGridEh_DoDeleteAction(TCustomDBGridEh* Grid, bool AllRecords)
         return;
 
     Grid->SaveBookmark();
-    TControlsDisabled disabled(dataSet);
+    TRestoreStepsEh restore;
+    DisableControlsEh(restore, dataSet);
     switch (type) {
     case gstRecordBookmarks: {
         TBookmarkListEh* rows = selection->GetRows();
@@ -219,4 +205,5 @@ void DBGridEh_DoDeleteAction(TCustomDBGridEh* Grid, bool AllRecords)
             dataSet->Delete();
         break;
     }
+    restore.Finish();
 }

@@ -1,5 +1,6 @@
 #include "grid/DBGridEhImpExp/Export.h"
 
+#include "grid/DoRirUDA.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
@@ -12,43 +13,6 @@
 Char DBGridEhImpExpCsvSeparator = ';';
 
 namespace {
-
-// Disables the dataset's controls and saves the grid's position; both come
-// back on every exit, the position first.
-class TWalkGuard {
-public:
-    TWalkGuard(TCustomDBGridEh* Grid, TDataSet* DataSet) : FGrid(Grid), FDataSet(DataSet)
-    {
-        FDataSet->DisableControls();
-        try {
-            FGrid->SaveBookmark();
-        } catch (...) {
-            FDataSet->EnableControls();
-            throw;
-        }
-    }
-    ~TWalkGuard() noexcept(false)
-    {
-        // A failing restore must not hide the walk's own exception.
-        const bool unwinding = std::uncaught_exceptions() > FUncaught;
-        try {
-            FGrid->RestoreBookmark();
-        } catch (...) {
-            FDataSet->EnableControls();
-            if (!unwinding)
-                throw;
-            return;
-        }
-        FDataSet->EnableControls();
-    }
-    TWalkGuard(const TWalkGuard&) = delete;
-    TWalkGuard& operator=(const TWalkGuard&) = delete;
-
-private:
-    TCustomDBGridEh* FGrid;
-    TDataSet* FDataSet;
-    int FUncaught = std::uncaught_exceptions();
-};
 
 // A column of this library's own classes, whose cell parameters only its
 // event changes.
@@ -178,13 +142,14 @@ void TDBGridEhExport::ExportToStream(TStream* Stream, bool IsExportAll)
     TDataSet* dataSet = GetDataSet();
     if (!dataSet)
         RaiseExportError("ExportToStream", "the grid has no dataset");
-    try {
-        TWalkGuard guard(FDBGrid, dataSet);
-        WalkSelection(selectionType, dataSet);
-    } catch (...) {
-        FExpCols = nullptr; // a rectangle's list is gone with the walk
-        throw;
-    }
+    // The controls come back on every exit, after the position.
+    TRestoreStepsEh restore;
+    restore.Add([this] { FExpCols = nullptr; }); // a rectangle's list is gone with the walk
+    DisableControlsEh(restore, dataSet);
+    FDBGrid->SaveBookmark();
+    restore.Add([this] { FDBGrid->RestoreBookmark(); });
+    WalkSelection(selectionType, dataSet);
+    restore.Finish();
     WriteSuffix();
 }
 

@@ -206,35 +206,21 @@ void TDBGridEhImport::ImportFromStream(TStream* Stream, bool IsImportAll)
     bool insertMode = dataSet->GetState() == dsInsert;
     if (!insertMode)
         FDBGrid->SaveBookmark();
-    dataSet->DisableControls();
-    const auto finish = [&](bool Unwinding) {
-        FImpCols = nullptr;
-        try {
-            if (!insertMode)
-                FDBGrid->RestoreBookmark();
-        } catch (...) {
-            dataSet->EnableControls();
-            if (!Unwinding) // a failing restore must not hide the walk's own error
-                throw;
-            return;
-        }
-        dataSet->EnableControls();
-    };
+    // The position comes back before the controls; after a failed walk a
+    // failing restore does not hide the walk's own error.
+    TRestoreStepsEh restore;
+    DisableControlsEh(restore, dataSet);
+    restore.Add([&] {
+        if (!insertMode) // the walk may have gone on to append
+            FDBGrid->RestoreBookmark();
+    });
+    restore.Add([this] { FImpCols = nullptr; });
     // A line the dataset refuses (a constraint, a locked file) ends the
     // import; the lines before it were posted one by one and stay stored.
     FLine = 0;
     try {
         WalkSelection(dataSet, appendMode, insertMode);
-    } catch (Exception& e) {
-        NameTheLine(e);
-        finish(true);
-        throw;
-    } catch (...) {
-        finish(true);
-        throw;
-    }
-    try {
-        finish(false); // posts a last line left in edit state
+        restore.Finish(); // posts a last line left in edit state
     } catch (Exception& e) {
         NameTheLine(e);
         throw;
@@ -290,6 +276,16 @@ bool IsUtf8(const String& Text)
     return true;
 }
 
+// The line (from 1) holding the byte at Pos; CR LF, LF and CR each end one.
+Integer LineOfByte(const String& Text, std::size_t Pos)
+{
+    Integer line = 1;
+    for (std::size_t i = 0; i < Pos; ++i)
+        if (Text[i] == '\n' || (Text[i] == '\r' && (i + 1 >= Text.size() || Text[i + 1] != '\n')))
+            ++line;
+    return line;
+}
+
 } // namespace
 
 String ReadRestOfStream(TStream* Stream)
@@ -311,8 +307,15 @@ void TDBGridEhImportAsText::ImportFromStream(TStream* Stream, bool IsImportAll)
     // nothing instead of stopping half-way.
     String text = ReadRestOfStream(Stream);
     const std::size_t end = text.find('\0');
-    if (end != String::npos)
+    if (end != String::npos) {
+        // A clipboard block may be larger than its text, which ends at its
+        // 0. A file (a handle stream) has no such block: a 0 before its last
+        // byte would drop the lines after it without a word.
+        if (dynamic_cast<THandleStream*>(Stream) && end + 1 < text.size())
+            RaiseImportError("CheckState", Format(SImportZeroByteEh, {_SInvalidTextFormatEh,
+                                                                      LineOfByte(text, end)}));
         text.resize(end);
+    }
     // A byte-order mark that editors put before the text is no part of it.
     if (text.starts_with("\xEF\xBB\xBF"))
         text.erase(0, 3);

@@ -21,6 +21,9 @@ inline constexpr const char* SImportOneStoredEh =
 inline constexpr const char* SImportStoredEh =
     "%ss 1 to %d are stored; %s %d and those after it are not.";
 
+// A file's text holding a 0 byte before its end (the format error, the line).
+inline constexpr const char* SImportZeroByteEh = "%s: line %d holds a 0 byte";
+
 // Makes a fresh importer of one format: ImportClassEh<TDBGridEhImportAsText>.
 using TDBGridEhImportClass = std::unique_ptr<TDBGridEhImport> (*)();
 template <class T>

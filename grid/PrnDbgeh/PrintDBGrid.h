@@ -29,6 +29,12 @@ inline constexpr const char* SPrintPageTooSmallEh =
 inline constexpr const char* SPrintPageTooNarrowEh =
     "The page has no room for a column between the left and right margins";
 
+// A page margin below 0.
+inline constexpr const char* SPrintNegativeMarginEh = "A page margin cannot be negative";
+// A printed column wider than the box between the side margins (%s its title).
+inline constexpr const char* SPrintColumnTooWideEh =
+    "The page has no room for column '%s' between the left and right margins";
+
 // Where the run stands among the rows to print: a record (Key is its
 // bookmark) or a footer row (Key is its number).
 struct TPolyBookmark {

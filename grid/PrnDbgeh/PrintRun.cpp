@@ -5,12 +5,14 @@
 #include "grid/PrnDbgeh/PrintRun_p.h"
 
 #include "grid/DBGridEh/TextOutput.h"
+#include "grid/DoRirUDA.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/Reader.h"
 #include "platform/classes/Writer.h"
 #include "platform/controls/Application.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
@@ -215,108 +217,132 @@ void TPrintDBGridEh::TRun::Execute()
     CollectColumns();
     FooterSums.assign(std::size_t(Grid->GetFooterRowCount()) * Columns.size(), 0);
 
+    bool controlsDisabled = false;
+    std::unique_ptr<TMemoryStream> savedBefore, savedAfter;
+    // Run from the last added to the first, each whatever the one before did.
+    TRestoreStepsEh restore;
+    // A failed run leaves no file and sends no job: the document is dropped;
+    // a recorder that only flags the abort still ends its recording and
+    // keeps the pages so far. A run refused before its document began has
+    // none to end.
+    restore.Add([this](bool Failed) {
+        if (Failed && VP->GetPrinting())
+            VP->Abort();
+        if (VP->GetPrinting())
+            VP->EndDoc();
+    });
+    restore.Add([&] {
+        if (controlsDisabled)
+            DataSet->EnableControls();
+    });
+    restore.Add([this] {
+        if (!StartBookmark.empty() && DataSet->BookmarkValid(StartBookmark))
+            DataSet->GotoBookmark(StartBookmark);
+    });
+    restore.Add([&] {
+        if (savedBefore) {
+            savedBefore->SetPosition(0);
+            Owner->FBeforeGridText->LoadFromStream(savedBefore.get());
+        }
+        if (savedAfter) {
+            savedAfter->SetPosition(0);
+            Owner->FAfterGridText->LoadFromStream(savedAfter.get());
+        }
+    });
+    restore.Add([this] {
+        if (Owner->OnAfterPrint)
+            Owner->OnAfterPrint(Owner);
+    });
+    FirstPage = true;
+    StartBookmark = DataSet->GetBookmark();
+    if (Owner->OnBeforePrint)
+        Owner->OnBeforePrint(Owner);
+    PrevTexts.clear();
+    // Substitutions change the texts for this run only.
+    if (Owner->FSubstitutesNames && Owner->FSubstitutesNames->GetCount() > 0) {
+        auto save = [](TRichEditStrings* Text, std::unique_ptr<TMemoryStream>& Saved) {
+            if (Text && Text->GetCount() > 0) {
+                Saved = std::make_unique<TMemoryStream>();
+                Text->SaveToStream(Saved.get());
+            }
+        };
+        save(Owner->FBeforeGridText.get(), savedBefore);
+        save(Owner->FAfterGridText.get(), savedAfter);
+        for (Integer k = 0; k < Owner->FSubstitutesNames->GetCount(); ++k)
+            for (TRichEditStrings* text :
+                 {Owner->FBeforeGridText.get(), Owner->FAfterGridText.get()})
+                if (text)
+                    Owner->GridTextReplace(text, Owner->FSubstitutesNames->Get(k),
+                                           Owner->FSubstitutesValues->Get(k), 0, -1, false,
+                                           true);
+    }
+    DataSet->DisableControls();
+    controlsDisabled = true;
+    DataSet->First();
+    {
+        // The page is laid out and checked before the document begins: a
+        // refused page leaves no file, no job and no preview.
+        TLayoutCanvas layout(*this);
+        Layout();
+    }
     VP->BeginDoc();
     Canvas = VP->GetCanvas();
     DC();
-    FirstPage = true;
-    StartBookmark = DataSet->GetBookmark();
-    bool controlsDisabled = false;
-    std::unique_ptr<TMemoryStream> savedBefore, savedAfter;
-    auto finish = [&](bool Failed) {
-        // Each step runs whatever the one before it did.
-        auto step = [&](auto&& Fn) {
-            try {
-                Fn();
-            } catch (...) {
-                if (!Failed)
-                    throw;
-            }
-        };
-        step([&] {
-            if (Owner->OnAfterPrint)
-                Owner->OnAfterPrint(Owner);
-        });
-        step([&] {
-            if (savedBefore) {
-                savedBefore->SetPosition(0);
-                Owner->FBeforeGridText->LoadFromStream(savedBefore.get());
-            }
-            if (savedAfter) {
-                savedAfter->SetPosition(0);
-                Owner->FAfterGridText->LoadFromStream(savedAfter.get());
-            }
-        });
-        step([&] {
-            if (!StartBookmark.empty() && DataSet->BookmarkValid(StartBookmark))
-                DataSet->GotoBookmark(StartBookmark);
-        });
-        step([&] {
-            if (controlsDisabled)
-                DataSet->EnableControls();
-        });
-        // A failed run leaves no file and sends no job: the document is
-        // dropped; a recorder that only flags the abort still ends its
-        // recording and keeps the pages so far.
-        step([&] {
-            if (Failed && VP->GetPrinting())
-                VP->Abort();
-            if (!Failed || VP->GetPrinting())
-                VP->EndDoc();
-        });
-    };
-    try {
-        if (Owner->OnBeforePrint)
-            Owner->OnBeforePrint(Owner);
-        PrevTexts.clear();
-        // Substitutions change the texts for this run only.
-        if (Owner->FSubstitutesNames && Owner->FSubstitutesNames->GetCount() > 0) {
-            auto save = [](TRichEditStrings* Text, std::unique_ptr<TMemoryStream>& Saved) {
-                if (Text && Text->GetCount() > 0) {
-                    Saved = std::make_unique<TMemoryStream>();
-                    Text->SaveToStream(Saved.get());
-                }
-            };
-            save(Owner->FBeforeGridText.get(), savedBefore);
-            save(Owner->FAfterGridText.get(), savedAfter);
-            for (Integer k = 0; k < Owner->FSubstitutesNames->GetCount(); ++k)
-                for (TRichEditStrings* text :
-                     {Owner->FBeforeGridText.get(), Owner->FAfterGridText.get()})
-                    if (text)
-                        Owner->GridTextReplace(text, Owner->FSubstitutesNames->Get(k),
-                                               Owner->FSubstitutesValues->Get(k), 0, -1, false,
-                                               true);
-        }
-        DataSet->DisableControls();
-        controlsDisabled = true;
-        DataSet->First();
-        VP->SetTitle(STabularInformationEh);
-        Canvas->GetBrush()->SetStyle(bsClear);
-        Canvas->GetBrush()->SetColor(clWhite);
-        UseFont(Grid->GetFont());
-        PageGeometry();
-        if (PageBox.Right - PageBox.Left <= LineWidth)
-            RaiseInvalidGridOperation(SPrintPageTooNarrowEh);
-        ColumnWidths();
-        FitByScaling();
-        ColumnGroups();
-        SetupCanvas();
-        MeasureHeads();
-        ContentBox = PageBox;
-        MeasureRowHeights();
-        TitlesHeight = MeasureTitles();
-        TitleBlockHeight = MeasureTitleBlock();
-        PageBox.Top += TitlesHeight + TitleBlockHeight;
-        if (PageBox.Bottom - PageBox.Top < MinRowHeight)
-            RaiseInvalidGridOperation(SPrintPageTooSmallEh);
-        if (HasPagesMacro(Owner->FPageHeader.get()) || HasPagesMacro(Owner->FPageFooter.get()))
-            CountPages();
-        DrawHeads();
-        Body();
-    } catch (...) {
-        finish(true);
-        throw;
-    }
-    finish(false);
+    VP->SetTitle(STabularInformationEh);
+    SetupCanvas();
+    if (HasPagesMacro(Owner->FPageHeader.get()) || HasPagesMacro(Owner->FPageFooter.get()))
+        CountPages();
+    DrawHeads();
+    Body();
+    restore.Finish();
+}
+
+void TPrintDBGridEh::TRun::Layout()
+{
+    Canvas->GetBrush()->SetStyle(bsClear);
+    Canvas->GetBrush()->SetColor(clWhite);
+    UseFont(Grid->GetFont());
+    CheckMargins();
+    PageGeometry();
+    if (PageBox.Right - PageBox.Left <= LineWidth)
+        RaiseInvalidGridOperation(SPrintPageTooNarrowEh);
+    ColumnWidths();
+    CheckColumnsFit();
+    FitByScaling();
+    ColumnGroups();
+    SetupCanvas();
+    MeasureHeads();
+    ContentBox = PageBox;
+    MeasureRowHeights();
+    TitlesHeight = MeasureTitles();
+    TitleBlockHeight = MeasureTitleBlock();
+    PageBox.Top += TitlesHeight + TitleBlockHeight;
+    if (PageBox.Bottom - PageBox.Top < MinRowHeight)
+        RaiseInvalidGridOperation(SPrintPageTooSmallEh);
+}
+
+// A margin below 0 reaches past the paper: columns, rows and heads would be
+// drawn where nothing is printed.
+void TPrintDBGridEh::TRun::CheckMargins()
+{
+    const TPageParams* page = Owner->FPage.get();
+    for (const Currency margin : {page->GetLeftMargin(), page->GetTopMargin(),
+                                  page->GetRightMargin(), page->GetBottomMargin()})
+        if (margin.Value < 0)
+            RaiseInvalidGridOperation(SPrintNegativeMarginEh);
+}
+
+// Every printed column fits between the side margins, or its values would
+// be printed cut ("12.5" as "2.5"). Fitting to the page width narrows or
+// scales the grid into any box that has a width.
+void TPrintDBGridEh::TRun::CheckColumnsFit()
+{
+    if (Owner->FOptions.Contains(pghFitGridToPageWidth))
+        return;
+    for (std::size_t i = 0; i < Columns.size(); ++i)
+        if (Widths[i] > PageBox.Right - PageBox.Left)
+            RaiseInvalidGridOperation(
+                Format(SPrintColumnTooWideEh, {Columns[i]->GetTitle()->GetCaption()}));
 }
 
 void TPrintDBGridEh::TRun::CollectColumns()
@@ -419,6 +445,28 @@ TPrintDBGridEh::TRun::TMeasureCanvas::~TMeasureCanvas()
 {
     Run.Canvas = Saved;
     Canvas.reset();
+}
+
+TPrintDBGridEh::TRun::TLayoutCanvas::TLayoutCanvas(TRun& R) : Run(R)
+{
+    Run.Canvas = Run.VP->GetCanvas();
+    if (Run.Canvas)
+        return;
+    Metafile = std::make_unique<TMetafile>();
+    HDC reference = Run.VP->GetPrinters()->GetCount() > 0 ? Run.VP->GetHandle() : nullptr;
+    auto* canvas = new TMetafileCanvas(Metafile.get(), reference);
+    Own.reset(canvas);
+    TFont* font = canvas->GetFont();
+    const Integer size = font->GetSize();
+    font->SetPixelsPerInch(std::min(Run.VP->GetPixelsPerInchX(), Run.VP->GetPixelsPerInchY()));
+    font->SetSize(size);
+    Run.Canvas = canvas;
+}
+
+TPrintDBGridEh::TRun::TLayoutCanvas::~TLayoutCanvas()
+{
+    Run.Canvas = nullptr;
+    Own.reset();
 }
 
 void TPrintDBGridEh::TRun::OptimalWidths()

@@ -51,6 +51,11 @@ struct TPrintDBGridEh::TRun {
 
     // ---- PrintRun.cpp --------------------------------------------------------------------
     void Execute();
+    // Geometry, widths, groups, heads, rows: raises when the page cannot be
+    // printed, before the document is begun.
+    void Layout();
+    void CheckMargins();
+    void CheckColumnsFit();
     void CollectColumns();
     void PageGeometry();
     void ColumnWidths();
@@ -82,6 +87,18 @@ struct TPrintDBGridEh::TRun {
         TCanvas* Saved;
         std::unique_ptr<TMetafile> Metafile;
         std::unique_ptr<TCanvas> Canvas;
+    };
+
+    // The canvas the layout measures on before the document begins: the
+    // printer's, where it has one outside a document, else one recording
+    // into a throw-away metafile as a recorder's page does (the printer's DC
+    // as reference, fonts at its resolution). Canvas is unset afterwards.
+    struct TLayoutCanvas {
+        explicit TLayoutCanvas(TRun& R);
+        ~TLayoutCanvas();
+        TRun& Run;
+        std::unique_ptr<TMetafile> Metafile;
+        std::unique_ptr<TCanvas> Own;
     };
 
     // ---- PrintCells.cpp ------------------------------------------------------------------

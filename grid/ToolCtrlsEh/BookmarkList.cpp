@@ -6,46 +6,21 @@
 
 namespace {
 
-// Disables the dataset's controls for its lifetime.
-class TControlsDisabledEh {
-public:
-    explicit TControlsDisabledEh(TDataSet* DataSet) : FDataSet(DataSet)
-    {
-        FDataSet->DisableControls();
-    }
-    ~TControlsDisabledEh() { FDataSet->EnableControls(); }
-    TControlsDisabledEh(const TControlsDisabledEh&) = delete;
-    TControlsDisabledEh& operator=(const TControlsDisabledEh&) = delete;
-
-private:
-    TDataSet* FDataSet;
-};
-
-// Goes back to the remembered record when it leaves, also after an error.
-class TBookmarkKeeperEh {
-public:
-    explicit TBookmarkKeeperEh(TDataSet* DataSet)
-        : FDataSet(DataSet), FBookmark(DataSet->GetBookmark())
-    {
-    }
-    ~TBookmarkKeeperEh()
-    {
-        if (FBookmark.empty())
+// Goes back to the remembered record when the steps run, also after an
+// error; a failing return is dropped: the error that brought us here, or
+// none, is the one to report.
+void KeepBookmark(TRestoreStepsEh& Restore, TDataSet* DataSet)
+{
+    Restore.Add([DataSet, mark = DataSet->GetBookmark()] {
+        if (mark.empty())
             return;
         try {
-            if (FDataSet->BookmarkValid(FBookmark))
-                FDataSet->GotoBookmark(FBookmark);
+            if (DataSet->BookmarkValid(mark))
+                DataSet->GotoBookmark(mark);
         } catch (...) {
-            // the error that brought us here is the one to report
         }
-    }
-    TBookmarkKeeperEh(const TBookmarkKeeperEh&) = delete;
-    TBookmarkKeeperEh& operator=(const TBookmarkKeeperEh&) = delete;
-
-private:
-    TDataSet* FDataSet;
-    TBookmark FBookmark;
-};
+    });
+}
 
 } // namespace
 
@@ -142,12 +117,14 @@ void TBMListEh::Delete()
 {
     TDataSet* dataSet = GetDataSet();
     {
-        TControlsDisabledEh disabled(dataSet);
+        TRestoreStepsEh restore;
+        DisableControlsEh(restore, dataSet);
         for (Integer i = FList->GetCount() - 1; i >= 0; --i) {
             dataSet->GotoBookmark(FList->GetStrings(i));
             dataSet->Delete();
             FList->Delete(i);
         }
+        restore.Finish();
     }
     UpdateState();
 }
@@ -183,8 +160,9 @@ void TBMListEh::SelectAll()
     if (!FLinkActive)
         return;
     TDataSet* dataSet = GetDataSet();
-    TControlsDisabledEh disabled(dataSet);
-    TBookmarkKeeperEh keeper(dataSet);
+    TRestoreStepsEh restore;
+    DisableControlsEh(restore, dataSet);
+    KeepBookmark(restore, dataSet);
     // Room for every row at once: the list would otherwise copy itself as it grows.
     const Integer rows = dataSet->GetRecordCount();
     if (rows > FList->GetCapacity())
@@ -194,6 +172,7 @@ void TBMListEh::SelectAll()
         SetCurrentRowSelected(true);
         dataSet->Next();
     }
+    restore.Finish();
 }
 
 void TBMListEh::LinkActive(bool Value)
@@ -293,8 +272,9 @@ void TDatasetFieldValueListEh::RefreshValues()
     if (!field)
         return;
     {
-        TControlsDisabledEh disabled(dataSet);
-        TBookmarkKeeperEh keeper(dataSet);
+        TRestoreStepsEh restore;
+        DisableControlsEh(restore, dataSet);
+        KeepBookmark(restore, dataSet);
         dataSet->First();
         while (!dataSet->GetEof()) {
             try {
@@ -306,6 +286,7 @@ void TDatasetFieldValueListEh::RefreshValues()
             }
             dataSet->Next();
         }
+        restore.Finish();
     }
     FObsolete = false;
 }

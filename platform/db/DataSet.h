@@ -382,6 +382,11 @@ private:
     void AddField(TField* Field);
     void RemoveField(TField* Field);
     std::unique_ptr<TFilterState> PrepareFilter(const String& Text, TFilterOptions Options) const;
+    // Changes a filter setting and, when Apply, filters by it; a filter that
+    // raises on a record is undone and the one before applied again.
+    void ChangeFilter(bool Apply, const std::function<void()>& Change,
+                      const std::function<void()>& Undo);
+    void ChangeFilterText(const String& Text, TFilterOptions Options);
 
     TDataSetState FState = dsInactive;
     std::unique_ptr<TFields> FFields;

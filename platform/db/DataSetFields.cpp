@@ -509,58 +509,82 @@ std::unique_ptr<TDataSet::TFilterState> TDataSet::PrepareFilter(const String& Te
     return state;
 }
 
+void TDataSet::ChangeFilter(bool Apply, const std::function<void()>& Change,
+                            const std::function<void()>& Undo)
+{
+    if (Apply)
+        CheckBrowseMode();
+    Change();
+    if (!Apply)
+        return;
+    try {
+        FilterChanged();
+    } catch (...) {
+        // A record the filter cannot test (a text that is no number compared
+        // with a number): the settings before come back and are applied
+        // again, so the dataset does not stay filtered by what failed.
+        Undo();
+        try {
+            FilterChanged();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void TDataSet::ChangeFilterText(const String& Text, TFilterOptions Options)
+{
+    // Parse (and bind) first: a malformed filter leaves everything as it was.
+    std::unique_ptr<TFilterState> prepared = PrepareFilter(Text, Options);
+    std::unique_ptr<TFilterState> before;
+    const String textBefore = FFilterText;
+    const TFilterOptions optionsBefore = FFilterOptions;
+    ChangeFilter(
+        GetActive() && FFiltered,
+        [&] {
+            FFilterText = Text;
+            FFilterOptions = Options;
+            if (FInternalOpenComplete) {
+                before = std::move(FFilter);
+                FFilter = std::move(prepared);
+            }
+        },
+        [&] {
+            FFilterText = textBefore;
+            FFilterOptions = optionsBefore;
+            if (FInternalOpenComplete)
+                FFilter = std::move(before);
+        });
+}
+
 void TDataSet::SetFilter(const String& Value)
 {
-    if (Value == FFilterText)
-        return;
-    // Parse (and bind) first: a malformed filter leaves everything as it was.
-    std::unique_ptr<TFilterState> prepared = PrepareFilter(Value, FFilterOptions);
-    const bool apply = GetActive() && FFiltered;
-    if (apply)
-        CheckBrowseMode();
-    FFilterText = Value;
-    if (FInternalOpenComplete)
-        FFilter = std::move(prepared);
-    if (apply)
-        FilterChanged();
+    if (Value != FFilterText)
+        ChangeFilterText(Value, FFilterOptions);
 }
 
 void TDataSet::SetFiltered(bool Value)
 {
     if (Value == FFiltered)
         return;
-    if (GetActive())
-        CheckBrowseMode();
-    FFiltered = Value;
-    if (GetActive())
-        FilterChanged();
+    ChangeFilter(
+        GetActive(), [&] { FFiltered = Value; }, [&] { FFiltered = !Value; });
 }
 
 void TDataSet::SetFilterOptions(TFilterOptions Value)
 {
-    if (Value == FFilterOptions)
-        return;
-    std::unique_ptr<TFilterState> prepared = PrepareFilter(FFilterText, Value);
-    const bool apply = GetActive() && FFiltered;
-    if (apply)
-        CheckBrowseMode();
-    FFilterOptions = Value;
-    if (FInternalOpenComplete)
-        FFilter = std::move(prepared);
-    if (apply)
-        FilterChanged();
+    if (Value != FFilterOptions)
+        ChangeFilterText(FFilterText, Value);
 }
 
 void TDataSet::SetOnFilterRecord(const TFilterRecordEvent& Value)
 {
     if (Value == FOnFilterRecord)
         return;
-    const bool apply = GetActive() && FFiltered;
-    if (apply)
-        CheckBrowseMode();
-    FOnFilterRecord = Value;
-    if (apply)
-        FilterChanged();
+    const TFilterRecordEvent before = FOnFilterRecord;
+    ChangeFilter(
+        GetActive() && FFiltered, [&] { FOnFilterRecord = Value; },
+        [&] { FOnFilterRecord = before; });
 }
 
 void TDataSet::FilterChanged()

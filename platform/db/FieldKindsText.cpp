@@ -270,10 +270,12 @@ void TNumericField::SetFloatFromString(const String& Value)
         Clear();
         return;
     }
-    Extended value = 0;
+    // Read as a double: a text beyond the doubles is refused here, where as
+    // an extended number it would be stored as infinity.
+    Double value = 0;
     if (!TryStrToFloat(Value, value))
         DatabaseErrorFmt(SInvalidFloatValue, {Value, GetDisplayName()});
-    SetAsFloat(static_cast<Double>(value));
+    SetAsFloat(value);
 }
 
 Variant TNumericField::FloatAsVariant() const

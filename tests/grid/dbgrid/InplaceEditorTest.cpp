@@ -215,6 +215,30 @@ TEST_F(InplaceEditorTest, TheCalculatorGivesItsResultToTheText)
     Table->Cancel();
 }
 
+// An empty cell's calculator did not open (its Null was read as a number),
+// and a typed text beyond the doubles reached it as infinity ("Error").
+TEST_F(InplaceEditorTest, TheCalculatorOpensEmptyOnNoTextOrATextBeyondTheDoubles)
+{
+    OpenEditTable();
+    ByName("F")->SetButtonStyle(cbsDropDown);
+    Show();
+    Select("F");
+    TDBGridInplaceEdit* editor = Editor();
+    for (const char* text : {"", "2.5", "1e309", "-1e4000"}) {
+        editor->SetText(text);
+        Harness.Key(VK_DOWN, {ssAlt});
+        ASSERT_TRUE(editor->GetDropDownShown()) << text;
+        auto* calculator = dynamic_cast<IPopupCalculatorEh*>(editor->GetActiveDropDown());
+        ASSERT_NE(calculator, nullptr);
+        EXPECT_EQ(VarToStr(calculator->GetValue()), String(text) == "2.5" ? "2.5" : "0") << text;
+        Harness.Key(VK_ESCAPE);
+        Harness.ProcessMessages();
+        if (editor->GetDropDownShown())
+            Harness.Key(VK_ESCAPE);
+    }
+    Table->Cancel();
+}
+
 TEST_F(InplaceEditorTest, TheMissingValueMarkRunsUnderTheText)
 {
     OpenEditTable();

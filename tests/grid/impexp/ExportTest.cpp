@@ -3,6 +3,9 @@
 
 #include "ImpExpTestSupport.h"
 
+#include "../dbgrid/StationFileSupport.h"
+#include "grid/DBGridEh/MoveRecords.h"
+
 #include "platform/controls/Clipbrd.h"
 
 #include <csignal>
@@ -346,6 +349,94 @@ TEST_F(ExportWalk, AFooterThatCannotBeSummedNamesTheExportAndTheColumn)
     } catch (const Exception& e) {
         EXPECT_TRUE(e.GetMessage().starts_with("TDBGridEhExportAsCSV.")) << e.GetMessage();
         EXPECT_NE(e.GetMessage().find("Name"), String::npos) << e.GetMessage();
+    }
+}
+
+// A local filter that raised on a row left Filtered on; the next export's
+// walk raised too, and restoring the grid after it (the controls enabled,
+// the grid reading its rows again) raised from a destructor on the way
+// out: the program ended.
+TEST_F(ExportWalk, AFilterThatRaisedLeavesTheExportWhole)
+{
+    std::string file;
+    sqlite3* db = CreateStationFile("impexp-filter", file);
+    sqlite3_exec(db, "INSERT INTO DataTab (SN, C1) VALUES (5, '5'), (6, 'x')", nullptr, nullptr,
+                 nullptr);
+    CommitStationFile(db);
+    TADOTable* table = ShowFileTable(Form, Grid, file, u"DataTab");
+    for (Integer i = Grid->GetColumns()->GetCount() - 1; i >= 0; --i)
+        if (Column(i)->GetFieldName() != "SN" && Column(i)->GetFieldName() != "C1")
+            Column(i)->SetVisible(false);
+    Form->Show();
+    Harness.ProcessMessages();
+    table->SetFilter("[SN] <> [C1]");
+    EXPECT_THROW(table->SetFiltered(true), EDatabaseError);
+    EXPECT_FALSE(table->GetFiltered());
+    EXPECT_EQ(Export(ExportClassEh<TDBGridEhExportAsCSV>),
+              "\"SN\";\"C1\"\r\n\"5\";\"5\"\r\n\"6\";\"x\"");
+    delete Form;
+    Form = nullptr;
+    std::filesystem::remove(file);
+}
+
+// A dataset that starts raising on every row while shown: the walk raises,
+// and so does every restoring step after it (the position, the controls
+// enabled, the grid reading its rows again). The walk's error reaches the
+// caller; before, one raised through a destructor and ended the program.
+// The grid's other walks (selecting all rows, deleting or moving the
+// selected ones, listing a field's values for the filter row) restore the
+// same way.
+TEST_F(ExportWalk, RestoringAfterAFailedWalkNeverEndsTheProgram)
+{
+    OpenNameQty({{"a", 1}, {"b", 2}, {"c", 3}});
+    Grid->SetOptions(Grid->GetOptions() + dgMultiSelect);
+    TDatasetFieldValueListEh values;
+    values.SetDataSet(Table);
+    values.SetFieldName("Name");
+    bool failing = false;
+    Table->SetOnFilterRecord([&](TDataSet*, bool&) {
+        if (failing)
+            throw EDatabaseError("row unreadable");
+    });
+    Table->SetFiltered(true);
+    Form->Show();
+    Harness.ProcessMessages();
+    struct Case {
+        const char* Name;
+        std::function<void()> Run;
+    };
+    const Case cases[] = {
+        {"csv export", [&] { Export(ExportClassEh<TDBGridEhExportAsCSV>); }},
+        {"text import",
+         [&] {
+             TStringStream lines("x\t9\r\n");
+             ReadDBGridEhFromImportStream(ImportClassEh<TDBGridEhImportAsText>, Grid, &lines,
+                                          true);
+         }},
+        {"copy", [&] { DBGridEh_DoCopyAction(Grid, true); }},
+        {"selecting all rows", [&] { Grid->GetRowBookmarks()->SelectAll(); }},
+        {"listing the values", [&] { values.GetValues(); }},
+        {"deleting the selected", [&] { Grid->GetRowBookmarks()->Delete(); }},
+        {"moving the selected",
+         [&] { MoveDataSetRecordsEh(Grid, Grid->GetRowBookmarks(), 3, false); }},
+    };
+    for (const Case& c : cases) {
+        Grid->GetRowBookmarks()->Clear();
+        Table->SetRecNo(2);
+        Grid->GetRowBookmarks()->SetCurrentRowSelected(true);
+        Table->First();
+        failing = true;
+        try {
+            c.Run();
+            ADD_FAILURE() << c.Name << ": no exception";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.GetMessage().find("row unreadable"), String::npos)
+                << c.Name << ": " << e.GetMessage();
+        }
+        failing = false;
+        EXPECT_FALSE(Table->ControlsDisabled()) << c.Name;
+        Table->First();
+        EXPECT_EQ(Table->FieldByName("Name")->GetAsString(), "a") << c.Name;
     }
 }
 

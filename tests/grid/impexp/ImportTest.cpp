@@ -187,6 +187,48 @@ INSTANTIATE_TEST_SUITE_P(Tables, TextImport,
 
 } // namespace
 
+// A 0 byte ended a file's text there without a word: the lines after it
+// were gone. In a file it is a format error naming its line, and nothing
+// is stored; only a last byte of 0 ends the text, as a clipboard block's.
+TEST_P(TextImport, AZeroByteInAFileIsAFormatErrorNamingItsLine)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* Name;
+        String Bytes;
+        Rows Expected;
+        const char* Error;
+    } cases[] = {
+        {"in line 2 of 4", "1\t1.5\n2\t2.5\0c\n3\t3.5\n4\t4.5\n"s, {"10|0|x|-", "20|0|y|-"},
+         "line 2 holds a 0 byte"},
+        {"in line 1 after CR LF", "\0\r\n2\t2.5"s, {"10|0|x|-", "20|0|y|-"},
+         "line 1 holds a 0 byte"},
+        {"in line 3 after a lone CR", "1\r2\r\0"s + "3", {"10|0|x|-", "20|0|y|-"},
+         "line 3 holds a 0 byte"},
+        {"as the last byte it ends the text", "1\t1.5\n2\t2.5\0"s,
+         {"1|1.5|x|-", "2|2.5|y|-"}, ""},
+    };
+    for (const auto& c : cases) {
+        Fresh();
+        Open({{10, 0.0, "x"}, {20, 0.0, "y"}});
+        Column(3)->SetVisible(false);
+        TADOTempFolder folder;
+        const String lines = folder.File("lines.txt");
+        {
+            TFileStream out(lines, fmCreate);
+            out.WriteBuffer(c.Bytes.data(), static_cast<Integer>(c.Bytes.size()));
+        }
+        String message;
+        try {
+            LoadDBGridEhFromImportFile(ImportClassEh<TDBGridEhImportAsText>, Grid, lines, false);
+        } catch (const Exception& e) {
+            message = e.GetMessage();
+        }
+        EXPECT_EQ(message, *c.Error ? String(BadText) + ": " + c.Error : String()) << c.Name;
+        EXPECT_EQ(Records(), c.Expected) << c.Name;
+    }
+}
+
 // A line the table refuses ends a file's import: the message names the line
 // and what is stored, and the file keeps the lines before it as they were.
 TEST(TextImportFile, ALineTheTableRefusesIsNamedWithWhatIsStored)

@@ -1,10 +1,12 @@
 // The preview recorder: the default sheet without a printer, the box's
 // page count while recording, playback, printing the pages, the global
-// printer kept, the unit's one window, Stop during a grid's recording.
+// printer kept, the unit's one window, Stop during a grid's recording, a
+// recording the grid refuses.
 
 #include "grid/PrvFrmEh.h"
 #include "tests/grid/preview/PreviewTestSupport.h"
 #include "tests/grid/print/GridPrintSupport.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include "platform/controls/Application.h"
 
@@ -194,6 +196,85 @@ TEST_F(PreviewStopTest, StopEndsTheRunAtTheNextPageGroup)
     target.SetSize(100, 100);
     EXPECT_NO_THROW(recorder->DrawPage(nullptr, target.GetCanvas(), 3));
     EXPECT_TRUE(Table->GetActive());
+}
+
+// A page the run refuses (margins with no width between them, below 0, too
+// narrow for a column, no room for a row) opened the preview on an empty
+// "Page 1 of 1" whose Print wrote a blank page. The recording is refused
+// before it begins: no window, nothing to print.
+class PreviewRefusalTest : public GridPrintFixture {};
+
+TEST_F(PreviewRefusalTest, ARefusedRecordingOpensNoWindow)
+{
+    TNoPrinters none;
+    OpenNumbers(5);
+    struct Case {
+        const char* Name;
+        double Left, Top, Right, Bottom; // cm
+    };
+    const Case cases[] = {
+        {"no width", 12, 2, 12, 2},
+        {"a negative margin", -1, 2, 2, 2},
+        {"too narrow for a column", 2, 2, 18.8, 2},
+        {"no room for a row", 2, 14.5, 2, 14.5},
+    };
+    TPrinterPreview* recorder = PrinterPreview();
+    ASSERT_NE(PreviewFormEh, nullptr);
+    TPageParams* page = PrintGrid->GetPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        page->SetLeftMargin(Currency::FromDouble(c.Left));
+        page->SetTopMargin(Currency::FromDouble(c.Top));
+        page->SetRightMargin(Currency::FromDouble(c.Right));
+        page->SetBottomMargin(Currency::FromDouble(c.Bottom));
+        EXPECT_THROW(PrintGrid->Preview(), EInvalidGridOperationEh);
+        Harness.ProcessMessages();
+        EXPECT_FALSE(PreviewFormEh->GetVisible());
+        EXPECT_FALSE(recorder->GetPrinting());
+        EXPECT_EQ(recorder->GetPageCount(), 0);
+    }
+    page->SetLeftMargin(Currency::FromDouble(2));
+    page->SetTopMargin(Currency::FromDouble(2));
+    page->SetRightMargin(Currency::FromDouble(2));
+    page->SetBottomMargin(Currency::FromDouble(2));
+    PrintGrid->Preview();
+    EXPECT_TRUE(PreviewFormEh->GetVisible());
+    EXPECT_EQ(recorder->GetPageCount(), 1);
+    delete PreviewFormEh;
+}
+
+// On the screen: no window while the page is refused; the accepted one
+// shows its page with the grid's values on it.
+using PreviewRefusalRealDisplayTest = PreviewRefusalTest;
+
+TEST_F(PreviewRefusalRealDisplayTest, OnlyAnAcceptedRecordingShowsAPage)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TNoPrinters none;
+    OpenNumbers(5);
+    TRealDisplay display(Harness);
+    PrinterPreview();
+    TPageParams* page = PrintGrid->GetPage();
+    page->SetLeftMargin(Currency::FromDouble(12));
+    page->SetRightMargin(Currency::FromDouble(12));
+    EXPECT_THROW(PrintGrid->Preview(), EInvalidGridOperationEh);
+    display.Pump(300);
+    EXPECT_FALSE(PreviewFormEh->GetVisible());
+    page->SetLeftMargin(Currency::FromDouble(2));
+    page->SetRightMargin(Currency::FromDouble(2));
+    PrintGrid->Preview();
+    display.ShowForm(PreviewFormEh);
+    TPreviewBox* box = PreviewFormEh->PreviewEh1;
+    ASSERT_TRUE(display.WaitForStillScreen(box));
+    display.SaveScreen(ScreenshotPath());
+    const std::unique_ptr<TBitmap> shown = display.Grab(box);
+    Integer dark = 0;
+    for (Integer y = 0; y < shown->GetHeight(); ++y)
+        for (Integer x = 0; x < shown->GetWidth(); ++x)
+            if ((ColorToRGB(shown->GetCanvas()->GetPixel(x, y)) & 0xFF) < 0x40)
+                ++dark;
+    EXPECT_GT(dark, 20) << "the grid's lines and numbers";
+    delete PreviewFormEh;
 }
 
 } // namespace

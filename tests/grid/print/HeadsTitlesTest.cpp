@@ -186,7 +186,7 @@ TEST_F(PrintPages, APageWithNoRoomForARowIsRefusedBeforeAnythingIsDrawn)
     PrintGrid->GetPage()->SetTopMargin(Currency::FromRaw(145000));
     PrintGrid->GetPage()->SetBottomMargin(Currency::FromRaw(145000));
     EXPECT_THROW(Print(), EInvalidGridOperationEh);
-    EXPECT_EQ(Recorder->Joined(), "BeginDoc SetTitle Abort");
+    EXPECT_EQ(Recorder->Joined(), ""); // no document begun
     EXPECT_FALSE(std::filesystem::exists(File()));
     EXPECT_EQ(Table->GetRecNo(), 1);
 }
@@ -208,8 +208,86 @@ TEST_F(PrintPages, APageWithNoWidthIsRefusedBeforeAnythingIsDrawn)
         } catch (const EInvalidGridOperationEh& e) {
             EXPECT_EQ(e.GetMessage(), SPrintPageTooNarrowEh);
         }
-        EXPECT_EQ(Recorder->Joined(), "BeginDoc SetTitle Abort");
+        EXPECT_EQ(Recorder->Joined(), ""); // no document begun
         EXPECT_FALSE(std::filesystem::exists(File()));
         EXPECT_EQ(Table->GetRecNo(), 1);
+    }
+}
+
+// A box between the margins narrower than a column printed its values cut
+// ("12.5" as "2.5") or not at all, and negative margins put columns and
+// rows off the paper; every run returned normally. They are refused before
+// a document begins; a box that holds the widest column prints every value
+// whole (each column on pages of its own).
+TEST_F(PrintPages, MarginsThatCannotShowAColumnWholeAreRefusedElseEveryValuePrints)
+{
+    for (const char* name : {"A", "B", "C", "D"})
+        Table->GetFieldDefs()->Add(name, ftFloat);
+    Table->Open();
+    std::vector<String> values;
+    for (Integer r = 1; r <= 40; ++r) {
+        Table->Append();
+        for (Integer c = 0; c < 4; ++c) {
+            const double value = r * 10 + c + 0.5;
+            Table->GetFields()->GetFields(c)->SetAsFloat(value);
+            values.push_back(FloatToStr(value));
+        }
+        Table->Post();
+    }
+    Table->First();
+    Grid->SetDataSource(Source);
+    const Integer column = (Column(0)->GetWidth() + 1) * 600 / 96; // printer pixels
+    const auto cm = [](Integer Pixels) { return Currency::FromDouble(Pixels * 2.54 / 600); };
+    struct Case {
+        const char* Name;
+        Currency Left, Top, Right;
+        Integer PageWidth; // 0: A4's 4961
+        const char* Error; // nullptr: printed
+    };
+    const Currency two = Currency::FromDouble(2);
+    const Case cases[] = {
+        {"a box of 1 mm", two, two, Currency::FromDouble(21 - 2 - 0.1), 0, "column 'A'"},
+        {"a box of 5 mm", two, two, Currency::FromDouble(21 - 2 - 0.5), 0, "column 'A'"},
+        {"paper 5 mm wide", Currency(), two, Currency(), 118, "column 'A'"},
+        {"a left margin of -1 cm", Currency::FromDouble(-1), two, two, 0, SPrintNegativeMarginEh},
+        {"a top margin of -30 cm", two, Currency::FromDouble(-30), two, 0, SPrintNegativeMarginEh},
+        {"a box one pixel short of a column", two, two, cm(4961 - 472 - column + 1), 0,
+         "column 'A'"},
+        {"a box as wide as a column", two, two, cm(4961 - 472 - column - 2), 0, nullptr},
+        {"margins of 2 cm", two, two, two, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(File());
+        Recorder->Calls.clear();
+        Recorder->PageWidth = c.PageWidth;
+        Recorder->FullPageWidth = c.PageWidth;
+        PrintGrid->GetPage()->SetLeftMargin(c.Left);
+        PrintGrid->GetPage()->SetTopMargin(c.Top);
+        PrintGrid->GetPage()->SetRightMargin(c.Right);
+        Table->SetRecNo(7);
+        if (c.Error) {
+            try {
+                Print();
+                ADD_FAILURE() << "printed";
+            } catch (const EInvalidGridOperationEh& e) {
+                EXPECT_NE(e.GetMessage().find(c.Error), String::npos) << e.GetMessage();
+            }
+            EXPECT_EQ(Recorder->Joined(), ""); // no document begun
+            EXPECT_FALSE(std::filesystem::exists(File()));
+        } else {
+            Print();
+            String text;
+            for (Integer page = 1; page <= Pages(); ++page)
+                text += PageText(page) + "\n";
+            std::vector<String> words;
+            std::istringstream in(text);
+            for (String word; in >> word;)
+                words.push_back(word);
+            for (const String& value : values)
+                EXPECT_EQ(std::count(words.begin(), words.end(), value), 1) << value;
+        }
+        EXPECT_EQ(Table->GetRecNo(), 7);
+        EXPECT_FALSE(Table->ControlsDisabled());
     }
 }

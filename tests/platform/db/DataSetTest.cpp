@@ -272,6 +272,41 @@ TEST_F(DataSetTest, MalformedFilterRaisesAndChangesNothing)
     EXPECT_EQ(CurrentId(), 2);
 }
 
+// A filter that parses but raises on a record ("N1" is no number) stayed
+// in force: every move after it raised too, and an export walking the
+// dataset ended the program.
+TEST_F(DataSetTest, FilterThatRaisesOnARecordChangesNothing)
+{
+    struct Case {
+        const char* Name;
+        bool FilteredBefore;
+        std::function<void()> Change;
+        Integer Count; // records shown after the refusal
+    };
+    const TFilterRecordEvent raising = [](TDataSet*, bool&) { throw EDatabaseError("no"); };
+    const Case cases[] = {
+        {"Filtered", false, [&] { Table->SetFiltered(true); }, RowCount},
+        {"Filter", true, [&] { Table->SetFilter("[ID] <> [Name]"); }, 3},
+        {"OnFilterRecord", true, [&] { Table->SetOnFilterRecord(raising); }, 3},
+    };
+    for (const Case& c : cases) {
+        Table->SetFiltered(false);
+        Table->SetOnFilterRecord(nullptr);
+        Table->SetFilter(c.FilteredBefore ? "ID < 4" : "[ID] <> [Name]");
+        Table->SetFiltered(c.FilteredBefore);
+        const String filter = Table->GetFilter();
+        Table->Next();
+        EXPECT_THROW(c.Change(), EDatabaseError) << c.Name;
+        EXPECT_EQ(Table->GetFiltered(), c.FilteredBefore) << c.Name;
+        EXPECT_EQ(Table->GetFilter(), filter) << c.Name;
+        EXPECT_FALSE(Table->GetOnFilterRecord()) << c.Name;
+        EXPECT_EQ(Table->GetRecordCount(), c.Count) << c.Name;
+        EXPECT_EQ(CurrentId(), 1) << c.Name;
+        Table->Last();
+        EXPECT_EQ(CurrentId(), c.Count) << c.Name;
+    }
+}
+
 TEST_F(DataSetTest, OnFilterRecordNarrowsTogetherWithTheText)
 {
     Table->SetFilter("ID <= 10");

@@ -124,6 +124,25 @@ TEST_F(FieldTest, ConversionErrorsCarryTheClassicTexts)
         EXPECT_EQ(ErrorOf([&] { c.Action(*this); }), c.Error) << c.Case;
 }
 
+// Text beyond the doubles was read as an extended number and stored as
+// infinity, without a word; the grid's editor and the text import set
+// values this way.
+TEST_F(FieldTest, TextBeyondTheDoublesIsRefusedAndTheValueStays)
+{
+    for (const char* name : {"F", "C"}) {
+        for (const char* text : {"1e309", "-1e309", "1e4000", "1e4933", "2e308"}) {
+            F(name)->SetAsFloat(2.5);
+            EXPECT_EQ(ErrorOf([&] { F(name)->SetAsString(text); }),
+                      String("EDatabaseError: '") + text +
+                          "' is not a valid floating point value for field '" + name + "'")
+                << name << " " << text;
+            EXPECT_EQ(F(name)->GetAsFloat(), 2.5) << name << " " << text;
+        }
+        F(name)->SetAsString("-1.7976931348623157e308");
+        EXPECT_EQ(F(name)->GetAsFloat(), -std::numeric_limits<double>::max()) << name;
+    }
+}
+
 TEST_F(FieldTest, RangeOfMinValueAndMaxValue)
 {
     auto* field = dynamic_cast<TIntegerField*>(F("I"));
