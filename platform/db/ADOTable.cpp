@@ -345,10 +345,11 @@ void ADOCheckTextFits(const TSqliteColumn& column, const TField* field, const St
                          field->GetDataSet());
 }
 
+// An INTEGER PRIMARY KEY is the rowid itself, 64 bits: an ftLargeint field,
+// read-only and not required (InternalInitFieldDefs), given by SQLite when
+// a new row leaves it Null. ftAutoInc is 32 bits.
 TFieldType ADOFieldTypeOf(const TSqliteColumn& column)
 {
-    if (column.RowIdAlias)
-        return ftAutoInc;
     switch (column.Type) {
     case TSqliteColumnType::Integer:
         return ftLargeint; // SQLite keeps 64 bits in any INTEGER column

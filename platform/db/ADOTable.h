@@ -19,8 +19,8 @@
 // of the rowids was read, when it is not listed at all.
 //
 // Column types come from the declared types by SQLite's affinity rules:
-//   INTEGER, INT ... ftInteger   BIGINT ftLargeint   SMALLINT, TINYINT ftSmallint
-//   INTEGER PRIMARY KEY ftAutoInc (the rowid; read-only)
+//   INTEGER, INT, BIGINT ... ftLargeint   SMALLINT, TINYINT ftSmallint
+//   INTEGER PRIMARY KEY ftLargeint (the rowid; read-only, given by SQLite)
 //   BOOLEAN, BIT ftBoolean       REAL, DOUBLE, FLOAT, NUMERIC, DECIMAL ftFloat
 //   MONEY, CURRENCY ftCurrency   DATE ftDate   TIME ftTime   DATETIME, TIMESTAMP ftDateTime
 //   TEXT, CHAR, VARCHAR(n), NVARCHAR(n) ... and no type at all: ftWideString of

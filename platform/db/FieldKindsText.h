@@ -200,7 +200,8 @@ public:
 protected:
     void GetTextValue(String& Text, bool DisplayText) const override;
     void SetVarValue(const Variant& Value) override;
-    Integer GetDefaultWidth() const override { return 15; }
+    // The longest text of the kind, -9223372036854775808.
+    Integer GetDefaultWidth() const override { return 20; }
 
 private:
     Int64 FMinValue = 0;

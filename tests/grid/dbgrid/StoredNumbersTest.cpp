@@ -10,6 +10,7 @@
 #include "platform/rtl/Streams.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,78 @@ protected:
 
 using StoredNumbersRealDisplayTest = StoredNumbers;
 
+// The form on the real display, the grid wholly inside and focused, checked
+// against what it drew and saved; the grid as the screen shows it.
+std::unique_ptr<TBitmap> ShowOnScreen(TRealDisplay& Display, TForm* Form, TWinControl* Grid)
+{
+    Form->SetClientWidth(520);
+    Form->SetClientHeight(320);
+    Display.ShowForm(Form);
+    Grid->SetFocus();
+    EXPECT_EQ(Display.ScreenDifference(Form), 0) << "the screen shows the grid as drawn";
+    Display.SaveScreen(ScreenshotPath());
+    return Display.Grab(Grid);
+}
+
+// Keys another program gave an INTEGER PRIMARY KEY, and the longest texts
+// of an INTEGER column.
+class RowidKeysRealDisplayTest : public TSqliteGridFixture {
+protected:
+    void SetUp() override
+    {
+        TSqliteGridFixture::SetUp();
+        MakeFolder("dbgrid-keys", "keys.db");
+        Sql("CREATE TABLE K (id INTEGER PRIMARY KEY, n INTEGER, v TEXT);"
+            "INSERT INTO K VALUES (1, 1, 'a'), (3000000000, -9223372036854775807 - 1, 'b'),"
+            " (1234567890123456789, 9223372036854775807, 'c'),"
+            " (9223372036854775807, 0, 'd'), (-5, -1234567890123456789, 'e')");
+        MakeTable(u"K");
+        Grid->SetDataSource(Source);
+        Sqlite->Open();
+    }
+    Integer TextWidth(const String& Text)
+    {
+        TBitmap b;
+        b.GetCanvas()->GetFont()->Assign(Grid->GetFont());
+        return b.GetCanvas()->TextWidth(Text);
+    }
+};
+
 } // namespace
+
+// A 64-bit number has up to 20 characters: in a column 15 wide (11 for the
+// key) the grid showed 1234567890123456789 as 567890123456789, cut on the
+// left with nothing to say so. Each number now shows whole.
+TEST_F(RowidKeysRealDisplayTest, EverySixtyFourBitNumberShowsWhole)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    Grid->SetSelectedIndex(2); // the numbers' cells on their own colour
+    TRealDisplay display(Harness);
+    const auto shot = ShowOnScreen(display, Form, Grid);
+    const char* const texts[2][5] = {
+        {"-5", "1", "3000000000", "1234567890123456789", "9223372036854775807"},
+        {"-1234567890123456789", "1", "-9223372036854775808", "9223372036854775807", "0"}};
+    for (Integer col = 0; col < 2; ++col)
+        for (Integer row = 0; row < 5; ++row) {
+            const String text = texts[col][row];
+            SCOPED_TRACE(text);
+            Sqlite->SetRecNo(row + 1);
+            EXPECT_EQ(Column(col)->DisplayText(), text);
+            TRect cell = Cell(col, row);
+            InflateRect(&cell, -1, -1);
+            const COLORREF back = ColorToRGB(Column(col)->GetColor());
+            Integer left = cell.Right, right = cell.Left - 1;
+            for (Integer y = cell.Top; y < cell.Bottom; ++y)
+                for (Integer x = cell.Left; x < cell.Right; ++x)
+                    if (Px(shot, x, y) != back) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            // Right-aligned with room to spare; a cut text runs to the edge.
+            EXPECT_GT(left, cell.Left + 1);
+            EXPECT_GE(right - left + 1, TextWidth(text) - 2);
+        }
+}
 
 // On the screen: the blob's cells showed nothing, Qty's last cell 2 and
 // its sum footer 12. Each cell and the footer now show their text.
@@ -66,14 +138,8 @@ TEST_F(StoredNumbersRealDisplayTest, TheCellsAndTheSumFooterShowTheValuesAsStore
     Column(0)->GetFooter()->SetValueType(fvtSum);
     Grid->SetFooterRowCount(1);
     Grid->GetSumList()->SetActive(true);
-    Form->SetClientWidth(520);
-    Form->SetClientHeight(320); // the grid wholly inside
     TRealDisplay display(Harness);
-    display.ShowForm(Form);
-    Grid->SetFocus();
-    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the grid as drawn";
-    const auto shot = display.Grab(Grid);
-    display.SaveScreen(ScreenshotPath());
+    const auto shot = ShowOnScreen(display, Form, Grid);
     for (Integer col = 0; col < 4; ++col)
         for (Integer row = 0; row < 4; ++row)
             EXPECT_TRUE(Shows(shot, Cell(col, row), Column(col)->GetColor()))

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <unistd.h>
@@ -440,7 +441,7 @@ TEST_F(ADOTableTest, ColumnTypesMapAndValuesRoundTrip)
     const struct {
         const char* Name;
         TFieldType Type;
-    } types[] = {{"Id", ftAutoInc},      {"Big", ftLargeint}, {"Flag", ftBoolean},
+    } types[] = {{"Id", ftLargeint},     {"Big", ftLargeint}, {"Flag", ftBoolean},
                  {"Amount", ftFloat},    {"Day", ftDate},     {"Stamp", ftDateTime},
                  {"Note", ftWideString}, {"Raw", ftBlob},     {"Fixed", ftWideString}};
     for (const auto& t : types)
@@ -1019,6 +1020,79 @@ TEST_F(ADOTableTest, ALookupKeyOfAnIntegerColumnFindsTheNumberItHolds)
         }
         EXPECT_EQ(seen, "3000000000:big 2:two 1.5: ");
     }
+}
+
+// A column declared INTEGER PRIMARY KEY is the rowid itself: 64 bits, as
+// another program writes them. Held in a 32-bit field, a key past that range
+// showed only as its text: it could not be read, found or looked up. Each
+// goes by the key as stored now; the key stays read-only, given by SQLite.
+TEST_F(ADOTableTest, ARowidKeyHoldsSixtyFourBits)
+{
+    ADORawExec(FFile, "CREATE TABLE K (id INTEGER PRIMARY KEY, v TEXT);"
+                      "INSERT INTO K VALUES (1, 'a'), (3000000000, 'b'), "
+                      "(1234567890123456789, 'c'), (9223372036854775807, 'd'), (-5, 'e')");
+    TADOTable* table = MakeTable(FConnection, u"K");
+    table->Open();
+    TField* id = table->FieldByName("id");
+    EXPECT_TRUE(id->GetReadOnly());
+    EXPECT_FALSE(id->GetRequired());
+    const struct {
+        Int64 Key;
+        const char* Text;
+        const char* V;
+        Integer RecNo; // rowid order
+    } keys[] = {{-5, "-5", "e", 1},
+                {1, "1", "a", 2},
+                {3000000000LL, "3000000000", "b", 3},
+                {1234567890123456789LL, "1234567890123456789", "c", 4},
+                {INT64_MAX, "9223372036854775807", "d", 5}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.Text);
+        try {
+            table->First();
+            EXPECT_TRUE(table->Locate("id", Variant(k.Key), {}));
+            EXPECT_EQ(table->GetRecNo(), k.RecNo);
+            table->SetRecNo(k.RecNo); // the readings below on their row, found or not
+            EXPECT_EQ(id->GetAsLargeInt(), k.Key);
+            EXPECT_EQ(id->GetAsString(), k.Text);
+            EXPECT_EQ(id->GetDisplayText(), k.Text);
+            EXPECT_EQ(id->GetAsVariant().AsInt64(), k.Key);
+            EXPECT_EQ(VarToStr(table->Lookup("id", Variant(k.Key), "v")), k.V);
+            table->First();
+            EXPECT_TRUE(table->Locate("id", Variant(String(k.Text)), {}));
+            EXPECT_EQ(table->GetRecNo(), k.RecNo);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.GetMessage();
+        }
+    }
+    // The row edited and deleted is the one of that key; the key is kept.
+    try {
+        ASSERT_TRUE(table->Locate("id", Variant(1234567890123456789LL), {}));
+        table->Edit();
+        EXPECT_THROW(id->SetAsLargeInt(7), EDatabaseError);
+        table->FieldByName("v")->SetAsString("C");
+        table->Post();
+        ASSERT_TRUE(table->Locate("id", Variant(INT64_MAX), {}));
+        table->Delete();
+        // SQLite gives a new row the largest key plus one.
+        table->Append();
+        table->FieldByName("v")->SetAsString("f");
+        table->Post();
+        EXPECT_EQ(id->GetAsString(), "1234567890123456790");
+        table->Edit();
+        table->FieldByName("v")->SetAsString("F");
+        table->Post();
+    } catch (const Exception& e) {
+        ADD_FAILURE() << e.GetMessage();
+    }
+    EXPECT_EQ(Column("SELECT id || ':' || v FROM K ORDER BY id"),
+              "-5:e|1:a|3000000000:b|1234567890123456789:C|1234567890123456790:F");
+    table->Close();
+    table->Open();
+    String seen;
+    for (; !table->GetEof(); table->Next())
+        seen += table->FieldByName("id")->GetDisplayText() + " ";
+    EXPECT_EQ(seen, "-5 1 3000000000 1234567890123456789 1234567890123456790 ");
 }
 
 // A blob in a text or untyped column shows as SQLite writes it: its raw

@@ -63,7 +63,7 @@ TEST_F(FieldTest, DefaultFieldsHaveTheKindOfTheirType)
     } cases[] = {
         {"S", "TStringField", taLeftJustify, 5},     {"W", "TWideStringField", taLeftJustify, 4},
         {"I", "TIntegerField", taRightJustify, 11},  {"SI", "TSmallintField", taRightJustify, 6},
-        {"L", "TLargeintField", taRightJustify, 15}, {"F", "TFloatField", taRightJustify, 10},
+        {"L", "TLargeintField", taRightJustify, 20}, {"F", "TFloatField", taRightJustify, 10},
         {"C", "TCurrencyField", taRightJustify, 10}, {"B", "TBCDField", taRightJustify, 10},
         {"BO", "TBooleanField", taLeftJustify, 5},   {"D", "TDateField", taLeftJustify, 10},
         {"DT", "TDateTimeField", taLeftJustify, 18}, {"M", "TMemoField", taLeftJustify, 10},
