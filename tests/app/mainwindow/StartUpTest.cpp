@@ -5,10 +5,15 @@
 
 #include "platform/controls/Application.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -248,6 +253,69 @@ TEST_F(StartUpTest, FailuresEndStartUpWithTheirMessage)
         EXPECT_EQ(Form, nullptr);
         EXPECT_EQ(MainReadWhole(settings), settingsText) << c.What;
         EXPECT_EQ(MainReadWhole(display), displayText) << c.What;
+        for (const char* name : {"set.txt", "xs.txt", "Db.mdb"})
+            std::filesystem::remove_all(File(name));
+        SharedState = TSharedState{};
+    }
+}
+
+// Frees whoever waits to read the FIFO at `path` (an open for writing
+// succeeds only while a reader is there): a start-up that hangs there goes
+// on, and the test says it had to.
+class TFifoReleaser {
+public:
+    explicit TFifoReleaser(const String& path)
+        : FThread([this, path] {
+              while (!FStop) {
+                  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (fd >= 0) {
+                      FReleased = true;
+                      ::close(fd);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~TFifoReleaser()
+    {
+        FStop = true;
+        FThread.join();
+    }
+    bool Released() const { return FReleased; }
+
+private:
+    std::atomic<bool> FStop{false}, FReleased{false};
+    std::thread FThread;
+};
+
+// A FIFO in place of a file held start-up in an open for reading, before
+// any window and without a word. Now it is refused at once, by name.
+TEST_F(StartUpTest, FifoInPlaceOfAFileIsRefusedByName)
+{
+    struct TCase {
+        const char* Name;
+        const char* Message; // after the path
+    } const cases[] = {
+        {"Db.mdb", "Cannot open database '%s': not a regular file (a FIFO)"},
+        {"set.txt", "Cannot open file %s: not a regular file (a FIFO)"},
+        {"xs.txt", "Cannot open file %s: not a regular file (a FIFO)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (String(c.Name) != "Db.mdb")
+            MakeDatabase();
+        ASSERT_EQ(::mkfifo(File(c.Name).c_str(), 0600), 0);
+        String message;
+        bool released = false;
+        {
+            TFifoReleaser releaser(File(c.Name));
+            message = Make();
+            released = releaser.Released();
+        }
+        EXPECT_FALSE(released) << "start-up waited on the FIFO";
+        EXPECT_EQ(message, Format(c.Message, {File(c.Name)}));
+        EXPECT_EQ(Form, nullptr);
         for (const char* name : {"set.txt", "xs.txt", "Db.mdb"})
             std::filesystem::remove_all(File(name));
         SharedState = TSharedState{};
