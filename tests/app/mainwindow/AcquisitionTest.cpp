@@ -30,6 +30,7 @@ TEST_P(PacedAcquisitionTest, EveryPressRecordsWhileTheDeviceAnswers)
 {
     const TPacedLine c = GetParam();
     WriteSettings(242, "1", "-1", "0", "0", "1", c.ReadInterval);
+    WriteDisplayFile({"-1.5", "1.5", "-1.5", "1.5", "1", "1", "8"}); // English, channels 1 .. 8
     TSimulatorConfig config;
     config.Device.ProbeCount = c.Probes;
     config.Device.BaudIndex = c.BaudIndex;
@@ -38,7 +39,6 @@ TEST_P(PacedAcquisitionTest, EveryPressRecordsWhileTheDeviceAnswers)
     config.PaceLine = true;
     if (!StartWindows(config))
         GTEST_SKIP() << "no pseudo-terminal";
-    LanguageFlag = 1;
     Form->Button3->Click();
     ASSERT_EQ(ComSetForm->EditAddr->GetText(), "1");
     Harness.Advance(2000);
