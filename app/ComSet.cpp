@@ -46,8 +46,8 @@ Cardinal LineTimeMs(const String& Settings, Int64 Bytes)
     const TCommSettings line = ParseCommSettings(Settings);
     const Integer bitsPerByte =
         1 + line.DataBits + (line.Parity == 'N' ? 0 : 1) + line.StopBits; // with the start bit
-    return static_cast<Cardinal>((std::max<Int64>(Bytes, 0) * bitsPerByte * 1000 + line.BaudRate - 1) /
-                                 line.BaudRate);
+    return static_cast<Cardinal>(
+        (std::max<Int64>(Bytes, 0) * bitsPerByte * 1000 + line.BaudRate - 1) / line.BaudRate);
 }
 
 Cardinal ReplyTimeoutMs(const String& Settings, Integer RequestBytes, Integer Probes,

@@ -109,10 +109,10 @@ String NotARegularFile(const String& fileName)
     if (fileName.empty() || ::stat(fileName.c_str(), &info) != 0 || S_ISREG(info.st_mode) ||
         S_ISDIR(info.st_mode))
         return String();
-    const char* kind = S_ISFIFO(info.st_mode)                               ? "a FIFO"
+    const char* kind = S_ISFIFO(info.st_mode)                           ? "a FIFO"
                        : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
-                       : S_ISSOCK(info.st_mode)                             ? "a socket"
-                                                                            : "of another kind";
+                       : S_ISSOCK(info.st_mode)                         ? "a socket"
+                                                                        : "of another kind";
     return String("not a regular file (") + kind + ")";
 }
 

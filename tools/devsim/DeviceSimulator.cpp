@@ -311,8 +311,8 @@ void TDeviceSimulator::Emit(std::uint64_t dueMs, std::uint64_t nowMs, TSimBytes 
     note += ", paced: " + std::to_string(arrived(bytes.size()) - start) + " ms on the line";
     for (std::size_t first = 0; first < bytes.size(); first += part) {
         const std::size_t end = std::min(bytes.size(), first + part);
-        TDelayedBytes delayed{arrived(end), TSimBytes(bytes.begin() + first, bytes.begin() + end),
-                              {}, true, {}};
+        TDelayedBytes delayed{
+            arrived(end), TSimBytes(bytes.begin() + first, bytes.begin() + end), {}, true, {}};
         if (end == bytes.size()) {
             delayed.Note = note;
             delayed.Frame = bytes;
