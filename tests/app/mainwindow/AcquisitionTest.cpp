@@ -21,6 +21,7 @@ struct TPacedLine {
     int Probes;
     int BaudIndex; // 0 9600, 5 4800
     const char* ReadInterval;
+    UInt64 SilentMs; // without answers for this long, the device is silent
 };
 
 class PacedAcquisitionTest : public AcquisitionTest,
@@ -50,11 +51,35 @@ TEST_P(PacedAcquisitionTest, EveryPressRecordsWhileTheDeviceAnswers)
         Harness.Advance(700); // the next reading at the latest
         EXPECT_EQ(Rows(), 2 * press) << "press " << press << ": " << Form->GetCaption();
     }
+    // A second press right after the first takes the next reading.
+    Form->Button9Click(Form->Button9);
+    Form->Button9Click(Form->Button9);
+    Harness.Advance(700);
+    EXPECT_EQ(Rows(), 2 * 18) << Form->GetCaption();
+
+    // Fallen silent, the device's last answer is no current reading: no
+    // row, and the note.
+    Sim->SetFaults({{sfSilence, 1}});
+    Harness.Advance(700); // the answer on its way has come
+    const UInt64 silent = GetTickCount64() - ReadingTick;
+    if (silent < c.SilentMs)
+        Harness.Advance(c.SilentMs - silent);
+    Form->Button9Click(Form->Button9);
+    Harness.Advance(100);
+    EXPECT_EQ(Rows(), 2 * 18);
+    EXPECT_NE(Form->GetCaption().find("No new readings: not recorded"), String::npos)
+        << Form->GetCaption();
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, PacedAcquisitionTest,
-                         ::testing::Values(TPacedLine{60, 0, "100"}, TPacedLine{60, 5, "100"},
-                                           TPacedLine{8, 0, "20"}));
+                         ::testing::Values(TPacedLine{60, 0, "100", 500},
+                                           TPacedLine{60, 5, "100", 1000},
+                                           TPacedLine{8, 0, "20", 500}),
+                         [](const ::testing::TestParamInfo<TPacedLine>& line) {
+                             return std::to_string(line.param.Probes) + "ProbesAt" +
+                                    (line.param.BaudIndex == 5 ? "4800" : "9600") + "Every" +
+                                    line.param.ReadInterval + "ms";
+                         });
 
 // A language switch set the timed acquisition's button to "Start
 // acquisition" whatever the state: it names the state, in the new
