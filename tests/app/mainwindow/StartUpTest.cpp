@@ -4,14 +4,11 @@
 #include "tests/app/mainwindow/MainWindowSupport.h"
 
 #include "platform/controls/Application.h"
+#include "tests/platform/rtl/FifoReleaser.h"
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -258,36 +255,6 @@ TEST_F(StartUpTest, FailuresEndStartUpWithTheirMessage)
         SharedState = TSharedState{};
     }
 }
-
-// Frees whoever waits to read the FIFO at `path` (an open for writing
-// succeeds only while a reader is there): a start-up that hangs there goes
-// on, and the test says it had to.
-class TFifoReleaser {
-public:
-    explicit TFifoReleaser(const String& path)
-        : FThread([this, path] {
-              while (!FStop) {
-                  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                  if (fd >= 0) {
-                      FReleased = true;
-                      ::close(fd);
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              }
-          })
-    {
-    }
-    ~TFifoReleaser()
-    {
-        FStop = true;
-        FThread.join();
-    }
-    bool Released() const { return FReleased; }
-
-private:
-    std::atomic<bool> FStop{false}, FReleased{false};
-    std::thread FThread;
-};
 
 // A FIFO in place of a file held start-up in an open for reading, before
 // any window and without a word. Now it is refused at once, by name.
