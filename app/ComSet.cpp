@@ -35,18 +35,26 @@ Cardinal ReadTimerInterval(Single ReadIntervalMs)
 bool ReadingIsCurrent(UInt64 NowMs)
 {
     const UInt64 period = ReadTimerInterval(ReadInterval);
-    return NowMs - ReadingTick <= 2 * period;
+    UInt64 cycle = std::max(ReadingCycleMs, period);
+    if (ComSetForm != nullptr)
+        cycle = std::max<UInt64>(cycle, ComSetForm->PollReplyTimeout());
+    return NowMs - ReadingTick <= cycle + std::max<UInt64>(period, LateTickMs);
+}
+
+Cardinal LineTimeMs(const String& Settings, Int64 Bytes)
+{
+    const TCommSettings line = ParseCommSettings(Settings);
+    const Integer bitsPerByte =
+        1 + line.DataBits + (line.Parity == 'N' ? 0 : 1) + line.StopBits; // with the start bit
+    return static_cast<Cardinal>(
+        (std::max<Int64>(Bytes, 0) * bitsPerByte * 1000 + line.BaudRate - 1) / line.BaudRate);
 }
 
 Cardinal ReplyTimeoutMs(const String& Settings, Integer RequestBytes, Integer Probes,
                         Cardinal ReadPeriodMs)
 {
-    const TCommSettings line = ParseCommSettings(Settings);
-    const Integer bitsPerByte =
-        1 + line.DataBits + (line.Parity == 'N' ? 0 : 1) + line.StopBits; // with the start bit
     const Int64 bytes = Int64(std::max(RequestBytes, 0)) + 5 + 4 * Int64(std::max(Probes, 0));
-    const Int64 lineMs = (bytes * bitsPerByte * 1000 + line.BaudRate - 1) / line.BaudRate;
-    return static_cast<Cardinal>(std::max<Int64>(lineMs, ReadPeriodMs / 2));
+    return std::max<Cardinal>(LineTimeMs(Settings, bytes), ReadPeriodMs / 2);
 }
 
 TComSetForm::TComSetForm(TComponent* AOwner) : TForm(AOwner)
@@ -258,7 +266,8 @@ bool TComSetForm::DrainStep(TReadReplyKind Asked)
 {
     FLastDrain.clear();
     FDeviceReplied = false;
-    if (RxFifo.Count <= 6)
+    FReplyComing = Asked == rrReadings && ReplyStillComing();
+    if (RxFifo.Count <= 6 || FReplyComing)
         return false;
     while (RxFifo.Count > 0) {
         FPart.fill(0);
@@ -271,14 +280,52 @@ bool TComSetForm::DrainStep(TReadReplyKind Asked)
         const Cardinal readings = ReadingReplies;
         FLastRejected =
             ParseReply(FPart.data(), static_cast<Word>(length), poll ? rrReadings : rrParameters);
-        if (ReadingReplies != readings)
+        if (ReadingReplies != readings) {
             ReadingTick = GetTickCount64();
+            ReadingCycleMs = ReadingTick - FRequestTick;
+        }
         FDeviceReplied =
             FDeviceReplied ||
             (!FLastRejected && (FPart[0] == DeviceAddress || FPart[0] == ParameterQueryAddress));
         FLastDrain.push_back(length);
     }
     return true;
+}
+
+bool TComSetForm::ReplyStillComing()
+{
+    std::array<Byte, 3> head{};
+    const Integer available = std::min<Integer>(RxFifo.Count, head.size());
+    for (Integer i = 0; i < available; ++i)
+        head[i] = RxFifo.Buffer[(RxFifo.ReadIndex + i) % FifoSize];
+    const Integer length = AnnouncedReplyLength(head.data(), available);
+    const Integer before = FUnfinishedBytes;
+    FUnfinishedBytes = 0;
+    if (!FAwaitingReply || available == 0 || head[0] != DeviceAddress ||
+        (available == static_cast<Integer>(head.size()) && length <= RxFifo.Count))
+        return false;
+    // A reply from the device has begun and not all of it is here: at a slow
+    // setting a long one takes several ticks to arrive. It is waited for
+    // within its time on the line, and after that while it still grows from
+    // one tick to the next (a device's turnaround, an adapter's latency). A
+    // reply that stopped coming before it was whole is parsed as it is (and
+    // refused), as is one that only began after its time.
+    FUnfinishedBytes = RxFifo.Count;
+    const Cardinal lineMs = LineTimeMs(MSComm1->GetSettings(), Int64(FRequestBytes) + length);
+    return GetTickCount64() - FRequestTick < std::max(lineMs, ReplyTimeout()) ||
+           (before > 0 && RxFifo.Count > before);
+}
+
+Cardinal TComSetForm::ReplyTimeout() const
+{
+    return ReplyTimeoutMs(MSComm1->GetSettings(), FRequestBytes, ProbeCount,
+                          ReadTimer->GetInterval());
+}
+
+Cardinal TComSetForm::PollReplyTimeout() const
+{
+    return ReplyTimeoutMs(MSComm1->GetSettings(), static_cast<Integer>(BuildPoll(1).size()),
+                          ProbeCount, ReadTimer->GetInterval());
 }
 
 void TComSetForm::MSComm1Comm(TObject*)
@@ -304,6 +351,8 @@ void TComSetForm::LinkLost()
     RxFifo = TFifo{};
     DataArrived = false;
     FAwaitingReply = false;
+    FReplyComing = false;
+    FUnfinishedBytes = 0;
     WriteSinglePending = false;
     WriteSingleRetries = 0;
     WriteMultiplePending = false;
@@ -420,7 +469,7 @@ void TComSetForm::ReadTimerTimer(TObject*)
     DrainStep(rrReadings);
     if (FDeviceReplied)
         FAwaitingReply = false;
-    if (!RequestOutstanding())
+    if (!RequestOutstanding() && !FReplyComing)
         SendNextRequest();
     if (!ReadTimer->GetEnabled())
         return; // the device went during the send: the link is down
@@ -431,11 +480,7 @@ void TComSetForm::ReadTimerTimer(TObject*)
 
 bool TComSetForm::RequestOutstanding() const
 {
-    if (!FAwaitingReply)
-        return false;
-    const Cardinal timeout =
-        ReplyTimeoutMs(MSComm1->GetSettings(), FRequestBytes, ProbeCount, ReadTimer->GetInterval());
-    return GetTickCount64() - FRequestTick < timeout;
+    return FAwaitingReply && GetTickCount64() - FRequestTick < ReplyTimeout();
 }
 
 void TComSetForm::SendNextRequest()

@@ -30,11 +30,16 @@ extern const std::array<String, SerialSettingCount> SerialSettingTable;
 // below 1 ms (an interval of 0 would never tick again).
 Cardinal ReadTimerInterval(Single ReadIntervalMs);
 
-// A reading was taken within the read period before `NowMs` (GetTickCount64):
-// the read tick that took the last one (ReadingTick) lies at most two read
-// timer periods back, so a tick that comes late does not make a device that
-// answers every period look silent.
+// The last reading is current at `NowMs` (GetTickCount64): the device's next
+// one is not overdue. It is due one poll cycle after the last (ReadingTick):
+// the time that reading took from its request (ReadingCycleMs), the time a
+// poll's answer takes on the line (the reply timeout) when that is longer,
+// and at least one read period; a late tick of a read period, and at least
+// LateTickMs, is allowed on top. A device answering 60 probes at 9600 baud
+// takes 300 ms a reading, at 4800 600 ms; one fallen silent for 0.5 s is
+// overdue.
 bool ReadingIsCurrent(UInt64 NowMs);
+constexpr UInt64 LateTickMs = 100;
 
 // Work buffer of one drain step: a backlog larger than this is parsed in parts.
 constexpr Integer DrainPartSize = 512;
@@ -46,6 +51,9 @@ constexpr Integer DrainPartSize = 512;
 // run together after a modal box) never sends over an answer on its way.
 Cardinal ReplyTimeoutMs(const String& Settings, Integer RequestBytes, Integer Probes,
                         Cardinal ReadPeriodMs);
+// The time `Bytes` take on the line at `Settings` (start, data, parity and
+// stop bits), rounded up to whole milliseconds.
+Cardinal LineTimeMs(const String& Settings, Int64 Bytes);
 
 class TComSetForm : public TForm {
     STATION_CLASS(TComSetForm, TForm)
@@ -98,6 +106,8 @@ public:
 
     // Sizes of the parts the last drain step took, in order (empty: none).
     const std::vector<Integer>& GetLastDrain() const { return FLastDrain; }
+    // How long a poll's answer may take at the port's setting (ReplyTimeoutMs).
+    Cardinal PollReplyTimeout() const;
 
 private:
     void SetCaptions();
@@ -114,6 +124,11 @@ private:
     // Sends the mailboxes' write or the poll, as one read tick does.
     void SendNextRequest();
     bool RequestOutstanding() const;
+    // The bytes waiting begin the device's reply and the rest is still on
+    // its way: the drain leaves them, and no request goes over them.
+    bool ReplyStillComing();
+    // How long the request sent last waits for its reply (ReplyTimeoutMs).
+    Cardinal ReplyTimeout() const;
     // The port went away: polling and detection stop, the window is not
     // connected again, and one box says so.
     void LinkLost();
@@ -123,6 +138,8 @@ private:
     bool FDeviceReplied = false;             // the last drain held a frame from the device
     std::vector<Integer> FLastDrain;
     bool FAwaitingReply = false; // a request went and its reply has not come
+    bool FReplyComing = false;   // part of its reply is here, the rest on its way
+    Integer FUnfinishedBytes = 0; // what the last tick found of it
     UInt64 FRequestTick = 0;     // when it went (ms)
     Integer FRequestBytes = 0;   // its size
 };

@@ -277,11 +277,17 @@ private:
     void ShowOnlyTableColumns(Integer from, Integer to);
     // MainAppRecords.cpp
     void SetAcquisitionCaption(bool started);
+    // The display tick's part of a manual acquisition that waits for the
+    // device's next reading (FPressWaiting).
+    void TakeWaitingPress();
 
     std::vector<TBarPoint> FLastBars;
     // Button6 names the stopped state (after a stop, a manual acquisition or
     // a loss); until the first of them it shows the description's "start".
     bool FAcquisitionStopped = false;
+    // A manual acquisition found the reading on show recorded already while
+    // the device answers: the next reading becomes its row.
+    bool FPressWaiting = false;
     // stop_btn names the paused curve ("Continue") from its press until the
     // curve runs again; a language switch keeps what it names.
     bool FCurvePaused = false;

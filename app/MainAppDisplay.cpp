@@ -87,6 +87,8 @@ void TFormMain::ShowTimerTimer(TObject*)
         Edit[k]->SetText(ShownText(k - 1));
     FLastBars = LiveBars(PageControl2->GetActivePage() == TabSheet3);
     ShowBars(FLastBars);
+    if (FPressWaiting)
+        TakeWaitingPress();
 }
 
 void TFormMain::Button3Click(TObject*)

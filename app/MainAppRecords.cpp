@@ -148,6 +148,7 @@ void TFormMain::Button6Click(TObject*)
     const bool start = !Timer1->GetEnabled();
     DeviceLost = false; // an old loss does not stop what the operator starts now
     RecordSkipped = false;
+    FPressWaiting = false;
     if (start)
         StaleReadings = ReadingReplies; // what came before the start is not recorded
     Timer1->SetEnabled(start);
@@ -158,12 +159,37 @@ void TFormMain::Button9Click(TObject*)
 {
     Timer1->SetEnabled(false);
     SetAcquisitionCaption(false);
-    // A press records what the device measures now: when no reading came
-    // within the read period before it, what is on show is a silent device's
-    // last answer, as old as any before a timed start.
-    if (ReadingReplies > 0 && !ReadingIsCurrent(GetTickCount64()))
-        StaleReadings = ReadingReplies;
+    FPressWaiting = false;
+    // A press records what the device measures now. When its last reading is
+    // overdue (ReadingIsCurrent), what is on show is a silent device's last
+    // answer, as old as any before a timed start: no row, and the note.
+    // Otherwise the latest reading, shown first when the display tick has
+    // not yet, or, when that one has been recorded, the next one.
+    if (ReadingReplies > 0) {
+        if (!ReadingIsCurrent(GetTickCount64())) {
+            StaleReadings = ReadingReplies;
+        } else {
+            if (ShownReadings != ReadingReplies && ShowTimer->GetEnabled())
+                ShowTimerTimer(this);
+            if (!ShowsFreshReadings()) {
+                FPressWaiting = true;
+                return;
+            }
+        }
+    }
     AcquireRecord();
+}
+
+void TFormMain::TakeWaitingPress()
+{
+    if (ShowsFreshReadings()) {
+        FPressWaiting = false;
+        AcquireRecord();
+    } else if (!ReadingIsCurrent(GetTickCount64())) {
+        FPressWaiting = false; // the next reading never came: the device fell silent
+        RecordSkipped = true;
+        SetCaption(StatusCaption());
+    }
 }
 
 void TFormMain::Button5Click(TObject*)

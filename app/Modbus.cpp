@@ -149,6 +149,23 @@ bool ParseReply(const Byte* buffer, Word length)
     return ParseReply(buffer, length, rrReadings);
 }
 
+Integer AnnouncedReplyLength(const Byte* head, Integer available)
+{
+    if (head == nullptr || available < 3)
+        return 0;
+    if (head[1] & 0x80)
+        return 5;
+    switch (head[1]) {
+    case FuncReadHoldingRegisters:
+        return 5 + head[2];
+    case FuncWriteSingleRegister:
+    case FuncWriteMultipleRegisters:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
 bool ParseReply(const Byte* buffer, Word length, TReadReplyKind kind)
 {
     if (buffer == nullptr || length < MinReplyLength)

@@ -164,3 +164,9 @@ enum TReadReplyKind { rrReadings, rrParameters };
 bool ParseReply(const Byte* buffer, Word length, TReadReplyKind kind);
 // A reply to a poll (rrReadings).
 bool ParseReply(const Byte* buffer, Word length);
+
+// The length of the reply whose first `available` bytes are `head`, as its
+// function (and a read reply's byte count) announces it: 5 + N for function
+// 3, 8 for functions 6 and 16, 5 for an exception reply; 0 when the bytes
+// there do not tell yet (fewer than 3) or the function is none of these.
+Integer AnnouncedReplyLength(const Byte* head, Integer available);

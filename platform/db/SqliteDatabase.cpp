@@ -1,5 +1,6 @@
 #include "platform/db/SqliteDatabase.h"
 
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -66,7 +67,10 @@ TSqliteDatabase::TSqliteDatabase(const String& fileName, bool readOnly, Integer 
     const String path = fileName == ":memory:" ? "./" + fileName : fileName;
     // No SQLITE_OPEN_CREATE: a missing file is an error, never a new empty
     // database. A connection serves one thread (the GUI's), so SQLite need
-    // not lock it on every call.
+    // not lock it on every call. A FIFO there would hold the look at the
+    // header (and SQLite) until a writer came.
+    if (const String kind = NotARegularFile(path); !kind.empty())
+        throw ESqliteError(Format(SSqliteCannotOpen, {fileName, kind}), SQLITE_CANTOPEN);
     if (const char* problem = NotADatabase(path))
         throw ESqliteError(Format(SSqliteCannotOpen, {fileName, problem}), SQLITE_NOTADB);
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |

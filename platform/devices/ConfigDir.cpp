@@ -1,5 +1,7 @@
 #include "platform/devices/ConfigDir.h"
 
+#include "platform/rtl/Files.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -77,7 +79,11 @@ TFileRead ReadWholeFile(const String& FileName, String& Text, String& Reason)
 {
     Text.clear();
     Reason.clear();
-    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    Reason = NotARegularFile(FileName);
+    if (!Reason.empty())
+        return TFileRead::Unreadable;
+    // Not blocking: a FIFO put there after the look reads as empty, never hangs.
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return TFileRead::Missing;
@@ -123,7 +129,9 @@ std::vector<String> SettingsFileLines(const String& Text)
 
 String UnreadableFileReason(const String& FileName)
 {
-    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (String reason = NotARegularFile(FileName); !reason.empty())
+        return reason;
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd >= 0) {
         ::close(fd);
         return String();

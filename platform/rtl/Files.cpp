@@ -103,6 +103,19 @@ bool FileExists(const String& fileName)
     return !fileName.empty() && fs::exists(status) && !fs::is_directory(status);
 }
 
+String NotARegularFile(const String& fileName)
+{
+    struct stat info {};
+    if (fileName.empty() || ::stat(fileName.c_str(), &info) != 0 || S_ISREG(info.st_mode) ||
+        S_ISDIR(info.st_mode))
+        return String();
+    const char* kind = S_ISFIFO(info.st_mode)                           ? "a FIFO"
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                       : S_ISSOCK(info.st_mode)                         ? "a socket"
+                                                                        : "of another kind";
+    return String("not a regular file (") + kind + ")";
+}
+
 bool DirectoryExists(const String& directory)
 {
     std::error_code error;

@@ -35,6 +35,11 @@ String ExpandFileName(const String& fileName);
 
 // True for anything at the name (links followed) that is not a folder.
 bool FileExists(const String& fileName);
+// Why what stands at `fileName` is no file to read: "not a regular file (a
+// FIFO)", "(a device)", "(a socket)"; "" for a regular file, a folder, or
+// nothing there. A FIFO opened for reading waits for a writer, and then for
+// its bytes: a reader of a file by name asks this first.
+String NotARegularFile(const String& fileName);
 bool DirectoryExists(const String& directory);
 // Creates one folder; false when it exists already or its parent is missing.
 bool CreateDir(const String& directory);

@@ -1,6 +1,7 @@
 #include "platform/rtl/Streams.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/RtlConsts.h"
@@ -143,6 +144,9 @@ TFileStream::TFileStream(const String& FileName, Word Mode, Cardinal Rights)
             throw EFCreateError(Format(SFCreateError, {FileName}));
         return;
     }
+    // A FIFO would hold the open until the other end came.
+    if (const String kind = NotARegularFile(FileName); !kind.empty())
+        throw EFOpenError(Format(SFOpenError, {FileName}) + ": " + kind);
     static constexpr int accessFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
     const Word access = Mode & 3;
     if (access < 3)

@@ -1,6 +1,7 @@
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -115,8 +116,12 @@ int TDeviceSimulator::Step(std::uint64_t nowMs, int waitMs)
 {
     // Delayed replies and later halves of split ones whose pause is over.
     while (!FDelayed.empty() && FDelayed.front().Due <= nowMs) {
-        SendNow(FDelayed.front().Bytes);
-        AddLog(nowMs, true, FDelayed.front().Bytes, FDelayed.front().Note);
+        TDelayedBytes& due = FDelayed.front();
+        SendNow(due.Bytes);
+        if (!due.Part)
+            AddLog(nowMs, true, due.Bytes, due.Note);
+        else if (!due.Frame.empty())
+            AddLog(nowMs, true, due.Frame, due.Note);
         FDelayed.erase(FDelayed.begin());
     }
     if (waitMs > 0)
@@ -175,6 +180,7 @@ void TDeviceSimulator::HandleFrame(const TSimBytes& frame, std::uint64_t nowMs)
                    LineText(own));
         return;
     }
+    FRequestBytes = frame.size();
     TSimResponse response = FDevice.Handle(frame, nowMs);
     AddLog(nowMs, false, frame, response.Note);
     if (response.Answer)
@@ -182,12 +188,12 @@ void TDeviceSimulator::HandleFrame(const TSimBytes& frame, std::uint64_t nowMs)
     FDevice.CommitSettings();
 }
 
-void TDeviceSimulator::Delay(std::uint64_t dueMs, TSimBytes bytes, std::string note)
+void TDeviceSimulator::Delay(TDelayedBytes delayed)
 {
     const auto later = std::upper_bound(
-        FDelayed.begin(), FDelayed.end(), dueMs,
-        [](std::uint64_t due, const TDelayedBytes& delayed) { return due < delayed.Due; });
-    FDelayed.insert(later, {dueMs, std::move(bytes), std::move(note)});
+        FDelayed.begin(), FDelayed.end(), delayed.Due,
+        [](std::uint64_t due, const TDelayedBytes& other) { return due < other.Due; });
+    FDelayed.insert(later, std::move(delayed));
 }
 
 bool TDeviceSimulator::Strikes(std::size_t faultIndex) const
@@ -257,21 +263,63 @@ void TDeviceSimulator::SendReply(TSimBytes reply, std::uint64_t nowMs, std::stri
         FHeld.clear();
         note += ", glued after the held reply";
     }
-    const std::uint64_t due = nowMs + FConfig.ReplyDelayMs;
+    std::uint64_t due = nowMs + FConfig.ReplyDelayMs;
+    if (FConfig.PaceLine) // the device answers once the whole request has passed
+        due += std::uint64_t(std::ceil(double(FRequestBytes) * ByteTimeMs()));
+    if (FConfig.ReplyDelayMs > 0)
+        note += ", after " + std::to_string(FConfig.ReplyDelayMs) + " ms";
     if (split && reply.size() > 1) {
         const std::size_t half = reply.size() / 2;
-        Delay(due + FConfig.SplitGapMs, TSimBytes(reply.begin() + half, reply.end()),
-              "rest of a split reply");
+        TSimBytes rest(reply.begin() + half, reply.end());
         reply.resize(half);
         note += ", split: rest in " + std::to_string(FConfig.SplitGapMs) + " ms";
-    }
-    if (due > nowMs) {
-        Delay(due, std::move(reply),
-              note + ", after " + std::to_string(FConfig.ReplyDelayMs) + " ms");
+        Emit(due, nowMs, std::move(reply), note);
+        Emit(due + FConfig.SplitGapMs, nowMs, std::move(rest), "rest of a split reply");
         return;
     }
-    SendNow(reply);
-    AddLog(nowMs, true, reply, note);
+    Emit(due, nowMs, std::move(reply), note);
+}
+
+double TDeviceSimulator::ByteTimeMs() const
+{
+    const TSimFraming& framing = SimFramings[std::size_t(FDevice.GetFramingIndex())];
+    const int bits = 1 + 8 + (framing.Parity == 'N' ? 0 : 1) + framing.StopBits;
+    return bits * 1000.0 / SimBaudRates[std::size_t(FDevice.GetBaudIndex())];
+}
+
+void TDeviceSimulator::Emit(std::uint64_t dueMs, std::uint64_t nowMs, TSimBytes bytes,
+                            std::string note)
+{
+    if (!FConfig.PaceLine) {
+        if (dueMs > nowMs) {
+            Delay({dueMs, std::move(bytes), std::move(note), false, {}});
+            return;
+        }
+        SendNow(bytes);
+        AddLog(nowMs, true, bytes, note);
+        return;
+    }
+    // Byte i has arrived (i + 1) byte times after the start; parts of about
+    // 10 ms go when their last byte has.
+    constexpr double PartMs = 10;
+    const double byteMs = ByteTimeMs();
+    const std::size_t part = std::max<std::size_t>(1, std::size_t(PartMs / byteMs));
+    const std::uint64_t start = std::max(dueMs, FLineFreeMs);
+    const auto arrived = [&](std::size_t count) {
+        return start + std::uint64_t(std::ceil(double(count) * byteMs));
+    };
+    note += ", paced: " + std::to_string(arrived(bytes.size()) - start) + " ms on the line";
+    for (std::size_t first = 0; first < bytes.size(); first += part) {
+        const std::size_t end = std::min(bytes.size(), first + part);
+        TDelayedBytes delayed{
+            arrived(end), TSimBytes(bytes.begin() + first, bytes.begin() + end), {}, true, {}};
+        if (end == bytes.size()) {
+            delayed.Note = note;
+            delayed.Frame = bytes;
+        }
+        Delay(std::move(delayed));
+    }
+    FLineFreeMs = arrived(bytes.size());
 }
 
 void TDeviceSimulator::SendNow(const TSimBytes& bytes)
@@ -279,6 +327,7 @@ void TDeviceSimulator::SendNow(const TSimBytes& bytes)
     // A reply is a few dozen bytes: the pseudo-terminal takes it whole unless
     // the station stopped reading long ago, and then it is lost as on a wire.
     FPty->Write(bytes.data(), bytes.size());
+    FBytesSent += bytes.size();
 }
 
 void TDeviceSimulator::AddLog(std::uint64_t nowMs, bool sent, const TSimBytes& bytes,

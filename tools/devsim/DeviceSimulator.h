@@ -67,6 +67,11 @@ struct TSimulatorConfig {
     std::vector<TSimFault> Faults;
     std::uint32_t SplitGapMs = 20;      // pause inside a split reply
     std::uint32_t ReplyDelayMs = 0;     // from a request to its reply (the device's turnaround)
+    // Bytes take their time on the line, as at the device's baud rate and
+    // framing (11 bits a byte at 9600 N,8,2: 1.15 ms): a reply starts once
+    // the request has passed and goes out in parts of about 10 ms of line
+    // time. Off: every reply arrives whole at once, as a pty carries it.
+    bool PaceLine = false;
     std::uint32_t FrameTimeoutMs = 100; // an unfinished request is dropped after this
     bool CheckLine = true;              // answer only at the device's baud rate and stop bits
     std::string LinkPath;               // a symbolic link to create for the port
@@ -93,6 +98,8 @@ public:
     int Step(std::uint64_t nowMs, int waitMs = 0);
     // True while a delayed reply or part of a split one waits to go out.
     bool HasPendingOutput() const { return !FDelayed.empty(); }
+    // Bytes written to the station so far (parts of paced replies included).
+    std::uint64_t GetBytesSent() const { return FBytesSent; }
     // When the next of them is due (ms); only with pending output.
     std::uint64_t NextOutputDue() const { return FDelayed.empty() ? 0 : FDelayed.front().Due; }
     // Waits up to `timeoutMs` for bytes from the station; true when some wait.
@@ -120,10 +127,18 @@ private:
         std::uint64_t Due; // ms
         TSimBytes Bytes;
         std::string Note; // logged when they go
+        // A part of a paced reply: only the last one logs, the whole reply.
+        bool Part = false;
+        TSimBytes Frame;
     };
 
     // Keeps FDelayed in the order the bytes fall due.
-    void Delay(std::uint64_t dueMs, TSimBytes bytes, std::string note);
+    void Delay(TDelayedBytes delayed);
+    // Sends `bytes` at `dueMs` (at once when that is now), at the line's
+    // pace with PaceLine.
+    void Emit(std::uint64_t dueMs, std::uint64_t nowMs, TSimBytes bytes, std::string note);
+    // One byte's time on the line at the device's baud rate and framing (ms).
+    double ByteTimeMs() const;
 
     void ReadInput(std::uint64_t nowMs);
     void HandleFrame(const TSimBytes& frame, std::uint64_t nowMs);
@@ -140,6 +155,9 @@ private:
     std::vector<TDelayedBytes> FDelayed; // delayed replies, later halves of split ones
     TSimBytes FHeld;                     // a reply kept back to glue before the next
     std::uint64_t FReplyCount = 0;       // replies made, for the faults' Every
+    std::size_t FRequestBytes = 0;       // the request being answered, for PaceLine
+    std::uint64_t FLineFreeMs = 0;       // a paced reply's last byte has gone by then
+    std::uint64_t FBytesSent = 0;
     std::vector<TSimLogEntry> FLog;
     std::ostream* FLogStream = nullptr;
 };

@@ -135,6 +135,8 @@ bool SimParseOptions(int argc, const char* const* argv, TSimOptions& options, st
             if (!number(0, 60000, value))
                 return false;
             options.Simulator.ReplyDelayMs = std::uint32_t(value);
+        } else if (option == "--paced") {
+            options.Simulator.PaceLine = true;
         } else if (option == "--any-setting") {
             options.Simulator.CheckLine = false;
         } else if (option == "--link") {
@@ -184,6 +186,8 @@ Device:
   --period MS          period of sine and ramp (default 4000)
   --any-setting        answer whatever baud rate and stop bits the station uses
   --reply-delay MS     answer each request MS after it came (default 0)
+  --paced              bytes take their time on the line (baud rate and framing):
+                       a reply starts after the request and arrives in parts
 
 Faults (repeatable; :N strikes every N-th reply only):
   --fault silence[:N]    no reply

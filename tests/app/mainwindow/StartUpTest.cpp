@@ -4,11 +4,13 @@
 #include "tests/app/mainwindow/MainWindowSupport.h"
 
 #include "platform/controls/Application.h"
+#include "tests/platform/rtl/FifoReleaser.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -248,6 +250,39 @@ TEST_F(StartUpTest, FailuresEndStartUpWithTheirMessage)
         EXPECT_EQ(Form, nullptr);
         EXPECT_EQ(MainReadWhole(settings), settingsText) << c.What;
         EXPECT_EQ(MainReadWhole(display), displayText) << c.What;
+        for (const char* name : {"set.txt", "xs.txt", "Db.mdb"})
+            std::filesystem::remove_all(File(name));
+        SharedState = TSharedState{};
+    }
+}
+
+// A FIFO in place of a file held start-up in an open for reading, before
+// any window and without a word. Now it is refused at once, by name.
+TEST_F(StartUpTest, FifoInPlaceOfAFileIsRefusedByName)
+{
+    struct TCase {
+        const char* Name;
+        const char* Message; // after the path
+    } const cases[] = {
+        {"Db.mdb", "Cannot open database '%s': not a regular file (a FIFO)"},
+        {"set.txt", "Cannot open file %s: not a regular file (a FIFO)"},
+        {"xs.txt", "Cannot open file %s: not a regular file (a FIFO)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (String(c.Name) != "Db.mdb")
+            MakeDatabase();
+        ASSERT_EQ(::mkfifo(File(c.Name).c_str(), 0600), 0);
+        String message;
+        bool released = false;
+        {
+            TFifoReleaser releaser(File(c.Name));
+            message = Make();
+            released = releaser.Released();
+        }
+        EXPECT_FALSE(released) << "start-up waited on the FIFO";
+        EXPECT_EQ(message, Format(c.Message, {File(c.Name)}));
+        EXPECT_EQ(Form, nullptr);
         for (const char* name : {"set.txt", "xs.txt", "Db.mdb"})
             std::filesystem::remove_all(File(name));
         SharedState = TSharedState{};

@@ -1,6 +1,7 @@
 // The station end to end on the real display: the main window shown, the
 // device simulator on a pseudo-terminal, the real pointer pressing the open
-// button, and the live values seen on the screen.
+// button, and the live values seen on the screen; manual acquisitions
+// pressed at every part of a slow line's poll cycle.
 
 #include "tests/app/mainwindow/MainWindowSupport.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
@@ -65,5 +66,72 @@ TEST_F(StationRealDisplayTest, OpenButtonBringsLiveValuesOntoTheScreen)
         << first << " then " << second;
     display.SaveScreen(ScreenshotPath());
 }
+
+// A device answering at its line's pace, N,8,2: 60 probes at 9600 baud
+// (280 ms of reply), 8 probes read every 20 ms. The real pointer presses
+// the manual acquisition at eight moments spread over a poll cycle after a
+// reading; a third of such presses wrote no row and said "No new readings".
+struct TPacedDevice {
+    int Probes;
+    const char* ReadInterval;
+};
+
+class ManualAcquisitionRealDisplayTest : public LinkedWindowsTest,
+                                         public ::testing::WithParamInterface<TPacedDevice> {
+protected:
+    Integer Records() const { return Form->ADOTable1->GetRecordCount(); }
+};
+
+TEST_P(ManualAcquisitionRealDisplayTest, EveryPressAtAnyMomentOfThePollCycleRecords)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    WriteSettings(242, "1", "-1", "0", "0", "1", GetParam().ReadInterval);
+    WriteDisplayFile({"-1.5", "1.5", "-1.5", "1.5", "1", "1", "8"}); // English, channels 1 .. 8
+    TSimulatorConfig config;
+    config.Device.ProbeCount = GetParam().Probes;
+    config.Device.BaudIndex = 0;    // 9600
+    config.Device.FramingIndex = 0; // N,8,2
+    config.Device.DefaultWave = {swRamp, 100000};
+    config.PaceLine = true;
+    if (!StartWindows(config))
+        GTEST_SKIP() << "no pseudo-terminal";
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    display.Click(Form->Button3, {Form->Button3->GetWidth() / 2, Form->Button3->GetHeight() / 2});
+    ASSERT_EQ(ComSetForm->EditAddr->GetText(), "1");
+    ASSERT_TRUE(display.WaitUntil([&] { return ProbeCount == GetParam().Probes; }));
+    Form->PageControl1->SetActivePage(Form->TabSheet2);
+    display.Pump(300);
+
+    // The poll cycle, from one reading to the next.
+    const auto nextReading = [&] {
+        const Cardinal readings = ReadingReplies;
+        return display.WaitUntil([&] { return ReadingReplies != readings; });
+    };
+    ASSERT_TRUE(nextReading());
+    const UInt64 start = GetTickCount64();
+    ASSERT_TRUE(nextReading());
+    const UInt64 cycle = GetTickCount64() - start;
+
+    const TPoint middle = {Form->Button9->GetWidth() / 2, Form->Button9->GetHeight() / 2};
+    for (UInt64 eighth = 0; eighth < 8; ++eighth) {
+        ASSERT_TRUE(nextReading());
+        const UInt64 at = GetTickCount64() + cycle * eighth / 8;
+        display.WaitUntil([&] { return GetTickCount64() >= at; });
+        const Integer rows = Records();
+        display.Click(Form->Button9, middle);
+        EXPECT_TRUE(display.WaitUntil([&] { return Records() == rows + 2; }, 2000))
+            << eighth << "/8 of a " << cycle << " ms cycle after a reading: " << Form->GetCaption();
+        Form->ADOTable1->Last();
+        Form->ADOTable1->Prior();
+        EXPECT_NE(Form->ADOTable1->FieldByName("C8")->GetAsString(), "-"); // a reading
+        Form->ADOTable1->Last();
+    }
+    EXPECT_EQ(display.ScreenDifference(Form->DBGridEh1), 0);
+    display.SaveScreen(ScreenshotPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ManualAcquisitionRealDisplayTest,
+                         ::testing::Values(TPacedDevice{60, "100"}, TPacedDevice{8, "20"}));
 
 } // namespace

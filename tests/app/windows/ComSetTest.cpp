@@ -485,6 +485,33 @@ TEST_F(ComSetTest, SplitRepliesAreDroppedAndTheValuesHeld)
     EXPECT_GT(Sim->SentFrames().size() - mark, 30u); // both halves of every reply
 }
 
+// At 9600 baud, N,8,2, 60 probes answer in 245 bytes, 280 ms on the line:
+// the read ticks in between parsed what had come of a reply and dropped it,
+// so no reading ever came. Each reply is taken whole once its last byte is
+// there, and no request goes out while one is on its way.
+TEST_F(ComSetTest, ReplyArrivingOverSeveralTicksIsTakenWhole)
+{
+    TSimulatorConfig config;
+    config.Device.ProbeCount = 60;
+    config.Device.BaudIndex = 0;    // 9600
+    config.Device.FramingIndex = 0; // N,8,2
+    config.Device.DefaultWave = {swRamp, 100000};
+    config.PaceLine = true;
+    STATION_NEED_PTY(Link(config));
+    Harness.Advance(600);
+    Sim->ClearLog();
+    const Cardinal readings = ReadingReplies;
+    Harness.Advance(3000);
+    EXPECT_EQ(ProbeCount, 60);
+    EXPECT_GE(ReadingReplies - readings, 9u); // one every 300 ms
+    bool received = false;
+    for (const TSimLogEntry& entry : Sim->GetLog()) {
+        EXPECT_FALSE(received && !entry.Sent)
+            << "a request at " << entry.Tick << " ms before the reply";
+        received = !entry.Sent;
+    }
+}
+
 TEST_F(ComSetTest, BadCrcEveryThirdReplyLeavesTheOthersApplied)
 {
     STATION_NEED_PTY(Link());

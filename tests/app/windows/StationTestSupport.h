@@ -43,11 +43,15 @@ public:
 
     void ClockAdvanced() override
     {
-        const std::size_t sent = FSim.SentFrames().size();
-        // The kernel hands a frame over a moment after the write: a short
+        const std::uint64_t sent = FSim.GetBytesSent();
+        // The kernel hands bytes over a moment after the write: a short
         // real wait, cut short when bytes come.
-        FSim.Step(FClock.GetTickCount64(), WaitMs);
-        if (FSim.SentFrames().size() != sent)
+        // A turn for output that falls due now (the parts of a paced reply)
+        // does not wait: the station has to read them first.
+        const UInt64 now = FClock.GetTickCount64();
+        const bool due = FSim.HasPendingOutput() && FSim.NextOutputDue() <= now;
+        FSim.Step(now, due ? 0 : WaitMs);
+        if (FSim.GetBytesSent() != sent)
             FSim.WaitDelivered(1000);
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Resources.h"
+#include "tests/platform/rtl/FifoReleaser.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -237,6 +239,9 @@ TEST_F(StreamFileTest, OpenAndCreateFailuresNameTheFile)
     const String missing = PathOf("missing.bin");
     const String inMissingFolder = PathOf("nowhere/new.bin");
     const String folder = FFolder.string();
+    const String fifo = PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const TFifoReleaser releaser(fifo); // an open that waits there fails the test
     struct Case {
         String path;
         Word mode;
@@ -245,6 +250,7 @@ TEST_F(StreamFileTest, OpenAndCreateFailuresNameTheFile)
         {missing, fmOpenRead, "Cannot open file " + missing},
         {missing, fmOpenReadWrite, "Cannot open file " + missing},
         {folder, fmOpenRead, "Cannot open file " + folder},
+        {fifo, fmOpenRead, "Cannot open file " + fifo + ": not a regular file (a FIFO)"},
         {inMissingFolder, fmCreate, "Cannot create file " + inMissingFolder},
         {folder, fmCreate, "Cannot create file " + folder},
     };
@@ -260,6 +266,7 @@ TEST_F(StreamFileTest, OpenAndCreateFailuresNameTheFile)
             EXPECT_NE(c.mode, fmCreate);
         }
     }
+    EXPECT_FALSE(releaser.Released()) << "the open waited on the FIFO";
 }
 
 TEST_F(StreamFileTest, MemoryStreamFileRoundTrip)

@@ -282,6 +282,41 @@ TEST_F(DeviceSimulatorTest, SplitReplyComesInTwoPartsAGapApart)
               TSimBytes(ParameterReply.begin() + half, ParameterReply.end()));
 }
 
+// At the line's pace a reply starts once the request has passed and never
+// arrives faster than its bits: 11 a byte at 19200 E,8,1 (0.573 ms), so a
+// poll (8 bytes) answered with 8 probes (37 bytes) is whole 26.5 ms after
+// the request began, logged once as the whole reply.
+TEST_F(DeviceSimulatorTest, PacedReplyArrivesAtTheLinesPace)
+{
+    FSim.reset();
+    FStation.reset();
+    TSimulatorConfig config;
+    config.Device.Address = 7;
+    config.PaceLine = true;
+    try {
+        FSim = std::make_unique<TDeviceSimulator>(config);
+    } catch (const std::system_error& e) {
+        GTEST_SKIP() << "no pseudo-terminal: " << e.what();
+    }
+    FStation = std::make_unique<TStationEnd>(FSim->GetPortPath());
+    FStation->SetLine(B19200, 1, 'E');
+    const double byteMs = 11 * 1000.0 / 19200;
+    Request(WithCrc({7, 0x03, 0x00, 0x00, 0xFF, 0xFF}), 1000);
+    std::size_t received = 0;
+    for (std::uint64_t now = 1000; now <= 1030; ++now) {
+        FSim->Step(now);
+        if (FSim->HasPendingOutput() || received < 37)
+            received += FStation->Receive(37 - received, 5).size();
+        const double lineBytes = (double(now) - 1000) / byteMs - 8; // after the request
+        EXPECT_LE(double(received), std::max(0.0, lineBytes)) << now;
+    }
+    EXPECT_EQ(received, 37u);
+    const std::vector<TSimBytes> sent = FSim->SentFrames();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 37u);
+    EXPECT_EQ(FSim->GetBytesSent(), 37u);
+}
+
 TEST(DeviceSimulatorLinkTest, LinkPointsAtThePortAndGoesWithIt)
 {
     const std::filesystem::path link =

@@ -20,7 +20,7 @@ TEST(SimOptionsTest, OptionsFillTheConfiguration)
                "--probes",  "3",          "--wave",        "sine",  "--amplitude",     "500",
                "--wave",    "2:ramp",     "--amplitude",   "3:-70", "--fault",         "crc:3",
                "--fault",   "split",      "--gap",         "40",    "--link",          "/x/y",
-               "--log",     "frames.txt", "--reply-delay", "60"},
+               "--log",     "frames.txt", "--reply-delay", "60",    "--paced"},
               options, error))
         << error;
     const TSimDeviceConfig& device = options.Simulator.Device;
@@ -41,6 +41,7 @@ TEST(SimOptionsTest, OptionsFillTheConfiguration)
     EXPECT_EQ(options.Simulator.Faults[1].Kind, sfSplit);
     EXPECT_EQ(options.Simulator.SplitGapMs, 40u);
     EXPECT_EQ(options.Simulator.ReplyDelayMs, 60u);
+    EXPECT_TRUE(options.Simulator.PaceLine);
     EXPECT_EQ(options.Simulator.LinkPath, "/x/y");
     EXPECT_EQ(options.LogPath, "frames.txt");
 }
