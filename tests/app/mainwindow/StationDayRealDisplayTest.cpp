@@ -1,8 +1,9 @@
-// An operator's day at the station on the real display, end to end: the
-// device opened, every page shown in turn and back, the limit window's two
-// pages, timed acquisition through language switches, a manual record, an
-// export, a re-detection, and the station closed. Every step is real input,
-// and after each the screen must show what the windows drew.
+// An operator's day at the station on the real display, end to end: every
+// page whole right after start-up, the device opened, every page shown in
+// turn and back, the limit window's two pages, timed acquisition through
+// language switches, a manual record, an export, a re-detection, and the
+// station closed. Every step is real input, and after each the screen must
+// show what the windows drew.
 
 #include "tests/app/mainwindow/MainWindowSupport.h"
 #include "tests/platform/controls/harness/RealDisplay.h"

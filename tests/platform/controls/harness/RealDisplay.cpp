@@ -423,11 +423,13 @@ struct TRealDisplay::TState {
     // ---- Pictures ---------------------------------------------------------------------
     QImage GrabImage(TRect Rect, bool HandleEvents = true)
     {
-        // Qt's drawing requests reach the server before ours reads it.
+        // Qt's drawing requests reach the server before ours reads it, and
+        // what a window manager makes of Qt's requests too.
         if (HandleEvents)
             QGuiApplication::sync();
         else
             SyncQtConnection();
+        RealDisplayX::SyncWindowManager();
         const int left = std::max(Rect.Left, 0);
         const int top = std::max(Rect.Top, 0);
         const int right = std::min(Rect.Right, RealDisplayX::ScreenWidth());

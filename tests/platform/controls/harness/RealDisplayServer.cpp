@@ -418,6 +418,43 @@ bool ToRoot(std::uint32_t Window, int Left, int Top, int& RootX, int& RootY)
                                  &child) != 0;
 }
 
+void SyncWindowManager()
+{
+    if (!UnderWindowManager())
+        return;
+    // A window of ours the manager never sees mapped, whose frame extents
+    // it is asked for: it answers after all it was sent before.
+    static const Window probe =
+        XCreateSimpleWindow(X(), DefaultRootWindow(X()), -10, -10, 1, 1, 0, 0, 0);
+    static const Atom request = XInternAtom(X(), "_NET_REQUEST_FRAME_EXTENTS", False);
+    static const Atom extents = XInternAtom(X(), "_NET_FRAME_EXTENTS", False);
+    XDeleteProperty(X(), probe, extents);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = probe;
+    event.xclient.message_type = request;
+    event.xclient.format = 32;
+    XSendEvent(X(), DefaultRootWindow(X()), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(X(), False);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool answered = XGetWindowProperty(X(), probe, extents, 0, 4, False,
+                                                 AnyPropertyType, &type, &format, &count,
+                                                 &after, &data) == Success &&
+                              count == 4;
+        if (data)
+            XFree(data);
+        if (answered || std::chrono::steady_clock::now() >= end)
+            return;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
 bool Framed(std::uint32_t Window)
 {
     XWindowAttributes attributes{};

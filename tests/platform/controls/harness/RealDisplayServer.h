@@ -61,6 +61,10 @@ bool Viewable(std::uint32_t Window);
 // (it says the frame's extents on it); true for a window it does not
 // manage (a popup) and without a manager.
 bool Framed(std::uint32_t Window);
+// Returns when the window manager has done what the server told it so far
+// (a frame it takes away for a window unmapped is gone from the screen);
+// nothing without a manager.
+void SyncWindowManager();
 int ScreenWidth();
 int ScreenHeight();
 // A rectangle of the root window as 0xFFRRGGBB pixels, row by row; false
