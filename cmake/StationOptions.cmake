@@ -92,6 +92,16 @@ function(station_test name)
         TEST_FILTER "${STATION_REAL_DISPLAY_TESTS}"
         TEST_LIST ${name}_REAL_DISPLAY_TESTS
         PROPERTIES ENVIRONMENT "STATION_REAL_DISPLAY=1" LABELS real-display)
+    # The same tests again with a window manager on their server (label
+    # real-display-wm, names ending in .wm): frames, placement and focus as
+    # on an operator's desktop.
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        TEST_FILTER "${STATION_REAL_DISPLAY_TESTS}"
+        TEST_SUFFIX ".wm"
+        TEST_LIST ${name}_WINDOW_MANAGER_TESTS
+        PROPERTIES ENVIRONMENT "STATION_WINDOW_MANAGER=1"
+                   LABELS real-display-wm)
 endfunction()
 
 # station_fuzzer(<name> SOURCES <files>... LINKS <targets>...)

@@ -612,6 +612,12 @@ void PlaceWidget(TWindowHandle* H)
 // window manager clips a child window to its parent's client area. Without
 // the mask a page scrolled in a box covered the box's scroll bars on the
 // screen (the captures, which compose by window, clipped it already).
+//
+// The mask never reaches beyond the widget: when Qt paints a parent whole
+// (a window's first paint, an expose or a move that finds it dirty), it
+// takes an opaque child's mask out of the siblings beneath the child, so a
+// mask as wide as the parent's client area left a panel's neighbours
+// unpainted, black on the screen until they drew again.
 void UpdateWidgetMask(TWindowHandle* H)
 {
     if (!H->Widget)
@@ -619,11 +625,11 @@ void UpdateWidgetMask(TWindowHandle* H)
     std::optional<QRegion> mask;
     if (H->WindowRegion)
         mask = H->WindowRegion->translated(H->WindowToWidget());
+    const QRect widget = H->Widget->geometry();
     if (H->Child && H->Parent) {
         const TWindowHandle* parent = H->Parent;
         const QRect client(parent->ClientToWidget(),
                            QSize(parent->ClientRect.Width(), parent->ClientRect.Height()));
-        const QRect widget = H->Widget->geometry();
         if (!client.contains(widget)) {
             const QRegion inside(client.translated(-widget.topLeft()));
             mask = mask ? *mask & inside : inside;
@@ -634,8 +640,10 @@ void UpdateWidgetMask(TWindowHandle* H)
             H->Widget->clearMask();
         return;
     }
-    // An empty mask is no mask to Qt: a point outside the widget hides it.
-    const QRegion wanted = mask->isEmpty() ? QRegion(-1, -1, 1, 1) : *mask;
+    *mask &= QRect(QPoint(0, 0), widget.size());
+    // An empty mask is no mask to Qt: a point far outside the widget, beyond
+    // every sibling it would be taken out of, hides it.
+    const QRegion wanted = mask->isEmpty() ? QRegion(-30000, -30000, 1, 1) : *mask;
     if (H->Widget->mask() != wanted)
         H->Widget->setMask(wanted);
 }

@@ -1,8 +1,9 @@
-// An operator's day at the station on the real display, end to end: the
-// device opened, every page shown in turn and back, the limit window's two
-// pages, timed acquisition through language switches, a manual record, an
-// export, a re-detection, and the station closed. Every step is real input,
-// and after each the screen must show what the windows drew.
+// An operator's day at the station on the real display, end to end: every
+// page whole right after start-up, the device opened, every page shown in
+// turn and back, the limit window's two pages, timed acquisition through
+// language switches, a manual record, an export, a re-detection, and the
+// station closed. Every step is real input, and after each the screen must
+// show what the windows drew.
 
 #include "tests/app/mainwindow/MainWindowSupport.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
@@ -67,6 +68,43 @@ protected:
 
     Integer Records() const { return Form->ADOTable1->GetRecordCount(); }
 
+    // The share of a picture's pixels that are black (every fourth pixel
+    // each way): a chart draws little black of its own, its axes and
+    // texts.
+    static double BlackShare(TBitmap* Picture)
+    {
+        Integer black = 0, all = 0;
+        for (Integer y = 0; y < Picture->GetHeight(); y += 4)
+            for (Integer x = 0; x < Picture->GetWidth(); x += 4, ++all)
+                black += Picture->GetCanvas()->GetPixel(x, y) == clBlack;
+        return all ? static_cast<double>(black) / all : 0;
+    }
+
+    // The main window just shown, before any reading: the screen shows each
+    // page as the window drew it, the charts drawn, and the window comes
+    // back to the live page of channels 1 to 32 as it started.
+    void ExpectEveryPageWhole(TRealDisplay& display)
+    {
+        const auto whole = [&](const char* page, TChart* chart) {
+            const Integer differ = display.ScreenDifference(Form);
+            EXPECT_EQ(differ, 0) << page;
+            if (chart)
+                EXPECT_LT(BlackShare(display.Grab(chart).get()), 0.5) << page << ": its chart";
+            if (differ != 0)
+                display.SaveScreen(ScreenshotPath(String(".") + page + ".png"));
+        };
+        whole("the live page at the showing", Form->Chart1);
+        ClickTab(display, Form->PageControl2, Form->TabSheet4);
+        whole("channels 33-60", Form->Chart1);
+        ClickTab(display, Form->PageControl2, Form->TabSheet3);
+        ClickTab(display, Form->PageControl1, Form->TabSheet2);
+        whole("the record page", nullptr);
+        ClickTab(display, Form->PageControl1, Form->TabSheet5);
+        whole("the curve page", Form->Chart2);
+        ClickTab(display, Form->PageControl1, Form->TabSheet1);
+        whole("the live page again", Form->Chart1);
+    }
+
     // The rows Db.mdb holds.
     Integer FileRows()
     {
@@ -93,6 +131,7 @@ TEST_F(StationDayRealDisplayTest, OperatorsDayShowsEveryWindowWhole)
         GTEST_SKIP() << "no pseudo-terminal";
     TRealDisplay display(Harness);
     display.ShowForm(Form);
+    ExpectEveryPageWhole(display);
     TPageControl* mainPages = Form->PageControl1;
 
     // The device opened: its window finds it and closes at the first read.
@@ -238,6 +277,31 @@ TEST_F(StationDayRealDisplayTest, OperatorsDayShowsEveryWindowWhole)
     EXPECT_EQ(Harness.GetMessageBoxes().size(), 1u) << Harness.GetMessageBoxes().back().Text;
     EXPECT_EQ(FileRows(), Records());
     EXPECT_GE(Records(), 540 + 6 * 4 + 2);
+}
+
+// The station started again and again, as operators start it each
+// morning: each time, before any reading, every page shows whole with its
+// charts drawn (a window manager frames, places and exposes the window in
+// an order of its own each time).
+TEST_F(StationDayRealDisplayTest, EveryStartShowsEveryPageWhole)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TSimulatorConfig config;
+    config.Device.ProbeCount = 60;
+    if (!StartWindows(config))
+        GTEST_SKIP() << "no pseudo-terminal";
+    TRealDisplay display(Harness);
+    for (Integer start = 1; start <= 4; ++start) {
+        SCOPED_TRACE("start " + IntToStr(start));
+        if (start > 1) {
+            delete Form;
+            Form = nullptr;
+            FormMain = nullptr;
+            ASSERT_EQ(Make(), "");
+        }
+        display.ShowForm(Form);
+        ExpectEveryPageWhole(display);
+    }
 }
 
 } // namespace

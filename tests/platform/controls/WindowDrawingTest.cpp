@@ -172,3 +172,45 @@ TEST(WindowDrawingRealDisplayTest, PixelsMovedByAPaintReachTheScreen)
         EXPECT_EQ(display.ScreenDifference(rows), 0) << "append " << append;
     }
 }
+
+// A child window reaching past its parent's client area is clipped to it;
+// the windows beside it still show when the parent is painted whole with
+// their own paints merged in (at a showing whose expose comes late, as under
+// a window manager, or when children are placed anew).
+TEST(WindowDrawingRealDisplayTest, NeighboursOfAClippedChildShowWhenTheFormIsPaintedWhole)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TTestHarness harness;
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(60, 50, 200, 200);
+    form->SetClientWidth(280);
+    form->SetClientHeight(150);
+    const auto probe = [&](TRect Bounds, TColor Fill) {
+        auto* p = new TCoreProbe(form.get());
+        p->SetBoundsRect(Bounds);
+        p->SetTabStop(false);
+        p->Fill = Fill;
+        p->SetParent(form.get());
+        return p;
+    };
+    TCoreProbe* left = probe(Rect(0, 0, 140, 150), clRed);
+    TCoreProbe* right = probe(Rect(140, 0, 280, 151), clBlue); // a row beyond the client area
+    TRealDisplay display(harness);
+    display.ShowForm(form.get());
+    EXPECT_EQ(display.ScreenDifference(form.get()), 0) << "the first showing";
+    // The border between the two moved: both are placed and painted before
+    // the form shows the area they cover.
+    const struct {
+        TColor Fill;
+        Integer Border;
+    } steps[] = {{clLime, 139}, {clYellow, 160}, {clRed, 120}};
+    for (const auto& step : steps) {
+        left->Fill = step.Fill;
+        left->SetWidth(step.Border);
+        right->SetBounds(step.Border, 0, 280 - step.Border, 151);
+        left->Update();
+        right->Update();
+        EXPECT_EQ(display.ScreenDifference(form.get()), 0)
+            << "the left one " << ColorToString(step.Fill) << " up to " << step.Border;
+    }
+}

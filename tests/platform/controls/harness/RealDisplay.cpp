@@ -267,6 +267,8 @@ public:
 // machine before the test gives up.
 constexpr auto InputTimeout = std::chrono::seconds(20);
 constexpr UInt64 MapTimeoutMs = 20000;
+// How long a window manager gets to focus a window it has mapped.
+constexpr UInt64 ManagerFocusMs = 1000;
 // The longest step of the harness's clock in one round.
 constexpr std::chrono::milliseconds MaxRoundStep(20);
 
@@ -421,11 +423,13 @@ struct TRealDisplay::TState {
     // ---- Pictures ---------------------------------------------------------------------
     QImage GrabImage(TRect Rect, bool HandleEvents = true)
     {
-        // Qt's drawing requests reach the server before ours reads it.
+        // Qt's drawing requests reach the server before ours reads it, and
+        // what a window manager makes of Qt's requests too.
         if (HandleEvents)
             QGuiApplication::sync();
         else
             SyncQtConnection();
+        RealDisplayX::SyncWindowManager();
         const int left = std::max(Rect.Left, 0);
         const int top = std::max(Rect.Top, 0);
         const int right = std::min(Rect.Right, RealDisplayX::ScreenWidth());
@@ -443,10 +447,13 @@ struct TRealDisplay::TState {
     }
 
     // What a window painted, its child windows over it, each clipped to its
-    // window region as the screen clips it.
-    static QImage Composed(HWND Window)
+    // window region as the screen clips it. RunPending runs the paints the
+    // windows still wait for first; without it the picture is what they
+    // painted by themselves (a paint that never comes is never on it).
+    static QImage Composed(HWND Window, bool RunPending)
     {
-        PaintPending(Window);
+        if (RunPending)
+            PaintPending(Window);
         if (!IsLiveWindow(Window))
             return QImage();
         Window->EnsureBacking();
@@ -459,7 +466,7 @@ struct TRealDisplay::TState {
         for (HWND child : std::vector<HWND>(Window->Children)) {
             if (!IsLiveWindow(child) || !child->IsVisibleFlag())
                 continue;
-            const QImage childImage = Composed(child);
+            const QImage childImage = Composed(child, RunPending);
             const QPoint at =
                 QPoint(child->WindowRect.Left, child->WindowRect.Top) + Window->ClientToWidget();
             painter.save();
@@ -473,11 +480,11 @@ struct TRealDisplay::TState {
 
     // What the control painted, and where on it the screen shows the
     // control at all (its window region; everywhere when it has none).
-    static std::pair<QImage, QRegion> Painted(TControl* Control)
+    static std::pair<QImage, QRegion> Painted(TControl* Control, bool RunPending)
     {
         if (auto* win = dynamic_cast<TWinControl*>(Control)) {
             HWND window = win->GetHandle();
-            const QImage image = Composed(window);
+            const QImage image = Composed(window, RunPending);
             QRegion shown(image.rect());
             if (window->WindowRegion)
                 shown = window->WindowRegion->translated(window->WindowToWidget());
@@ -485,7 +492,7 @@ struct TRealDisplay::TState {
         }
         const TTarget target = LocateTarget(Control, TPoint{0, 0});
         const QPoint origin = ClientToWidgetPoint(target.Window, target.Client);
-        const QImage image = Composed(target.Window)
+        const QImage image = Composed(target.Window, RunPending)
                                  .copy(origin.x(), origin.y(), Control->GetWidth(),
                                        Control->GetHeight());
         return {image, QRegion(image.rect())};
@@ -514,14 +521,20 @@ struct TRealDisplay::TState {
     TDifference Difference(TControl* Control, bool HandleEvents = true)
     {
         const TRect rect = ScreenRect(Control, true);
-        // What the parents' client areas leave of the window on the screen.
+        // What the parents' client areas leave of the window on the screen,
+        // up to its top-level window (a drop-down's parent does not clip it).
         QRect withinParents(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1));
-        for (TControl* parent = Control->GetParent(); parent; parent = parent->GetParent()) {
-            const TRect client = ScreenRect(parent, false);
+        for (TControl* child = Control; child->GetParent(); child = child->GetParent()) {
+            if (auto* win = dynamic_cast<TWinControl*>(child); win && !win->GetHandle()->Child)
+                break;
+            const TRect client = ScreenRect(child->GetParent(), false);
             withinParents &=
                 QRect(QPoint(client.Left, client.Top), QPoint(client.Right - 1, client.Bottom - 1));
         }
-        const auto [painted, region] = Painted(Control);
+        // Handling events, the program paints what it waits to paint by
+        // itself (the screen gets it too); a look from inside its work
+        // runs those paints, which the screen then lacks.
+        const auto [painted, region] = Painted(Control, !HandleEvents);
         const QImage shown = GrabImage(rect, HandleEvents);
         // The grab starts where the rectangle enters the screen.
         const int dx = std::max(0, -rect.Left);
@@ -531,13 +544,18 @@ struct TRealDisplay::TState {
             for (int y = std::max(part.top(), 0); y <= part.bottom() && y < painted.height(); ++y)
                 for (int x = std::max(part.left(), 0); x <= part.right() && x < painted.width();
                      ++x) {
+                    // Beyond the parents the screen never shows the window,
+                    // whatever lies there (a window manager's frame may
+                    // happen to have the colour).
+                    const bool cutOff = !withinParents.contains(rect.Left + x, rect.Top + y);
                     const int sx = x - dx, sy = y - dy;
-                    if (sx >= 0 && sy >= 0 && sx < shown.width() && sy < shown.height() &&
+                    if (!cutOff && sx >= 0 && sy >= 0 && sx < shown.width() &&
+                        sy < shown.height() &&
                         (shown.pixel(sx, sy) & 0xFFFFFF) == (painted.pixel(x, y) & 0xFFFFFF))
                         continue;
                     ++differ.Count;
                     differ.Box |= QRect(x, y, 1, 1);
-                    differ.CutOff += !withinParents.contains(rect.Left + x, rect.Top + y);
+                    differ.CutOff += cutOff;
                 }
         return differ;
     }
@@ -629,8 +647,9 @@ void TRealDisplay::ShowTopLevel(TWinControl* Form)
     QWidget* widget = WidgetOfTarget(Form, window);
     const auto mapped = [&] {
         QWindow* handle = widget->windowHandle();
-        return handle && handle->isExposed() &&
-               RealDisplayX::Viewable(static_cast<std::uint32_t>(widget->winId()));
+        const auto id = static_cast<std::uint32_t>(widget->winId());
+        return handle && handle->isExposed() && RealDisplayX::Viewable(id) &&
+               RealDisplayX::Framed(id);
     };
     if (!WaitUntil(mapped, MapTimeoutMs))
         throw ETestHarnessError(String("form ") + Form->GetName() +
@@ -649,14 +668,20 @@ void TRealDisplay::ShowTopLevel(TWinControl* Form)
             shown->raise();
     }
     if (!(window->ExStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW))) {
-        SetForegroundWindow(window);
-        widget->activateWindow();
         // The application's activation comes as an event of its own, after
         // the focus; it cancels a hint that input started before it.
-        WaitUntil([&] {
+        const auto active = [&] {
             return QGuiApplication::focusWindow() == widget->windowHandle() &&
                    QGuiApplication::applicationState() == Qt::ApplicationActive;
-        });
+        };
+        // A window manager focuses a window it maps, as on a desktop; the
+        // form is activated only when it does not (the form was shown
+        // before), and always without one.
+        if (!RealDisplayX::UnderWindowManager() || !WaitUntil(active, ManagerFocusMs)) {
+            SetForegroundWindow(window);
+            widget->activateWindow();
+            WaitUntil(active);
+        }
     }
     // The screen shows what the form painted (it may never, when something
     // lies over it: then the test sees that itself).

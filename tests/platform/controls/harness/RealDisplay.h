@@ -16,8 +16,11 @@
 //
 // CTest runs every test whose suite name ends in RealDisplayTest on its own
 // Xvfb (label real-display; the test main starts the server when
-// STATION_REAL_DISPLAY=1), and no other test there. By hand:
+// STATION_REAL_DISPLAY=1), and no other test there; and each once more
+// under a window manager (label real-display-wm, STATION_WINDOW_MANAGER=1).
+// By hand:
 //   STATION_REAL_DISPLAY=1 build/tests/.../test_xxx --gtest_filter='*RealDisplayTest.*'
+//   STATION_WINDOW_MANAGER=1 build/tests/.../test_xxx --gtest_filter='*RealDisplayTest.*'
 //
 // Input. Every action goes to the X server as a user's hands would send
 // it (so the server picks the window under the pointer, grabs, focus) and
@@ -76,8 +79,10 @@ public:
 
     // ---- Windows and time -------------------------------------------------------------
     // Shows the form, raises and activates it, and returns when the server
-    // has it mapped, it has the keyboard focus (when it can take it) and the
-    // screen shows what the form painted.
+    // has it mapped (under a window manager: framed and placed), it has the
+    // keyboard focus (when it can take it; a manager gives it to a window it
+    // maps, the form asks for it otherwise) and the screen shows what the
+    // form painted.
     void ShowForm(TCustomForm* Form);
     // The same for a top-level window that is not a form.
     void ShowTopLevel(TWinControl* Window);
@@ -135,10 +140,13 @@ public:
     // Pixels of the control's window (the area GrabWindow and the harness's
     // Capture cover) that the screen shows otherwise than the window
     // painted them; a pixel off the screen counts, and so does one its
-    // parents' client areas cut off. 0: the screen shows the window as
-    // drawn, nothing lies over it. Paints still on their way get up to two
-    // seconds to arrive before it counts; the caret, which only the screen
-    // shows, is hidden meanwhile. A count other than 0 is explained on
+    // parents' client areas (up to its top-level window) cut off, whatever
+    // lies there. 0: the screen shows the window as drawn, nothing lies
+    // over it. Paints still on their way get up to two seconds to arrive
+    // before it counts, as the program makes them by itself: a paint the
+    // window waits for and never gets is missing from the picture as from
+    // the screen; the caret, which only the screen shows, is hidden
+    // meanwhile. A count other than 0 is explained on
     // stderr (where the pixels lie, how many of them the parents cut off)
     // and both pictures go beside the test's screenshot (ScreenshotPath
     // ".painted.png" and ".shown.png").

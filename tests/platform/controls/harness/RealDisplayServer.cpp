@@ -29,8 +29,10 @@ namespace {
 
 struct TServer {
     pid_t Pid = 0;
-    bool Wanted = false; // STATION_REAL_DISPLAY=1
-    std::string FailReason;   // why it did not start
+    pid_t ManagerPid = 0;   // the window manager beside it, when asked for
+    bool Wanted = false;    // STATION_REAL_DISPLAY=1
+    bool ManagerWanted = false; // STATION_WINDOW_MANAGER=1
+    std::string FailReason; // why it did not start
 };
 
 TServer& Server()
@@ -39,9 +41,15 @@ TServer& Server()
     return server;
 }
 
-// How long Xvfb may take to say its display number (a loaded machine
-// starts it slowly).
+// How long Xvfb may take to say its display number, and the window
+// manager to take the screen (a loaded machine starts them slowly).
 constexpr int ServerStartTimeoutMs = 30000;
+
+// The window manager of the tests run under one: a reparenting manager
+// that frames every top-level window, places, stacks and focuses it as an
+// operator's desktop does; its settings (harness/openbox-rc.xml) bind
+// nothing over the client windows.
+constexpr const char* WindowManager = "openbox";
 
 bool OnlyListsTests(int argc, char** argv)
 {
@@ -75,6 +83,24 @@ void StopServerProcess(pid_t Pid)
     waitpid(Pid, nullptr, 0);
 }
 
+// In a child of the test program (Xvfb, the window manager): it goes when
+// the test program goes, also when that crashes or is killed; a terminal's
+// Ctrl+C reaches the test alone, which ends it; its complaints go to Errors.
+void PrepareChild(pid_t Parent, std::FILE* Errors)
+{
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != Parent)
+        _exit(1);
+    setpgid(0, 0);
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+    }
+    if (Errors)
+        dup2(fileno(Errors), STDERR_FILENO);
+}
+
 // Starts Xvfb; answers the display number, or -1 with Server().FailReason set.
 int LaunchXvfb()
 {
@@ -97,20 +123,8 @@ int LaunchXvfb()
         return -1;
     }
     if (pid == 0) {
-        // The server goes when the test program goes, also when it crashes
-        // or is killed.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(1);
-        setpgid(0, 0); // a terminal's Ctrl+C reaches the test, which ends the server
+        PrepareChild(parent, errors);
         fcntl(numberPipe[1], F_SETFD, 0);
-        const int null = open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            dup2(null, STDIN_FILENO);
-            dup2(null, STDOUT_FILENO);
-        }
-        if (errors)
-            dup2(fileno(errors), STDERR_FILENO);
         const std::string fd = std::to_string(numberPipe[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
                "-nolisten", "tcp", static_cast<char*>(nullptr));
@@ -162,13 +176,77 @@ int LaunchXvfb()
     return std::atoi(number.c_str());
 }
 
+// Starts the window manager on DISPLAY and waits until it manages the
+// screen (it names itself on the root window); false with
+// Server().FailReason set.
+bool LaunchWindowManager()
+{
+    TServer& server = Server();
+    std::FILE* errors = std::tmpfile();
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        server.FailReason = std::string("cannot fork for the window manager: ") + std::strerror(errno);
+        if (errors)
+            std::fclose(errors);
+        return false;
+    }
+    if (pid == 0) {
+        PrepareChild(parent, errors);
+        // No session manager, no autostart: the manager alone.
+        execlp(WindowManager, WindowManager, "--sm-disable", "--config-file",
+               STATION_WINDOW_MANAGER_CONFIG, static_cast<char*>(nullptr));
+        std::fprintf(stderr, "cannot run %s: %s\n", WindowManager, std::strerror(errno));
+        _exit(127);
+    }
+    server.ManagerPid = pid;
+    Display* x = XOpenDisplay(nullptr);
+    bool ready = false;
+    if (x) {
+        const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(ServerStartTimeoutMs);
+        while (!ready && std::chrono::steady_clock::now() < end &&
+               waitpid(pid, nullptr, WNOHANG) == 0) {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            ready = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType,
+                                       &type, &format, &count, &after, &data) == Success &&
+                    count == 1;
+            if (data)
+                XFree(data);
+            if (!ready)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        XCloseDisplay(x);
+    }
+    if (!ready) {
+        const std::string said = errors ? ReadWhole(fileno(errors)) : std::string();
+        server.FailReason = std::string("the window manager ") + WindowManager + " did not start";
+        if (!said.empty())
+            server.FailReason += ": " + said.substr(said.size() > 600 ? said.size() - 600 : 0);
+        StopServerProcess(pid);
+        server.ManagerPid = 0;
+    }
+    if (errors)
+        std::fclose(errors);
+    return ready;
+}
+
 } // namespace
 
 void StartRealDisplayServer(int argc, char** argv)
 {
     TServer& server = Server();
-    const char* wanted = std::getenv("STATION_REAL_DISPLAY");
-    server.Wanted = wanted && std::strcmp(wanted, "1") == 0;
+    const auto set = [](const char* Name) {
+        const char* value = std::getenv(Name);
+        return value && std::strcmp(value, "1") == 0;
+    };
+    // A window manager comes with a server of its own.
+    server.ManagerWanted = set("STATION_WINDOW_MANAGER");
+    server.Wanted = set("STATION_REAL_DISPLAY") || server.ManagerWanted;
     if (!server.Wanted || OnlyListsTests(argc, argv))
         return;
     const int display = LaunchXvfb();
@@ -177,10 +255,17 @@ void StartRealDisplayServer(int argc, char** argv)
         return;
     }
     setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
     // Nothing of the desktop the test was started from.
     unsetenv("XAUTHORITY");
     unsetenv("WAYLAND_DISPLAY");
+    if (server.ManagerWanted && !LaunchWindowManager()) {
+        // Qt stays offscreen: the tests say why they cannot run.
+        std::fprintf(stderr, "real display: %s\n", server.FailReason.c_str());
+        StopServerProcess(server.Pid);
+        server.Pid = 0;
+        return;
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
 // ---- Our connection -------------------------------------------------------------------------
@@ -225,6 +310,10 @@ void StopRealDisplayServer()
         c.X = nullptr;
     }
     TServer& server = Server();
+    if (server.ManagerPid > 0) {
+        StopServerProcess(server.ManagerPid);
+        server.ManagerPid = 0;
+    }
     if (server.Pid > 0) {
         StopServerProcess(server.Pid);
         server.Pid = 0;
@@ -241,6 +330,11 @@ bool ServerWanted()
 const std::string& ServerFailure()
 {
     return Server().FailReason;
+}
+
+bool UnderWindowManager()
+{
+    return Server().ManagerPid > 0;
 }
 
 bool Open(std::string& Reason)
@@ -322,6 +416,63 @@ bool ToRoot(std::uint32_t Window, int Left, int Top, int& RootX, int& RootY)
     ::Window child = 0;
     return XTranslateCoordinates(X(), Window, DefaultRootWindow(X()), Left, Top, &RootX, &RootY,
                                  &child) != 0;
+}
+
+void SyncWindowManager()
+{
+    if (!UnderWindowManager())
+        return;
+    // A window of ours the manager never sees mapped, whose frame extents
+    // it is asked for: it answers after all it was sent before.
+    static const Window probe =
+        XCreateSimpleWindow(X(), DefaultRootWindow(X()), -10, -10, 1, 1, 0, 0, 0);
+    static const Atom request = XInternAtom(X(), "_NET_REQUEST_FRAME_EXTENTS", False);
+    static const Atom extents = XInternAtom(X(), "_NET_FRAME_EXTENTS", False);
+    XDeleteProperty(X(), probe, extents);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = probe;
+    event.xclient.message_type = request;
+    event.xclient.format = 32;
+    XSendEvent(X(), DefaultRootWindow(X()), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(X(), False);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool answered = XGetWindowProperty(X(), probe, extents, 0, 4, False,
+                                                 AnyPropertyType, &type, &format, &count,
+                                                 &after, &data) == Success &&
+                              count == 4;
+        if (data)
+            XFree(data);
+        if (answered || std::chrono::steady_clock::now() >= end)
+            return;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+bool Framed(std::uint32_t Window)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(X(), Window, &attributes))
+        return false;
+    if (attributes.override_redirect || !UnderWindowManager())
+        return true;
+    static const Atom extents = XInternAtom(X(), "_NET_FRAME_EXTENTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool set = XGetWindowProperty(X(), Window, extents, 0, 4, False, AnyPropertyType, &type,
+                                        &format, &count, &after, &data) == Success &&
+                     count == 4;
+    if (data)
+        XFree(data);
+    return set;
 }
 
 bool Viewable(std::uint32_t Window)

@@ -13,8 +13,10 @@
 
 // Starts Xvfb on a display it picks itself (-displayfd), sets DISPLAY and
 // QT_QPA_PLATFORM=xcb; does nothing unless STATION_REAL_DISPLAY is 1 or when
-// the program only lists its tests. When the server cannot start, the
-// reason is kept and Qt stays offscreen.
+// the program only lists its tests. STATION_WINDOW_MANAGER=1 asks for the
+// server with a window manager (openbox) on it, and Qt starts once the
+// manager has the screen. When the server or the manager cannot start, the reason is kept
+// and Qt stays offscreen.
 void StartRealDisplayServer(int argc, char** argv);
 // Closes our connection and stops the server (nothing when none was
 // started). The server also dies with the program when it crashes.
@@ -22,10 +24,12 @@ void StopRealDisplayServer();
 
 namespace RealDisplayX {
 
-// Whether STATION_REAL_DISPLAY=1 asked for a server, and why it did not
+// Whether STATION_REAL_DISPLAY=1 (or STATION_WINDOW_MANAGER=1) asked for a server, and why it did not
 // start ("" when it did or was not asked for).
 bool ServerWanted();
 const std::string& ServerFailure();
+// Whether a window manager of ours runs on the server.
+bool UnderWindowManager();
 
 // Opens the connection to DISPLAY (once); false with the reason when there
 // is none or the server lacks XTEST.
@@ -53,6 +57,14 @@ std::string SymName(unsigned long Sym);
 // Geometry as the server has it.
 bool ToRoot(std::uint32_t Window, int X, int Y, int& RootX, int& RootY);
 bool Viewable(std::uint32_t Window);
+// Whether the window manager has framed the window and placed it for good
+// (it says the frame's extents on it); true for a window it does not
+// manage (a popup) and without a manager.
+bool Framed(std::uint32_t Window);
+// Returns when the window manager has done what the server told it so far
+// (a frame it takes away for a window unmapped is gone from the screen);
+// nothing without a manager.
+void SyncWindowManager();
 int ScreenWidth();
 int ScreenHeight();
 // A rectangle of the root window as 0xFFRRGGBB pixels, row by row; false

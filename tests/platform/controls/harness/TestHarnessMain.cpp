@@ -2,7 +2,8 @@
 // test program, on Qt's offscreen platform unless the environment names
 // another (QT_QPA_PLATFORM=xcb under a virtual X server shows real windows).
 // With STATION_REAL_DISPLAY=1 the program starts an X server of its own
-// first (RealDisplayServer.h), for the tests of the real display.
+// first (RealDisplayServer.h), for the tests of the real display; with
+// STATION_WINDOW_MANAGER=1 a window manager runs on that server too.
 // The forms the application still owns go before the GUI object does, and
 // the GUI object before the X server.
 
