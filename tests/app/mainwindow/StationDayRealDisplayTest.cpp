@@ -88,8 +88,9 @@ protected:
         const auto whole = [&](const char* page, TChart* chart) {
             const Integer differ = display.ScreenDifference(Form);
             EXPECT_EQ(differ, 0) << page;
-            if (chart)
+            if (chart) {
                 EXPECT_LT(BlackShare(display.Grab(chart).get()), 0.5) << page << ": its chart";
+            }
             if (differ != 0)
                 display.SaveScreen(ScreenshotPath(String(".") + page + ".png"));
         };

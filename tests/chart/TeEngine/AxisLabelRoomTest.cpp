@@ -171,8 +171,9 @@ TEST_F(AxisLabelRoom, LabelsNeverOverlapNorLeaveTheChart)
                     EXPECT_FALSE(labels.empty());
                     for (std::size_t i = 0; i < labels.size(); ++i) {
                         const TRect& r = labels[i].Rect;
-                        if (logarithmic)
+                        if (logarithmic) {
                             EXPECT_NE(labels[i].Text, "0");
+                        }
                         // Across the axis: the room the axis keeps for them.
                         if (horizontal)
                             EXPECT_TRUE(r.Top >= 0 && r.Bottom <= size) << Describe(labels[i]);

@@ -974,8 +974,9 @@ TEST_F(ADOTableTest, IntegerColumnsReadSixtyFourBitsAndNumbersAsStored)
     for (const auto& s : searches) {
         SCOPED_TRACE(VarToStr(s.Key));
         EXPECT_EQ(table->Locate("Qty", s.Key, {}), s.RecNo != 0);
-        if (s.RecNo)
+        if (s.RecNo) {
             EXPECT_EQ(table->GetRecNo(), s.RecNo);
+        }
     }
     table->Append();
     qty->SetText("3000000001");
