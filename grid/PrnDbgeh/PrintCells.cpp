@@ -225,9 +225,9 @@ String TPrintDBGridEh::TRun::FooterText(TColumnEh* Column, TColumnFooterEh* Foot
     TField* field = DataSet->FindField(name);
     if (!field)
         return String();
-    const Int64 raw = FooterSums[std::size_t(FooterRow) * Columns.size() + std::size_t(Col)];
+    const TSumTotal& total = FooterSums[std::size_t(FooterRow) * Columns.size() + std::size_t(Col)];
     if (type == fvtCount) {
-        const Extended value = Extended(raw) / 10000.0;
+        const Extended value = total.AsExtended();
         return Footer->GetDisplayFormat().empty() ? FloatToStr(value)
                                                   : FormatFloat(Footer->GetDisplayFormat(), value);
     }
@@ -241,7 +241,7 @@ String TPrintDBGridEh::TRun::FooterText(TColumnEh* Column, TColumnFooterEh* Foot
     case ftCurrency:
     case ftBCD:
     case ftFMTBcd:
-        return FormatFooterSumEh(field, Footer->GetDisplayFormat(), Currency::FromRaw(raw));
+        return FormatFooterSumEh(field, Footer->GetDisplayFormat(), total);
     default:
         return String();
     }
