@@ -41,8 +41,10 @@ TSumStep SumStepOf(const TField* Field, double Raw)
 {
     constexpr double wholeDoubles = 9007199254740992.0; // 2^53
     constexpr double beyond = 1e34;
+    constexpr double int64Range = 9223372036854775808.0; // 2^63
     TSumStep step;
-    if (!std::isfinite(Raw) || std::fabs(Raw) >= beyond) {
+    const double magnitude = std::fabs(Raw);
+    if (!(magnitude < beyond)) { // NaN and infinity too
         step.Beyond = true;
         return step;
     }
@@ -50,8 +52,10 @@ TSumStep SumStepOf(const TField* Field, double Raw)
         step.Scaled = static_cast<Extended>(Raw) * SumOneRecord;
         return step;
     }
-    __int128 whole = static_cast<__int128>(Raw);
-    if (std::fabs(Raw) >= wholeDoubles && dynamic_cast<const TLargeintField*>(Field)) {
+    // Through an Int64 where it fits: a double to 128 bits is a library call.
+    __int128 whole = magnitude < int64Range ? static_cast<__int128>(static_cast<Int64>(Raw))
+                                            : static_cast<__int128>(Raw);
+    if (magnitude >= wholeDoubles && dynamic_cast<const TLargeintField*>(Field)) {
         try {
             const Int64 stored = Field->GetAsLargeInt();
             if (static_cast<double>(stored) == Raw)
