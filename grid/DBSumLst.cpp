@@ -24,7 +24,7 @@ struct TSumStep {
     bool Whole = false;    // a whole value: Exact holds it times 10000
     __int128 Exact = 0;
     Extended Scaled = 0;   // a value with a fraction, times 10000
-    bool Beyond = false;   // beyond what a total holds (past 1e34, or not finite)
+    bool Beyond = false;   // beyond what a total holds (past 2^64, or not finite)
 };
 
 TSumStep SumWholeStep(__int128 Scaled)
@@ -40,7 +40,9 @@ TSumStep SumWholeStep(__int128 Scaled)
 TSumStep SumStepOf(const TField* Field, double Raw)
 {
     constexpr double wholeDoubles = 9007199254740992.0; // 2^53
-    constexpr double beyond = 1e34;
+    // Past 2^64 a value is not taken: then even 2^31 records of the largest
+    // cannot take a 128-bit total out of its range.
+    constexpr double beyond = 18446744073709551616.0;    // 2^64
     constexpr double int64Range = 9223372036854775808.0; // 2^63
     TSumStep step;
     const double magnitude = std::fabs(Raw);

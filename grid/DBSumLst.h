@@ -20,7 +20,7 @@
 // 10000); each step is computed in floating point and rounded to the
 // nearest 1/10000, halves to even. Past Currency's range (a sum of 64-bit
 // keys) the aggregate goes on exactly in 128 bits (TSumTotal); a value
-// beyond even that (1e300, infinity) leaves it unknown while it takes part.
+// past 2^64 (1e300, infinity) leaves it unknown while it takes part.
 
 #include "platform/classes/Classes.h"
 #include "platform/db/DataSet.h"
@@ -33,11 +33,11 @@
 
 STATION_ENUM(TGroupOperation, goSum, goAvg, goCount)
 
-// An aggregate times 10000, exact for the values within +-1.7e34 (a whole
+// An aggregate times 10000, exact for the values within +-2^64 (a whole
 // value is added exactly, a fraction rounded to 1/10000 as each step is).
 struct TSumTotal {
     __int128 Scaled = 0; // the total of the values it holds, times 10000
-    Integer Beyond = 0;  // values taken that it cannot hold (beyond 1.7e34, not finite)
+    Integer Beyond = 0;  // values taken that it cannot hold (past 2^64, not finite)
 
     bool IsKnown() const { return Beyond == 0; }
     // Known and within Currency's range.

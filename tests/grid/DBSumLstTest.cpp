@@ -330,6 +330,16 @@ TEST_F(SumListTest, FixedPointStepsRoundToTheNearestTenThousandthHalvesToEven)
     EXPECT_FALSE(SumAmount->GetSumTotal().FitsCurrency());
     EXPECT_EQ(SumAmount->GetSumTotal().WholeText(), "999999999999990");
     EXPECT_EQ(AvgAmount->GetSumValue().Value, 999999999999990000);
+
+    // Up to 2^64 a value is added exactly, past it not at all.
+    Table->EmptyDataSet();
+    Table->AppendRecord({1, 1e19, Null()});
+    Table->AppendRecord({2, -18446744073709549568.0, Null()}); // the last double below 2^64
+    Sums->RecalcAll();
+    EXPECT_EQ(SumAmount->GetSumTotal().WholeText(), "-8446744073709549568");
+    Table->AppendRecord({3, 18446744073709551616.0, Null()});
+    Sums->RecalcAll();
+    EXPECT_FALSE(SumAmount->GetSumTotal().IsKnown());
 }
 
 // The scan runs with the controls disabled: a link hears one change, not
