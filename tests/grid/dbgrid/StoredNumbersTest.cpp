@@ -267,8 +267,7 @@ TEST_F(StoredNumbers, TheFilterRowKeepsAWholeNumberExact)
 // The keys' sum and n's sum leave Currency's range (+-922337203685477):
 // switching the sum list on raised "Invalid floating point operation",
 // and the footers kept a partial sum (2999999996), an average of 0 and a
-// count of 3. They show the exact values; the exports write the counts and
-// averages, and leave the sums they add up themselves empty.
+// count of 3. They show the exact values, and the exports write them.
 TEST_F(RowidKeys, SumAverageAndCountFootersShowTheExactValues)
 {
     AddAggregateFooters();
@@ -280,7 +279,8 @@ TEST_F(RowidKeys, SumAverageAndCountFootersShowTheExactValues)
     TStringStream stream;
     WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsCSV>, Grid, &stream, true);
     const String csv = stream.GetDataString();
-    EXPECT_NE(csv.find("\"\";\"\";\"\"\r\n\"2091587985995646518\";\"-246913578024691358\";\"\"\r\n"
+    EXPECT_NE(csv.find("\"10457939929978232592\";\"-1234567890123456789\";\"\"\r\n"
+                       "\"2091587985995646518\";\"-246913578024691358\";\"\"\r\n"
                        "\"5\";\"5\";\"\""),
               String::npos)
         << csv;
