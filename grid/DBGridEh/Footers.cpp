@@ -77,6 +77,24 @@ String FormatAggregate(TField* Field, const String& FooterFormat, const TSumTota
 
 } // namespace
 
+bool IsFooterSumTypeEh(TFieldType Type)
+{
+    switch (Type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+        return true;
+    default:
+        return false;
+    }
+}
+
 String FormatFooterSumEh(TField* Field, const String& FooterFormat, const TSumTotal& Value)
 {
     return FormatAggregate(Field, FooterFormat, Value, true);

@@ -28,20 +28,8 @@ bool IsPlainColumn(TColumnEh* Column)
 // grid's footers show it; a sum of another kind (text) has none.
 String FormatFooterSum(TField* Field, const TSumTotal& Sum)
 {
-    switch (Field->GetDataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftFMTBcd:
-        return FormatFooterSumEh(Field, String(), Sum);
-    default:
-        return String();
-    }
+    return IsFooterSumTypeEh(Field->GetDataType()) ? FormatFooterSumEh(Field, String(), Sum)
+                                                   : String();
 }
 
 } // namespace

@@ -231,20 +231,9 @@ String TPrintDBGridEh::TRun::FooterText(TColumnEh* Column, TColumnFooterEh* Foot
         return Footer->GetDisplayFormat().empty() ? FloatToStr(value)
                                                   : FormatFloat(Footer->GetDisplayFormat(), value);
     }
-    switch (field->GetDataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftFMTBcd:
-        return FormatFooterSumEh(field, Footer->GetDisplayFormat(), total);
-    default:
-        return String();
-    }
+    return IsFooterSumTypeEh(field->GetDataType())
+               ? FormatFooterSumEh(field, Footer->GetDisplayFormat(), total)
+               : String();
 }
 
 Integer TPrintDBGridEh::TRun::FooterCell(Integer Col, const TRect& Box, Integer FooterRow,
