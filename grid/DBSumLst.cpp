@@ -6,6 +6,7 @@
 #include "platform/rtl/Strings.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -13,15 +14,97 @@ namespace {
 
 constexpr Int64 SumOneRecord = 10000; // a count of one, in 1/10000
 
-// nearest(x): the fixed-point value closest to x counts of 1/10000.
-Currency SumNearest(Extended Scaled)
+bool SumFitsInt64(__int128 Value)
 {
-    return Currency::FromRaw(Round(Scaled));
+    return Value >= std::numeric_limits<Int64>::min() && Value <= std::numeric_limits<Int64>::max();
 }
 
-Extended SumScaled(const TField* Field)
+// A value times 10000 as a step takes it.
+struct TSumStep {
+    bool Whole = false;    // a whole value: Exact holds it times 10000
+    __int128 Exact = 0;
+    Extended Scaled = 0;   // a value with a fraction, times 10000
+    bool Beyond = false;   // beyond what a total holds (past 2^64, or not finite)
+};
+
+TSumStep SumWholeStep(__int128 Scaled)
 {
-    return static_cast<Extended>(Field->GetAsFloat()) * SumOneRecord;
+    TSumStep step;
+    step.Whole = true;
+    step.Exact = Scaled;
+    return step;
+}
+
+// The step of Raw, which Field read. A double past 2^53 is not every
+// 64-bit integer: an integer field's value is then read as it is stored.
+TSumStep SumStepOf(const TField* Field, double Raw)
+{
+    constexpr double wholeDoubles = 9007199254740992.0; // 2^53
+    // Past 2^64 a value is not taken: then even 2^31 records of the largest
+    // cannot take a 128-bit total out of its range.
+    constexpr double beyond = 18446744073709551616.0;    // 2^64
+    constexpr double int64Range = 9223372036854775808.0; // 2^63
+    TSumStep step;
+    const double magnitude = std::fabs(Raw);
+    if (!(magnitude < beyond)) { // NaN and infinity too
+        step.Beyond = true;
+        return step;
+    }
+    if (Raw != std::trunc(Raw)) {
+        step.Scaled = static_cast<Extended>(Raw) * SumOneRecord;
+        return step;
+    }
+    // Through an Int64 where it fits: a double to 128 bits is a library call.
+    __int128 whole = magnitude < int64Range ? static_cast<__int128>(static_cast<Int64>(Raw))
+                                            : static_cast<__int128>(Raw);
+    if (magnitude >= wholeDoubles && dynamic_cast<const TLargeintField*>(Field)) {
+        try {
+            const Int64 stored = Field->GetAsLargeInt();
+            if (static_cast<double>(stored) == Raw)
+                whole = stored;
+        } catch (const EDatabaseError&) {
+            // Read as a double (a REAL past the 64-bit integers): Raw is it.
+        }
+    }
+    return SumWholeStep(whole * SumOneRecord);
+}
+
+// Total := nearest(Total + Sign x Step). While the total and the result fit
+// Currency it is the designed step: computed in extended precision and
+// rounded halves to even. Past that the exact sum is rounded the same way.
+void SumAdd(TSumTotal& Total, const TSumStep& Step, Integer Sign)
+{
+    if (Step.Beyond) {
+        Total.Beyond += Sign;
+        return;
+    }
+    if (Step.Whole) {
+        Total.Scaled += Sign * Step.Exact;
+        return;
+    }
+    const Extended x = Sign * Step.Scaled;
+    if (SumFitsInt64(Total.Scaled)) {
+        const Extended designed = x + static_cast<Extended>(static_cast<Int64>(Total.Scaled));
+        if (std::fabs(designed) < 9.2e18L) {
+            Total.Scaled = Round(designed);
+            return;
+        }
+    }
+    const Extended whole = std::trunc(x);
+    const Extended fraction = x - whole;
+    __int128 nearest = Total.Scaled + static_cast<__int128>(whole);
+    const bool odd = (nearest & 1) != 0;
+    if (fraction > 0.5L || (fraction == 0.5L && odd))
+        ++nearest;
+    else if (fraction < -0.5L || (fraction == -0.5L && odd))
+        --nearest;
+    Total.Scaled = nearest;
+}
+
+void SumSubtract(TSumTotal& Total, const TSumTotal& Part)
+{
+    Total.Scaled -= Part.Scaled;
+    Total.Beyond -= Part.Beyond;
 }
 
 // Whether a field's kind reads every stored value: a text or a blob does, a
@@ -46,22 +129,22 @@ bool SumReadable(const TField* Field)
     }
 }
 
-// What the current record adds to an item of the operation, times 10000;
-// false when it adds nothing: Null, or a value its field cannot read.
-// Without a field (a count of records) every record adds one.
-bool SumContribution(TGroupOperation Operation, const TField* Field, Extended& Scaled)
+// What the current record adds to an item of the operation; false when it
+// adds nothing: Null, or a value its field cannot read. Without a field (a
+// count of records) every record adds one.
+bool SumContribution(TGroupOperation Operation, const TField* Field, TSumStep& Step)
 {
-    Scaled = 0;
+    Step = TSumStep();
     if (Field && Field->GetIsNull())
         return false;
     if (Operation == goCount) {
         if (Field && !SumReadable(Field))
             return false;
-        Scaled = SumOneRecord;
+        Step = SumWholeStep(SumOneRecord);
         return true;
     }
     try {
-        Scaled = SumScaled(Field);
+        Step = SumStepOf(Field, Field->GetAsFloat());
         return true;
     } catch (const EDatabaseValueError&) {
         return false;
@@ -75,13 +158,65 @@ bool SumTakesPart(const TDBSum* Sum)
     return Sum && (Sum->GetGroupOperation() == goCount || !Sum->GetFieldName().empty());
 }
 
-// The average from its accumulator; 0 over no values.
-Currency SumAverage(Currency Accumulator, Integer Count)
+// The average from its accumulator; 0 over no values, unknown while a value
+// beyond the total takes part.
+TSumTotal SumAverage(const TSumTotal& Accumulator, Integer Count)
 {
-    return Count == 0 ? Currency() : SumNearest(static_cast<Extended>(Accumulator.Value) / Count);
+    if (Count == 0)
+        return TSumTotal();
+    if (!Accumulator.IsKnown())
+        return {0, Accumulator.Beyond};
+    if (SumFitsInt64(Accumulator.Scaled))
+        return {Round(static_cast<Extended>(static_cast<Int64>(Accumulator.Scaled)) / Count), 0};
+    return {SumDivideNearest(Accumulator.Scaled, Count), 0};
 }
 
 } // namespace
+
+// ---- TSumTotal ------------------------------------------------------------------------
+
+bool TSumTotal::FitsCurrency() const
+{
+    return IsKnown() && SumFitsInt64(Scaled);
+}
+
+Currency TSumTotal::AsCurrency() const
+{
+    return FitsCurrency() ? Currency::FromRaw(static_cast<Int64>(Scaled)) : Currency();
+}
+
+String TSumTotal::WholeText() const
+{
+    __int128 whole = SumDivideNearest(Scaled, SumOneRecord);
+    const bool negative = whole < 0;
+    String digits;
+    do {
+        const int digit = static_cast<int>(whole % 10);
+        digits.insert(digits.begin(), static_cast<char>('0' + (negative ? -digit : digit)));
+        whole /= 10;
+    } while (whole != 0);
+    return negative ? "-" + digits : digits;
+}
+
+__int128 SumDivideNearest(__int128 Total, Int64 Divisor)
+{
+    __int128 quotient = Total / Divisor;
+    const __int128 rest = Total % Divisor;
+    const __int128 twice = 2 * (rest < 0 ? -rest : rest);
+    const __int128 divisor = Divisor < 0 ? -static_cast<__int128>(Divisor) : Divisor;
+    if (twice > divisor || (twice == divisor && (quotient & 1) != 0))
+        quotient += (rest < 0) == (Divisor < 0) ? 1 : -1;
+    return quotient;
+}
+
+bool SumAddFieldValue(TSumTotal& Total, const TField* Field)
+{
+    TSumStep step;
+    if (!SumContribution(goSum, Field, step))
+        return false;
+    SumAdd(Total, step, 1);
+    return true;
+}
 
 // ---- TDBSum ---------------------------------------------------------------------------
 
@@ -312,9 +447,9 @@ void TDBSumListProducer::ClearSumValues()
 {
     for (Integer i = 0; i < FSumCollection->GetCount(); ++i) {
         if (TDBSum* sum = FSumCollection->GetItems(i)) {
-            sum->FSumValue = Currency();
-            sum->FOldValue = Currency();
-            sum->FAvgSum = Currency();
+            sum->FSumValue = TSumTotal();
+            sum->FOldValue = TSumTotal();
+            sum->FAvgSum = TSumTotal();
             sum->FNotNullCount = 0;
         }
     }
@@ -437,8 +572,7 @@ struct TSumFieldReading {
     bool Null = false;
     Int64 ValueRecord = -1; // the record Raw was read on
     double Raw = 0;
-    bool Whole = false;     // Raw is a whole number: WholeScaled holds it times 10000
-    Int64 WholeScaled = 0;
+    TSumStep Step;          // what Raw adds
 
     bool Unreadable = false; // the value Raw stands for does not read as the field's type
 
@@ -476,23 +610,15 @@ struct TSumFieldReading {
                 Raw = 0;
                 Unreadable = true;
             }
-            // Below 1e14 a whole value times 10000 is exact in an Int64 too.
-            Whole = std::fabs(Raw) < 1e14 && Raw == std::trunc(Raw);
-            WholeScaled = Whole ? static_cast<Int64>(Raw) * SumOneRecord : 0;
+            Step = SumStepOf(Field, Raw);
             ValueRecord = Record;
         }
         return Raw;
     }
-    // Accumulator + value, to the nearest 1/10000: for a whole value the
-    // sum of two Int64s, which is what the rounding of their exact sum
-    // gives (an overflow takes the rounding's path and its range error).
-    Currency Add(Int64 Record, Currency Accumulator)
+    void Add(Int64 Record, TSumTotal& Accumulator)
     {
-        const double value = Read(Record);
-        Int64 total = 0;
-        if (Whole && !__builtin_add_overflow(Accumulator.Value, WholeScaled, &total))
-            return Currency::FromRaw(total);
-        return SumNearest(static_cast<Extended>(value) * SumOneRecord + Accumulator.Value);
+        Read(Record);
+        SumAdd(Accumulator, Step, 1);
     }
 };
 
@@ -542,17 +668,17 @@ void TDBSumListProducer::ScanDataSet()
                 switch (sum.FGroupOperation) {
                 case goSum:
                     if (!field->IsNull(record))
-                        sum.FSumValue = field->Add(record, sum.FSumValue);
+                        field->Add(record, sum.FSumValue);
                     break;
                 case goAvg:
                     if (!field->IsNull(record)) {
                         ++sum.FNotNullCount;
-                        sum.FAvgSum = field->Add(record, sum.FAvgSum);
+                        field->Add(record, sum.FAvgSum);
                     }
                     break;
                 case goCount:
                     if (!field || !field->IsNull(record))
-                        sum.FSumValue.Value += SumOneRecord;
+                        sum.FSumValue.Scaled += SumOneRecord;
                     break;
                 }
             }
@@ -586,9 +712,11 @@ void TDBSumListProducer::DataSetAfterEdit(TDataSet* DataSet)
 {
     if (FActive) {
         ForEachPart([](TDBSum& sum, TField* field) {
-            Extended scaled = 0;
-            const bool counts = SumContribution(sum.FGroupOperation, field, scaled);
-            sum.FOldValue = counts ? SumNearest(scaled) : Currency();
+            TSumStep step;
+            const bool counts = SumContribution(sum.FGroupOperation, field, step);
+            sum.FOldValue = TSumTotal();
+            if (counts)
+                SumAdd(sum.FOldValue, step, 1);
             if (sum.FGroupOperation != goCount)
                 sum.FOldFieldValue = counts ? field->GetAsVariant() : Null();
         });
@@ -603,7 +731,7 @@ void TDBSumListProducer::DataSetAfterInsert(TDataSet* DataSet)
     if (FActive) {
         for (Integer i = 0; i < FSumCollection->GetCount(); ++i) {
             if (TDBSum* sum = FSumCollection->GetItems(i)) {
-                sum->FOldValue = Currency();
+                sum->FOldValue = TSumTotal();
                 sum->FOldFieldValue = Null();
             }
         }
@@ -631,31 +759,28 @@ void TDBSumListProducer::DataSetAfterPost(TDataSet* DataSet)
 {
     if (FActive) {
         ForEachPart([](TDBSum& sum, TField* field) {
-            Extended scaled = 0;
-            const bool isNull = !SumContribution(sum.FGroupOperation, field, scaled);
-            const Int64 rest = sum.FSumValue.Value - sum.FOldValue.Value;
+            TSumStep step;
+            const bool isNull = !SumContribution(sum.FGroupOperation, field, step);
             switch (sum.FGroupOperation) {
             case goSum:
-                sum.FSumValue = SumNearest(scaled + rest);
+            case goCount:
+                SumSubtract(sum.FSumValue, sum.FOldValue);
+                SumAdd(sum.FSumValue, step, 1); // a Null's step adds 0
                 break;
             case goAvg: {
-                const Int64 avgRest = sum.FAvgSum.Value - sum.FOldValue.Value;
                 const bool wasNull = VarIsNull(sum.FOldFieldValue);
+                SumSubtract(sum.FAvgSum, sum.FOldValue);
                 if (isNull) {
                     if (!wasNull)
                         --sum.FNotNullCount;
-                    sum.FAvgSum = SumNearest(avgRest);
                 } else {
                     if (wasNull)
                         ++sum.FNotNullCount;
-                    sum.FAvgSum = SumNearest(scaled + avgRest);
+                    SumAdd(sum.FAvgSum, step, 1);
                 }
                 sum.FSumValue = SumAverage(sum.FAvgSum, sum.FNotNullCount);
                 break;
             }
-            case goCount:
-                sum.FSumValue = SumNearest(scaled + rest);
-                break;
             }
         });
         if (IsVirtual() && FPendingInsert)
@@ -676,28 +801,35 @@ void TDBSumListProducer::DataSetBeforeDelete(TDataSet* DataSet)
         return;
     const bool editing = FDataSet->GetState() == dsEdit;
     ForEachPart([editing](TDBSum& sum, TField* field) {
-        Extended scaled = 0;
+        // What the record leaves, as a step of the opposite sign.
+        TSumStep step;
         bool isNull = false;
         if (editing) {
-            isNull = sum.FGroupOperation == goAvg ? VarIsNull(sum.FOldFieldValue)
-                                                  : sum.FOldValue.Value == 0;
-            scaled = static_cast<Extended>(sum.FOldValue.Value);
+            isNull = sum.FGroupOperation == goAvg
+                         ? VarIsNull(sum.FOldFieldValue)
+                         : sum.FOldValue.Scaled == 0 && sum.FOldValue.IsKnown();
         } else {
-            isNull = !SumContribution(sum.FGroupOperation, field, scaled);
+            isNull = !SumContribution(sum.FGroupOperation, field, step);
         }
+        const auto leave = [&](TSumTotal& total) {
+            if (editing)
+                SumSubtract(total, sum.FOldValue);
+            else
+                SumAdd(total, step, -1);
+        };
         switch (sum.FGroupOperation) {
         case goSum:
-            sum.FSumValue = SumNearest(sum.FSumValue.Value - scaled);
+            leave(sum.FSumValue);
             break;
         case goAvg:
-            sum.FAvgSum = SumNearest(sum.FAvgSum.Value - scaled);
+            leave(sum.FAvgSum);
             if (!isNull)
                 --sum.FNotNullCount;
             sum.FSumValue = SumAverage(sum.FAvgSum, sum.FNotNullCount);
             break;
         case goCount:
             if (!field || !isNull)
-                sum.FSumValue.Value -= SumOneRecord;
+                sum.FSumValue.Scaled -= SumOneRecord;
             break;
         }
     });

@@ -18,8 +18,9 @@
 //
 // Every aggregate is fixed point (Currency: an Int64 holding the value times
 // 10000); each step is computed in floating point and rounded to the
-// nearest 1/10000, halves to even. A step beyond the Int64 range raises
-// EInvalidOp.
+// nearest 1/10000, halves to even. Past Currency's range (a sum of 64-bit
+// keys) the aggregate goes on exactly in 128 bits (TSumTotal); a value
+// past 2^64 (1e300, infinity) leaves it unknown while it takes part.
 
 #include "platform/classes/Classes.h"
 #include "platform/db/DataSet.h"
@@ -31,6 +32,29 @@
 #include <memory>
 
 STATION_ENUM(TGroupOperation, goSum, goAvg, goCount)
+
+// An aggregate times 10000, exact for the values within +-2^64 (a whole
+// value is added exactly, a fraction rounded to 1/10000 as each step is).
+struct TSumTotal {
+    __int128 Scaled = 0; // the total of the values it holds, times 10000
+    Integer Beyond = 0;  // values taken that it cannot hold (past 2^64, not finite)
+
+    bool IsKnown() const { return Beyond == 0; }
+    // Known and within Currency's range.
+    bool FitsCurrency() const;
+    // The total when it fits Currency, else 0.
+    Currency AsCurrency() const;
+    // The total as a number, for formatting (not exact past 2^64 / 10000).
+    Extended AsExtended() const { return static_cast<Extended>(Scaled) / Currency::Scale; }
+    // The nearest whole value, halves to even, in plain decimal.
+    String WholeText() const;
+};
+
+// Total / Divisor to the nearest 1/10000, halves to even, exactly.
+__int128 SumDivideNearest(__int128 Total, Int64 Divisor);
+// Adds the field's value to Total as the sum list's steps add it; false
+// (Total unchanged) for a Null or a stored value the field cannot read.
+bool SumAddFieldValue(TSumTotal& Total, const TField* Field);
 
 class TDBSumListProducer;
 
@@ -51,21 +75,24 @@ public:
     void SetFieldName(const String& Value);
     TGroupOperation GetGroupOperation() const { return FGroupOperation; }
     void SetGroupOperation(TGroupOperation Value);
-    // The aggregate; for goCount the count times 10000 in its raw value.
+    // The aggregate; for goCount the count times 10000 in its raw value;
+    // 0 when it leaves Currency's range (GetSumTotal has it then).
     // An OnRecalcAll handler of an externally recalculated list sets it.
-    Currency GetSumValue() const { return FSumValue; }
-    void SetSumValue(Currency Value) { FSumValue = Value; }
+    Currency GetSumValue() const { return FSumValue.AsCurrency(); }
+    void SetSumValue(Currency Value) { FSumValue = {Value.Value, 0}; }
+    // The aggregate in any range, and whether it is known at all.
+    const TSumTotal& GetSumTotal() const { return FSumValue; }
 
 private:
     friend class TDBSumListProducer;
 
     String FFieldName;
     TGroupOperation FGroupOperation = goSum;
-    Currency FOldValue;        // the edited record's contribution when editing began
+    TSumTotal FOldValue;       // the edited record's contribution when editing began
     Integer FNotNullCount = 0; // goAvg: values that are not Null
-    Currency FAvgSum;          // goAvg: their sum
+    TSumTotal FAvgSum;         // goAvg: their sum
     Variant FOldFieldValue;    // goAvg: the edited record's value when editing began
-    Currency FSumValue;
+    TSumTotal FSumValue;
 };
 
 class TDBSumCollection : public TCollection {

@@ -4,6 +4,7 @@
 #include "grid/DBGridEh/CustomDBGrid.h"
 
 #include "grid/DBGridEh/TextOutput.h"
+#include "grid/DBSumLst.h"
 #include "platform/db/FieldKindsText.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FormatSettings.h"
@@ -18,12 +19,18 @@ String FieldFormat(TField* Field)
     return String();
 }
 
-// A sum or average of Field (value x 10000 in V) as the field would show it.
-// A sum of an integer field that is not whole (a REAL stored in an INTEGER
-// column) keeps its fraction: rounded, it would pass for a whole sum.
-String FormatAggregate(TField* Field, const String& FooterFormat, Currency V, bool Sum)
+// A sum or average of Field (value x 10000 in Total) as the field would
+// show it. A sum of an integer field that is not whole (a REAL stored in an
+// INTEGER column) keeps its fraction: rounded, it would pass for a whole
+// sum. Past Currency's range a whole value shows all its digits; an
+// unknown total (a value beyond it took part) shows nothing.
+String FormatAggregate(TField* Field, const String& FooterFormat, const TSumTotal& Total, bool Sum)
 {
-    Extended value = static_cast<Extended>(V.Value) / 10000.0;
+    if (!Total.IsKnown())
+        return String();
+    const Currency V = Total.AsCurrency();
+    const bool fits = Total.FitsCurrency();
+    const Extended value = Total.AsExtended();
     String fieldFormat = FieldFormat(Field);
     switch (Field->GetDataType()) {
     case ftSmallint:
@@ -35,9 +42,9 @@ String FormatAggregate(TField* Field, const String& FooterFormat, Currency V, bo
             return FormatFloat(FooterFormat, value);
         if (!fieldFormat.empty())
             return FormatFloat(fieldFormat, value);
-        if (Sum && V.Value % 10000 != 0)
+        if (Sum && Total.Scaled % 10000 != 0)
             return FloatToStr(value);
-        return IntToStr(Round(value));
+        return fits ? IntToStr(Round(value)) : Total.WholeText();
     case ftFloat:
     case ftCurrency: {
         if (!FooterFormat.empty())
@@ -56,11 +63,12 @@ String FormatAggregate(TField* Field, const String& FooterFormat, Currency V, bo
         if (!FooterFormat.empty())
             return FormatFloat(FooterFormat, value);
         if (!fieldFormat.empty())
-            return FormatCurr(fieldFormat, V);
+            return fits ? FormatCurr(fieldFormat, V) : FormatFloat(fieldFormat, value);
         auto* f = dynamic_cast<TBCDField*>(Field);
         bool currency = f && f->GetCurrency();
-        return currency ? CurrToStrF(V, ffCurrency, FormatSettings().CurrencyDecimals)
-                        : CurrToStrF(V, ffGeneral, 0);
+        const TFloatFormat format = currency ? ffCurrency : ffGeneral;
+        const Integer digits = currency ? FormatSettings().CurrencyDecimals : 0;
+        return fits ? CurrToStrF(V, format, digits) : FloatToStrF(value, format, 18, digits);
     }
     default:
         return "0";
@@ -69,7 +77,25 @@ String FormatAggregate(TField* Field, const String& FooterFormat, Currency V, bo
 
 } // namespace
 
-String FormatFooterSumEh(TField* Field, const String& FooterFormat, Currency Value)
+bool IsFooterSumTypeEh(TFieldType Type)
+{
+    switch (Type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+String FormatFooterSumEh(TField* Field, const String& FooterFormat, const TSumTotal& Value)
 {
     return FormatAggregate(Field, FooterFormat, Value, true);
 }
@@ -94,7 +120,7 @@ String TCustomDBGridEh::GetFooterValue(Integer Row, TColumnEh* Column)
         // Without its item the footer shows nothing but a zero.
         if (!sum)
             return "0";
-        return FormatAggregate(field, footer->GetDisplayFormat(), sum->GetSumValue(),
+        return FormatAggregate(field, footer->GetDisplayFormat(), sum->GetSumTotal(),
                                footer->GetValueType() == fvtSum);
     }
     case fvtCount: {

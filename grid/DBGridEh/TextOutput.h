@@ -37,9 +37,13 @@ bool FieldsCanModify(const std::vector<TField*>& Fields);
 // Characters, not bytes, of a UTF-8 text: its first Count, and how many.
 String Utf8Head(const String& S, std::size_t Count);
 std::size_t Utf8Length(const String& S);
+struct TSumTotal;
 // A footer sum of Field as the footer shows it: the footer's format before
 // the field's, else by the field's type (Footers.cpp).
-String FormatFooterSumEh(TField* Field, const String& FooterFormat, Currency Value);
+String FormatFooterSumEh(TField* Field, const String& FooterFormat, const TSumTotal& Value);
+// Whether a sum of a field of the type has a text: the integer, float and
+// BCD kinds.
+bool IsFooterSumTypeEh(TFieldType Type);
 [[noreturn]] void RaiseInvalidGridOperation(const String& Message);
 void DiscardPendingMessage(HWND Window, UINT Msg);
 // "TFormMainDBGridEh1", "TFormMainOrders.DBGridEh1" (a frame between).

@@ -1,5 +1,7 @@
 #include "grid/DBGridEhImpExp/Export.h"
 
+#include "grid/DBGridEh/TextOutput.h"
+#include "grid/DBSumLst.h"
 #include "grid/DoRirUDA.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Conversions.h"
@@ -22,60 +24,12 @@ bool IsPlainColumn(TColumnEh* Column)
     return type == typeid(TColumnEh) || type == typeid(TDBGridColumnEh);
 }
 
-// A 64-bit integer's sum as the other integer kinds' (and as the grid's
-// footers show it): SQLite's INTEGER columns are such fields.
-bool IsIntegerSumType(TFieldType Type)
+// The text of a sum by the field's type and its own DisplayFormat, as the
+// grid's footers show it; a sum of another kind (text) has none.
+String FormatFooterSum(TField* Field, const TSumTotal& Sum)
 {
-    return Type == ftSmallint || Type == ftInteger || Type == ftWord || Type == ftAutoInc ||
-           Type == ftLargeint;
-}
-
-// The field's DisplayFormat, and for float and BCD kinds its precision and
-// currency flag.
-struct TSumFormat {
-    String DisplayFormat;
-    Integer Precision = 15;
-    bool IsCurrency = false;
-};
-
-TSumFormat SumFormatOf(TField* Field)
-{
-    TSumFormat result;
-    if (auto* numeric = dynamic_cast<TNumericField*>(Field))
-        result.DisplayFormat = numeric->GetDisplayFormat();
-    if (auto* floatField = dynamic_cast<TFloatField*>(Field)) {
-        result.Precision = floatField->GetPrecision();
-        result.IsCurrency = floatField->GetCurrency();
-    } else if (auto* bcd = dynamic_cast<TBCDField*>(Field)) {
-        result.Precision = bcd->GetPrecision();
-        result.IsCurrency = bcd->GetCurrency();
-    } else if (auto* fmtBcd = dynamic_cast<TFMTBCDField*>(Field)) {
-        result.Precision = fmtBcd->GetPrecision();
-        result.IsCurrency = fmtBcd->GetCurrency();
-    }
-    return result;
-}
-
-// The text of a sum by the field's type and its own DisplayFormat.
-String FormatFooterSum(TField* Field, Currency Sum)
-{
-    const TFieldType type = Field->GetDataType();
-    const TSumFormat format = SumFormatOf(Field);
-    const TFloatFormat floatFormat = format.IsCurrency ? ffCurrency : ffGeneral;
-    const Integer digits = format.IsCurrency ? FormatSettings().CurrencyDecimals : 0;
-    // A sum that is not whole (a REAL in an INTEGER column) keeps its fraction.
-    if (IsIntegerSumType(type))
-        return !format.DisplayFormat.empty() ? FormatFloat(format.DisplayFormat, Sum.ToExtended())
-               : Sum.Value % 10000 != 0      ? FloatToStr(Sum.ToExtended())
-                                             : IntToStr(Round(Sum.ToExtended()));
-    if (type == ftFloat || type == ftCurrency)
-        return format.DisplayFormat.empty()
-                   ? FloatToStrF(Sum.ToExtended(), floatFormat, format.Precision, digits)
-                   : FormatFloat(format.DisplayFormat, Sum.ToExtended());
-    if (type == ftBCD || type == ftFMTBcd)
-        return format.DisplayFormat.empty() ? CurrToStrF(Sum, floatFormat, digits)
-                                            : FormatCurr(format.DisplayFormat, Sum);
-    return String();
+    return IsFooterSumTypeEh(Field->GetDataType()) ? FormatFooterSumEh(Field, String(), Sum)
+                                                   : String();
 }
 
 } // namespace
@@ -126,7 +80,7 @@ void TDBGridEhExport::BeginColumns(TColumnsEhList& ColumnsList)
     FExpCols = &ColumnsList;
     FFooterValues.resize(static_cast<std::size_t>(FDBGrid->GetFooterRowCount()) *
                          static_cast<std::size_t>(ColumnsList.GetCount()));
-    FFooterOutOfRange.assign(FFooterValues.size(), false);
+    FFooterTotals.assign(FFooterValues.size(), TSumTotal());
     WritePrefix();
     if (FDBGrid->GetOptions().Contains(dgTitles))
         WriteTitle(ColumnsList);
@@ -294,23 +248,19 @@ void TDBGridEhExport::CalcFooterValues()
             if (!field)
                 continue;
             const auto index = static_cast<std::size_t>(r * count + i);
-            Currency& value = FFooterValues[index];
+            TSumTotal& total = FFooterTotals[index];
             if (footer->GetValueType() == fvtCount) {
-                value = value + Currency::FromRaw(Currency::Scale);
+                total.Scaled += Currency::Scale;
+                FFooterValues[index] = total.AsCurrency();
                 continue;
             }
-            if (footer->GetValueType() != fvtSum || FFooterOutOfRange[index])
+            if (footer->GetValueType() != fvtSum)
                 continue;
             try {
-                if (!field->GetIsNull())
-                    value = Currency::FromDouble(value.ToExtended() + field->GetAsFloat());
-            } catch (const EInvalidOp&) {
-                // Past the fixed-point range (a REAL of 1E15, a BIGINT sum
-                // near 2^63): the rest of the export does not depend on it.
-                FFooterOutOfRange[index] = true;
-            } catch (const EDatabaseValueError&) {
-                // A value its field cannot read (text in a REAL column) is
-                // left out as a Null is, as the grid's own footers do.
+                // As the sum list adds: a Null, or a value its field cannot
+                // read (text in a REAL column), is left out.
+                SumAddFieldValue(total, field);
+                FFooterValues[index] = total.AsCurrency();
             } catch (const Exception& e) {
                 RaiseExportError("CalcFooterValues", "the footer of column " +
                                                          column->GetTitle()->GetCaption() +
@@ -324,15 +274,14 @@ String TDBGridEhExport::GetFooterValue(Integer Row, Integer Col)
 {
     TColumnEh* column = (*FExpCols)[Col];
     TColumnFooterEh* footer = column->UsedFooter(Row);
-    const Currency value =
-        FFooterValues[static_cast<std::size_t>(Row * FExpCols->GetCount() + Col)];
+    const TSumTotal& total =
+        FFooterTotals[static_cast<std::size_t>(Row * FExpCols->GetCount() + Col)];
     if (footer->GetValueType() == fvtCount)
-        return FloatToStr(value.ToExtended());
-    if (footer->GetValueType() != fvtSum ||
-        GetFooterValueOutOfRange(static_cast<std::size_t>(Row * FExpCols->GetCount() + Col)))
+        return FloatToStr(total.AsExtended());
+    if (footer->GetValueType() != fvtSum || !total.IsKnown())
         return String();
     TField* field = FooterField(footer, column);
-    return field ? FormatFooterSum(field, value) : String();
+    return field ? FormatFooterSum(field, total) : String();
 }
 
 // ---- Entry routines ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // factory per format (TDBGridEhExportClass), used once and freed.
 
 #include "grid/DBGridEh.h"
+#include "grid/DBSumLst.h"
 #include "platform/rtl/Streams.h"
 
 #include <memory>
@@ -48,12 +49,15 @@ public:
     TStream* GetStream() const { return FStream; }
     TColumnsEhList* GetExpCols() const { return FExpCols; }
     const TFooterValues& GetFooterValues() const { return FFooterValues; }
-    // The footer value at Index (as GetFooterValues) left the fixed-point
-    // range: it cannot be shown.
+    // The footer value at Index (as GetFooterValues) is unknown: a value
+    // past 2^64 (or not finite) took part in the sum. One past Currency's
+    // range is 0 in GetFooterValues; GetFooterNumber has it.
     bool GetFooterValueOutOfRange(std::size_t Index) const
     {
-        return Index < FFooterOutOfRange.size() && FFooterOutOfRange[Index];
+        return Index < FFooterTotals.size() && !FFooterTotals[Index].IsKnown();
     }
+    // The sum or count at Index as a number, past Currency's range too.
+    Extended GetFooterNumber(std::size_t Index) const { return FFooterTotals[Index].AsExtended(); }
 
 protected:
     virtual void WritePrefix() {}
@@ -102,7 +106,7 @@ private:
     std::unique_ptr<TColCellParamsEh> FColCellParamsEh; // refilled for every data cell
     TColumnsEhList* FExpCols = nullptr;              // the walk's columns, not owned
     TFooterValues FFooterValues;
-    std::vector<bool> FFooterOutOfRange; // by the index of FFooterValues
+    std::vector<TSumTotal> FFooterTotals; // by the index of FFooterValues, in any range
 };
 
 // The CSV exporter's separator, read when one is made.

@@ -210,7 +210,7 @@ void TDBGridEhExportAsXLS::WriteFooterCell(Integer DataCol, Integer Row, TColumn
     if (GetFooterValueOutOfRange(index))
         WriteBlankCell("WriteFooterCell");
     else if (type == fvtSum || type == fvtCount)
-        WriteNumberCell("WriteFooterCell", GetFooterValues()[index].ToDouble());
+        WriteNumberCell("WriteFooterCell", static_cast<double>(GetFooterNumber(index)));
     else
         WriteTextCell("WriteFooterCell", Text);
 }

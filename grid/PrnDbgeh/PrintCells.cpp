@@ -225,26 +225,15 @@ String TPrintDBGridEh::TRun::FooterText(TColumnEh* Column, TColumnFooterEh* Foot
     TField* field = DataSet->FindField(name);
     if (!field)
         return String();
-    const Int64 raw = FooterSums[std::size_t(FooterRow) * Columns.size() + std::size_t(Col)];
+    const TSumTotal& total = FooterSums[std::size_t(FooterRow) * Columns.size() + std::size_t(Col)];
     if (type == fvtCount) {
-        const Extended value = Extended(raw) / 10000.0;
+        const Extended value = total.AsExtended();
         return Footer->GetDisplayFormat().empty() ? FloatToStr(value)
                                                   : FormatFloat(Footer->GetDisplayFormat(), value);
     }
-    switch (field->GetDataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftFMTBcd:
-        return FormatFooterSumEh(field, Footer->GetDisplayFormat(), Currency::FromRaw(raw));
-    default:
-        return String();
-    }
+    return IsFooterSumTypeEh(field->GetDataType())
+               ? FormatFooterSumEh(field, Footer->GetDisplayFormat(), total)
+               : String();
 }
 
 Integer TPrintDBGridEh::TRun::FooterCell(Integer Col, const TRect& Box, Integer FooterRow,

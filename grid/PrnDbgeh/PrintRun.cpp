@@ -215,7 +215,7 @@ void TPrintDBGridEh::TRun::Execute()
 {
     SetPrintMacroValues(1);
     CollectColumns();
-    FooterSums.assign(std::size_t(Grid->GetFooterRowCount()) * Columns.size(), 0);
+    FooterSums.assign(std::size_t(Grid->GetFooterRowCount()) * Columns.size(), TSumTotal());
 
     bool controlsDisabled = false;
     std::unique_ptr<TMemoryStream> savedBefore, savedAfter;
@@ -540,7 +540,7 @@ void TPrintDBGridEh::TRun::OptimalWidths()
             Advance(pos);
         }
         DataSet->First();
-        std::fill(FooterSums.begin(), FooterSums.end(), 0);
+        std::fill(FooterSums.begin(), FooterSums.end(), TSumTotal());
     } catch (...) {
         PopHourglassCursor();
         throw;
@@ -689,7 +689,7 @@ void TPrintDBGridEh::TRun::CountPages()
     FirstPage = true;
     YOffset = 0;
     DataSet->First();
-    std::fill(FooterSums.begin(), FooterSums.end(), 0);
+    std::fill(FooterSums.begin(), FooterSums.end(), TSumTotal());
     PrevTexts.clear();
 }
 
@@ -874,15 +874,11 @@ void TPrintDBGridEh::TRun::AddFooterSums()
             TField* field = DataSet->FindField(name);
             if (!field)
                 continue;
-            Int64& sum = FooterSums[std::size_t(r) * count + c];
+            TSumTotal& sum = FooterSums[std::size_t(r) * count + c];
             if (type == fvtCount)
-                sum += 10000;
-            else if (!field->GetIsNull())
-                try {
-                    sum += Round(Extended(field->GetAsFloat()) * 10000.0);
-                } catch (const EDatabaseValueError&) {
-                    // Left out as a Null is: text in a REAL column, say.
-                }
+                sum.Scaled += Currency::Scale;
+            else
+                SumAddFieldValue(sum, field); // a Null or text in a REAL column adds nothing
         }
 }
 

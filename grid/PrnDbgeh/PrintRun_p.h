@@ -1,6 +1,7 @@
 #pragma once
 // The state of one print run and its steps (private to the unit).
 
+#include "grid/DBSumLst.h"
 #include "grid/PrnDbgeh/PrintDBGrid.h"
 
 #include <chrono>
@@ -38,7 +39,7 @@ struct TPrintDBGridEh::TRun {
     bool LastFits = false; // set by the last measure of PrintTextEh
     bool NoClip = false;   // the next drawing of PrintTextEh may skip its clip
     Integer YOffset = 0;
-    std::vector<Int64> FooterSums; // row x column count + column, value x 10000
+    std::vector<TSumTotal> FooterSums; // row x column count + column, as the sum list keeps them
     bool FirstPage = true, Counting = false, WrapWhenDrawing = false;
     Integer PageCount = 1;
     TBookmark StartBookmark;

@@ -212,10 +212,10 @@ double ADOCellFloat(const TSqliteRow& row, Integer column, const TField* field)
     if (kind == skInteger || kind == skFloat)
         return row.AsDouble(column);
     const String text = Trim(String(row.Bytes(column)));
-    Extended number = 0;
+    double number = 0;
     if (!TryStrToFloat(text, number, ADOInvariantSettings()))
         ADORaiseBadValue(SInvalidFloatValue, text, field);
-    return static_cast<double>(number);
+    return number;
 }
 
 TDateTime ADOCellDateTime(const TSqliteRow& row, Integer column, const TField* field)

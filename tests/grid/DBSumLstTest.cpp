@@ -305,29 +305,41 @@ TEST_F(SumListTest, FixedPointStepsRoundToTheNearestTenThousandthHalvesToEven)
         EXPECT_EQ(AvgAmount->GetSumValue().Value, c.Average);
     }
 
-    // Beyond Int64 the step raises; the controls come back and the list
-    // reports its (incomplete) values.
-    Integer changes = 0;
-    Sums->SetSumListChanged([&changes](TObject*) { ++changes; });
-    Sums->SetActive(false);
+    // A value beyond every total (1e300) raised "Invalid floating point
+    // operation" out of the scan and left a partial sum. The sum and the
+    // average are unknown (0 as Currency) while it takes part, the counts
+    // right; as it goes, the sum is the others' again.
     Table->AppendRecord({99, 1e300, Null()});
-    EXPECT_THROW(Sums->SetActive(true), EInvalidOp);
-    EXPECT_THROW(Sums->RecalcAll(), EInvalidOp);
-    EXPECT_FALSE(Table->ControlsDisabled());
-    EXPECT_GT(changes, 0);
-    // Inactive, the list lets the record go; active again, it scans.
-    Sums->SetActive(false);
+    EXPECT_NO_THROW(Sums->RecalcAll());
+    EXPECT_FALSE(SumAmount->GetSumTotal().IsKnown());
+    EXPECT_FALSE(AvgAmount->GetSumTotal().IsKnown());
+    EXPECT_EQ(SumAmount->GetSumValue().Value, 0);
+    EXPECT_EQ(CountAmount->GetSumValue().Value, 30000);
     Go(99);
     Table->Delete();
-    Sums->SetActive(true);
+    EXPECT_TRUE(SumAmount->GetSumTotal().IsKnown());
     EXPECT_EQ(SumAmount->GetSumValue().Value, -5);
+    EXPECT_EQ(AvgAmount->GetSumValue().Value, -2);
 
-    // Whole values whose sum leaves Int64 raise as well.
-    Sums->SetActive(false);
+    // Whole values whose sum leaves Currency's range raised as well; the
+    // sum goes on exactly past it, and the average fits again.
     Table->EmptyDataSet();
     for (Integer i = 1; i <= 10; ++i)
         Table->AppendRecord({i, 99999999999999.0, Null()});
-    EXPECT_THROW(Sums->SetActive(true), EInvalidOp);
+    EXPECT_NO_THROW(Sums->RecalcAll());
+    EXPECT_FALSE(SumAmount->GetSumTotal().FitsCurrency());
+    EXPECT_EQ(SumAmount->GetSumTotal().WholeText(), "999999999999990");
+    EXPECT_EQ(AvgAmount->GetSumValue().Value, 999999999999990000);
+
+    // Up to 2^64 a value is added exactly, past it not at all.
+    Table->EmptyDataSet();
+    Table->AppendRecord({1, 1e19, Null()});
+    Table->AppendRecord({2, -18446744073709549568.0, Null()}); // the last double below 2^64
+    Sums->RecalcAll();
+    EXPECT_EQ(SumAmount->GetSumTotal().WholeText(), "-8446744073709549568");
+    Table->AppendRecord({3, 18446744073709551616.0, Null()});
+    Sums->RecalcAll();
+    EXPECT_FALSE(SumAmount->GetSumTotal().IsKnown());
 }
 
 // The scan runs with the controls disabled: a link hears one change, not
@@ -583,6 +595,18 @@ TEST_F(SumListTest, ACancelledInsertTakesBackItsVirtualRecord)
     }
 }
 
+// A closed table of the file on a connection of its own, both owned by Owner.
+TADOTable* SqliteTable(TComponent* Owner, const String& File, const char16_t* TableName)
+{
+    auto* connection = new TADOConnection(Owner);
+    connection->SetLoginPrompt(false);
+    connection->SetConnectionString(Utf8ToUtf16("Data Source=" + File + ";"));
+    auto* table = new TADOTable(Owner);
+    table->SetConnection(connection);
+    table->SetTableName(TableName);
+    return table;
+}
+
 TEST(SumListSqlite, FollowsTheStationTableThroughAppendDeleteCloseAndOpen)
 {
     TADOTempFolder folder;
@@ -591,12 +615,7 @@ TEST(SumListSqlite, FollowsTheStationTableThroughAppendDeleteCloseAndOpen)
     ADORawExec(file, "INSERT INTO DataTab (SN, C1) VALUES (1, '0.5'), (2, NULL), (3, '0.5'), "
                      "(4, NULL), (5, '0.5')");
     TComponent root(nullptr);
-    auto* connection = new TADOConnection(&root);
-    connection->SetLoginPrompt(false);
-    connection->SetConnectionString(Utf8ToUtf16("Data Source=" + file + ";"));
-    auto* table = new TADOTable(&root);
-    table->SetConnection(connection);
-    table->SetTableName(u"DataTab");
+    TADOTable* table = SqliteTable(&root, file, u"DataTab");
     auto* sums = new TDBSumList(&root);
     const auto add = [sums](TGroupOperation operation, const String& field) {
         auto* sum = static_cast<TDBSum*>(sums->GetSumCollection()->Add());
@@ -631,6 +650,95 @@ TEST(SumListSqlite, FollowsTheStationTableThroughAppendDeleteCloseAndOpen)
     EXPECT_EQ(values(), (std::vector<Int64>{0, 0, 0, 0}));
     table->Open();
     EXPECT_EQ(values(), (std::vector<Int64>{200000, 40000, 50000, 30000}));
+}
+
+// Keys and INTEGER values another program wrote past Currency's range
+// (+-922337203685477): the scan raised "Invalid floating point operation"
+// out of the table's Open and left the table where it stopped, a sum of
+// 2999999996 and a count of 3. Each item now keeps the exact value through
+// the scan and every step; a value beyond even 128 bits (1e300) leaves its
+// sum and average unknown, not wrong, until it goes.
+TEST(SumListSqlite, SumsPastTheCurrencyRangeStayExactThroughEveryStep)
+{
+    TADOTempFolder folder;
+    const String file = folder.File("k.db");
+    ADORawExec(file, "CREATE TABLE K (id INTEGER PRIMARY KEY, q INTEGER, v TEXT, r REAL);"
+                     "INSERT INTO K (id, q, v) VALUES (1, 1, 'a'), (3000000000, 3000000000, 'b'),"
+                     " (1234567890123456789, 1234567890123456789, 'c'),"
+                     " (9223372036854775807, 9223372036854775807, 'd'), (-5, -5, 'e')");
+    TComponent root(nullptr);
+    TADOTable* table = SqliteTable(&root, file, u"K");
+    auto* sums = new TDBSumList(&root);
+    for (const auto& [operation, field] : std::vector<std::pair<TGroupOperation, String>>{
+             {goSum, "id"}, {goAvg, "id"}, {goSum, "q"}, {goAvg, "q"}, {goCount, ""}, {goCount, "q"}}) {
+        auto* sum = static_cast<TDBSum*>(sums->GetSumCollection()->Add());
+        sum->SetGroupOperation(operation);
+        sum->SetFieldName(field);
+    }
+    // Each item's whole value, "?" while it is unknown.
+    const auto values = [sums] {
+        std::vector<String> result;
+        for (Integer i = 0; i < sums->GetSumCollection()->GetCount(); ++i) {
+            const TSumTotal& total = sums->GetSumCollection()->GetItems(i)->GetSumTotal();
+            result.push_back(total.IsKnown() ? total.WholeText() : "?");
+        }
+        return result;
+    };
+    const auto go = [table](const char* id) {
+        ASSERT_TRUE(table->Locate("id", Variant(StrToInt64(id)), {})) << id;
+    };
+    using Texts = std::vector<String>;
+    sums->SetDataSet(table);
+    ASSERT_NO_THROW(table->Open());
+    EXPECT_EQ(table->GetRecNo(), 1);
+    EXPECT_EQ(values(), (Texts{"10457939929978232592", "2091587985995646518",
+                               "10457939929978232592", "2091587985995646518", "5", "5"}));
+    EXPECT_EQ(sums->GetSumCollection()->GetItems(0)->GetSumValue().Value, 0); // not a partial sum
+
+    go("9223372036854775807");
+    table->Edit();
+    table->FieldByName("q")->SetAsInteger(7);
+    table->Post();
+    EXPECT_EQ(values(), (Texts{"10457939929978232592", "2091587985995646518",
+                               "1234567893123456792", "246913578624691358", "5", "5"}));
+    // SQLite picks the new key past the largest at random: the keys' items
+    // are held to a full scan.
+    table->Append();
+    table->FieldByName("q")->SetAsInteger(10);
+    table->Post();
+    const Texts inserted = values();
+    EXPECT_EQ(Texts(inserted.begin() + 2, inserted.end()),
+              (Texts{"1234567893123456802", "205761315520576134", "6", "6"}));
+    const String key = table->FieldByName("id")->GetAsString();
+    sums->RecalcAll();
+    EXPECT_EQ(values(), inserted);
+    go(key.c_str());
+    table->Delete();
+    EXPECT_EQ(values(), (Texts{"10457939929978232592", "2091587985995646518",
+                               "1234567893123456792", "246913578624691358", "5", "5"}));
+    go("1234567890123456789");
+    table->Edit(); // deleted while edited: it leaves with what it held
+    table->FieldByName("q")->SetAsInteger(0);
+    table->Delete();
+    EXPECT_EQ(values(), (Texts{"9223372039854775803", "2305843009963693951", "3000000003",
+                               "750000001", "4", "4"}));
+    // Back within Currency, the sum and the average read as ever.
+    EXPECT_EQ(sums->GetSumCollection()->GetItems(2)->GetSumValue().Value, 30000000030000);
+    EXPECT_EQ(sums->GetSumCollection()->GetItems(3)->GetSumValue().Value, 7500000007500);
+
+    // A REAL past every total, and one within: the sums of r.
+    table->Close();
+    ADORawExec(file, "UPDATE K SET r = 1e300 WHERE id = -5; UPDATE K SET r = 2.5 WHERE id = 1");
+    for (Integer i : {2, 3, 5})
+        sums->GetSumCollection()->GetItems(i)->SetFieldName("r");
+    table->Open();
+    EXPECT_EQ(values(), (Texts{"9223372039854775803", "2305843009963693951", "?", "?", "4", "2"}));
+    EXPECT_EQ(sums->GetSumCollection()->GetItems(2)->GetSumValue().Value, 0);
+    go("-5");
+    table->Delete();
+    EXPECT_EQ(values(), (Texts{"9223372039854775808", "3074457346618258603", "2", "2", "3", "1"}));
+    EXPECT_EQ(sums->GetSumCollection()->GetItems(2)->GetSumValue().Value, 25000);
+    EXPECT_EQ(sums->GetSumCollection()->GetItems(3)->GetSumValue().Value, 25000);
 }
 
 class TSumListModule : public TComponent {

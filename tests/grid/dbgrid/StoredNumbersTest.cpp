@@ -69,7 +69,7 @@ std::unique_ptr<TBitmap> ShowOnScreen(TRealDisplay& Display, TForm* Form, TWinCo
 
 // Keys another program gave an INTEGER PRIMARY KEY, and the longest texts
 // of an INTEGER column.
-class RowidKeysRealDisplayTest : public TSqliteGridFixture {
+class RowidKeys : public TSqliteGridFixture {
 protected:
     void SetUp() override
     {
@@ -83,13 +83,57 @@ protected:
         Grid->SetDataSource(Source);
         Sqlite->Open();
     }
-    Integer TextWidth(const String& Text)
+    Integer TextWidth(const String& Text, TFont* Font = nullptr)
     {
         TBitmap b;
-        b.GetCanvas()->GetFont()->Assign(Grid->GetFont());
+        b.GetCanvas()->GetFont()->Assign(Font ? Font : Grid->GetFont());
         return b.GetCanvas()->TextWidth(Text);
     }
+    // Expects Text whole in the cell R of the shot: its ink as wide as the
+    // text, and (Spare) right-aligned with room to spare, where a cut text
+    // would run to the edge.
+    void ExpectWholeText(const std::unique_ptr<TBitmap>& Shot, TRect R, TColor Back,
+                         const String& Text, TFont* Font = nullptr, bool Spare = true)
+    {
+        SCOPED_TRACE(Text);
+        InflateRect(&R, -1, -1);
+        Integer left = R.Right, right = R.Left - 1;
+        for (Integer y = R.Top; y < R.Bottom; ++y)
+            for (Integer x = R.Left; x < R.Right; ++x)
+                if (Px(Shot, x, y) != ColorToRGB(Back)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        if (Spare)
+            EXPECT_GT(left, R.Left + 1);
+        EXPECT_GE(right - left + 1, TextWidth(Text, Font) - 2);
+    }
+    // Footer rows of sums, averages and counts under the keys and n.
+    void AddAggregateFooters()
+    {
+        Grid->GetColumns()->SetState(csCustomized);
+        for (Integer col = 0; col < 2; ++col)
+            for (TFooterValueType type : {fvtSum, fvtAvg, fvtCount})
+                static_cast<TColumnFooterEh*>(Column(col)->GetFooters()->Add())->SetValueType(type);
+        Grid->SetFooterRowCount(3);
+    }
+    // The footers' texts, row by row, keys before n.
+    std::vector<String> FooterTexts()
+    {
+        std::vector<String> texts;
+        for (Integer row = 0; row < 3; ++row)
+            for (Integer col = 0; col < 2; ++col)
+                texts.push_back(Grid->GetFooterValue(row, Column(col)));
+        return texts;
+    }
+    // sqlite3's own figures for the keys and n: exact sums (in 128 bits,
+    // past its 64-bit sum()), averages to the nearest whole, and counts.
+    const std::vector<String> Aggregates = {"10457939929978232592", "-1234567890123456789",
+                                            "2091587985995646518", "-246913578024691358",
+                                            "5", "5"};
 };
+
+using RowidKeysRealDisplayTest = RowidKeys;
 
 } // namespace
 
@@ -111,19 +155,7 @@ TEST_F(RowidKeysRealDisplayTest, EverySixtyFourBitNumberShowsWhole)
             SCOPED_TRACE(text);
             Sqlite->SetRecNo(row + 1);
             EXPECT_EQ(Column(col)->DisplayText(), text);
-            TRect cell = Cell(col, row);
-            InflateRect(&cell, -1, -1);
-            const COLORREF back = ColorToRGB(Column(col)->GetColor());
-            Integer left = cell.Right, right = cell.Left - 1;
-            for (Integer y = cell.Top; y < cell.Bottom; ++y)
-                for (Integer x = cell.Left; x < cell.Right; ++x)
-                    if (Px(shot, x, y) != back) {
-                        left = std::min(left, x);
-                        right = std::max(right, x);
-                    }
-            // Right-aligned with room to spare; a cut text runs to the edge.
-            EXPECT_GT(left, cell.Left + 1);
-            EXPECT_GE(right - left + 1, TextWidth(text) - 2);
+            ExpectWholeText(shot, Cell(col, row), Column(col)->GetColor(), text);
         }
 }
 
@@ -229,4 +261,67 @@ TEST_F(StoredNumbers, TheFilterRowKeepsAWholeNumberExact)
         EXPECT_EQ(Sqlite->GetRecordCount(), count) << where;
     }
     UnregisterDatasetFeaturesEh(TADOTable::StaticClass());
+}
+
+
+// The keys' sum and n's sum leave Currency's range (+-922337203685477):
+// switching the sum list on raised "Invalid floating point operation",
+// and the footers kept a partial sum (2999999996), an average of 0 and a
+// count of 3. They show the exact values, and the exports write them.
+TEST_F(RowidKeys, SumAverageAndCountFootersShowTheExactValues)
+{
+    AddAggregateFooters();
+    Sqlite->Last();
+    ASSERT_NO_THROW(Grid->GetSumList()->SetActive(true));
+    EXPECT_EQ(Sqlite->GetRecNo(), 1);
+    EXPECT_EQ(FooterTexts(), Aggregates);
+
+    TStringStream stream;
+    WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsCSV>, Grid, &stream, true);
+    const String csv = stream.GetDataString();
+    EXPECT_NE(csv.find("\"10457939929978232592\";\"-1234567890123456789\";\"\"\r\n"
+                       "\"2091587985995646518\";\"-246913578024691358\";\"\"\r\n"
+                       "\"5\";\"5\";\"\""),
+              String::npos)
+        << csv;
+
+    // The key Append gives past the largest is SQLite's pick: n's sum now.
+    Sqlite->Append();
+    Sqlite->FieldByName("n")->SetAsString("1234567890123456789");
+    Sqlite->Post();
+    Sqlite->First();
+    Sqlite->Delete(); // -5, n -1234567890123456789
+    EXPECT_EQ(Grid->GetFooterValue(0, Column(1)), "1234567890123456789");
+    EXPECT_EQ(Grid->GetFooterValue(1, Column(1)), "246913578024691358");
+    EXPECT_EQ(Grid->GetFooterValue(2, Column(1)), "5");
+}
+
+// On the screen, the table opened under an active sum list: the open
+// raised, the table stayed on the fourth record and the footers showed
+// 2999999996, 0 and 3. Every row is drawn and each footer shows its whole
+// exact value.
+TEST_F(RowidKeysRealDisplayTest, TheFootersShowTheExactValuesWhole)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    AddAggregateFooters();
+    Sqlite->Close();
+    Grid->GetSumList()->SetActive(true);
+    ASSERT_NO_THROW(Sqlite->Open());
+    Grid->SetSelectedIndex(2);
+    TRealDisplay display(Harness);
+    const auto shot = ShowOnScreen(display, Form, Grid);
+    EXPECT_EQ(Sqlite->GetRecNo(), 1);
+    for (Integer row = 0; row < 5; ++row)
+        for (Integer col = 0; col < 2; ++col)
+            EXPECT_TRUE(Shows(shot, Cell(col, row), Column(col)->GetColor()))
+                << "row " << row << ", column " << col;
+    EXPECT_EQ(FooterTexts(), Aggregates);
+    for (Integer row = 0; row < 3; ++row)
+        for (Integer col = 0; col < 2; ++col) {
+            const TRect footer = Grid->CellRect(col + Grid->GetIndicatorOffset(),
+                                                Grid->GetRowCount() + row);
+            // 20 digits fill the column made for 64-bit numbers, to the pixel.
+            ExpectWholeText(shot, footer, Grid->GetFooterColor(), Aggregates[row * 2 + col],
+                            Grid->GetFooterFont(), false);
+        }
 }

@@ -9,6 +9,7 @@
 #include "platform/controls/Clipbrd.h"
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -291,7 +292,8 @@ TEST_F(ExportWalk, ARefusedWriteNamesTheFileAndKeepsTheOldOne)
 
 // One sum past the fixed-point range of the footers (a REAL of 1E15, a
 // BIGINT sum near 2^63) stopped every export with a bare "Invalid floating
-// point operation". The data goes out; such a footer is written empty.
+// point operation". The data goes out; such a footer is written as the
+// grid's footer shows it (the REAL's sum to its field's 15 digits).
 TEST_F(ExportWalk, FooterSumsPastTheirRangeLeaveTheExportWhole)
 {
     Table->GetFieldDefs()->Add("N", ftInteger);
@@ -311,7 +313,7 @@ TEST_F(ExportWalk, FooterSumsPastTheirRangeLeaveTheExportWhole)
     TStringStream stream;
     ASSERT_NO_THROW(probe.ExportToStream(&stream, true));
     const std::vector<String> footers(probe.Cells.end() - 3, probe.Cells.end());
-    EXPECT_EQ(footers, (std::vector<String>{"[3]", "[]", "[]"}));
+    EXPECT_EQ(footers, (std::vector<String>{"[3]", "[1E15]", "[9223372036854775808]"}));
 
     struct Format {
         const char* Name;
@@ -331,9 +333,17 @@ TEST_F(ExportWalk, FooterSumsPastTheirRangeLeaveTheExportWhole)
         ASSERT_NO_THROW(out = Export(f.Class));
         EXPECT_GT(out.size(), 40u);
     }
+    // The spreadsheet's footer cells are the numbers (they were blank).
+    const String sheet = Export(ExportClassEh<TDBGridEhExportAsXLS>);
+    for (double sum : {1000000000000001.0, 9223372036854775808.0}) {
+        char bytes[8];
+        std::memcpy(bytes, &sum, 8);
+        EXPECT_NE(sheet.find(String(bytes, 8)), String::npos) << sum;
+    }
     ASSERT_NO_THROW(DBGridEh_DoCopyAction(Grid, true));
     EXPECT_EQ(Clipboard()->GetAsText(), "N\tX\tL\r\n1\t1E15\t4611686018427387904\r\n"
-                                        "2\t1\t4611686018427387904\r\n3\t\t");
+                                        "2\t1\t4611686018427387904\r\n3\t1E15\t"
+                                        "9223372036854775808");
 }
 
 // A footer whose sum cannot be made still stops the export, and says which

@@ -26,6 +26,24 @@ protected:
         if (!HasPdfTools())
             GTEST_SKIP() << "poppler's tools are missing";
     }
+    // The grid over TableName of a file sqlite3 wrote with Sql.
+    void OpenSqlite(const char* Sql, const char16_t* TableName)
+    {
+        const String db = Folder.File("items.db");
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, Sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        auto* connection = new TADOConnection(Form);
+        connection->SetLoginPrompt(false);
+        connection->SetConnectionString(Utf8ToUtf16("Data Source=" + db + ";"));
+        auto* table = new TADOTable(Form);
+        table->SetConnection(connection);
+        table->SetTableName(TableName);
+        table->Open();
+        Source->SetDataSet(table);
+        Grid->SetDataSource(Source);
+    }
     void StaticFooters(Integer Column, std::initializer_list<const char*> Texts)
     {
         Grid->SetFooterRowCount(Integer(Texts.size()));
@@ -94,24 +112,9 @@ TEST_F(PrintRows, FootersSumAndCountThePrintedRecordsOnly)
 // 'Price'" and printed nothing.
 TEST_F(PrintRows, AFooterSumLeavesOutValuesOfAnotherType)
 {
-    const String db = Folder.File("items.db");
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(raw,
-                           "CREATE TABLE Items (Price REAL);"
-                           "INSERT INTO Items VALUES ('abc'), (''), (x'00ff'), (2.5), (4)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(raw);
-    auto* connection = new TADOConnection(Form);
-    connection->SetLoginPrompt(false);
-    connection->SetConnectionString(Utf8ToUtf16("Data Source=" + db + ";"));
-    auto* items = new TADOTable(Form);
-    items->SetConnection(connection);
-    items->SetTableName(u"Items");
-    items->Open();
-    Source->SetDataSet(items);
-    Grid->SetDataSource(Source);
+    OpenSqlite("CREATE TABLE Items (Price REAL);"
+               "INSERT INTO Items VALUES ('abc'), (''), (x'00ff'), (2.5), (4)",
+               u"Items");
     Grid->SetFooterRowCount(1);
     TColumnFooterEh* footer = static_cast<TColumnFooterEh*>(Column(0)->GetFooters()->Add());
     footer->SetValueType(fvtSum);
@@ -124,6 +127,30 @@ TEST_F(PrintRows, AFooterSumLeavesOutValuesOfAnotherType)
     const String page = PageText(1);
     EXPECT_NE(page.find("sum 6.5"), String::npos) << page;
     EXPECT_NE(page.find("X'00FF'"), String::npos) << page;
+}
+
+// Keys another program gave an INTEGER PRIMARY KEY, summed past Currency's
+// range (+-922337203685477): the run raised "Invalid floating point
+// operation" and printed nothing. The sum prints exact, as the grid shows it.
+TEST_F(PrintRows, AFooterSumPastTheCurrencyRangePrintsExact)
+{
+    OpenSqlite("CREATE TABLE K (id INTEGER PRIMARY KEY, v TEXT);"
+               "INSERT INTO K VALUES (1, 'a'), (3000000000, 'b'), (1234567890123456789, 'c'),"
+               " (9223372036854775807, 'd'), (-5, 'e')",
+               u"K");
+    Grid->SetFooterRowCount(2);
+    Grid->GetColumns()->SetState(csCustomized);
+    Column(1)->SetWidth(40); // an unsized text is 255 wide
+    static_cast<TColumnFooterEh*>(Column(0)->GetFooters()->Add())->SetValueType(fvtSum);
+    static_cast<TColumnFooterEh*>(Column(0)->GetFooters()->Add())->SetValueType(fvtCount);
+    try {
+        Print();
+    } catch (const Exception& e) {
+        FAIL() << e.GetMessage();
+    }
+    const String page = PageText(1);
+    EXPECT_NE(page.find("10457939929978232592"), String::npos) << page;
+    EXPECT_NE(page.find(" 5\n"), String::npos) << page;
 }
 
 TEST_F(PrintRows, ARectanglePrintsItsColumnsAndRows)

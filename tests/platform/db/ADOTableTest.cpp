@@ -598,9 +598,13 @@ TEST_F(ADOTableTest, TextInAnIntegerColumnRaisesAClearError)
 // texts show it as stored, a typed read raises the conversion error.
 TEST_F(ADOTableTest, UnreadableValuesShowAsStoredTextAndRaiseWhenReadTyped)
 {
-    ADORawExec(FFile, "CREATE TABLE Odd (D DATETIME, I INTEGER, S SMALLINT, B BOOLEAN, R REAL);"
-                      "INSERT INTO Odd VALUES ('2024-02-31 10:00:00', 'abc', 70000, 'maybe', 'n1');"
-                      "INSERT INTO Odd VALUES ('2024-02-29 10:00:00', 7, 7, 1, 0.5)");
+    // SQLite turns the text '1e999' in a REAL column into infinity; as a blob
+    // it stays the text, beyond the doubles.
+    ADORawExec(FFile, "CREATE TABLE Odd (D DATETIME, I INTEGER, S SMALLINT, B BOOLEAN, R REAL, "
+                      "H DOUBLE);"
+                      "INSERT INTO Odd VALUES ('2024-02-31 10:00:00', 'abc', 70000, 'maybe', 'n1', "
+                      "CAST('1e999' AS BLOB));"
+                      "INSERT INTO Odd VALUES ('2024-02-29 10:00:00', 7, 7, 1, 0.5, 0.5)");
     TADOTable* table = MakeTable(FConnection, u"Odd");
     table->Open();
     struct Case {
@@ -614,6 +618,7 @@ TEST_F(ADOTableTest, UnreadableValuesShowAsStoredTextAndRaiseWhenReadTyped)
         {"S", "70000", "70000 is not a valid value for field 'S'. The allowed range is -32768 to 32767"},
         {"B", "maybe", "'maybe' is not a valid boolean value for field 'B'"},
         {"R", "n1", "'n1' is not a valid floating point value for field 'R'"},
+        {"H", "X'3165393939'", "'1e999' is not a valid floating point value for field 'H'"},
     };
     for (const Case& c : cases) {
         TField* field = table->FieldByName(c.Field);
