@@ -104,8 +104,9 @@ protected:
                     left = std::min(left, x);
                     right = std::max(right, x);
                 }
-        if (Spare)
+        if (Spare) {
             EXPECT_GT(left, R.Left + 1);
+        }
         EXPECT_GE(right - left + 1, TextWidth(Text, Font) - 2);
     }
     // Footer rows of sums, averages and counts under the keys and n.
