@@ -57,6 +57,44 @@ TChartValueList* ZList(TChartSeries* Series)
     return lists->Count() > 2 ? lists->Get(2) : nullptr;
 }
 
+// Text without the thousands separators the format puts between the
+// integer digits; as it is when a separator lies anywhere else.
+String WithoutGrouping(const String& Text)
+{
+    const TFormatSettings& settings = FormatSettings();
+    const Char group = settings.ThousandSeparator;
+    if (group == settings.DecimalSeparator || Text.find(group) == String::npos)
+        return Text;
+    const std::size_t begin = Text[0] == '-' || Text[0] == '+' ? 1 : 0;
+    const std::size_t end =
+        std::min({Text.find(settings.DecimalSeparator), Text.find_first_of("Ee"), Text.size()});
+    if ((end - begin) % 4 == 0 || Text.find(group, end) != String::npos)
+        return Text;
+    String digits;
+    for (std::size_t i = begin; i < end; ++i) {
+        const bool place = (end - 1 - i) % 4 == 3;
+        if (place != (Text[i] == group))
+            return Text;
+        if (!place)
+            digits += Text[i];
+    }
+    return Text.substr(0, begin) + digits + Text.substr(end);
+}
+
+// A value cell's text as a number: StrToFloat's form, or the grid's own
+// ("1,234.568"). Text that is neither is refused by the name typed.
+double CellTextToFloat(const String& Text)
+{
+    const String plain = WithoutGrouping(Text);
+    if (plain != Text) {
+        try {
+            return static_cast<double>(StrToFloat(plain));
+        } catch (const EConvertError&) {
+        }
+    }
+    return static_cast<double>(StrToFloat(Text));
+}
+
 String TitleOf(TChartSeries* Series)
 {
     String title = SeriesTitleOrName(Series);
@@ -515,9 +553,10 @@ void TCustomChartGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect,
 // editor leaves is no longer half-typed: one that is no number, or a number
 // beyond the doubles ("1e309"), gives the point back the value it had
 // before the edit (null for a new cell), and the grid shows the conversion
-// error. An editor closed on the text it opened with, never changed, writes
-// nothing: the cell's text may not be the point's value ("INF", "NAN", or a
-// value the format rounds).
+// error. The cell's text need not be the point's value ("INF", "NAN", a
+// value the format rounds): an editor closed on the text it opened with,
+// never changed, writes nothing, and one whose text is back on it (Esc,
+// or typed back) gives the point the value it had, never the text's.
 
 void TCustomChartGrid::SetEditText(Integer ACol, Integer ARow, const String& Value)
 {
@@ -526,8 +565,15 @@ void TCustomChartGrid::SetEditText(Integer ACol, Integer ARow, const String& Val
         return;
     if (GetEditorMode())
         FEditTextChanged = FEditTextChanged || Value != FLoadedEditText;
-    else if (EditorShowing() && !FEditTextChanged && Value == FLoadedEditText)
-        return;
+    if (EditorShowing() && Value == FLoadedEditText) {
+        if (!FEditTextChanged)
+            return;
+        if (RestoreEditedPoint(ACol, ARow)) {
+            if (OnSetEditText)
+                OnSetEditText(this, ACol, ARow, Value);
+            return;
+        }
+    }
     try {
         if (FChart && FChart->SeriesCount() == 0 && FAllowInsertSeries)
             FChart->AddSeries(TBarSeries::StaticClass());
@@ -549,32 +595,35 @@ void TCustomChartGrid::SetEditText(Integer ACol, Integer ARow, const String& Val
     } catch (const EConvertError&) {
         if (GetEditorMode())
             return;
-        const String before = FEditingNewCell ? String() : FOldEditText;
-        if (before != Value)
-            SetEditText(ACol, ARow, before);
+        RestoreEditedPoint(ACol, ARow);
         Application->HandleException(this);
     }
+}
+
+Integer TCustomChartGrid::PointOf(Integer ACol, Integer ARow, TChartSeries*& Series,
+                                  TChartValueList*& List)
+{
+    Series = GetSeries(ACol, List);
+    const Integer point = ARow - FirstRowNum();
+    if (!Series || !List || !FGrid3DMode)
+        return point;
+    List = Series->GetMandatoryList();
+    return FindXYZIndex(Series, MinPosition(true) + point, MinPosition(false) + ACol - 1);
 }
 
 void TCustomChartGrid::WriteValue(Integer ACol, Integer Point, const String& Value)
 {
     TChartValueList* list = nullptr;
-    TChartSeries* series = GetSeries(ACol, list);
-    if (!series || !list)
+    TChartSeries* series = nullptr;
+    const Integer index = PointOf(ACol, Point + FirstRowNum(), series, list);
+    if (!series || !list || index < 0)
         return;
-    Integer index = Point;
-    if (FGrid3DMode) {
-        index = FindXYZIndex(series, MinPosition(true) + Point, MinPosition(false) + ACol - 1);
-        list = series->GetMandatoryList();
-        if (index < 0)
-            return;
-    } else {
-        while (series->Count() <= Point)
-            series->AddNullXY(series->Count(), 0);
-    }
+    while (series->Count() <= index)
+        series->AddNullXY(series->Count(), 0);
     const String text = Trim(Value);
     if (!text.empty()) {
-        const double value = list->GetDateTime() ? StrToDateTime(text) : StrToFloat(text);
+        const double value =
+            list->GetDateTime() ? StrToDateTime(text) : CellTextToFloat(text);
         list->SetValue(index, value);
         if (series->IsNull(index)) {
             series->SetValueColor(index, clDefault);
@@ -587,6 +636,52 @@ void TCustomChartGrid::WriteValue(Integer ACol, Integer Point, const String& Val
     }
     series->RefreshSeries();
     RepaintChartOf(series);
+}
+
+// Only value cells: a label's text is its value.
+void TCustomChartGrid::KeepEditedPoint()
+{
+    FEditedPoint = TEditedPoint{};
+    const Integer col = GetCol(), row = GetRow();
+    if (col == LabelsColumn() || col == ColorsColumn())
+        return;
+    TChartSeries* series = nullptr;
+    TChartValueList* list = nullptr;
+    const Integer index = PointOf(col, row, series, list);
+    if (!series || !list || index < 0)
+        return;
+    FEditedPoint = TEditedPoint{col, row, series, list, index, index < series->Count()};
+    if (FEditedPoint.Existed) {
+        FEditedPoint.Value = list->GetValue(index);
+        FEditedPoint.Color = series->InternalColor(index);
+    }
+}
+
+// False when the cell is not the one the editor opened on, or its point is
+// no longer the one kept.
+bool TCustomChartGrid::RestoreEditedPoint(Integer ACol, Integer ARow)
+{
+    const TEditedPoint& kept = FEditedPoint;
+    if (!EditorShowing() || !kept.Series || ACol != kept.Col || ARow != kept.Row)
+        return false;
+    TChartSeries* series = nullptr;
+    TChartValueList* list = nullptr;
+    const Integer index = PointOf(ACol, ARow, series, list);
+    if (series != kept.Series || list != kept.List || index != kept.Index)
+        return false;
+    if (index >= series->Count())
+        return true; // nothing was written
+    if (kept.Existed) {
+        list->SetValue(index, kept.Value);
+        if (series->InternalColor(index) != kept.Color)
+            series->SetValueColor(index, kept.Color);
+    } else {
+        series->SetNull(index);
+    }
+    Invalidate();
+    series->RefreshSeries();
+    RepaintChartOf(series);
+    return true;
 }
 
 void TCustomChartGrid::RepaintChartOf(TChartSeries* Series)
@@ -623,6 +718,7 @@ bool TCustomChartGrid::CanEditShow()
         FOldEditText = GetEditText(GetCol(), GetRow());
         FLoadedEditText = FOldEditText;
         FEditTextChanged = false;
+        KeepEditedPoint();
     }
     return result;
 }
@@ -657,15 +753,15 @@ void TCustomChartGrid::StartEditing()
     NotifyChange();
 }
 
-// A cancel of a filled cell closes the editor on the old text, so the
-// point keeps its colour; a new cell closes empty and stays null. An
-// editor never changed closes as it is, writing nothing.
+// A cancel closes the editor on the text it opened with, which gives the
+// point its value and colour back (a new cell stays null). An editor never
+// changed closes as it is, writing nothing.
 void TCustomChartGrid::StopEditing(bool Cancel)
 {
     if (!EditorShowing())
         return;
     if (Cancel && FEditTextChanged)
-        GetInplaceEditor()->SetText(FEditingNewCell ? String() : FOldEditText);
+        GetInplaceEditor()->SetText(FLoadedEditText);
     HideEditor();
     NotifyChange();
 }

@@ -138,7 +138,12 @@ private:
     Integer SeriesColumns(Integer Index, TChartSeries* Series) const;
     TChartSeries* ColorColumnSeries(Integer ACol);
     String ValueText(TChartSeries* Series, TChartValueList* List, Integer Index) const;
+    // The point a value cell addresses, its series and list; -1 in 3D mode
+    // when no point has the cell's positions.
+    Integer PointOf(Integer ACol, Integer ARow, TChartSeries*& Series, TChartValueList*& List);
     void WriteValue(Integer ACol, Integer Point, const String& Value);
+    void KeepEditedPoint();
+    bool RestoreEditedPoint(Integer ACol, Integer ARow);
     void AddListener(TCustomAxisPanel* Panel);
     void RemoveListener(TCustomAxisPanel* Panel);
     void Recalc3D(TChartSeries* Series);
@@ -159,6 +164,19 @@ private:
     String FOldEditText;
     String FLoadedEditText;         // the text the editor opened with
     bool FEditTextChanged = false;  // the editor's text differed from it since
+    // The point under the editor as it was when the editor opened: the cell's
+    // text need not be its value ("1,234.568", "0" for 1e-5, "INF"), so an
+    // edit that ends on that text gives the point this back.
+    struct TEditedPoint {
+        Integer Col = -1, Row = -1;
+        TChartSeries* Series = nullptr; // borrowed; compared, never followed
+        TChartValueList* List = nullptr;
+        Integer Index = -1;
+        bool Existed = false; // else the point is null after the edit
+        double Value = 0;
+        TColor Color = clDefault; // the point's own colour (clNone: null)
+    };
+    TEditedPoint FEditedPoint;
     std::vector<bool> FSeriesShowX; // one per shown series: the X list has a column
     TCustomChart* FChart = nullptr;              // borrowed, free notification
     TChartSeries* FSeries = nullptr;             // borrowed, free notification

@@ -22,9 +22,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -182,6 +184,59 @@ TEST_F(ChartGridFormRealDisplayTest, AnEditorLeftUnchangedWritesNothing)
             const double now = y->GetValue(i + 1);
             EXPECT_TRUE(std::memcmp(&now, &values[i], sizeof now) == 0) << now;
             EXPECT_EQ(Series(0)->GetValueColor(i + 1), clLime);
+        }
+}
+
+// Real keys on values whose cell text is not the value (grouped, rounded
+// to "0" or "0.3", "INF", "NAN"): Esc after typing, and an edit typed back
+// to the shown text, wrote that text to the point (a conversion box, or 0
+// for 1e-5). Each leaves the point with the very value it had, says
+// nothing, and the screen shows the cell as the grid drew it.
+TEST_F(ChartGridFormRealDisplayTest, EditsEndingOnTheShownTextKeepTheExactValue)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TChartValueList* y = Series(0)->GetYValues();
+    const double values[] = {1234.5678, 1e-5, -2.5e-7, 0.30000000000000004,
+                             std::numeric_limits<double>::infinity(), std::nan("")};
+    TRealDisplay display(Harness);
+    display.ShowForm(Form.get());
+    const TRect cell = Grid->CellRect(3, 3);
+    auto f2AllSevenEsc = [&] {
+        display.Key(VK_F2);
+        display.Key('A', {ssCtrl});
+        display.Type("7");
+        display.Key(VK_ESCAPE);
+    };
+    auto sevenEsc = [&] {
+        display.Type("7");
+        display.Key(VK_ESCAPE);
+    };
+    auto typedBack = [&] {
+        display.Key(VK_F2);
+        display.Key(VK_END);
+        display.Type("x");
+        display.Key(VK_BACK);
+        display.Key(VK_RETURN);
+    };
+    const std::pair<const char*, std::function<void()>> paths[] = {
+        {"F2, all, 7, Esc", f2AllSevenEsc},
+        {"7, Esc", sevenEsc},
+        {"F2, End, x, Backspace, Enter", typedBack}};
+    for (const auto& [name, keys] : paths)
+        for (const double value : values) {
+            y->SetValue(1, value);
+            Grid->Invalidate();
+            const String shown = Grid->CellText(3, 3);
+            SCOPED_TRACE(String(name) + " on " + shown);
+            display.Click(Grid, {cell.Left + 5, cell.Top + 5});
+            keys();
+            EXPECT_FALSE(Grid->GetEditorMode());
+            EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+            Harness.ClearMessageBoxes();
+            const double now = y->GetValue(1);
+            EXPECT_EQ(std::memcmp(&now, &value, sizeof now), 0) << now;
+            EXPECT_EQ(Grid->CellText(3, 3), shown);
+            EXPECT_EQ(display.ScreenDifference(Grid), 0);
         }
 }
 

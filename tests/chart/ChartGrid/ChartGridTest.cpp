@@ -12,9 +12,14 @@
 #include "platform/controls/TestHarness.h"
 #include "platform/controls/WinUserConsts.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -78,6 +83,15 @@ protected:
         Grid->SetFocus();
     }
     void Go(Integer ACol, Integer ARow) { Grid->FocusCell(ACol, ARow, true); }
+    // A line series 10, V, 20, 40 in the grid, the focus on V's cell.
+    void LineAround(double V)
+    {
+        delete A;
+        A = AddLine({10, V, 20, 40}, "A");
+        Grid->SetSeries(A);
+        Grid->SetFocus();
+        Go(2, 3);
+    }
     // Answers the colour dialog with Color.
     void AnswerColor(TColor Color)
     {
@@ -378,6 +392,120 @@ TEST_F(ChartGridTest, ThreeDCellsAddressThePositionsTheirTitlesShow)
     Harness.Type("7");
     Harness.Key(VK_LEFT);
     EXPECT_DOUBLE_EQ(s->GetYValues()->GetValue(4), 7) << "X 1, Z 1";
+}
+
+// Values whose cell text is not the value: grouped from 1000 on, rounded
+// by the default format, or no number. The grid wrote its text back to
+// the point: Esc gave "1,234.568" a conversion box (the point kept the 7
+// typed), made 1e-5 0 and 0.30000000000000004 0.3; "INF" and "NAN" gave a
+// box; a null point typed into and left by Esc became a point of 0. An
+// edit that ends on the text the cell showed, by Esc or by typing it back,
+// leaves the point with the very value and colour it had and says nothing.
+TEST_F(ChartGridTest, EditsEndingOnTheShownTextKeepTheExactValue)
+{
+    struct Value {
+        double V;
+        const char* Shown;
+        TColor Color = clDefault;
+    };
+    const Value values[] = {{1234.5678, "1,234.568"},
+                            {1e-5, "0"},
+                            {-2.5e-7, "0"},
+                            {0.30000000000000004, "0.3"},
+                            {std::numeric_limits<double>::infinity(), "INF"},
+                            {std::nan(""), "NAN"},
+                            {0, "0", clNone}};
+    struct Path {
+        const char* Name;
+        std::function<void(const String& Shown)> Keys;
+    };
+    const Path paths[] = {
+        {"F2, all, 7, Esc",
+         [&](const String&) {
+             Harness.Key(VK_F2);
+             Harness.Key('A', {ssCtrl});
+             Harness.Type("7");
+             Harness.Key(VK_ESCAPE);
+         }},
+        {"7, Esc",
+         [&](const String&) {
+             Harness.Type("7");
+             Harness.Key(VK_ESCAPE);
+         }},
+        {"F2, End, x, Backspace, Enter",
+         [&](const String&) {
+             Harness.Key(VK_F2);
+             Harness.Key(VK_END);
+             Harness.Type("x");
+             Harness.Key(VK_BACK);
+             Harness.Key(VK_RETURN);
+         }},
+        {"the shown text typed over it, Down",
+         [&](const String& Shown) {
+             Harness.Type(Shown);
+             Harness.Key(VK_DOWN);
+         }},
+    };
+    for (const Path& path : paths)
+        for (const Value& value : values) {
+            SCOPED_TRACE(String(path.Name) + " on " + value.Shown);
+            LineAround(value.V);
+            A->SetValueColor(1, value.Color);
+            ASSERT_EQ(Grid->CellText(2, 3), value.Shown);
+            path.Keys(value.Shown);
+            EXPECT_FALSE(Grid->EditorShowing());
+            EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+            Harness.ClearMessageBoxes();
+            const double now = A->GetYValues()->GetValue(1);
+            EXPECT_EQ(std::memcmp(&now, &value.V, sizeof now), 0) << now;
+            EXPECT_EQ(A->InternalColor(1), value.Color) << "the point's colour is its own still";
+            EXPECT_EQ(Grid->CellText(2, 3), value.Shown);
+        }
+}
+
+// The grid reads back what it shows: the integer digits grouped by the
+// thousands separator. A separator out of its place is no number: the
+// closed editor's text is refused by name and the point keeps its value.
+TEST_F(ChartGridTest, TypedTextIsReadAsTheGridShowsNumbers)
+{
+    struct Case {
+        const char* Typed;
+        double Read; // NaN: refused
+    };
+    const double refused = std::nan("");
+    const Case cases[] = {{"1,234.568", 1234.568}, {"-12,345,678.25", -12345678.25},
+                          {"999,999", 999999},     {"1234.5", 1234.5},
+                          {"2.5E3", 2500},         {"1,234e2", 123400},
+                          {"1,23", refused},       {",123", refused},
+                          {"1,2345", refused},     {"1234,567", refused},
+                          {"1.234,5", refused}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        LineAround(7);
+        Harness.Type(c.Typed);
+        Harness.Key(VK_DOWN);
+        const double now = A->GetYValues()->GetValue(1);
+        if (std::isnan(c.Read)) {
+            ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+            EXPECT_EQ(Harness.GetMessageBoxes()[0].Text,
+                      "'" + String(c.Typed) + "' is not a valid floating point value.");
+            EXPECT_EQ(now, 7);
+        } else {
+            EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+            EXPECT_EQ(now, c.Read);
+        }
+        Harness.ClearMessageBoxes();
+    }
+
+    TFormatSettingsGuard guard;
+    FormatSettings().DecimalSeparator = ',';
+    FormatSettings().ThousandSeparator = '.';
+    LineAround(1234.5678);
+    EXPECT_EQ(Grid->CellText(2, 3), "1.234,568");
+    Harness.Type("-1.234,5");
+    Harness.Key(VK_DOWN);
+    EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+    EXPECT_EQ(A->GetYValues()->GetValue(1), -1234.5);
 }
 
 } // namespace
