@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -240,6 +241,42 @@ TEST_F(PreviewRefusalTest, ARefusedRecordingOpensNoWindow)
     PrintGrid->Preview();
     EXPECT_TRUE(PreviewFormEh->GetVisible());
     EXPECT_EQ(recorder->GetPageCount(), 1);
+    delete PreviewFormEh;
+}
+
+// A table with a TEXT or untyped column, as the sqlite3 shell writes it,
+// was refused as the print was ("The page has no room for column 'Time'"),
+// its columns 255 characters wide by default. The preview records every
+// page, the wide columns alone on theirs, and prints each value once.
+TEST_F(PreviewRefusalTest, ATextColumnAtItsDefaultWidthIsPreviewedNarrowedToThePage)
+{
+    if (!HasPdfTools() || !HasTools("sqlite3"))
+        GTEST_SKIP() << "poppler's tools or the sqlite3 shell are missing";
+    TPrinterPreview* recorder = PrinterPreview();
+    const String file = Folder.File("preview.pdf");
+    SetPdfPaper(*recorder->GetPropPrinter(), file, 2100, 2970);
+    Integer n = 0;
+    for (const char* type : {"TEXT", ""})
+        for (const TPrinterOrientation orientation : {poPortrait, poLandscape}) {
+            SCOPED_TRACE(String(type) + (orientation == poPortrait ? " portrait" : " landscape"));
+            std::vector<String> values;
+            OpenShellTable("t" + IntToStr(++n) + ".db", MeasurementsScript(type, 20, values), u"T");
+            recorder->SetOrientation(orientation);
+            ASSERT_NO_THROW(PrintGrid->Preview());
+            EXPECT_TRUE(PreviewFormEh->GetVisible());
+            EXPECT_GE(recorder->GetPageCount(), 3);
+            std::filesystem::remove(file);
+            recorder->Print();
+            EXPECT_EQ(PdfInfoField(file, "Pages"), IntToStr(recorder->GetPageCount()));
+            std::istringstream in(CommandOutput("pdftotext '" + file + "' -"));
+            std::vector<String> words;
+            for (String word; in >> word;)
+                words.push_back(word);
+            for (const String& value : values)
+                EXPECT_EQ(std::count(words.begin(), words.end(), value), 1) << value;
+            PreviewFormEh->Close();
+            Harness.ProcessMessages();
+        }
     delete PreviewFormEh;
 }
 
