@@ -280,6 +280,17 @@ TEST_F(PreviewRefusalTest, ATextColumnAtItsDefaultWidthIsPreviewedNarrowedToTheP
     delete PreviewFormEh;
 }
 
+// Pixels of a picture darker than a quarter of full blue.
+Integer DarkPixels(const std::unique_ptr<TBitmap>& Picture)
+{
+    Integer dark = 0;
+    for (Integer y = 0; y < Picture->GetHeight(); ++y)
+        for (Integer x = 0; x < Picture->GetWidth(); ++x)
+            if ((ColorToRGB(Picture->GetCanvas()->GetPixel(x, y)) & 0xFF) < 0x40)
+                ++dark;
+    return dark;
+}
+
 // On the screen: no window while the page is refused; the accepted one
 // shows its page with the grid's values on it.
 using PreviewRefusalRealDisplayTest = PreviewRefusalTest;
@@ -304,13 +315,30 @@ TEST_F(PreviewRefusalRealDisplayTest, OnlyAnAcceptedRecordingShowsAPage)
     TPreviewBox* box = PreviewFormEh->PreviewEh1;
     ASSERT_TRUE(display.WaitForStillScreen(box));
     display.SaveScreen(ScreenshotPath());
-    const std::unique_ptr<TBitmap> shown = display.Grab(box);
-    Integer dark = 0;
-    for (Integer y = 0; y < shown->GetHeight(); ++y)
-        for (Integer x = 0; x < shown->GetWidth(); ++x)
-            if ((ColorToRGB(shown->GetCanvas()->GetPixel(x, y)) & 0xFF) < 0x40)
-                ++dark;
-    EXPECT_GT(dark, 20) << "the grid's lines and numbers";
+    EXPECT_GT(DarkPixels(display.Grab(box)), 20) << "the grid's lines and numbers";
+    delete PreviewFormEh;
+}
+
+// A table with TEXT columns, as the sqlite3 shell writes it, opened no
+// preview but a message ("The page has no room for column 'Time'"). The
+// window shows its first page: the SN column, alone beside the wide ones.
+TEST_F(PreviewRefusalRealDisplayTest, ATableWithTextColumnsShowsItsFirstPage)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    if (!HasTools("sqlite3"))
+        GTEST_SKIP() << "the sqlite3 shell is missing";
+    TNoPrinters none;
+    std::vector<String> values;
+    OpenShellTable("t.db", MeasurementsScript("TEXT", 20, values), u"T");
+    TRealDisplay display(Harness);
+    PrinterPreview();
+    ASSERT_NO_THROW(PrintGrid->Preview());
+    display.ShowForm(PreviewFormEh);
+    TPreviewBox* box = PreviewFormEh->PreviewEh1;
+    EXPECT_EQ(box->GetPageCount(), 4) << "SN, Time, Name, then C1 .. C6";
+    ASSERT_TRUE(display.WaitForStillScreen(box));
+    display.SaveScreen(ScreenshotPath());
+    EXPECT_GT(DarkPixels(display.Grab(box)), 20) << "the grid's lines and numbers";
     delete PreviewFormEh;
 }
 
