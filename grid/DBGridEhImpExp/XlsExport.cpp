@@ -4,6 +4,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Conversions.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -205,12 +206,26 @@ void TDBGridEhExportAsXLS::WriteDataCell(TColumnEh* Column, TColCellParamsEh* FC
 void TDBGridEhExportAsXLS::WriteFooterCell(Integer DataCol, Integer Row, TColumnEh* Column, TFont*,
                                            TColor, TAlignment, const String& Text)
 {
-    const TFooterValueType type = Column->UsedFooter(Row)->GetValueType();
+    static constexpr const char* operation = "WriteFooterCell";
+    TColumnFooterEh* footer = Column->UsedFooter(Row);
+    const TFooterValueType type = footer->GetValueType();
     const auto index = static_cast<std::size_t>(Row * GetExpCols()->GetCount() + DataCol);
-    if (GetFooterValueOutOfRange(index))
-        WriteBlankCell("WriteFooterCell");
-    else if (type == fvtSum || type == fvtCount)
-        WriteNumberCell("WriteFooterCell", static_cast<double>(GetFooterNumber(index)));
+    if (GetFooterValueOutOfRange(index)) {
+        WriteBlankCell(operation);
+        return;
+    }
+    if (type != fvtSum && type != fvtCount) {
+        WriteTextCell(operation, Text);
+        return;
+    }
+    // A sum of whole values past 2^53 would be rounded in a number cell: it
+    // is written as the grid shows it, as a data cell of such a value is. A
+    // sum of a float column is a number as its cells are.
+    const Extended number = GetFooterNumber(index);
+    const TField* field = FooterField(footer, Column);
+    if (type == fvtSum && std::fabs(number) > 0x1p53L && field &&
+        !IsNumberCellType(field->GetDataType()))
+        WriteTextCell(operation, Text);
     else
-        WriteTextCell("WriteFooterCell", Text);
+        WriteNumberCell(operation, static_cast<double>(number));
 }

@@ -22,6 +22,16 @@ UINT AlignmentFlags(TAlignment Alignment)
     }
 }
 
+// Bytes of the first character of a UTF-8 text (0 for an empty one).
+std::size_t FirstCharacterLength(const String& Text)
+{
+    if (Text.empty())
+        return 0;
+    const auto lead = static_cast<unsigned char>(Text[0]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return std::min(length, Text.size());
+}
+
 TAlignment Mirrored(TAlignment A)
 {
     return A == taLeftJustify ? taRightJustify : A == taRightJustify ? taLeftJustify : A;
@@ -54,6 +64,9 @@ Integer TPrintDBGridEh::TRun::PrintTextEh(const TRect& Box, bool Fill, bool RTLR
         const Integer room = r.Right - r.Left;
         const Integer h = ::DrawText(dc, Text.c_str(), Integer(Text.size()), &r, flags);
         LastFits = r.Right - r.Left <= room;
+        LastStartShows =
+            LastFits || (Alignment == taLeftJustify &&
+                         PrintTextWidth(Text.substr(0, FirstCharacterLength(Text))) <= room);
         TEXTMETRIC tm{};
         GetTextMetrics(dc, &tm);
         return h + tm.tmExternalLeading + 2 * VInsetArg;

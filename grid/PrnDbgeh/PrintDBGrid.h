@@ -31,9 +31,10 @@ inline constexpr const char* SPrintPageTooNarrowEh =
 
 // A page margin below 0.
 inline constexpr const char* SPrintNegativeMarginEh = "A page margin cannot be negative";
-// A printed column wider than the box between the side margins (%s its title).
+// A box between the side margins in which a printed column would show a
+// value cut to another or not at all (%s its title).
 inline constexpr const char* SPrintColumnTooWideEh =
-    "The page has no room for column '%s' between the left and right margins";
+    "The page has no room for the values of column '%s' between the left and right margins";
 
 // Where the run stands among the rows to print: a record (Key is its
 // bookmark) or a footer row (Key is its number).

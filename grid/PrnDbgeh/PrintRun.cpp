@@ -10,6 +10,8 @@
 #include "platform/classes/Reader.h"
 #include "platform/classes/Writer.h"
 #include "platform/controls/Application.h"
+#include "platform/db/FieldKindsOther.h"
+#include "platform/db/FieldKindsText.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
@@ -307,9 +309,9 @@ void TPrintDBGridEh::TRun::Layout()
     if (PageBox.Right - PageBox.Left <= LineWidth)
         RaiseInvalidGridOperation(SPrintPageTooNarrowEh);
     ColumnWidths();
-    CheckColumnsFit();
     FitByScaling();
     ColumnGroups();
+    CheckColumnsFit();
     SetupCanvas();
     MeasureHeads();
     ContentBox = PageBox;
@@ -332,17 +334,55 @@ void TPrintDBGridEh::TRun::CheckMargins()
             RaiseInvalidGridOperation(SPrintNegativeMarginEh);
 }
 
-// Every printed column fits between the side margins, or its values would
-// be printed cut ("12.5" as "2.5"). Fitting to the page width narrows or
-// scales the grid into any box that has a width.
+// A column wider than the box prints alone, narrowed to the box, its texts
+// cut at the box's right edge as the grid cuts them on screen. A box is
+// refused where a narrowed column would show a value as another (a number
+// or a date cut to its last digits, "12.5" as "2.5") or not at all (no room
+// for a text's first character): its rows are measured before the document
+// begins. Fitting to the page width narrows or scales every column into
+// the box.
 void TPrintDBGridEh::TRun::CheckColumnsFit()
 {
     if (Owner->FOptions.Contains(pghFitGridToPageWidth))
         return;
+    std::vector<Integer> narrowed;
     for (std::size_t i = 0; i < Columns.size(); ++i)
-        if (Widths[i] > PageBox.Right - PageBox.Left)
-            RaiseInvalidGridOperation(
-                Format(SPrintColumnTooWideEh, {Columns[i]->GetTitle()->GetCaption()}));
+        if (Widths[i] > ClippedWidths[i])
+            narrowed.push_back(Integer(i));
+    if (narrowed.empty())
+        return;
+    WalkRows([&](const TPolyBookmark& Pos) {
+        for (const Integer col : narrowed)
+            if (!ShowsValue(col, Pos))
+                RaiseInvalidGridOperation(
+                    Format(SPrintColumnTooWideEh, {Columns[col]->GetTitle()->GetCaption()}));
+    });
+}
+
+bool TPrintDBGridEh::TRun::ShowsValue(Integer Col, const TPolyBookmark& Pos)
+{
+    PrintCell(Col, TRect(0, 0, ClippedWidths[Col], 0), Pos, -1, true);
+    if (LastFits)
+        return true;
+    bool text;
+    if (Pos.InDS) {
+        TField* field = Columns[Col]->GetField();
+        text = dynamic_cast<TStringField*>(field) || dynamic_cast<TMemoField*>(field);
+    } else
+        text = Columns[Col]->UsedFooter(StrToInt(Pos.Key))->GetValueType() == fvtStaticText;
+    return text && LastStartShows;
+}
+
+void TPrintDBGridEh::TRun::WalkRows(const std::function<void(const TPolyBookmark&)>& Each)
+{
+    for (TPolyBookmark pos = StartPosition(); !pos.EOF_; Advance(pos)) {
+        GoTo(pos);
+        Each(pos);
+        if (pos.InDS)
+            AddFooterSums();
+    }
+    DataSet->First();
+    std::fill(FooterSums.begin(), FooterSums.end(), TSumTotal());
 }
 
 void TPrintDBGridEh::TRun::CollectColumns()
@@ -492,10 +532,7 @@ void TPrintDBGridEh::TRun::OptimalWidths()
             }
             Widths[i] = std::max(Widths[i], title + 2 * HInset);
         }
-        DataSet->First();
-        TPolyBookmark pos = StartPosition();
-        while (!pos.EOF_) {
-            GoTo(pos);
+        WalkRows([&](const TPolyBookmark& pos) {
             for (std::size_t i = 0; i < Columns.size(); ++i) {
                 TColumnEh* column = Columns[i];
                 Integer measure = 0;
@@ -537,10 +574,7 @@ void TPrintDBGridEh::TRun::OptimalWidths()
                 }
                 Widths[i] = std::max(Widths[i], measure);
             }
-            Advance(pos);
-        }
-        DataSet->First();
-        std::fill(FooterSums.begin(), FooterSums.end(), TSumTotal());
+        });
     } catch (...) {
         PopHourglassCursor();
         throw;

@@ -5,6 +5,7 @@
 #include "grid/PrnDbgeh/PrintDBGrid.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 
 class TMetafile;
@@ -37,6 +38,9 @@ struct TPrintDBGridEh::TRun {
     // PDF page and the time to write it).
     std::vector<char> Fits;
     bool LastFits = false; // set by the last measure of PrintTextEh
+    // Set with it: the text fits, or it is left-aligned and its first
+    // character fits, so cut at the box's right edge it shows its start.
+    bool LastStartShows = false;
     bool NoClip = false;   // the next drawing of PrintTextEh may skip its clip
     Integer YOffset = 0;
     std::vector<TSumTotal> FooterSums; // row x column count + column, as the sum list keeps them
@@ -57,6 +61,12 @@ struct TPrintDBGridEh::TRun {
     void Layout();
     void CheckMargins();
     void CheckColumnsFit();
+    // Whether the cell of printed column Col at Pos shows its value in the
+    // column's printed width: whole, or a text cut at its end.
+    bool ShowsValue(Integer Col, const TPolyBookmark& Pos);
+    // Each printed row from the first (records, then footers), the footer
+    // sums added up as printing adds them and cleared afterwards.
+    void WalkRows(const std::function<void(const TPolyBookmark&)>& Each);
     void CollectColumns();
     void PageGeometry();
     void ColumnWidths();

@@ -514,6 +514,7 @@ void TDataSet::ChangeFilter(bool Apply, const std::function<void()>& Change,
 {
     if (Apply)
         CheckBrowseMode();
+    const TBookmark current = Apply ? GetBookmark() : TBookmark();
     Change();
     if (!Apply)
         return;
@@ -522,10 +523,13 @@ void TDataSet::ChangeFilter(bool Apply, const std::function<void()>& Change,
     } catch (...) {
         // A record the filter cannot test (a text that is no number compared
         // with a number): the settings before come back and are applied
-        // again, so the dataset does not stay filtered by what failed.
+        // again, so the dataset does not stay filtered by what failed, and
+        // it stays on the record it was on: nothing changed.
         Undo();
         try {
             FilterChanged();
+            if (!current.empty() && BookmarkValid(current))
+                GotoBookmark(current);
         } catch (...) {
         }
         throw;

@@ -137,15 +137,19 @@ TFileStream::TFileStream(const String& FileName, Word Mode) : TFileStream(FileNa
 TFileStream::TFileStream(const String& FileName, Word Mode, Cardinal Rights)
     : THandleStream(-1), FFileName(FileName)
 {
+    // A FIFO would hold the open until the other end came, or (opened for
+    // reading and writing) take what is written and lose it.
+    const String kind = NotARegularFile(FileName);
     if ((Mode & 0xFF00) == 0xFF00) {
+        if (!kind.empty())
+            throw EFCreateError(Format(SFCreateError, {FileName}) + ": " + kind);
         FHandle = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
                          static_cast<mode_t>(Rights));
         if (FHandle < 0)
             throw EFCreateError(Format(SFCreateError, {FileName}));
         return;
     }
-    // A FIFO would hold the open until the other end came.
-    if (const String kind = NotARegularFile(FileName); !kind.empty())
+    if (!kind.empty())
         throw EFOpenError(Format(SFOpenError, {FileName}) + ": " + kind);
     static constexpr int accessFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
     const Word access = Mode & 3;

@@ -4,6 +4,11 @@
 #include "DBGridTestSupport.h"
 
 #include "platform/rtl/Streams.h"
+#include "tests/platform/rtl/FifoReleaser.h"
+
+#include <filesystem>
+
+#include <sys/stat.h>
 
 using Columns = TDBGridFixture;
 
@@ -178,4 +183,44 @@ TEST_F(Columns, AMovedColumnBelongsToItsNewGrid)
     column->SetCollection(nullptr);
     EXPECT_EQ(column->GetGrid(), nullptr);
     delete column;
+}
+
+// Saving the columns where a FIFO stands was not refused: the stream opened
+// it for writing before its check, so a small layout was reported saved
+// and lost in the pipe, and one of 1,600 columns filled the pipe and waited
+// for a reader for ever. Refused by name before the open, as loading is.
+TEST_F(Columns, AFifoInPlaceOfTheLayoutFileIsRefusedByNameForSavingAndLoading)
+{
+    char pattern[] = "/tmp/columns-fifo-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const String fifo = String(pattern) + "/layout";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        Integer Columns;
+        bool Save;
+        String Message;
+    };
+    const Case cases[] = {
+        {3, true, "Cannot create file " + fifo + ": not a regular file (a FIFO)"},
+        {1600, true, "Cannot create file " + fifo + ": not a regular file (a FIFO)"},
+        {3, false, "Cannot open file " + fifo + ": not a regular file (a FIFO)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(IntToStr(c.Columns) + (c.Save ? " saved" : " loaded"));
+        TDBGridColumnsEh* columns = Grid->GetColumns();
+        columns->Clear();
+        for (Integer i = 0; i < c.Columns; ++i)
+            columns->Add()->SetWidth(40 + i % 7);
+        const TFifoDrainer drainer(fifo);   // a writer that fills the pipe goes on
+        const TFifoReleaser releaser(fifo); // so does a reader waiting for a writer
+        try {
+            c.Save ? columns->SaveToFile(fifo) : columns->LoadFromFile(fifo);
+            ADD_FAILURE() << "no exception";
+        } catch (const EStreamError& e) {
+            EXPECT_EQ(e.GetMessage(), c.Message);
+        }
+        EXPECT_FALSE(drainer.Drained()) << "the layout was written into the FIFO";
+        EXPECT_EQ(columns->GetCount(), c.Columns);
+    }
+    std::filesystem::remove_all(pattern);
 }

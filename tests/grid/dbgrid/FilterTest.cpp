@@ -10,7 +10,9 @@
 #include "platform/rtl/StringList.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -435,6 +437,68 @@ TEST(FilterStationTable, LocalFiltersPassTheRowsSqliteFindsForTheSqlText)
         }
     }
     UnregisterDatasetFeaturesEh(TADOTable::StaticClass());
+    std::filesystem::remove(file);
+}
+
+// A filter refused on a record ("x" is no number for [SN] <> [C1]) put the
+// filter and the rows before back but left the grid on the first record
+// (198 to 1). Nothing changed, so the grid stays on its record and row.
+TEST(FilterStationTable, ARefusedFilterLeavesTheGridOnItsRecord)
+{
+    if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the sqlite3 shell is missing";
+    TTestHarness harness;
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("grid-refused-" + std::to_string(getpid()) + ".mdb"))
+                                 .string();
+    std::filesystem::remove(file);
+    const std::string sql =
+        "sqlite3 '" + file +
+        "' \"CREATE TABLE DataTab (SN INTEGER, C1 NVARCHAR(50));"
+        " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250)"
+        " INSERT INTO DataTab SELECT i, CASE i WHEN 250 THEN 'x' ELSE i END FROM n;\"";
+    ASSERT_EQ(std::system(sql.c_str()), 0);
+    const TFilterRecordEvent raising = [](TDataSet*, bool&) { throw EDatabaseError("no"); };
+    struct Case {
+        const char* Name;
+        const char* FilterBefore; // empty: not filtered
+        std::function<void(TDataSet*)> Change;
+    };
+    const Case cases[] = {
+        {"filtered by a text that raises", "",
+         [](TDataSet* T) {
+             T->SetFilter("[SN] <> [C1]");
+             T->SetFiltered(true);
+         }},
+        {"a filter text that raises", "SN > 100",
+         [](TDataSet* T) { T->SetFilter("[SN] <> [C1]"); }},
+        {"a filter event that raises", "SN > 100",
+         [&](TDataSet* T) { T->SetOnFilterRecord(raising); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<TForm> form(new TForm(nullptr));
+        form->SetBounds(40, 40, 420, 320);
+        TStationTable station = StationTableOn(form.get(), file);
+        station.Table->SetFilter(c.FilterBefore);
+        station.Table->SetFiltered(*c.FilterBefore != 0);
+        station.Table->Open();
+        auto* grid = new TDBGridEh(form.get());
+        grid->SetParent(form.get());
+        grid->SetBounds(0, 0, 400, 300);
+        grid->SetDataSource(station.Source);
+        form->Show();
+        harness.ProcessMessages();
+        ASSERT_TRUE(station.Table->Locate("SN", 198, {}));
+        harness.ProcessMessages();
+        const Integer row = grid->GetRow(), count = station.Table->GetRecordCount();
+        EXPECT_THROW(c.Change(station.Table), EDatabaseError);
+        harness.ProcessMessages();
+        EXPECT_EQ(station.Table->FieldByName("SN")->GetAsInteger(), 198);
+        EXPECT_EQ(grid->GetRow(), row);
+        EXPECT_EQ(station.Table->GetRecordCount(), count);
+        EXPECT_EQ(station.Table->GetFiltered(), *c.FilterBefore != 0);
+    }
     std::filesystem::remove(file);
 }
 

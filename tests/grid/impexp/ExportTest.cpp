@@ -7,10 +7,13 @@
 #include "grid/DBGridEh/MoveRecords.h"
 
 #include "platform/controls/Clipbrd.h"
+#include "platform/rtl/Streams.h"
+#include "tests/platform/devices/PdfTestSupport.h"
 
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -333,13 +336,14 @@ TEST_F(ExportWalk, FooterSumsPastTheirRangeLeaveTheExportWhole)
         ASSERT_NO_THROW(out = Export(f.Class));
         EXPECT_GT(out.size(), 40u);
     }
-    // The spreadsheet's footer cells are the numbers (they were blank).
+    // The spreadsheet's footer cells were blank: the REAL's sum is a number,
+    // the BIGINT's, past 2^53, the text the grid shows.
     const String sheet = Export(ExportClassEh<TDBGridEhExportAsXLS>);
-    for (double sum : {1000000000000001.0, 9223372036854775808.0}) {
-        char bytes[8];
-        std::memcpy(bytes, &sum, 8);
-        EXPECT_NE(sheet.find(String(bytes, 8)), String::npos) << sum;
-    }
+    const double sum = 1000000000000001.0;
+    char bytes[8];
+    std::memcpy(bytes, &sum, 8);
+    EXPECT_NE(sheet.find(String(bytes, 8)), String::npos) << sum;
+    EXPECT_NE(sheet.find("9223372036854775808"), String::npos);
     ASSERT_NO_THROW(DBGridEh_DoCopyAction(Grid, true));
     EXPECT_EQ(Clipboard()->GetAsText(), "N\tX\tL\r\n1\t1E15\t4611686018427387904\r\n"
                                         "2\t1\t4611686018427387904\r\n3\t1E15\t"
@@ -477,3 +481,95 @@ TEST_F(CsvExport, SeparatorIsTakenWhenTheExporterIsMade)
 }
 
 } // namespace
+
+namespace {
+
+// The footer row of the spreadsheet File as xlrd reads it: "text <text>",
+// "number <whole value>" or "blank" per cell; empty without xlrd.
+std::vector<String> SheetFooterCells(const String& File)
+{
+    const String script =
+        "import sys, xlrd\n"
+        "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+        "for cell in sheet.row(sheet.nrows - 1):\n"
+        "    if cell.ctype == xlrd.XL_CELL_TEXT: print('text', cell.value)\n"
+        "    elif cell.ctype == xlrd.XL_CELL_NUMBER: print('number', int(cell.value))\n"
+        "    else: print('blank')\n";
+    std::vector<String> cells;
+    for (const char* python : {"/usr/bin/python3", "python3"}) {
+        std::istringstream lines(
+            CommandOutput(String(python) + " -c \"" + script + "\" '" + File + "' 2>/dev/null"));
+        for (String line; std::getline(lines, line);)
+            cells.push_back(line);
+        if (!cells.empty())
+            break;
+    }
+    return cells;
+}
+
+} // namespace
+
+// A footer sum past 2^53 went out as a number cell: 18455751272964292606
+// read back 18455751272964292608, while the text, CSV and HTML exports
+// wrote it exact and a data cell past 2^53 goes out as its text. Such a sum
+// is written as the text the grid shows; sums a double holds, a REAL's sum
+// and a count stay numbers.
+TEST_F(ExportWalk, AFooterSumPastTwoToThe53IsWrittenToTheSheetAsTheGridShowsIt)
+{
+    struct Case {
+        const char* Type;
+        const char* Values; // three, as the sqlite3 shell takes them
+        TFooterValueType Footer;
+        const char* Written; // as xlrd reads the footer cell
+    };
+    const Case cases[] = {
+        {"INTEGER", "9223372036854775807, 9223372036854775807, 9007199254740992", fvtSum,
+         "text 18455751272964292606"},
+        {"INTEGER", "9007199254740992, 1, 0", fvtSum, "text 9007199254740993"},
+        {"INTEGER", "-9007199254740992, -1, 0", fvtSum, "text -9007199254740993"},
+        {"INTEGER", "9007199254740991, 1, 0", fvtSum, "number 9007199254740992"},
+        {"INTEGER", "10, 20, 0", fvtSum, "number 30"},
+        {"REAL", "1e16, 2.0, 0", fvtSum, "number 10000000000000002"},
+        {"INTEGER", "1, 2, 3", fvtCount, "number 3"},
+    };
+    if (!HasTools("sqlite3"))
+        GTEST_SKIP() << "the sqlite3 shell is missing";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("impexp-sheet-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const String db = (folder / "sums.db").string(), sheet = (folder / "sums.xls").string();
+    String columns, rows[3];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        columns += String(i ? ", " : "") + "S" + IntToStr(Integer(i)) + " " + cases[i].Type;
+        std::istringstream values(cases[i].Values);
+        for (String& row : rows) {
+            String value;
+            std::getline(values, value, ',');
+            row += String(i ? ", " : "") + value;
+        }
+    }
+    const String said = CommandOutput("sqlite3 '" + db + "' 'CREATE TABLE T (" + columns +
+                                      "); INSERT INTO T VALUES (" + rows[0] + "), (" + rows[1] +
+                                      "), (" + rows[2] + ");' 2>&1; echo $?");
+    ASSERT_EQ(said, "0\n") << said;
+    ShowFileTable(Form, Grid, db, u"T");
+    Grid->SetFooterRowCount(1);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        Column(Integer(i))->GetFooter()->SetValueType(cases[i].Footer);
+    Grid->GetSumList()->SetActive(true); // the footers the grid shows
+    {
+        TFileStream out(sheet, fmCreate);
+        WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsXLS>, Grid, &out, true);
+    }
+    const std::vector<String> read = SheetFooterCells(sheet);
+    std::filesystem::remove_all(folder);
+    if (read.empty())
+        GTEST_SKIP() << "python3-xlrd missing (scripts/setup installs it)";
+    ASSERT_EQ(read.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].Values);
+        EXPECT_EQ(read[i], cases[i].Written);
+        if (read[i].starts_with("text"))
+            EXPECT_EQ(read[i], "text " + Grid->GetFooterValue(0, Column(Integer(i))));
+    }
+}

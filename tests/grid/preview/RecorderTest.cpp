@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -243,6 +244,53 @@ TEST_F(PreviewRefusalTest, ARefusedRecordingOpensNoWindow)
     delete PreviewFormEh;
 }
 
+// A table with a TEXT or untyped column, as the sqlite3 shell writes it,
+// was refused as the print was ("The page has no room for column 'Time'"),
+// its columns 255 characters wide by default. The preview records every
+// page, the wide columns alone on theirs, and prints each value once.
+TEST_F(PreviewRefusalTest, ATextColumnAtItsDefaultWidthIsPreviewedNarrowedToThePage)
+{
+    if (!HasPdfTools() || !HasTools("sqlite3"))
+        GTEST_SKIP() << "poppler's tools or the sqlite3 shell are missing";
+    TPrinterPreview* recorder = PrinterPreview();
+    const String file = Folder.File("preview.pdf");
+    SetPdfPaper(*recorder->GetPropPrinter(), file, 2100, 2970);
+    Integer n = 0;
+    for (const char* type : {"TEXT", ""})
+        for (const TPrinterOrientation orientation : {poPortrait, poLandscape}) {
+            SCOPED_TRACE(String(type) + (orientation == poPortrait ? " portrait" : " landscape"));
+            std::vector<String> values;
+            OpenShellTable("t" + IntToStr(++n) + ".db", MeasurementsScript(type, 20, values), u"T");
+            recorder->SetOrientation(orientation);
+            ASSERT_NO_THROW(PrintGrid->Preview());
+            EXPECT_TRUE(PreviewFormEh->GetVisible());
+            EXPECT_GE(recorder->GetPageCount(), 3);
+            std::filesystem::remove(file);
+            recorder->Print();
+            EXPECT_EQ(PdfInfoField(file, "Pages"), IntToStr(recorder->GetPageCount()));
+            std::istringstream in(CommandOutput("pdftotext '" + file + "' -"));
+            std::vector<String> words;
+            for (String word; in >> word;)
+                words.push_back(word);
+            for (const String& value : values)
+                EXPECT_EQ(std::count(words.begin(), words.end(), value), 1) << value;
+            PreviewFormEh->Close();
+            Harness.ProcessMessages();
+        }
+    delete PreviewFormEh;
+}
+
+// Pixels of a picture darker than a quarter of full blue.
+Integer DarkPixels(const std::unique_ptr<TBitmap>& Picture)
+{
+    Integer dark = 0;
+    for (Integer y = 0; y < Picture->GetHeight(); ++y)
+        for (Integer x = 0; x < Picture->GetWidth(); ++x)
+            if ((ColorToRGB(Picture->GetCanvas()->GetPixel(x, y)) & 0xFF) < 0x40)
+                ++dark;
+    return dark;
+}
+
 // On the screen: no window while the page is refused; the accepted one
 // shows its page with the grid's values on it.
 using PreviewRefusalRealDisplayTest = PreviewRefusalTest;
@@ -267,13 +315,30 @@ TEST_F(PreviewRefusalRealDisplayTest, OnlyAnAcceptedRecordingShowsAPage)
     TPreviewBox* box = PreviewFormEh->PreviewEh1;
     ASSERT_TRUE(display.WaitForStillScreen(box));
     display.SaveScreen(ScreenshotPath());
-    const std::unique_ptr<TBitmap> shown = display.Grab(box);
-    Integer dark = 0;
-    for (Integer y = 0; y < shown->GetHeight(); ++y)
-        for (Integer x = 0; x < shown->GetWidth(); ++x)
-            if ((ColorToRGB(shown->GetCanvas()->GetPixel(x, y)) & 0xFF) < 0x40)
-                ++dark;
-    EXPECT_GT(dark, 20) << "the grid's lines and numbers";
+    EXPECT_GT(DarkPixels(display.Grab(box)), 20) << "the grid's lines and numbers";
+    delete PreviewFormEh;
+}
+
+// A table with TEXT columns, as the sqlite3 shell writes it, opened no
+// preview but a message ("The page has no room for column 'Time'"). The
+// window shows its first page: the SN column, alone beside the wide ones.
+TEST_F(PreviewRefusalRealDisplayTest, ATableWithTextColumnsShowsItsFirstPage)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    if (!HasTools("sqlite3"))
+        GTEST_SKIP() << "the sqlite3 shell is missing";
+    TNoPrinters none;
+    std::vector<String> values;
+    OpenShellTable("t.db", MeasurementsScript("TEXT", 20, values), u"T");
+    TRealDisplay display(Harness);
+    PrinterPreview();
+    ASSERT_NO_THROW(PrintGrid->Preview());
+    display.ShowForm(PreviewFormEh);
+    TPreviewBox* box = PreviewFormEh->PreviewEh1;
+    EXPECT_EQ(box->GetPageCount(), 4) << "SN, Time, Name, then C1 .. C6";
+    ASSERT_TRUE(display.WaitForStillScreen(box));
+    display.SaveScreen(ScreenshotPath());
+    EXPECT_GT(DarkPixels(display.Grab(box)), 20) << "the grid's lines and numbers";
     delete PreviewFormEh;
 }
 

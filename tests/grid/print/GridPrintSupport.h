@@ -6,13 +6,17 @@
 #include "grid/PrnDbgeh.h"
 #include "grid/PrnDbgeh/PrintRun_p.h"
 #include "platform/controls/Forms.h"
+#include "platform/classes/StreamingText.h"
 #include "platform/controls/TestHarness.h"
+#include "platform/db/ADODB.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Conversions.h"
 #include "tests/chart/Chart/PrintTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 // Records the document calls and draws into a PDF file. Geometry can be
@@ -130,6 +134,28 @@ struct TPrintLayoutProbe {
     TPrintDBGridEh::TRun Run;
 };
 
+// The script writing T (SN INTEGER, Time, Name of Type, C1 .. C6 REAL) with
+// Rows short rows, and the values it holds as the grid shows them.
+inline String MeasurementsScript(const String& Type, Integer Rows, std::vector<String>& Values)
+{
+    String script = "CREATE TABLE T (SN INTEGER, Time " + Type + ", Name " + Type;
+    for (Integer k = 1; k <= 6; ++k)
+        script += ", C" + IntToStr(k) + " REAL";
+    script += ");\n";
+    for (Integer r = 1; r <= Rows; ++r) {
+        const String time = "t" + IntToStr(r), name = "N" + IntToStr(r) + "x";
+        script += "INSERT INTO T VALUES (" + IntToStr(r) + ", '" + time + "', '" + name + "'";
+        Values.insert(Values.end(), {IntToStr(r), time, name});
+        for (Integer k = 1; k <= 6; ++k) {
+            const String value = IntToStr(r * 10 + k) + ".5";
+            script += ", " + value;
+            Values.push_back(value);
+        }
+        script += ");\n";
+    }
+    return script;
+}
+
 // A grid on a form over a memory table, the printer component and a
 // recording printer writing File in a folder of its own.
 class GridPrintFixture : public ::testing::Test {
@@ -204,8 +230,61 @@ protected:
         PrintGrid->GetPage()->SetBottomMargin(
             Currency::FromRaw(Int64((7016 - bottom) * 10000 / 600)));
     }
+    // The sqlite3 shell runs Script on the file Name in the test's folder;
+    // the grid then shows TableName of it through a table of its own.
+    void OpenShellTable(const String& Name, const String& Script, const char16_t* TableName)
+    {
+        const String db = Folder.File(Name), script = Folder.File(Name + ".sql");
+        std::ofstream(script) << Script;
+        const String said = CommandOutput("sqlite3 '" + db + "' < '" + script + "' 2>&1; echo $?");
+        ASSERT_EQ(said, "0\n") << said;
+        ShowFileTable(db, TableName);
+    }
+    // The grid over TableName of the SQLite file Db, through a table of its own.
+    void ShowFileTable(const String& Db, const char16_t* TableName)
+    {
+        auto* connection = new TADOConnection(Form);
+        connection->SetLoginPrompt(false);
+        connection->SetConnectionString(Utf8ToUtf16("Data Source=" + Db + ";"));
+        auto* table = new TADOTable(Form);
+        table->SetConnection(connection);
+        table->SetTableName(TableName);
+        table->Open();
+        Source->SetDataSet(table);
+        Grid->SetDataSource(Source);
+    }
     TColumnEh* Column(Integer Index) { return Grid->GetColumns()->GetColumn(Index); }
     void Print() { PrintGrid->PrintTo(Recorder.get()); }
+    // Prints, expecting a refusal whose message holds Error, before any
+    // document began, so no file.
+    void ExpectRefused(const String& Error)
+    {
+        std::filesystem::remove(File());
+        Recorder->Calls.clear();
+        try {
+            Print();
+            ADD_FAILURE() << "printed";
+        } catch (const EInvalidGridOperationEh& e) {
+            EXPECT_NE(e.GetMessage().find(Error), String::npos) << e.GetMessage();
+        }
+        EXPECT_EQ(Recorder->Joined(), ""); // no document begun
+        EXPECT_FALSE(std::filesystem::exists(File()));
+    }
+    // The words pdftotext reads on every printed page; the pages that hold
+    // none in EmptyPages.
+    std::vector<String> PrintedWords(std::vector<Integer>* EmptyPages = nullptr)
+    {
+        std::vector<String> words;
+        for (Integer page = 1; page <= Pages(); ++page) {
+            std::istringstream in(PageText(page));
+            const std::size_t before = words.size();
+            for (String word; in >> word;)
+                words.push_back(word);
+            if (words.size() == before && EmptyPages)
+                EmptyPages->push_back(page);
+        }
+        return words;
+    }
     Integer Pages() { return StrToInt(PdfInfoField(File(), "Pages")); }
     String PageText(Integer Page)
     {

@@ -217,8 +217,9 @@ TEST_F(PrintPages, APageWithNoWidthIsRefusedBeforeAnythingIsDrawn)
 // A box between the margins narrower than a column printed its values cut
 // ("12.5" as "2.5") or not at all, and negative margins put columns and
 // rows off the paper; every run returned normally. They are refused before
-// a document begins; a box that holds the widest column prints every value
-// whole (each column on pages of its own).
+// a document begins; a box that holds the widest value prints every value
+// whole (each column on pages of its own), a column one pixel wider than the
+// box narrowed to it.
 TEST_F(PrintPages, MarginsThatCannotShowAColumnWholeAreRefusedElseEveryValuePrints)
 {
     for (const char* name : {"A", "B", "C", "D"})
@@ -251,8 +252,7 @@ TEST_F(PrintPages, MarginsThatCannotShowAColumnWholeAreRefusedElseEveryValuePrin
         {"paper 5 mm wide", Currency(), two, Currency(), 118, "column 'A'"},
         {"a left margin of -1 cm", Currency::FromDouble(-1), two, two, 0, SPrintNegativeMarginEh},
         {"a top margin of -30 cm", two, Currency::FromDouble(-30), two, 0, SPrintNegativeMarginEh},
-        {"a box one pixel short of a column", two, two, cm(4961 - 472 - column + 1), 0,
-         "column 'A'"},
+        {"a box one pixel short of a column", two, two, cm(4961 - 472 - column + 1), 0, nullptr},
         {"a box as wide as a column", two, two, cm(4961 - 472 - column - 2), 0, nullptr},
         {"margins of 2 cm", two, two, two, 0, nullptr},
     };
@@ -266,24 +266,11 @@ TEST_F(PrintPages, MarginsThatCannotShowAColumnWholeAreRefusedElseEveryValuePrin
         PrintGrid->GetPage()->SetTopMargin(c.Top);
         PrintGrid->GetPage()->SetRightMargin(c.Right);
         Table->SetRecNo(7);
-        if (c.Error) {
-            try {
-                Print();
-                ADD_FAILURE() << "printed";
-            } catch (const EInvalidGridOperationEh& e) {
-                EXPECT_NE(e.GetMessage().find(c.Error), String::npos) << e.GetMessage();
-            }
-            EXPECT_EQ(Recorder->Joined(), ""); // no document begun
-            EXPECT_FALSE(std::filesystem::exists(File()));
-        } else {
+        if (c.Error)
+            ExpectRefused(c.Error);
+        else {
             Print();
-            String text;
-            for (Integer page = 1; page <= Pages(); ++page)
-                text += PageText(page) + "\n";
-            std::vector<String> words;
-            std::istringstream in(text);
-            for (String word; in >> word;)
-                words.push_back(word);
+            const std::vector<String> words = PrintedWords();
             for (const String& value : values)
                 EXPECT_EQ(std::count(words.begin(), words.end(), value), 1) << value;
         }

@@ -34,15 +34,7 @@ protected:
         ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(raw, Sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(raw);
-        auto* connection = new TADOConnection(Form);
-        connection->SetLoginPrompt(false);
-        connection->SetConnectionString(Utf8ToUtf16("Data Source=" + db + ";"));
-        auto* table = new TADOTable(Form);
-        table->SetConnection(connection);
-        table->SetTableName(TableName);
-        table->Open();
-        Source->SetDataSet(table);
-        Grid->SetDataSource(Source);
+        ShowFileTable(db, TableName);
     }
     void StaticFooters(Integer Column, std::initializer_list<const char*> Texts)
     {

@@ -274,7 +274,8 @@ TEST_F(DataSetTest, MalformedFilterRaisesAndChangesNothing)
 
 // A filter that parses but raises on a record ("N1" is no number) stayed
 // in force: every move after it raised too, and an export walking the
-// dataset ended the program.
+// dataset ended the program. Undone, it also left the dataset on its first
+// record: it stays on the one it was on.
 TEST_F(DataSetTest, FilterThatRaisesOnARecordChangesNothing)
 {
     struct Case {
@@ -301,7 +302,7 @@ TEST_F(DataSetTest, FilterThatRaisesOnARecordChangesNothing)
         EXPECT_EQ(Table->GetFilter(), filter) << c.Name;
         EXPECT_FALSE(Table->GetOnFilterRecord()) << c.Name;
         EXPECT_EQ(Table->GetRecordCount(), c.Count) << c.Name;
-        EXPECT_EQ(CurrentId(), 1) << c.Name;
+        EXPECT_EQ(CurrentId(), 2) << c.Name << ": the record before, nothing changed";
         Table->Last();
         EXPECT_EQ(CurrentId(), c.Count) << c.Name;
     }

@@ -39,3 +39,35 @@ private:
     std::atomic<bool> FStop{false}, FReleased{false};
     std::thread FThread;
 };
+
+// A guard for a test of a file written by name where a FIFO stands: a
+// writer would fill the pipe and wait there for a reader for ever. Reads
+// and drops whatever reaches the FIFO, so such a writer goes on, and the
+// test says something was written.
+class TFifoDrainer {
+public:
+    explicit TFifoDrainer(const std::string& path)
+        : FFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), FThread([this] {
+              char buffer[65536];
+              while (!FStop) {
+                  while (FFd >= 0 && ::read(FFd, buffer, sizeof buffer) > 0)
+                      FDrained = true;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~TFifoDrainer()
+    {
+        FStop = true;
+        FThread.join();
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    bool Drained() const { return FDrained; }
+
+private:
+    int FFd;
+    std::atomic<bool> FStop{false}, FDrained{false};
+    std::thread FThread;
+};

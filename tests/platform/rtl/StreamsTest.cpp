@@ -253,6 +253,7 @@ TEST_F(StreamFileTest, OpenAndCreateFailuresNameTheFile)
         {fifo, fmOpenRead, "Cannot open file " + fifo + ": not a regular file (a FIFO)"},
         {inMissingFolder, fmCreate, "Cannot create file " + inMissingFolder},
         {folder, fmCreate, "Cannot create file " + folder},
+        {fifo, fmCreate, "Cannot create file " + fifo + ": not a regular file (a FIFO)"},
     };
     for (const Case& c : cases) {
         try {
