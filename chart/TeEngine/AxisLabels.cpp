@@ -93,14 +93,18 @@ String TChartAxis::LabelValue(double Value)
         // "0"). The label takes the general form, with the digits the axis
         // resolves there and one more, no residue beyond them (a subnormal
         // power read "9.99999999999997E-311").
+        // Where the pixels ask for more than the 15 digits a format writes
+        // (1e15 .. 1e15 + 50), every label takes the general form, not only
+        // those the format happens to miss ("1,000,000,000,000,050" beside
+        // "1000000000000045").
         const double pixel = PixelValueAt(Value);
         const double tolerance =
             (FLogarithmic ? std::min(pixel, std::fabs(Value)) : pixel) * 0.25;
-        if (pixel > 0 && Value != 0 && std::isfinite(Value) &&
-            !ReadsAs(text, Value, tolerance)) {
+        if (pixel > 0 && Value != 0 && std::isfinite(Value)) {
             const double digits = std::floor(std::log10(std::fabs(Value) / pixel)) + 2;
-            text = FloatToStrF(Value, ffGeneral,
-                               static_cast<Integer>(std::clamp(digits, 1.0, 17.0)), 0);
+            if (digits > 15 || !ReadsAs(text, Value, tolerance))
+                text = FloatToStrF(Value, ffGeneral,
+                                   static_cast<Integer>(std::clamp(digits, 1.0, 17.0)), 0);
         }
         // A logarithmic axis has no 0: a small power its format rounds to 0
         // ("1E-20" under "#,##0.###") takes the general form, as the huge ones do.
