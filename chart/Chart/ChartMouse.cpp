@@ -452,6 +452,23 @@ double PercentOfRange(double Min, double Max, double Percent)
     return (Max * 0.01 - Min * 0.01) * Percent;
 }
 
+// A logarithmic axis zooms by a share of its decades, so its range stays
+// above 0 (moved by a share of the values, 1e-300 .. 1e300 at 90 % went to
+// -1e299 .. 1.1e300), within the positive doubles.
+void ZoomLogPercent(double Min, double Max, double Percent, double (&Range)[2])
+{
+    const double e = (std::log(Max) - std::log(Min)) * (Percent - 100) * 0.01;
+    if (e == 0) {
+        Range[0] = Min;
+        Range[1] = Max;
+        return;
+    }
+    constexpr double largest = std::numeric_limits<double>::max();
+    constexpr double smallest = std::numeric_limits<double>::denorm_min();
+    Range[0] = std::clamp(std::exp(std::log(Min) + e), smallest, largest);
+    Range[1] = std::clamp(std::exp(std::log(Max) - e), smallest, largest);
+}
+
 // A wheel step: a shift by 3 percent of the range, up (Up) or down; on a
 // logarithmic axis a scale by 3 percent of its decades where the shift gives
 // no drawable range (ShiftedRange).
@@ -706,6 +723,10 @@ void TCustomChart::ZoomPercent(double Percent)
         const double hi =
             axis->CalcPosPoint(horizontal ? axis->GetEndPixel() : axis->GetStartPixel());
         const bool zoomed = horizontal ? direction != tzdVertical : direction != tzdHorizontal;
+        if (zoomed && axis->GetLogarithmic() && lo > 0 && hi > 0) {
+            ZoomLogPercent(lo, hi, Percent, ranges[i]);
+            continue;
+        }
         const double e = zoomed ? PercentOfRange(lo, hi, Percent - 100) : 0;
         ranges[i][0] = lo + e;
         ranges[i][1] = hi - e;

@@ -337,6 +337,23 @@ TScaledSum TCustomBarSeries::StackSum(Integer ValueIndex, bool SumAll)
     });
 }
 
+bool TCustomBarSeries::StacksUpAt(Integer ValueIndex, double Origin)
+{
+    double value = GetMandatoryList()->GetValue(ValueIndex);
+    if (!std::isfinite(value) && FParentChart)
+        for (Integer i = 0; i < FParentChart->SeriesCount(); ++i) {
+            TChartSeries* other = FParentChart->GetSeries(i);
+            if (!other->GetActive() || ValueIndex >= other->Count() || !SameClass(other) ||
+                static_cast<TCustomBarSeries*>(other)->FStackGroup != FStackGroup)
+                continue;
+            if (const double v = other->GetMandatoryList()->GetValue(ValueIndex); std::isfinite(v)) {
+                value = v;
+                break;
+            }
+        }
+    return !std::isfinite(value) || value >= Origin;
+}
+
 bool TCustomBarSeries::StacksValues() const
 {
     return FMultiBar == TMultiBar::mbStacked || FMultiBar == TMultiBar::mbStacked100 ||
@@ -614,7 +631,7 @@ bool TBarSeries::DrawSeriesForward(Integer ValueIndex)
     switch (FMultiBar) {
     case TMultiBar::mbStacked:
     case TMultiBar::mbSelfStack: {
-        const bool up = GetMandatoryList()->GetValue(ValueIndex) >= FYOrigin;
+        const bool up = StacksUpAt(ValueIndex, FYOrigin);
         return GetVertAxisObject()->GetInverted() ? !up : up;
     }
     case TMultiBar::mbStacked100: return !GetVertAxisObject()->GetInverted();

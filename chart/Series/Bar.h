@@ -102,6 +102,10 @@ public:
     Integer InternalGetOriginPos(Integer ValueIndex, Integer DefaultOrigin);
     // Stacked kinds: the value end is on the point's stack.
     bool StacksValues() const;
+    // Whether the stack at ValueIndex grows up from Origin: by this series'
+    // value, or by the first value of its stack that is a number where this
+    // one is a null point (NaN and the infinities draw alike).
+    bool StacksUpAt(Integer ValueIndex, double Origin);
     // The value-axis pixel of the bar's end on its stack (0 for a stack to
     // 100 % whose total is 0).
     Integer StackedValuePos(Integer ValueIndex);

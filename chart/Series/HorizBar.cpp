@@ -260,7 +260,7 @@ bool THorizBarSeries::DrawSeriesForward(Integer ValueIndex)
         return false;
     case TMultiBar::mbStacked:
     case TMultiBar::mbSelfStack: {
-        const bool positive = GetMandatoryList()->GetValue(ValueIndex) >= 0;
+        const bool positive = StacksUpAt(ValueIndex, 0);
         return GetHorizAxisObject()->GetInverted() ? !positive : positive;
     }
     case TMultiBar::mbStacked100:

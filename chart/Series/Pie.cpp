@@ -803,7 +803,7 @@ void TPieSeries::DoBeforeDrawChart()
     const TScaledSum total = y->GetScaledTotalABS();
     if (FOtherSlice->GetStyle() == poNone || total.IsZero())
         return;
-    double sum = 0;
+    TScaledSum sum;
     bool any = false;
     for (Integer i = 0; i < Count(); ++i) {
         double value = std::fabs(y->GetValue(i));
@@ -811,20 +811,32 @@ void TPieSeries::DoBeforeDrawChart()
         if (FOtherSlice->GetStyle() == poBelowPercent)
             value = TScaledSum::Share(value, total, 100);
         if (value < FOtherSlice->GetValue()) {
-            sum += magnitude;
+            sum.Add(magnitude);
             x->SetValueQuietly(i, -1);
             any = true;
         }
     }
     if (!any)
         return;
-    const Integer index = AddXY(OtherSliceX, sum, FOtherSlice->GetText(), FOtherSlice->GetColor());
+    // Members past the largest double: the point holds the largest double
+    // (an infinite one would be a null point, not drawn), while its angle,
+    // mark and legend take the sum itself, as the same data scaled down.
+    FOtherSum = sum;
+    const Integer index =
+        AddXY(OtherSliceX, sum.Saturated(), FOtherSlice->GetText(), FOtherSlice->GetColor());
     y->GetTotalABS();
     y->SetTotalABS(total);
     if (kept && index >= 0) {
         auto* position = new TSeriesMarkPosition(*kept);
         GetMarks()->GetPositions().Put(index, position);
     }
+}
+
+TScaledSum TPieSeries::GetScaledMarkValue(Integer ValueIndex)
+{
+    if (GetXValues()->GetValue(ValueIndex) == OtherSliceX)
+        return FOtherSum;
+    return TCircledSeries::GetScaledMarkValue(ValueIndex);
 }
 
 void TPieSeries::CalcAngles()
@@ -852,7 +864,9 @@ void TPieSeries::CalcAngles()
             a.StartAngle = 0;
             a.EndAngle = size;
         } else {
-            if (!BelongsToOtherSlice(i))
+            if (GetXValues()->GetValue(i) == OtherSliceX)
+                sum.Add(FOtherSum);
+            else if (!BelongsToOtherSlice(i))
                 sum.Add(SliceMagnitude(y->GetValue(i)));
             // Sums beyond the doubles share as the same values scaled down.
             a.EndAngle = sum >= total ? size : sum.At(total.Shift()) * k;

@@ -273,6 +273,9 @@ public:
     void RemoveOtherSlice();
     // The index of the other slice's point, or -1.
     Integer OtherSliceIndex() const;
+    // The other slice's value is the sum of its members, which may pass the
+    // largest double its point holds.
+    TScaledSum GetScaledMarkValue(Integer ValueIndex) override;
     void CalcAngles();
     void CheckAngles();
     const TPieAngles& GetSliceAngles() const { return FSliceAngles; }
@@ -360,6 +363,7 @@ private:
     std::vector<Integer> FSliceOrder; // drawing order in 3D of the last drawing
     TRect FSavedChartRect{0, 0, 0, 0};
     TPieAngles FSliceAngles; // indexed like the points; empty until needed
+    TScaledSum FOtherSum;    // the other slice's members, while its point stands
     bool FAnyExploded = false;
     bool FChartRectSaved = false;
     TChartLegend* FDrawingLegend = nullptr; // the other slice's while it draws

@@ -346,8 +346,22 @@ void TChartAxis::SetLogarithmic(bool Value)
     SetCalcPosValue();
 }
 
+namespace {
+
+// A limit, increment or base the axis cannot draw by (infinite, no number)
+// is refused, whether set or read: the axis would show nothing, nor any
+// series on it (an infinite increment left one label).
+void CheckFinite(const char* Name, double Value)
+{
+    if (!std::isfinite(Value))
+        throw AxisException(Format(TeeMsg_AxisNotFinite, {String(Name), FloatToStr(Value)}));
+}
+
+} // namespace
+
 void TChartAxis::SetLogarithmicBase(double Value)
 {
+    CheckFinite("LogarithmicBase", Value);
     if (Value == 1 || Value <= 0)
         throw AxisException(TeeMsg_AxisLogBase);
     StoreAndRepaint(FParentChart, FLogarithmicBase, Value);
@@ -355,6 +369,7 @@ void TChartAxis::SetLogarithmicBase(double Value)
 
 void TChartAxis::SetDesiredIncrement(double Value)
 {
+    CheckFinite("Increment", Value);
     if (Value < 0)
         throw AxisException(TeeMsg_AxisIncrementNeg);
     StoreAndRepaint(FParentChart, FIncrement, Value);
@@ -371,14 +386,6 @@ bool Reading(TCustomAxisPanel* Chart)
 {
     return Chart && (Chart->GetComponentState().Contains(csReading) ||
                      Chart->GetComponentState().Contains(csLoading));
-}
-
-// A limit the axis cannot draw to (infinite, no number) is refused, whether
-// set or read: the axis would show nothing, nor any series on it.
-void CheckFinite(const char* Limit, double Value)
-{
-    if (!std::isfinite(Value))
-        throw AxisException(Format(TeeMsg_AxisNotFinite, {String(Limit), FloatToStr(Value)}));
 }
 
 } // namespace

@@ -126,6 +126,7 @@ public:
 
     // ---- Labels and title (AxisLabels.cpp) ---------------------------------------------------------
     virtual String LabelValue(double Value);
+    double PixelValueAt(double Value) const;
     TAxisLabelStyle CalcLabelStyle();
     virtual TAxisLabelStyle InternalCalcLabelStyle();
     Integer InternalLabelSize(double Value, bool IsWidth);

@@ -14,6 +14,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -204,14 +205,22 @@ void TChartAxis::ForEachDefaultLabel(double Inc, TDateTimeStep Step,
     for (Integer guard = 0; v > FWorkMaximum && guard <= MaxAxisLabels; ++guard)
         if (!stepDown())
             return;
+    // One label where a step does not change the value's digits. All 17:
+    // the labels' own texts resolve their pixels (15 made 1e15 .. 1e15 + 50
+    // one label).
     if (FRangeIsZero || std::fabs(FWorkMaximum - FWorkMinimum) < 1e-10 ||
-        FloatToStr(v) == FloatToStr(v - Inc)) {
+        FloatToStrF(v, ffGeneral, 17, 0) == FloatToStrF(v - Inc, ffGeneral, 17, 0)) {
         Visit(v);
         return;
     }
-    const double limit = FWorkMinimum >= 0
-                             ? (FWorkMinimum - MinAxisIncrement) / (1 + MinAxisIncrement)
-                             : FWorkMinimum;
+    // The last label may fall a hair below the minimum; the allowance is
+    // also held to a millionth of a step (relative to a minimum of 1e15 it
+    // took in 21 steps of 50 below it, labels drawn off the chart).
+    const double limit =
+        FWorkMinimum >= 0
+            ? std::max((FWorkMinimum - MinAxisIncrement) / (1 + MinAxisIncrement),
+                       FWorkMinimum - std::fabs(Inc) * 1e-6)
+            : FWorkMinimum;
     for (Integer guard = 0; v >= limit && guard <= MaxAxisLabels; ++guard) {
         Visit(v);
         if (!stepDown())
@@ -239,6 +248,16 @@ void TChartAxis::DoDefaultLogLabels()
         AddTick(CalcPosValue(start));
 }
 
+namespace {
+
+// A label's size with its share of the separation.
+Integer WithSeparation(Integer Size, double Separation)
+{
+    return Size + static_cast<Integer>(Round(Separation * 0.01 * Size));
+}
+
+} // namespace
+
 void TChartAxis::ForEachLogLabel(const std::function<void(double)>& Visit)
 {
     if (FWorkMinimum == FWorkMaximum || FLogarithmicBase <= 1 || !std::isfinite(FWorkMaximum))
@@ -260,38 +279,54 @@ void TChartAxis::ForEachLogLabel(const std::function<void(double)>& Visit)
     double power = first;
     double v = start;
     bool any = false;
+    bool visited = false;
+    double lowest = 0; // the first power inside the range
     for (Integer guard = 0; v <= top && guard <= MaxAxisLabels; ++guard) {
         if (v >= low) {
-            if (std::fmod(power, every) == 0)
+            if (std::fmod(power, every) == 0) {
                 Visit(v);
+                visited = true;
+            }
+            if (!any)
+                lowest = v;
             any = true;
         }
         power += 1;
         v = static_cast<double>(Power(FLogarithmicBase, power));
     }
+    // A step with no multiple inside the range (wide labels over a few
+    // decades: "#,##0.000000" from 20 to 80000 showed none) labels the
+    // lowest power.
+    if (any && !visited)
+        Visit(lowest);
     if (any || !(start > 0))
         return;
     // No power inside the range: the multiples of a tenth of a power (or
     // of the 1-2-5 step after it that gives the labels room) between the
-    // limits.
-    const double step = SubDecadeStep(
-        low, std::pow(FLogarithmicBase, std::log(start) / std::log(FLogarithmicBase) - 1));
-    if (!(step > 0) || !(std::fabs((FWorkMaximum - low) / step) < MaxAxisLabels))
+    // limits. A range inside one such tenth (101 .. 109 showed no label)
+    // starts from a decimal step that leaves two labels at least, as a
+    // linear axis would; where no step gives two labels room, the ends.
+    const double range = FWorkMaximum - low;
+    double tenth = std::pow(FLogarithmicBase, std::log(start) / std::log(FLogarithmicBase) - 1);
+    if (tenth > range * 0.5)
+        tenth = std::pow(10.0, std::floor(std::log10(range * 0.5)));
+    const double step = SubDecadeStep(low, tenth);
+    if (!(step > 0) || !(std::fabs(range / step) < MaxAxisLabels))
         return;
-    double k = std::ceil(low / step);
-    for (Integer guard = 0; k * step <= FWorkMaximum && guard <= MaxAxisLabels; ++guard, k += 1)
-        Visit(k * step);
+    const double firstStep = std::ceil(low / step);
+    if ((firstStep + 1) * step <= FWorkMaximum) {
+        double k = firstStep;
+        for (Integer guard = 0; k * step <= FWorkMaximum && guard <= MaxAxisLabels; ++guard, k += 1)
+            Visit(k * step);
+        return;
+    }
+    Visit(low);
+    const Integer room = WithSeparation(
+        Max(InternalLabelSize(low, FHorizontal), InternalLabelSize(FWorkMaximum, FHorizontal)),
+        FLabelsSeparation);
+    if (std::abs(CalcPosValue(FWorkMaximum) - CalcPosValue(low)) >= room)
+        Visit(FWorkMaximum);
 }
-
-namespace {
-
-// A label's size with its share of the separation.
-Integer WithSeparation(Integer Size, double Separation)
-{
-    return Size + static_cast<Integer>(Round(Separation * 0.01 * Size));
-}
-
-} // namespace
 
 // How many decades apart the logarithmic labels stand: 1 where each label
 // with its separation fits into a decade's pixels, else the next step of

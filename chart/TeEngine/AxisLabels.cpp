@@ -13,6 +13,7 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,7 +52,33 @@ bool HugeForFormat(const String& Format, double Value)
     return std::fabs(Value) >= 1e18 && Format.find_first_of("Ee") == String::npos;
 }
 
+// Whether a label's text reads as Value to within Tolerance. A text that is
+// no plain number (a unit, a percent sign) is the format's own and stands.
+bool ReadsAs(const String& Text, double Value, double Tolerance)
+{
+    const Char separator = FormatSettings().ThousandSeparator;
+    String plain;
+    for (const Char c : Text)
+        if (c != separator)
+            plain += c;
+    Double read = 0;
+    if (!TryStrToFloat(plain, read))
+        return true;
+    return std::fabs(read - Value) <= Tolerance;
+}
+
 } // namespace
+
+// What one pixel spans at Value (0 before the axis has pixels): a label
+// must be written to within a fraction of it.
+double TChartAxis::PixelValueAt(double Value) const
+{
+    if (FPixelLength <= 0)
+        return 0;
+    const double span = FLogarithmic ? std::fabs(Value) * FLogRange / FPixelLength
+                                     : FWorkRange / FPixelLength;
+    return std::isfinite(span) ? std::fabs(span) : 0;
+}
 
 String TChartAxis::LabelValue(double Value)
 {
@@ -59,6 +86,26 @@ String TChartAxis::LabelValue(double Value)
     if (!FDateTimeAxis) {
         text = HugeForFormat(FAxisValuesFormat, Value) ? FloatToStr(Value)
                                                         : FormatFloat(FAxisValuesFormat, Value);
+        // A format that writes a label further from its value than a
+        // quarter of a pixel would write two labels alike ("0" nine times
+        // from 1e-6 to 9e-6, "1" from 1.0001 to 1.0009); on a logarithmic
+        // axis also one further than a quarter of the value (a small power
+        // "0"). The label takes the general form, with the digits the axis
+        // resolves there and one more, no residue beyond them (a subnormal
+        // power read "9.99999999999997E-311").
+        // Where the pixels ask for more than the 15 digits a format writes
+        // (1e15 .. 1e15 + 50), every label takes the general form, not only
+        // those the format happens to miss ("1,000,000,000,000,050" beside
+        // "1000000000000045").
+        const double pixel = PixelValueAt(Value);
+        const double tolerance =
+            (FLogarithmic ? std::min(pixel, std::fabs(Value)) : pixel) * 0.25;
+        if (pixel > 0 && Value != 0 && std::isfinite(Value)) {
+            const double digits = std::floor(std::log10(std::fabs(Value) / pixel)) + 2;
+            if (digits > 15 || !ReadsAs(text, Value, tolerance))
+                text = FloatToStrF(Value, ffGeneral,
+                                   static_cast<Integer>(std::clamp(digits, 1.0, 17.0)), 0);
+        }
         // A logarithmic axis has no 0: a small power its format rounds to 0
         // ("1E-20" under "#,##0.###") takes the general form, as the huge ones do.
         if (FLogarithmic && Value > 0 && text == FormatFloat(FAxisValuesFormat, 0.0))

@@ -16,20 +16,9 @@ public:
 
     // Adds Value; one that is not finite makes the sum what it makes the
     // plain sum.
-    void Add(double Value)
-    {
-        if (!std::isfinite(Value) || !std::isfinite(FScaled)) {
-            FScaled += Value;
-            return;
-        }
-        double next = FScaled + (FShift == 0 ? Value : std::ldexp(Value, -FShift));
-        while (!std::isfinite(next)) {
-            FShift += ShiftStep;
-            FScaled = std::ldexp(FScaled, -ShiftStep);
-            next = FScaled + std::ldexp(Value, -FShift);
-        }
-        FScaled = next;
-    }
+    void Add(double Value) { AddAt(Value, 0); }
+    // Adds another sum (a pie's other slice, whose members pass the doubles).
+    void Add(const TScaledSum& Other) { AddAt(Other.FScaled, Other.FShift); }
     // The sum itself: infinite where it lies beyond the doubles.
     double Value() const { return FShift == 0 ? FScaled : std::ldexp(FScaled, FShift); }
     // The sum held within the doubles (±DBL_MAX beyond them).
@@ -44,6 +33,8 @@ public:
     double At(int Shift) const { return std::ldexp(FScaled, FShift - Shift); }
     int Shift() const { return FShift; }
     bool IsZero() const { return FScaled == 0; }
+    // False for a sum that met a value which is no number or infinite.
+    bool IsFinite() const { return std::isfinite(FScaled); }
     bool operator>=(const TScaledSum& Other) const
     {
         const int shift = FShift > Other.FShift ? FShift : Other.FShift;
@@ -66,6 +57,26 @@ public:
     }
 
 private:
+    // Adds Value × 2^ValueShift.
+    void AddAt(double Value, int ValueShift)
+    {
+        if (!std::isfinite(Value) || !std::isfinite(FScaled)) {
+            FScaled += Value;
+            return;
+        }
+        if (ValueShift > FShift) {
+            FScaled = std::ldexp(FScaled, FShift - ValueShift);
+            FShift = ValueShift;
+        }
+        double next = FScaled + std::ldexp(Value, ValueShift - FShift);
+        while (!std::isfinite(next)) {
+            FShift += ShiftStep;
+            FScaled = std::ldexp(FScaled, -ShiftStep);
+            next = FScaled + std::ldexp(Value, ValueShift - FShift);
+        }
+        FScaled = next;
+    }
+
     static constexpr int ShiftStep = 4;
     double FScaled = 0; // the sum times 2^-FShift
     int FShift = 0;

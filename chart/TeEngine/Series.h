@@ -101,6 +101,12 @@ public:
     void SetYValue(Integer Index, double Value);
     virtual double GetMarkValue(Integer ValueIndex);
     virtual double GetOriginValue(Integer ValueIndex) { return GetMarkValue(ValueIndex); }
+    // The mark value where it may lie beyond the doubles (a pie's other
+    // slice): what its texts and shares are taken from.
+    virtual TScaledSum GetScaledMarkValue(Integer ValueIndex)
+    {
+        return TScaledSum(GetMarkValue(ValueIndex));
+    }
     TChartValueList* GetXValues() const { return FXValues; }
     TChartValueList* GetYValues() const { return FYValues; }
     void SetXValues(TChartValueList* Value);

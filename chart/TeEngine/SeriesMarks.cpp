@@ -55,6 +55,28 @@ String ValueText(const String& Format, double Value)
     return std::isfinite(Value) ? FormatFloat(Format, Value) : String();
 }
 
+// A sum is written by Format while it lies within the doubles; beyond them
+// ("68.99 % of INF" was the total of a pie past the largest double) in the
+// general form with 15 digits, as a huge axis label is ("5.79769313486232E308"),
+// its decimal exponent taken in the wider long double.
+String ValueText(const String& Format, const TScaledSum& Sum)
+{
+    if (!Sum.IsFinite())
+        return String();
+    const double value = Sum.Value();
+    if (std::isfinite(value))
+        return FormatFloat(Format, value);
+    const long double wide = std::ldexp(static_cast<long double>(Sum.At(Sum.Shift())), Sum.Shift());
+    long double exponent = std::floor(std::log10(std::fabs(wide)));
+    long double mantissa = std::nearbyint(wide / std::pow(10.0L, exponent) * 1e14L) / 1e14L;
+    if (std::fabs(mantissa) >= 10) {
+        mantissa /= 10;
+        exponent += 1;
+    }
+    return FloatToStr(static_cast<double>(mantissa)) + "E" +
+           IntToStr(static_cast<Integer>(exponent));
+}
+
 String SeriesXText(TChartSeries* Series, Integer ValueIndex)
 {
     const double x = Series->GetNotMandatoryList()->GetValue(ValueIndex);
@@ -69,15 +91,15 @@ String SeriesXText(TChartSeries* Series, Integer ValueIndex)
 
 String TChartSeries::MarkPercent(Integer ValueIndex, bool AddTotal)
 {
-    const double value = GetMarkValue(ValueIndex);
-    if (!std::isfinite(value))
+    const TScaledSum value = GetScaledMarkValue(ValueIndex);
+    if (!value.IsFinite())
         return String();
     const TScaledSum total = FMandatoryList->GetScaledTotalABS();
-    const double percent = total.IsZero() ? 100 : TScaledSum::Share(std::fabs(value), total, 100);
+    const double percent = total.IsZero() ? 100 : std::fabs(TScaledSum::Share(value, total, 100));
     String text = FormatFloat(FPercentFormat, percent);
     if (AddTotal)
         text = Format(FMarks->GetMultiLine() ? TeeMsg_DefaultPercentOf2 : TeeMsg_DefaultPercentOf,
-                      {text, FormatFloat(FValueFormat, total.Value())});
+                      {text, ValueText(FValueFormat, total)});
     return text;
 }
 
@@ -92,7 +114,9 @@ String TChartSeries::GetMarkText(Integer ValueIndex)
             text.resize(text.size() - 2);
     } else {
         const String sep = FMarks->GetMultiLine() ? String(1, TeeLineSeparator) : String(" ");
-        const auto valueText = [&] { return ValueText(FValueFormat, GetMarkValue(ValueIndex)); };
+        const auto valueText = [&] {
+            return ValueText(FValueFormat, GetScaledMarkValue(ValueIndex));
+        };
         const auto labelOrValue = [&] {
             const String& label = FLabels.GetLabel(ValueIndex);
             return label.empty() ? valueText() : label;
@@ -207,18 +231,19 @@ String TChartSeries::LegendString(Integer LegendIndex, TLegendTextStyle Style)
     const String label = FLabels.GetLabel(index);
     if (Style == ltsPlain)
         return label;
-    const double value = GetMarkValue(index);
+    const TScaledSum scaled = GetScaledMarkValue(index);
+    const double value = scaled.Value();
     const String sep(1, TeeColumnSeparator);
     const auto valueText = [&] {
         if (FMandatoryList->GetDateTime() && std::isfinite(value))
             return FormatDateTime(DateTimeDefaultFormat(value), value);
-        return ValueText(FValueFormat, value);
+        return ValueText(FValueFormat, scaled);
     };
     const auto percentText = [&] {
         const TScaledSum total = FMandatoryList->GetScaledTotalABS();
-        return std::isfinite(value)
+        return scaled.IsFinite()
                    ? FormatFloat(FPercentFormat,
-                                 total.IsZero() ? 100 : TScaledSum::Share(value, total, 100))
+                                 total.IsZero() ? 100 : TScaledSum::Share(scaled, total, 100))
                    : String();
     };
     const auto withLabel = [&](const String& text, bool LabelFirst) {

@@ -130,7 +130,8 @@ TEST_F(ProbeForm, DrawsAndReadsBackTheSamePixels)
 // a shown one is written, and both read back as they were, as does an older
 // text that names the hidden shadow.
 // An infinite axis limit was taken, and the chart drew neither labels nor
-// series; reading it fails and names the property and the value.
+// series (an infinite increment one label); reading it fails and names the
+// property and the value.
 TEST_F(ProbeForm, AnInfiniteAxisLimitIsRefusedByName)
 {
     const struct {
@@ -144,6 +145,12 @@ TEST_F(ProbeForm, AnInfiniteAxisLimitIsRefusedByName)
          "-INF"},
         {"LeftAxis.Minimum = NAN",
          "Error reading Chart1.LeftAxis.Minimum: Axis Minimum must be a finite number, not NAN"},
+        {"LeftAxis.Increment = INF",
+         "Error reading Chart1.LeftAxis.Increment: Axis Increment must be a finite number, not "
+         "INF"},
+        {"BottomAxis.LogarithmicBase = NAN",
+         "Error reading Chart1.BottomAxis.LogarithmicBase: Axis LogarithmicBase must be a finite "
+         "number, not NAN"},
         // Beyond the doubles: refused as no double.
         {"LeftAxis.Maximum = 1e309", "Error reading Chart1.LeftAxis.Maximum: Invalid property value"},
     };

@@ -483,6 +483,40 @@ TEST_F(ChartMouse, ZoomPercentOverTheWholeDoubles)
     }
 }
 
+// On a logarithmic axis a zoom out moved the minimum by a share of the
+// values, below 0 (1e-300 .. 1e300 at 90 % became -1e299 .. 1.1e300): it
+// moves by a share of the decades, within the positive doubles.
+TEST_F(ChartMouse, ZoomPercentOnALogarithmicAxisMovesByDecades)
+{
+    const double largest = std::numeric_limits<double>::max();
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    const struct {
+        TRange From;
+        double Percent;
+        TRange Want;
+    } cases[] = {
+        {{1, 1e6}, 90, {std::pow(10, -0.6), std::pow(10, 6.6)}},
+        {{1, 1e6}, 110, {std::pow(10, 0.6), std::pow(10, 5.4)}},
+        {{1e-300, 1e300}, 90, {smallest, largest}},
+        {{1e-300, 1e300}, 110, {1e-240, 1e240}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.From.Max) + " at " + std::to_string(c.Percent));
+        for (TChartAxis* axis : Axes()) {
+            axis->SetMinMax(c.From.Min, c.From.Max);
+            axis->SetLogarithmic(true);
+        }
+        Harness.ProcessMessages();
+        Chart->ZoomPercent(c.Percent);
+        for (TChartAxis* axis : Axes()) {
+            EXPECT_NEAR(axis->GetMinimum(), c.Want.Min, c.Want.Min * 1e-6);
+            EXPECT_NEAR(axis->GetMaximum(), c.Want.Max, c.Want.Max * 1e-6);
+            EXPECT_GT(axis->GetMinimum(), 0);
+        }
+        Chart->UndoZoom();
+    }
+}
+
 TEST_F(ChartMouse, ZoomPercentOf150OrMoreLeavesAxesAndFiresNothing)
 {
     for (double percent : {150.0, 200.0, 300.0}) {

@@ -416,6 +416,51 @@ INSTANTIATE_TEST_SUITE_P(Kinds, InfiniteValuesTest, ::testing::ValuesIn(Infinite
                                     (std::get<3>(Info.param) ? "MarksAndLegend" : "");
                          });
 
+// In 3D the bars of a stack at one point are drawn in the order its lead
+// series' value gives: +INF stacked upwards, NaN and -INF downwards, so the
+// lower bar's top face showed over the upper one beside an infinite point.
+// A null lead takes the order from the next value of the stack.
+class StackedNullTest : public TWholeChartFixture,
+                        public ::testing::WithParamInterface<bool /*Horizontal*/> {
+protected:
+    std::unique_ptr<TBitmap> PictureWith(double Odd)
+    {
+        for (Integer i = Chart->SeriesCount() - 1; i >= 0; --i)
+            delete Chart->GetSeries(i);
+        const double values[3][4] = {{10, Odd, 20, 25}, {15, 20, 25, 20}, {5, 10, 5, 10}};
+        const TColor colors[] = {clRed, clBlue, clGreen};
+        for (int s = 0; s < 3; ++s) {
+            const std::vector<double> points(values[s], values[s] + 4);
+            auto* bar = static_cast<TCustomBarSeries*>(GetParam() ? Add<THorizBarSeries>(points)
+                                                                  : Add<TBarSeries>(points));
+            bar->SetMultiBar(TMultiBar::mbStacked);
+            bar->SetColorEachPoint(false);
+            bar->SetSeriesColor(colors[s]);
+            bar->GetMarks()->SetVisible(false);
+        }
+        Chart->SetView3D(true);
+        return Picture();
+    }
+};
+
+TEST_P(StackedNullTest, InfiniteLeadDrawsAsNaN)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto expected = PictureWith(std::nan(""));
+    for (const double odd : {inf, -inf}) {
+        const auto drawn = PictureWith(odd);
+        Integer differentPixels = 0;
+        for (Integer y = 0; y < expected->GetHeight(); ++y)
+            for (Integer x = 0; x < expected->GetWidth(); ++x)
+                differentPixels += expected->GetCanvas()->GetPixel(x, y) !=
+                                   drawn->GetCanvas()->GetPixel(x, y);
+        EXPECT_EQ(differentPixels, 0) << odd;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StackedNullTest, ::testing::Bool(),
+                         [](const auto& Info) { return Info.param ? "HorizBar" : "Bar"; });
+
 } // namespace
 
 namespace {
@@ -425,7 +470,10 @@ namespace {
 // first series alone, stacked bars lost the second series' bar where the
 // stack passed the largest double. Shares and stacks are taken as of the
 // data scaled down, so the picture is that of the same data over 1e300.
-enum class TSumKind { Pie, Bar100, Bar100Horizontal, Area100 };
+// The pie's other slice gathers members past the largest double too (its
+// value was infinite, 69 % of the pie not drawn and its mark empty):
+// it is drawn, with its mark, as the same data scaled by 2^-64.
+enum class TSumKind { Pie, PieOther, Bar100, Bar100Horizontal, Area100 };
 
 struct TSumCase {
     const char* Name;
@@ -441,10 +489,14 @@ protected:
         for (Integer i = Chart->SeriesCount() - 1; i >= 0; --i)
             delete Chart->GetSeries(i);
         const TSumCase& c = GetParam();
-        const std::vector<std::vector<double>> data =
+        std::vector<std::vector<double>> data =
             c.Kind == TSumKind::Pie ? std::vector<std::vector<double>>{{1e308, 1e308, 5e307}}
                                     : std::vector<std::vector<double>>{{1e308, 1.5e308, 5e307},
                                                                        {1e308, 1e308, 5e307}};
+        if (c.Kind == TSumKind::PieOther) {
+            data = {{std::numeric_limits<double>::max()}};
+            data[0].resize(41, 1e307);
+        }
         const TColor colors[] = {clRed, clBlue};
         for (std::size_t s = 0; s < data.size(); ++s) {
             std::vector<double> values;
@@ -453,6 +505,13 @@ protected:
             TChartSeries* series = nullptr;
             switch (c.Kind) {
             case TSumKind::Pie: series = Add<TPieSeries>(values); break;
+            case TSumKind::PieOther: {
+                auto* pie = static_cast<TPieSeries*>(Add<TPieSeries>(values));
+                pie->GetOtherSlice()->SetStyle(poBelowPercent);
+                pie->GetOtherSlice()->SetValue(5);
+                series = pie;
+                break;
+            }
             case TSumKind::Bar100: series = Add<TBarSeries>(values); break;
             case TSumKind::Bar100Horizontal: series = Add<THorizBarSeries>(values); break;
             case TSumKind::Area100: series = Add<TAreaSeries>(values); break;
@@ -461,7 +520,7 @@ protected:
                 bar->SetMultiBar(TMultiBar::mbStacked100);
             if (auto* area = dynamic_cast<TAreaSeries*>(series))
                 area->SetMultiArea(maStacked100);
-            if (c.Kind != TSumKind::Pie) {
+            if (c.Kind != TSumKind::Pie && c.Kind != TSumKind::PieOther) {
                 series->SetColorEachPoint(false);
                 series->SetSeriesColor(colors[s]);
             }
@@ -471,12 +530,34 @@ protected:
         Chart->SetView3D(c.View3D);
         return Picture();
     }
+    // The mark of the pie's other slice as last drawn ("" without one).
+    String OtherSliceMark()
+    {
+        auto* pie = dynamic_cast<TPieSeries*>(Chart->GetSeries(0));
+        const Integer index = pie ? pie->OtherSliceIndex() : -1;
+        return index == -1 ? String() : pie->GetMarkText(index);
+    }
 };
 
 TEST_P(HugeSumsTest, DrawsAsTheDataScaledDown)
 {
-    const auto expected = PictureOf(1e300);
+    // 2^-64 scales exactly, so the other slice's members stay below 5 %.
+    const bool other = GetParam().Kind == TSumKind::PieOther;
+    const auto expected = PictureOf(other ? std::ldexp(1.0, 64) : 1e300);
+    const String expectedOtherMark = OtherSliceMark();
     const auto drawn = PictureOf(1);
+    const std::string name = std::string("sums-") + GetParam().Name;
+    expected->SaveToFile(SeriesCaptureName((name + "-scaled.bmp").c_str()));
+    drawn->SaveToFile(SeriesCaptureName((name + ".bmp").c_str()));
+    // The total of a percent-of-total mark as the scaled sum gives it ("of INF").
+    if (GetParam().Kind == TSumKind::Pie) {
+        EXPECT_EQ(Chart->GetSeries(0)->MarkPercent(0, true), "40 % of 2.5E308");
+    }
+    if (other) {
+        EXPECT_EQ(Chart->GetSeries(0)->MarkPercent(0, true), "31.01 % of 5.79769313486232E308");
+        EXPECT_EQ(OtherSliceMark(), expectedOtherMark);
+        EXPECT_EQ(OtherSliceMark(), "68.99 %");
+    }
     Integer differentRows = 0;
     for (Integer y = 0; y < expected->GetHeight(); ++y)
         differentRows += std::memcmp(expected->GetScanLine(y), drawn->GetScanLine(y),
@@ -486,6 +567,8 @@ TEST_P(HugeSumsTest, DrawsAsTheDataScaledDown)
     for (Integer s = 0; s < Chart->SeriesCount(); ++s) {
         TChartSeries* series = Chart->GetSeries(s);
         for (Integer i = 0; i < series->Count(); ++i) {
+            if (auto* pie = dynamic_cast<TPieSeries*>(series); pie && pie->BelongsToOtherSlice(i))
+                continue;
             const TColor color = ColorToRGB(series->GetValueColor(i));
             EXPECT_GT(Count(drawn.get(), Chart->GetChartRect(),
                             [color](TColor C) { return C == color; }),
@@ -563,6 +646,8 @@ TEST_F(HugeRangeTest, RoundedRangeStaysWithinTheDoubles)
 INSTANTIATE_TEST_SUITE_P(Kinds, HugeSumsTest,
                          ::testing::Values(TSumCase{"Pie", TSumKind::Pie, false},
                                            TSumCase{"Pie3D", TSumKind::Pie, true},
+                                           TSumCase{"PieOther", TSumKind::PieOther, false},
+                                           TSumCase{"PieOther3D", TSumKind::PieOther, true},
                                            TSumCase{"Bar100", TSumKind::Bar100, false},
                                            TSumCase{"Bar1003D", TSumKind::Bar100, true},
                                            TSumCase{"HorizBar100", TSumKind::Bar100Horizontal,

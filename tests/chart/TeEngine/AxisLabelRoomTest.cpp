@@ -98,7 +98,7 @@ protected:
         Axis->SetMinMax(Range.Min, Range.Max);
         Axis->SetLogarithmic(Logarithmic);
         Recorder->Axes.clear();
-        Panel->Picture();
+        LastPicture = Panel->Picture();
         // Every label drawn became one of the axis' items, in drawing order.
         std::vector<String> items;
         for (Integer i = 0; i < Axis->GetItems().Count(); ++i)
@@ -116,6 +116,7 @@ protected:
 
     TLabelRecordingCanvas* Recorder = nullptr;
     TTestLineSeries* Line = nullptr;
+    std::unique_ptr<TBitmap> LastPicture;
 };
 
 String Describe(const std::vector<TLabelRecordingCanvas::TLabel>& Labels)
@@ -218,4 +219,78 @@ TEST_F(AxisLabelRoom, LabelsWriteTheirValuesWithoutResidue)
         for (const String& text : c.Among)
             EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
     }
+}
+
+// Ranges a format or the label loops wrote badly: 1e-6 .. 9e-6 labelled "0"
+// nine to forty-one times; 1e15 .. 1e15 + 50 put 21 of 22 labels below the
+// minimum, off the chart; a logarithmic axis inside one decade (101 ..
+// 109, 1.0001 .. 1.0009) had no label; subnormal powers read
+// "9.99999999999997E-311" and overlapped; "#,##0.000000" on a logarithmic
+// 20 .. 80000 showed none. On both axes, from 60 to 800 pixels, the labels
+// read as distinct values inside the range, apart and (where the chart is
+// wider than a label) within the room across the axis; a logarithmic axis
+// always shows one, and from 200 pixels on a range inside one decade two.
+TEST_F(AxisLabelRoom, LabelsReadAsDistinctValuesInsideTheRange)
+{
+    struct Case {
+        bool Logarithmic;
+        TRange Range;       // an axis spans 1e-10 at least
+        const char* Format; // "" for the default
+        Integer TwoFrom;    // the size from which two labels at least show
+    };
+    const Case cases[] = {
+        {false, {1e-6, 9e-6}, "", 200},      {false, {1e15, 1e15 + 50}, "", 400},
+        {false, {1.0001, 1.0009}, "", 400},  {true, {101, 109}, "", 200},
+        {true, {1.0001, 1.0009}, "", 200},   {true, {1e-320, 1e-10}, "", 200},
+        {true, {5e-324, 1e-10}, "", 200},    {true, {20, 80000}, "#,##0.000000", 400},
+    };
+    const Char separator = FormatSettings().ThousandSeparator;
+    for (TChartAxis* axis : {Panel->GetBottomAxis(), Panel->GetLeftAxis()})
+        for (const Case& c : cases)
+            for (const Integer size : {60, 100, 200, 400, 800}) {
+                const bool horizontal = axis == Panel->GetBottomAxis();
+                const String format = axis->GetAxisValuesFormat();
+                if (*c.Format)
+                    axis->SetAxisValuesFormat(c.Format);
+                const auto labels = Draw(axis, c.Logarithmic, size, c.Range);
+                axis->SetAxisValuesFormat(format);
+                if (size == 400)
+                    LastPicture->SaveToFile(EngineCaptureName(
+                        ("labels-" + String(horizontal ? "bottom-" : "left-") +
+                         IntToStr(static_cast<Integer>(&c - cases)) + ".bmp")
+                            .c_str()));
+                SCOPED_TRACE(String(horizontal ? "bottom" : "left") +
+                             (c.Logarithmic ? " logarithmic " : " linear ") + IntToStr(size) +
+                             " px, " + FloatToStr(c.Range.Min) + " .. " + FloatToStr(c.Range.Max) +
+                             Describe(labels));
+                if (c.Logarithmic || size >= 200) {
+                    EXPECT_FALSE(labels.empty());
+                }
+                if (size >= c.TwoFrom) {
+                    EXPECT_GE(labels.size(), 2u);
+                }
+                const double slack = (c.Range.Max - c.Range.Min) * 1e-6;
+                for (std::size_t i = 0; i < labels.size(); ++i) {
+                    const TRect& r = labels[i].Rect;
+                    String plain;
+                    for (const Char ch : labels[i].Text)
+                        if (ch != separator)
+                            plain += ch;
+                    double value = 0;
+                    EXPECT_TRUE(TryStrToFloat(plain, value)) << Describe(labels[i]);
+                    EXPECT_TRUE(value >= c.Range.Min - slack && value <= c.Range.Max + slack)
+                        << Describe(labels[i]);
+                    EXPECT_EQ(labels[i].Text.find("9999"), String::npos) << Describe(labels[i]);
+                    // Below 200 pixels "1,000,000,000,000,050" is wider than the chart.
+                    if (horizontal)
+                        EXPECT_TRUE(r.Top >= 0 && r.Bottom <= size) << Describe(labels[i]);
+                    else if (size >= 200)
+                        EXPECT_TRUE(r.Left >= 0 && r.Right <= size) << Describe(labels[i]);
+                    for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                        EXPECT_NE(labels[i].Text, labels[j].Text);
+                        EXPECT_FALSE(Overlap(r, labels[j].Rect))
+                            << Describe(labels[i]) << " over " << Describe(labels[j]);
+                    }
+                }
+            }
 }

@@ -3,6 +3,7 @@
 
 #include "EngineTestSupport.h"
 #include "chart/Teeconst.h"
+#include "platform/rtl/Format.h"
 
 #include <cfenv>
 #include <cmath>
@@ -79,12 +80,22 @@ TEST_F(Axes, SettersCheckTheirValues)
         {"base 1", [&] { axis->SetLogarithmicBase(1); }, TeeMsg_AxisLogBase},
         {"base 0", [&] { axis->SetLogarithmicBase(0); }, TeeMsg_AxisLogBase},
         {"negative increment", [&] { axis->SetDesiredIncrement(-1); }, TeeMsg_AxisIncrementNeg},
+        // An infinite increment left one label; NaN ones were taken silently.
+        {"infinite increment", [&] { axis->SetIncrement(inf); }, notFinite("Increment", "INF")},
+        {"increment no number", [&] { axis->SetIncrement(std::nan("")); },
+         notFinite("Increment", "NAN")},
+        {"infinite base", [&] { axis->SetLogarithmicBase(inf); },
+         notFinite("LogarithmicBase", "INF")},
+        {"base no number", [&] { axis->SetLogarithmicBase(std::nan("")); },
+         notFinite("LogarithmicBase", "NAN")},
         {"negative separation", [&] { axis->SetLabelsSeparation(-1); }, TeeMsg_AxisLabelSep},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MessageOf(c.Call), c.Message) << c.Name;
     EXPECT_EQ(axis->GetMinimum(), 0);
     EXPECT_EQ(axis->GetMaximum(), 100);
+    EXPECT_EQ(axis->GetIncrement(), 0);
+    EXPECT_EQ(axis->GetLogarithmicBase(), 10);
     axis->SetAutomatic(true);
     EXPECT_FALSE(MessageOf([&] { axis->SetMinMax(0, inf); }).empty());
     EXPECT_TRUE(axis->GetAutomatic()) << "a refused range leaves the axis as it was";
