@@ -86,32 +86,6 @@ protected:
         Grid->SetDataSource(Source);
         Sqlite->Open();
     }
-    Integer TextWidth(const String& Text, TFont* Font = nullptr)
-    {
-        TBitmap b;
-        b.GetCanvas()->GetFont()->Assign(Font ? Font : Grid->GetFont());
-        return b.GetCanvas()->TextWidth(Text);
-    }
-    // Expects Text whole in the cell R of the shot: its ink as wide as the
-    // text, and (Spare) right-aligned with room to spare, where a cut text
-    // would run to the edge.
-    void ExpectWholeText(const std::unique_ptr<TBitmap>& Shot, TRect R, TColor Back,
-                         const String& Text, TFont* Font = nullptr, bool Spare = true)
-    {
-        SCOPED_TRACE(Text);
-        InflateRect(&R, -1, -1);
-        Integer left = R.Right, right = R.Left - 1;
-        for (Integer y = R.Top; y < R.Bottom; ++y)
-            for (Integer x = R.Left; x < R.Right; ++x)
-                if (Px(Shot, x, y) != ColorToRGB(Back)) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-        if (Spare) {
-            EXPECT_GT(left, R.Left + 1);
-        }
-        EXPECT_GE(right - left + 1, TextWidth(Text, Font) - 2);
-    }
     // Footer rows of sums, averages and counts under the keys and n.
     void AddAggregateFooters()
     {
@@ -177,6 +151,8 @@ protected:
         return texts;
     }
 };
+
+using NarrowNamesRealDisplayTest = NarrowNames;
 
 } // namespace
 
@@ -407,6 +383,23 @@ TEST_F(NarrowNames, TheSumFootersAndTheCsvFooterShowSqlitesSums)
     EXPECT_EQ(FooterTexts(), SqliteSums());
     EXPECT_EQ(FooterTexts(),
               (std::vector<String>{"-69995", "3000070000", "-39700", "-9223372036854775807"}));
+}
+
+// On the screen the footers under SMALLINT, INT2 and TINYINT showed 5, 5
+// and 305, and the NUMERIC one 1.23456789012346E18. Each shows sqlite3's
+// sum, whole.
+TEST_F(NarrowNamesRealDisplayTest, TheFootersShowSqlitesSumsWhole)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    for (Integer col = 0; col < 4; ++col)
+        Column(col)->SetWidth(col < 3 ? 85 : 160);
+    TRealDisplay display(Harness);
+    const auto shot = ShowOnScreen(display, Form, Grid);
+    const std::vector<String> sums = SqliteSums();
+    EXPECT_EQ(FooterTexts(), sums);
+    for (Integer col = 0; col < 4; ++col)
+        ExpectWholeText(shot, Footer(col), Grid->GetFooterColor(), sums[static_cast<std::size_t>(col)],
+                        Grid->GetFooterFont(), false);
 }
 
 // The grid's find missed 1234567890123456789 in the NUMERIC column (shown as
