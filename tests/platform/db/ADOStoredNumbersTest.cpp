@@ -22,7 +22,7 @@ protected:
     // written by the sqlite3 shell and opened.
     TADOTable* Open(const String& Declared, const std::vector<String>& Values)
     {
-        FFile = FFolder.File(ReplaceAll(Declared) + ".db");
+        FFile = FFolder.File(FileNameOf(Declared) + ".db");
         String sql = "CREATE TABLE T (N " + Declared + ");\n";
         for (const String& value : Values)
             sql += "INSERT INTO T VALUES (" + value + ");\n";
@@ -42,7 +42,7 @@ protected:
         return ADORawColumn(FFile, "SELECT typeof(N) || ' ' || N FROM T WHERE rowid = " +
                                        std::to_string(RowId));
     }
-    static String ReplaceAll(String Text)
+    static String FileNameOf(String Text)
     {
         for (char& c : Text)
             if (c == ' ' || c == '(' || c == ')' || c == ',')
