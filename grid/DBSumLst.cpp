@@ -36,7 +36,9 @@ TSumStep SumWholeStep(__int128 Scaled)
 }
 
 // The step of Raw, which Field read. A double past 2^53 is not every
-// 64-bit integer: an integer field's value is then read as it is stored.
+// 64-bit integer: an integer field's value, and a float field's whole one
+// (a SQLite NUMERIC column keeps such numbers as integers), is then read as
+// it is stored.
 TSumStep SumStepOf(const TField* Field, double Raw)
 {
     constexpr double wholeDoubles = 9007199254740992.0; // 2^53
@@ -57,7 +59,8 @@ TSumStep SumStepOf(const TField* Field, double Raw)
     // Through an Int64 where it fits: a double to 128 bits is a library call.
     __int128 whole = magnitude < int64Range ? static_cast<__int128>(static_cast<Int64>(Raw))
                                             : static_cast<__int128>(Raw);
-    if (magnitude >= wholeDoubles && dynamic_cast<const TLargeintField*>(Field)) {
+    if (magnitude >= wholeDoubles &&
+        (dynamic_cast<const TLargeintField*>(Field) || dynamic_cast<const TFloatField*>(Field))) {
         try {
             const Int64 stored = Field->GetAsLargeInt();
             if (static_cast<double>(stored) == Raw)

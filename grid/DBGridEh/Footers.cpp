@@ -19,6 +19,20 @@ String FieldFormat(TField* Field)
     return String();
 }
 
+// Whether a whole total has more significant digits than Precision: the
+// general format would round it (a sum of whole numbers a SQLite NUMERIC
+// column keeps as integers, 1234567890123456788 as 1.23456789012346E18).
+bool RoundsWholeTotal(const TSumTotal& Total, Integer Precision)
+{
+    if (!Total.IsKnown() || Total.Scaled % 10000 != 0)
+        return false;
+    String digits = Total.WholeText();
+    if (!digits.empty() && digits[0] == '-')
+        digits.erase(0, 1);
+    const std::size_t last = digits.find_last_not_of('0');
+    return last != String::npos && static_cast<Integer>(last + 1) > Precision;
+}
+
 // A sum or average of Field (value x 10000 in Total) as the field would
 // show it. A sum of an integer field that is not whole (a REAL stored in an
 // INTEGER column) keeps its fraction: rounded, it would pass for a whole
@@ -54,6 +68,9 @@ String FormatAggregate(TField* Field, const String& FooterFormat, const TSumTota
         auto* f = dynamic_cast<TFloatField*>(Field);
         bool currency = f && f->GetCurrency();
         Integer precision = f ? f->GetPrecision() : 15;
+        // Rounded, such a total would pass for the exact one: all its digits.
+        if (!currency && RoundsWholeTotal(Total, precision))
+            return Total.WholeText();
         return currency ? FloatToStrF(value, ffCurrency, precision,
                                       FormatSettings().CurrencyDecimals)
                         : FloatToStrF(value, ffGeneral, precision, 0);

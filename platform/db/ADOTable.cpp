@@ -25,6 +25,8 @@ namespace {
 
 constexpr const char* SADOMissingConnection = "Missing Connection or ConnectionString";
 constexpr const char* SADOMissingTableName = "TableName is not set";
+constexpr const char* SADOWholeBeyondFloat =
+    "'%s' in field '%s' is a whole number of more digits than a floating point value shows";
 
 // ---- 1. Values between SQLite cells and native field values -----------------
 
@@ -206,10 +208,24 @@ Int64 ADOCellInteger(const TSqliteRow& row, Integer column, const TField* field)
     }
 }
 
+// A whole number SQLite keeps as an integer (a NUMERIC column keeps every
+// one so) from here on has more digits than a double is shown with, and past
+// 2^53 it is not always a double at all: read as one, 1234567890123456789
+// showed as 1.23456789012346E18 and was found as its neighbours. The read
+// raises, and the float fields read it as stored (TFloatField), as the
+// integer fields read a REAL that is not whole.
+constexpr Int64 ADOFloatWholeDigits = 1000000000000000; // 10^15
+
 double ADOCellFloat(const TSqliteRow& row, Integer column, const TField* field)
 {
     const TSqliteCellKind kind = row.Kind(column);
-    if (kind == skInteger || kind == skFloat)
+    if (kind == skInteger) {
+        const Int64 value = row.AsInt64(column);
+        if (value <= -ADOFloatWholeDigits || value >= ADOFloatWholeDigits)
+            ADORaiseBadValue(SADOWholeBeyondFloat, ADOCellText(row, column), field);
+        return static_cast<double>(value);
+    }
+    if (kind == skFloat)
         return row.AsDouble(column);
     const String text = Trim(String(row.Bytes(column)));
     double number = 0;
@@ -345,16 +361,16 @@ void ADOCheckTextFits(const TSqliteColumn& column, const TField* field, const St
                          field->GetDataSet());
 }
 
-// An INTEGER PRIMARY KEY is the rowid itself, 64 bits: an ftLargeint field,
-// read-only and not required (InternalInitFieldDefs), given by SQLite when
-// a new row leaves it Null. ftAutoInc is 32 bits.
+// SQLite keeps 64 bits in a column of any integer name (SMALLINT and
+// TINYINT too): each is an ftLargeint field, whose record value holds them.
+// An INTEGER PRIMARY KEY is the rowid itself, 64 bits: read-only and not
+// required (InternalInitFieldDefs), given by SQLite when a new row leaves it
+// Null. ftAutoInc is 32 bits.
 TFieldType ADOFieldTypeOf(const TSqliteColumn& column)
 {
     switch (column.Type) {
     case TSqliteColumnType::Integer:
-        return ftLargeint; // SQLite keeps 64 bits in any INTEGER column
     case TSqliteColumnType::SmallInt:
-        return ftSmallint;
     case TSqliteColumnType::LargeInt:
         return ftLargeint;
     case TSqliteColumnType::Boolean:
@@ -733,6 +749,19 @@ bool TADOTable::GetFieldData(TField* Field, void* Buffer)
         return false;
     }
     return true;
+}
+
+void TADOTable::SetFieldWhole(TField* Field, Int64 Value)
+{
+    // The integer itself, which the file keeps as such where the column's
+    // affinity converts nothing (NUMERIC): bound as the double, 2^63-1 was
+    // stored as a REAL rounded to 2^63.
+    const double nearest = static_cast<double>(Value);
+    SetFieldData(Field, &nearest);
+    const TRecordBuffer active = GetActiveRecordBuffer();
+    const Integer column = ColumnOf(Field);
+    if (active && column >= 0)
+        RecordOf(active).Row.SetInt64(column, Value); // made whole by SetFieldData
 }
 
 bool TADOTable::GetFieldStoredText(TField* Field, String& Text)

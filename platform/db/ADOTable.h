@@ -19,7 +19,7 @@
 // of the rowids was read, when it is not listed at all.
 //
 // Column types come from the declared types by SQLite's affinity rules:
-//   INTEGER, INT, BIGINT ... ftLargeint   SMALLINT, TINYINT ftSmallint
+//   INTEGER, INT, BIGINT, SMALLINT, TINYINT ... (a name holding INT) ftLargeint
 //   INTEGER PRIMARY KEY ftLargeint (the rowid; read-only, given by SQLite)
 //   BOOLEAN, BIT ftBoolean       REAL, DOUBLE, FLOAT, NUMERIC, DECIMAL ftFloat
 //   MONEY, CURRENCY ftCurrency   DATE ftDate   TIME ftTime   DATETIME, TIMESTAMP ftDateTime
@@ -121,6 +121,7 @@ protected:
     bool GetFieldData(TField* Field, void* Buffer) override;
     bool GetFieldStoredText(TField* Field, String& Text) override;
     void SetFieldData(TField* Field, const void* Buffer) override;
+    void SetFieldWhole(TField* Field, Int64 Value) override;
     bool IsCursorOpen() const override { return FTable != nullptr; }
     bool GetRecordFilters() const override { return true; }
     // A text key of one data field is looked for by SQLite (SqliteLocate.cpp).

@@ -271,6 +271,10 @@ protected:
     // Writes it there; nil Buffer writes Null. The base has checked the state
     // and run OnValidate, and reports the change afterwards.
     virtual void SetFieldData(TField* Field, const void* Buffer) = 0;
+    // Writes a whole number into a field holding a double (TField::
+    // SetWholeData): as that double here, as the integer where the dataset
+    // keeps one.
+    virtual void SetFieldWhole(TField* Field, Int64 Value);
     virtual bool IsCursorOpen() const = 0;
     // Called when an exception escapes a notification; rethrows here.
     virtual void InternalHandleException();
@@ -376,6 +380,7 @@ private:
     bool ReadFieldData(const TField* Field, void* Buffer);
     bool ReadFieldStoredText(const TField* Field, String& Text);
     void WriteFieldData(TField* Field, const void* Buffer);
+    void WriteFieldWhole(TField* Field, Int64 Value);
     Variant GetStateFieldValue(TDataSetState State, const TField* Field);
     void AddDataSource(TDataSource* DataSource);
     void RemoveDataSource(TDataSource* DataSource);

@@ -104,6 +104,14 @@ bool DataSetKeyMatches(const TField* field, const Variant& key, TLocateOptions o
             if ((VarType(value) & varTypeMask) == varDouble || number != std::trunc(number))
                 return value.AsDouble() == number;
         }
+        // A float field's whole number read as stored (past a double's
+        // digits) is compared as the integer it is: as a double it would
+        // match its neighbours too.
+        if ((VarType(value) & varTypeMask) == varInt64) {
+            const double number = VarAsType(key, varDouble).AsDouble();
+            return number == std::trunc(number) &&
+                   VarAsType(key, varInt64).AsInt64() == value.AsInt64();
+        }
         return VarCompareValue(value, VarAsType(key, type)) == vrEqual;
     } catch (const Exception&) {
         // A key that cannot be taken to the field's kind matches nothing.
@@ -420,6 +428,20 @@ void TDataSet::WriteFieldData(TField* Field, const void* Buffer)
         SetCalcValue(Field, Buffer ? NativeToVariant(Field->FDataType, Buffer) : Null());
     else
         SetFieldData(Field, Buffer);
+}
+
+void TDataSet::WriteFieldWhole(TField* Field, Int64 Value)
+{
+    if (Field->FCalcIndex >= 0)
+        SetCalcValue(Field, Variant(static_cast<double>(Value)));
+    else
+        SetFieldWhole(Field, Value);
+}
+
+void TDataSet::SetFieldWhole(TField* Field, Int64 Value)
+{
+    const double nearest = static_cast<double>(Value);
+    SetFieldData(Field, &nearest);
 }
 
 Variant TDataSet::GetStateFieldValue(TDataSetState State, const TField* Field)

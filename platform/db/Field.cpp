@@ -254,6 +254,17 @@ bool TField::GetData(void* Buffer) const
 
 void TField::SetData(const void* Buffer)
 {
+    WriteData(Buffer, nullptr);
+}
+
+void TField::SetWholeData(Int64 Value)
+{
+    const double nearest = static_cast<double>(Value);
+    WriteData(&nearest, &Value);
+}
+
+void TField::WriteData(const void* Buffer, const Int64* Whole)
+{
     if (!FDataSet)
         DatabaseErrorFmt(SDataSetMissing, {GetDisplayName()});
     const TDataSetState state = FDataSet->GetState();
@@ -273,7 +284,10 @@ void TField::SetData(const void* Buffer)
             DatabaseErrorFmt(SFieldReadOnly, {GetDisplayName()});
     }
     Validate(Buffer);
-    FDataSet->WriteFieldData(this, Buffer);
+    if (Whole)
+        FDataSet->WriteFieldWhole(this, *Whole);
+    else
+        FDataSet->WriteFieldData(this, Buffer);
     if (state != dsCalcFields && state != dsFilter && state != dsNewValue &&
         state != dsInternalCalc) {
         FDataSet->DataEvent(deFieldChange, reinterpret_cast<NativeInt>(this));

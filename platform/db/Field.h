@@ -183,6 +183,10 @@ public:
     // Nil writes Null. Checks the state and CanModify, runs OnValidate (the
     // field then reads as the new value), writes, and reports the change.
     void SetData(const void* Buffer);
+    // SetData of the double nearest Value (OnValidate reads that), the
+    // dataset given Value whole to keep as such where it can (a SQLite
+    // NUMERIC column keeps whole numbers as 64-bit integers).
+    void SetWholeData(Int64 Value);
     // Runs OnValidate with the field reading as the value in Buffer.
     void Validate(const void* Buffer);
     // OnChange; the dataset calls it after a change of the value.
@@ -229,6 +233,9 @@ private:
     // The value looked up for this record (lookup fields).
     void CalcLookupValue();
     void ShownText(String& Text, bool DisplayText) const;
+    // SetData and SetWholeData: Whole, where given, is what Buffer holds
+    // the nearest double of.
+    void WriteData(const void* Buffer, const Int64* Whole);
 
     TDataSet* FDataSet = nullptr;
     String FFieldName;

@@ -259,9 +259,29 @@ const String& TNumericField::FormatFor(bool DisplayText) const
     return DisplayText || FEditFormat.empty() ? FDisplayFormat : FEditFormat;
 }
 
+// The fields holding a double read a whole number their dataset keeps as an
+// integer past the digits a double shows (a SQLite NUMERIC column's
+// 1234567890123456789) as stored: GetData raises for it, and these read it
+// from its stored text, as the integer fields read a REAL that is not whole.
+
+Double TNumericField::FloatValue() const
+{
+    double value = 0;
+    try {
+        return GetData(&value) ? value : 0.0;
+    } catch (const EDatabaseValueError&) {
+        return static_cast<Double>(StoredWhole());
+    }
+}
+
 String TNumericField::FloatAsString() const
 {
-    return GetIsNull() ? String() : FloatToStr(GetAsFloat());
+    double value = 0;
+    try {
+        return GetData(&value) ? FloatToStr(value) : String();
+    } catch (const EDatabaseValueError&) {
+        return IntToStr(StoredWhole());
+    }
 }
 
 void TNumericField::SetFloatFromString(const String& Value)
@@ -280,9 +300,12 @@ void TNumericField::SetFloatFromString(const String& Value)
 
 Variant TNumericField::FloatAsVariant() const
 {
-    if (GetIsNull())
-        return Null();
-    return Variant(GetAsFloat());
+    double value = 0;
+    try {
+        return GetData(&value) ? Variant(value) : Null();
+    } catch (const EDatabaseValueError&) {
+        return Variant(StoredWhole());
+    }
 }
 
 // Rounded (halves to even); beyond Integer's range the value is refused.
@@ -307,14 +330,24 @@ Double TNumericField::StoredNumber() const
     throw;
 }
 
+Int64 TNumericField::StoredWhole() const
+{
+    String text;
+    Int64 value = 0;
+    if (ReadStoredText(text) && TryStrToInt64(Trim(text), value))
+        return value;
+    throw;
+}
+
+// A whole number read as stored raises here: the field shows its stored text.
 void TNumericField::FloatTextValue(String& Text, bool DisplayText, bool IsCurrency,
                                    Integer Precision) const
 {
-    if (GetIsNull()) {
+    double value = 0;
+    if (!GetData(&value)) {
         Text.clear();
         return;
     }
-    const Double value = GetAsFloat();
     const String& format = FormatFor(DisplayText);
     if (!format.empty()) {
         Text = FormatFloat(format, value);
@@ -656,24 +689,49 @@ void TFloatField::SetPrecision(Integer Value)
 
 Double TFloatField::GetAsFloat() const
 {
-    double value = 0;
-    return GetData(&value) ? value : 0.0;
+    return FloatValue();
+}
+
+void TFloatField::CheckRange(Double Value) const
+{
+    if ((FMinValue != 0 || FMaxValue != 0) && (Value < FMinValue || Value > FMaxValue))
+        RaiseFieldRange(this, Value, FMinValue, FMaxValue);
 }
 
 void TFloatField::SetAsFloat(Double Value)
 {
-    if ((FMinValue != 0 || FMaxValue != 0) && (Value < FMinValue || Value > FMaxValue))
-        RaiseFieldRange(this, Value, FMinValue, FMaxValue);
+    CheckRange(Value);
     const double value = Value;
     SetData(&value);
 }
 
 Int64 TFloatField::GetAsLargeInt() const
 {
-    const Double value = GetAsFloat();
+    double value = 0;
+    try {
+        if (!GetData(&value))
+            return 0;
+    } catch (const EDatabaseValueError&) {
+        return StoredWhole();
+    }
     if (!(std::fabs(value) < 9.2e18))
         DatabaseErrorFmt(SFieldValueError, {GetDisplayName()});
     return Round(value);
+}
+
+// Past 2^53 not every whole number is a double: 2^63-1 became 2^63, which a
+// SQLite NUMERIC column then kept as a REAL. Such a number goes whole to the
+// dataset, which keeps it so where it can.
+void TFloatField::SetAsLargeInt(Int64 Value)
+{
+    constexpr Int64 everyWhole = Int64(1) << 53;
+    const Double nearest = static_cast<Double>(Value);
+    if (Value >= -everyWhole && Value <= everyWhole) {
+        SetAsFloat(nearest);
+        return;
+    }
+    CheckRange(nearest);
+    SetWholeData(Value);
 }
 
 Currency TFloatField::GetAsCurrency() const
@@ -693,7 +751,11 @@ String TFloatField::GetAsString() const
 
 void TFloatField::SetAsString(const String& Value)
 {
-    SetFloatFromString(Value);
+    Int64 whole = 0;
+    if (TryStrToInt64(Trim(Value), whole))
+        SetAsLargeInt(whole);
+    else
+        SetFloatFromString(Value);
 }
 
 Variant TFloatField::GetAsVariant() const
@@ -708,7 +770,10 @@ void TFloatField::GetTextValue(String& Text, bool DisplayText) const
 
 void TFloatField::SetVarValue(const Variant& Value)
 {
-    SetAsFloat(Value.AsDouble());
+    if ((VarType(Value) & varTypeMask) == varInt64)
+        SetAsLargeInt(Value.AsInt64());
+    else
+        SetAsFloat(Value.AsDouble());
 }
 
 TCurrencyField::TCurrencyField(TComponent* AOwner) : TFloatField(AOwner)
@@ -857,8 +922,7 @@ void TFMTBCDField::SetCurrency(bool Value)
 
 Double TFMTBCDField::GetAsFloat() const
 {
-    double value = 0;
-    return GetData(&value) ? value : 0.0;
+    return FloatValue();
 }
 
 void TFMTBCDField::SetAsFloat(Double Value)

@@ -90,8 +90,10 @@ protected:
     // DisplayFormat for the shown text and when there is no EditFormat.
     const String& FormatFor(bool DisplayText) const;
 
-    // What the fields holding a double share, read and written through
-    // GetAsFloat and SetAsFloat.
+    // What the fields holding a double share, read through GetData (a whole
+    // number kept past a double's digits as stored) and written through
+    // SetAsFloat.
+    Double FloatValue() const;
     String FloatAsString() const;
     void SetFloatFromString(const String& Value);
     Variant FloatAsVariant() const;
@@ -101,6 +103,10 @@ protected:
     // the kind cannot hold (1.5 in an INTEGER column) as stored; anything
     // else rethrows the read's error.
     Double StoredNumber() const;
+    // Called so too: a whole number the dataset keeps as an integer where a
+    // double would round it (10^15 and past in a SQLite NUMERIC column), as
+    // stored; anything else rethrows.
+    Int64 StoredWhole() const;
 
 private:
     String FDisplayFormat;
@@ -233,7 +239,7 @@ public:
     Integer GetAsInteger() const override;
     void SetAsInteger(Integer Value) override { SetAsFloat(Value); }
     Int64 GetAsLargeInt() const override;
-    void SetAsLargeInt(Int64 Value) override { SetAsFloat(static_cast<Double>(Value)); }
+    void SetAsLargeInt(Int64 Value) override;
     Double GetAsFloat() const override;
     void SetAsFloat(Double Value) override;
     Currency GetAsCurrency() const override;
@@ -244,6 +250,9 @@ protected:
     void SetVarValue(const Variant& Value) override;
 
 private:
+    // Raises the range error for a value outside MinValue .. MaxValue (when set).
+    void CheckRange(Double Value) const;
+
     bool FCurrency = false;
     Integer FPrecision = 15;
     Double FMinValue = 0;

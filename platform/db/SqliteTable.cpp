@@ -29,6 +29,9 @@ constexpr const char* SSqliteTableRowIdTaken =
     "and written";
 constexpr const char* SSqliteRowGone =
     "Row cannot be located for updating: it was deleted by another user";
+constexpr const char* SSqliteRowIdsUsedUp =
+    "Table '%s' of '%s' takes no new row: its row ids are used up (AUTOINCREMENT gives none "
+    "past 9223372036854775807, the largest)";
 
 } // namespace
 
@@ -1548,6 +1551,26 @@ void TSqliteTable::ReadBack(Int64 rowId, TSqliteRow& values)
     values.SetRowId(rowId);
 }
 
+namespace {
+
+// Whether an AUTOINCREMENT table has given the largest rowid: SQLite never
+// gives one again, nor one past it, and refuses a new row with SQLITE_FULL,
+// "database or disk is full", which sends the user looking for disk space.
+bool SqliteRowIdsUsedUp(TSqliteDatabase& database, const String& tableName)
+{
+    try {
+        TSqliteStatement sequence(
+            database, "SELECT seq FROM sqlite_sequence WHERE name = ?1 COLLATE NOCASE");
+        sequence.BindText(0, tableName);
+        return sequence.Step() &&
+               sequence.ColumnInt64(0) == std::numeric_limits<Int64>::max();
+    } catch (const ESqliteError&) {
+        return false; // no AUTOINCREMENT table in the file
+    }
+}
+
+} // namespace
+
 Integer TSqliteTable::Insert(TSqliteRow& values, const std::vector<bool>& assigned)
 {
     DropSearchCells();
@@ -1556,7 +1579,15 @@ Integer TSqliteTable::Insert(TSqliteRow& values, const std::vector<bool>& assign
     ReadRowIds(-1);
     TSqliteStatement& insert = WriteStatement(true, assigned);
     BindValues(insert, values, assigned);
-    insert.Execute();
+    try {
+        insert.Execute();
+    } catch (const ESqliteError& e) {
+        if (e.GetPrimaryCode() == SQLITE_FULL && SqliteRowIdsUsedUp(FDatabase, FTableName))
+            throw ESqliteError(
+                Format(SSqliteRowIdsUsedUp, {FTableName, FDatabase.GetFileName()}),
+                e.GetErrorCode());
+        throw;
+    }
     const Int64 rowId = FDatabase.LastInsertRowId();
     values.SetRowId(rowId);
     if (!StoredAsWritten(values, assigned, true)) {

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -65,6 +66,33 @@ protected:
     {
         InflateRect(&R, -1, -1);
         return Inked(B, R, Back) > 0;
+    }
+
+    Integer TextWidth(const String& Text, TFont* Font = nullptr)
+    {
+        TBitmap b;
+        b.GetCanvas()->GetFont()->Assign(Font ? Font : Grid->GetFont());
+        return b.GetCanvas()->TextWidth(Text);
+    }
+    // Expects Text whole in the cell R of the shot: its ink as wide as the
+    // text, and (Spare) right-aligned with room to spare, where a cut text
+    // would run to the edge.
+    void ExpectWholeText(const std::unique_ptr<TBitmap>& Shot, TRect R, TColor Back,
+                         const String& Text, TFont* Font = nullptr, bool Spare = true)
+    {
+        SCOPED_TRACE(Text);
+        InflateRect(&R, -1, -1);
+        Integer left = R.Right, right = R.Left - 1;
+        for (Integer y = R.Top; y < R.Bottom; ++y)
+            for (Integer x = R.Left; x < R.Right; ++x)
+                if (Px(Shot, x, y) != ColorToRGB(Back)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        if (Spare) {
+            EXPECT_GT(left, R.Left + 1);
+        }
+        EXPECT_GE(right - left + 1, TextWidth(Text, Font) - 2);
     }
 
     std::string Folder, File;

@@ -1,10 +1,13 @@
 // The grid over a SQLite table whose INTEGER columns hold what SQLite keeps
 // there: 64-bit values, and a REAL that is not whole. Text and untyped
-// columns hold a blob. Cells, exports, the find, the sum footer and the
-// filter row take each value as stored.
+// columns hold a blob. Columns of narrower integer names hold 64 bits too,
+// and a NUMERIC one keeps whole numbers as integers. Cells, exports, the
+// find, the sum footer, typing and the filter row take each value as stored.
 
 #include "SqliteGridSupport.h"
+#include "tests/platform/db/ADOTestFiles.h"
 
+#include "grid/DBGridEh/InplaceEditor.h"
 #include "grid/DBGridEhImpExp.h"
 #include "grid/DbUtilsEh.h"
 #include "platform/rtl/Streams.h"
@@ -83,32 +86,6 @@ protected:
         Grid->SetDataSource(Source);
         Sqlite->Open();
     }
-    Integer TextWidth(const String& Text, TFont* Font = nullptr)
-    {
-        TBitmap b;
-        b.GetCanvas()->GetFont()->Assign(Font ? Font : Grid->GetFont());
-        return b.GetCanvas()->TextWidth(Text);
-    }
-    // Expects Text whole in the cell R of the shot: its ink as wide as the
-    // text, and (Spare) right-aligned with room to spare, where a cut text
-    // would run to the edge.
-    void ExpectWholeText(const std::unique_ptr<TBitmap>& Shot, TRect R, TColor Back,
-                         const String& Text, TFont* Font = nullptr, bool Spare = true)
-    {
-        SCOPED_TRACE(Text);
-        InflateRect(&R, -1, -1);
-        Integer left = R.Right, right = R.Left - 1;
-        for (Integer y = R.Top; y < R.Bottom; ++y)
-            for (Integer x = R.Left; x < R.Right; ++x)
-                if (Px(Shot, x, y) != ColorToRGB(Back)) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-        if (Spare) {
-            EXPECT_GT(left, R.Left + 1);
-        }
-        EXPECT_GE(right - left + 1, TextWidth(Text, Font) - 2);
-    }
     // Footer rows of sums, averages and counts under the keys and n.
     void AddAggregateFooters()
     {
@@ -135,6 +112,47 @@ protected:
 };
 
 using RowidKeysRealDisplayTest = RowidKeys;
+
+// Columns of narrower integer names and a NUMERIC one, written by the sqlite3
+// shell with values past what the names suggest; SQLite keeps each as the
+// 64-bit integer it is.
+class NarrowNames : public TSqliteGridFixture {
+protected:
+    void SetUp() override
+    {
+        TSqliteGridFixture::SetUp();
+        MakeFolder("dbgrid-narrow", "narrow.db");
+        ADOShellExec(File, "CREATE TABLE W (S SMALLINT, I2 INT2, T TINYINT, N NUMERIC);"
+                           "INSERT INTO W VALUES (70000, 70000, 300, 9223372036854775807);"
+                           "INSERT INTO W VALUES (5, 3000000000, -40000, -9223372036854775808);"
+                           "INSERT INTO W VALUES (-40000, 5, 5, 1234567890123456789);");
+        MakeTable(u"W");
+        Grid->SetDataSource(Source);
+        Sqlite->Open();
+        Grid->GetColumns()->SetState(csCustomized);
+        for (Integer col = 0; col < 4; ++col)
+            Column(col)->GetFooter()->SetValueType(fvtSum);
+        Grid->SetFooterRowCount(1);
+        Grid->GetSumList()->SetActive(true);
+    }
+    // sqlite3's own sum of each column.
+    std::vector<String> SqliteSums()
+    {
+        std::vector<String> sums;
+        for (const char* name : {"S", "I2", "T", "N"})
+            sums.push_back(ADORawColumn(File, String("SELECT sum(") + name + ") FROM W"));
+        return sums;
+    }
+    std::vector<String> FooterTexts()
+    {
+        std::vector<String> texts;
+        for (Integer col = 0; col < 4; ++col)
+            texts.push_back(Grid->GetFooterValue(0, Column(col)));
+        return texts;
+    }
+};
+
+using NarrowNamesRealDisplayTest = NarrowNames;
 
 } // namespace
 
@@ -325,4 +343,116 @@ TEST_F(RowidKeysRealDisplayTest, TheFootersShowTheExactValuesWhole)
             ExpectWholeText(shot, footer, Grid->GetFooterColor(), Aggregates[row * 2 + col],
                             Grid->GetFooterFont(), false);
         }
+}
+
+// The sum footers of SMALLINT, INT2 and TINYINT columns left out each value
+// past 16 bits and showed what remained (5, 5, 305, and the CSV's footer line
+// the same) with nothing to say so; the NUMERIC sum was rounded to 15
+// digits. Each footer and the CSV's footer line show sqlite3's sum, every
+// cell its stored value, also after an edit and a delete.
+TEST_F(NarrowNames, TheSumFootersAndTheCsvFooterShowSqlitesSums)
+{
+    const std::vector<String> sums = SqliteSums();
+    ASSERT_EQ(sums, (std::vector<String>{"30005", "3000070005", "-39695", "1234567890123456788"}));
+    EXPECT_EQ(FooterTexts(), sums);
+    const char* const cells[3][4] = {{"70000", "70000", "300", "9223372036854775807"},
+                                     {"5", "3000000000", "-40000", "-9223372036854775808"},
+                                     {"-40000", "5", "5", "1234567890123456789"}};
+    for (Integer row = 0; row < 3; ++row)
+        for (Integer col = 0; col < 4; ++col) {
+            Sqlite->SetRecNo(row + 1);
+            EXPECT_EQ(Column(col)->DisplayText(), cells[row][col]) << row << ", " << col;
+        }
+    TStringStream stream;
+    WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsCSV>, Grid, &stream, true);
+    const String csv = stream.GetDataString();
+    EXPECT_NE(csv.find("\"30005\";\"3000070005\";\"-39695\";\"1234567890123456788\""),
+              String::npos)
+        << csv;
+    EXPECT_NE(csv.find("\"5\";\"3000000000\";\"-40000\";\"-9223372036854775808\""),
+              String::npos)
+        << csv;
+
+    Sqlite->First();
+    Sqlite->Edit();
+    Sqlite->FieldByName("S")->SetAsString("-70000");
+    Sqlite->FieldByName("N")->SetAsString("1");
+    Sqlite->Post();
+    Sqlite->Last();
+    Sqlite->Delete();
+    EXPECT_EQ(FooterTexts(), SqliteSums());
+    EXPECT_EQ(FooterTexts(),
+              (std::vector<String>{"-69995", "3000070000", "-39700", "-9223372036854775807"}));
+}
+
+// On the screen the footers under SMALLINT, INT2 and TINYINT showed 5, 5
+// and 305, and the NUMERIC one 1.23456789012346E18. Each shows sqlite3's
+// sum, whole.
+TEST_F(NarrowNamesRealDisplayTest, TheFootersShowSqlitesSumsWhole)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    for (Integer col = 0; col < 4; ++col)
+        Column(col)->SetWidth(col < 3 ? 85 : 160);
+    TRealDisplay display(Harness);
+    const auto shot = ShowOnScreen(display, Form, Grid);
+    const std::vector<String> sums = SqliteSums();
+    EXPECT_EQ(FooterTexts(), sums);
+    for (Integer col = 0; col < 4; ++col)
+        ExpectWholeText(shot, Footer(col), Grid->GetFooterColor(), sums[static_cast<std::size_t>(col)],
+                        Grid->GetFooterFont(), false);
+}
+
+// The grid's find missed 1234567890123456789 in the NUMERIC column (shown as
+// 1.23456789012346E18) and took the rows of 70000 and -40000 for texts it
+// could not read. Each is found on its row.
+TEST_F(NarrowNames, TheFindFindsEveryValueOnItsRow)
+{
+    Show();
+    const struct {
+        const char* Text;
+        Integer RecNo;
+    } cases[] = {{"-40000", 2}, {"3000000000", 2}, {"1234567890123456789", 3},
+                 {"-9223372036854775808", 2}, {"9223372036854775807", 1}};
+    for (const auto& c : cases) {
+        Sqlite->First();
+        EXPECT_TRUE(LocateDatasetTextEh(Grid, "", c.Text, {ltoAllFieldsEh}, ltdAllEh, ltmWholeEh,
+                                        lttInAllNodesEh))
+            << c.Text;
+        EXPECT_EQ(Sqlite->GetRecNo(), c.RecNo) << c.Text;
+    }
+}
+
+// Typing 70000 into a SMALLINT cell, a value the column already held, was
+// refused with the 16-bit range, and 2^63-1 typed into the NUMERIC cell was
+// stored as a rounded REAL. Typed with the keys, taken with Enter and posted
+// by leaving the row, each is stored as sqlite3 reads it back.
+TEST_F(NarrowNames, ValuesTypedIntoTheCellsAreStoredAsTyped)
+{
+    Grid->SetOptions(Grid->GetOptions() + dgEditing);
+    Show();
+    const struct {
+        Integer Col;
+        const char* Typed;
+        const char* Column;
+    } cases[] = {{0, "70001", "S"},
+                 {2, "-40001", "T"},
+                 {1, "9223372036854775807", "I2"},
+                 {3, "9223372036854775806", "N"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        Sqlite->SetRecNo(2);
+        Grid->SetSelectedIndex(c.Col);
+        Harness.Key(VK_F2);
+        ASSERT_NE(Grid->GetDBInplaceEditor(), nullptr);
+        Grid->GetDBInplaceEditor()->SelectAll();
+        Harness.Type(c.Typed);
+        Harness.Key(VK_RETURN);
+        EXPECT_EQ(Sqlite->FieldByName(c.Column)->GetText(), c.Typed);
+        Harness.Key(VK_DOWN); // leaving the row posts it
+        Harness.ProcessMessages();
+        EXPECT_EQ(Sqlite->GetState(), dsBrowse);
+        EXPECT_EQ(ADORawColumn(File, String("SELECT typeof(") + c.Column + ") || ' ' || " +
+                                         c.Column + " FROM W WHERE rowid = 2"),
+                  String("integer ") + c.Typed);
+    }
 }

@@ -316,7 +316,10 @@ TEST_F(ExportWalk, FooterSumsPastTheirRangeLeaveTheExportWhole)
     TStringStream stream;
     ASSERT_NO_THROW(probe.ExportToStream(&stream, true));
     const std::vector<String> footers(probe.Cells.end() - 3, probe.Cells.end());
-    EXPECT_EQ(footers, (std::vector<String>{"[3]", "[1E15]", "[9223372036854775808]"}));
+    // X's sum has 16 digits: at the float field's 15 it was written rounded,
+    // as 1E15.
+    EXPECT_EQ(footers,
+              (std::vector<String>{"[3]", "[1000000000000001]", "[9223372036854775808]"}));
 
     struct Format {
         const char* Name;
@@ -346,7 +349,7 @@ TEST_F(ExportWalk, FooterSumsPastTheirRangeLeaveTheExportWhole)
     EXPECT_NE(sheet.find("9223372036854775808"), String::npos);
     ASSERT_NO_THROW(DBGridEh_DoCopyAction(Grid, true));
     EXPECT_EQ(Clipboard()->GetAsText(), "N\tX\tL\r\n1\t1E15\t4611686018427387904\r\n"
-                                        "2\t1\t4611686018427387904\r\n3\t1E15\t"
+                                        "2\t1\t4611686018427387904\r\n3\t1000000000000001\t"
                                         "9223372036854775808");
 }
 

@@ -349,6 +349,62 @@ TEST_F(ADOTableTest, DiskFullRaisesSqliteMessageAndKeepsTheRecordInInsertMode)
               count); // SN runs 1, 2, 3 ...
 }
 
+// An AUTOINCREMENT table never gives a row id again, nor one past the
+// largest: once 2^63-1 was given a new row raised SQLite's "database or disk
+// is full", which sends the user looking for disk space. The table is named
+// and the row ids said used up; the record stays in insert mode and the file
+// as it was. Without AUTOINCREMENT SQLite picks a free row id.
+TEST_F(ADOTableTest, ANewRowOfAnAutoincrementTableWithItsRowIdsUsedUpIsRefusedByName)
+{
+    const struct {
+        const char* Name;
+        const char* Sql;
+        const char* Rows; // the file's values after the Post, in order
+        bool Refused;
+    } cases[] = {
+        {"the largest row id taken",
+         "CREATE TABLE A (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT);"
+         "INSERT INTO A VALUES (9223372036854775807, 'last');",
+         "last", true},
+        {"the largest row id given once, its row deleted",
+         "CREATE TABLE A (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT);"
+         "INSERT INTO A VALUES (1, 'a'), (9223372036854775807, 'last');"
+         "DELETE FROM A WHERE v = 'last';",
+         "a", true},
+        {"a rowid table with no key column",
+         "CREATE TABLE A (v TEXT);"
+         "INSERT INTO A (rowid, v) VALUES (9223372036854775807, 'last');",
+         "last|new", false},
+        {"no AUTOINCREMENT",
+         "CREATE TABLE A (id INTEGER PRIMARY KEY, v TEXT);"
+         "INSERT INTO A VALUES (9223372036854775807, 'last');",
+         "last|new", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const String file = FFolder.File(std::to_string(&c - cases) + ".db");
+        ADOShellExec(file, c.Sql);
+        TADOTable* table = MakeTable(MakeConnection(file), u"A");
+        table->Open();
+        table->Append();
+        table->FieldByName("v")->SetAsString("new");
+        try {
+            table->Post();
+            EXPECT_FALSE(c.Refused) << "no error";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(c.Refused) << e.GetMessage();
+            EXPECT_EQ(e.GetMessage(),
+                      "Table 'A' of '" + file +
+                          "' takes no new row: its row ids are used up (AUTOINCREMENT gives "
+                          "none past 9223372036854775807, the largest)");
+            EXPECT_EQ(table->GetState(), dsInsert);
+            table->Cancel();
+        }
+        EXPECT_EQ(ADORawColumn(file, "SELECT v FROM A ORDER BY v"), c.Rows);
+        table->Close();
+    }
+}
+
 TEST_F(ADOTableTest, CorruptFileRaisesSqliteMessage)
 {
     {
@@ -602,7 +658,7 @@ TEST_F(ADOTableTest, UnreadableValuesShowAsStoredTextAndRaiseWhenReadTyped)
     // it stays the text, beyond the doubles.
     ADORawExec(FFile, "CREATE TABLE Odd (D DATETIME, I INTEGER, S SMALLINT, B BOOLEAN, R REAL, "
                       "H DOUBLE);"
-                      "INSERT INTO Odd VALUES ('2024-02-31 10:00:00', 'abc', 70000, 'maybe', 'n1', "
+                      "INSERT INTO Odd VALUES ('2024-02-31 10:00:00', 'abc', '7x', 'maybe', 'n1', "
                       "CAST('1e999' AS BLOB));"
                       "INSERT INTO Odd VALUES ('2024-02-29 10:00:00', 7, 7, 1, 0.5, 0.5)");
     TADOTable* table = MakeTable(FConnection, u"Odd");
@@ -615,7 +671,7 @@ TEST_F(ADOTableTest, UnreadableValuesShowAsStoredTextAndRaiseWhenReadTyped)
     const Case cases[] = {
         {"D", "2024-02-31 10:00:00", "'2024-02-31 10:00:00' is not a valid date and time"},
         {"I", "abc", "'abc' is not a valid integer value for field 'I'"},
-        {"S", "70000", "70000 is not a valid value for field 'S'. The allowed range is -32768 to 32767"},
+        {"S", "7x", "'7x' is not a valid integer value for field 'S'"},
         {"B", "maybe", "'maybe' is not a valid boolean value for field 'B'"},
         {"R", "n1", "'n1' is not a valid floating point value for field 'R'"},
         {"H", "X'3165393939'", "'1e999' is not a valid floating point value for field 'H'"},

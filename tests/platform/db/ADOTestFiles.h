@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -51,6 +52,16 @@ inline void ADORawExec(const String& file, const String& sql)
     EXPECT_EQ(code, SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);
+}
+
+// Runs SQL through the sqlite3 shell on a file (creating it), as another
+// program writes it; the test fails when the shell reports an error.
+inline void ADOShellExec(const String& file, const String& sql)
+{
+    FILE* shell = popen(("sqlite3 -bail '" + file + "'").c_str(), "w");
+    ASSERT_NE(shell, nullptr);
+    std::fwrite(sql.data(), 1, sql.size(), shell);
+    EXPECT_EQ(pclose(shell), 0) << sql;
 }
 
 // The first column of every row of a query, "NULL" for Null, joined by '|'.
