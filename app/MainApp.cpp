@@ -62,14 +62,31 @@ Integer TruncToInteger32(Extended value)
     return static_cast<Integer>(t);
 }
 
+namespace {
+
+// Millimetres x 10000, truncated toward zero. The millimetres are the double
+// nearest the operator's decimal text, a few units of 2^-53 away from it: a
+// product that close to a whole count is that count ("0.0031" is 31, where
+// its double times 10000 is 30.999...).
+Extended ScaledRangeUnits(Extended millimetres)
+{
+    const Extended scaled = millimetres * 10000.0L;
+    const Extended nearest = std::round(scaled);
+    if (std::fabs(scaled - nearest) <= std::fabs(scaled) * 4 * DBL_EPSILON)
+        return nearest;
+    return std::trunc(scaled);
+}
+
+} // namespace
+
 Integer RangeUnitsLimited(Extended millimetres)
 {
-    return TruncToInteger32(millimetres * 10000.0L);
+    return TruncToInteger32(ScaledRangeUnits(millimetres));
 }
 
 bool RangeUnits(const String& text, Integer& units)
 {
-    const Extended value = std::trunc(StrToFloat(text) * 10000.0L);
+    const Extended value = ScaledRangeUnits(StrToFloat(text));
     if (!(value >= -2147483648.0L && value <= 2147483647.0L))
         return false;
     units = static_cast<Integer>(value);

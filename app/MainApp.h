@@ -49,8 +49,10 @@ String RecordTableSql();
 
 // Truncated toward zero within the 32-bit range (NaN gives 0).
 Integer TruncToInteger32(Extended value);
-// Millimetres to 0.1 um: the value x 10000 truncated toward zero, limited to
-// the 32-bit range (start-up reads the file so).
+// Millimetres to 0.1 um: the value x 10000 truncated toward zero (a product
+// within a few double units of a whole count is that count, so a text's
+// four decimals are its count), limited to the 32-bit range (start-up reads
+// the file so).
 Integer RangeUnitsLimited(Extended millimetres);
 // The same for a submit: false when the value leaves the 32-bit range.
 // StrToFloat's conversion error passes out.

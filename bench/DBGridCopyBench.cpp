@@ -8,7 +8,10 @@
 //
 // The shell's output, written once to a file outside the clock, is checked to
 // be the grid's text byte for byte (the shell ends its last line, the grid
-// does not). Counters: "vs_peer" our time over the shell's (spawn to exit);
+// does not). A second peer is the floor: the same text built in memory
+// through SQLite's C interface, nothing written out. Counters: "vs_peer" our
+// time over the shell's (spawn to exit), "vs_floor" over the floor's (the
+// floor's own "vs_shell" beside it);
 // "text_MB" the text's size; "peak_growth_MB" the most our resident memory
 // rose above its level before the copy (the kernel's high-water mark, reset
 // before each copy), "peak_vs_text" that over the text's size; the shell's
@@ -23,6 +26,8 @@
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/TestHarness.h"
+
+#include <sqlite3.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -86,6 +91,20 @@ int RunShell(const std::string& File, const char* Output, long& MaxRssKb)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The shell's output over the file, written once to a file and read back.
+std::string ShellText(const std::string& File)
+{
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("bench-copy-" + std::to_string(getpid()) + ".txt"))
+                                 .string();
+    long ignored = 0;
+    RunShell(File, path.c_str(), ignored);
+    std::ifstream in(path, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::filesystem::remove(path);
+    return text;
+}
+
 struct TOurSide {
     explicit TOurSide(const std::string& File) : Station(File)
     {
@@ -122,6 +141,57 @@ void BM_CopyPeerShell(benchmark::State& state)
 }
 BENCHMARK(BM_CopyPeerShell)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The in-memory floor: SQLite's C interface stepping the same query and a
+// std::string taking the same text (titles, tabs, CR LF between lines, the
+// values as SQLite gives them as text), grown as it goes; nothing written
+// out. The text is checked against the shell's outside the clock.
+std::string BuildTextInMemory(const std::string& File)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    std::string text;
+    if (sqlite3_open_v2(File.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT * FROM DataTab", -1, &statement, nullptr) == SQLITE_OK) {
+        const int columns = sqlite3_column_count(statement);
+        for (int c = 0; c < columns; ++c) {
+            if (c)
+                text += '\t';
+            text += sqlite3_column_name(statement, c);
+        }
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            text += "\r\n";
+            for (int c = 0; c < columns; ++c) {
+                if (c)
+                    text += '\t';
+                if (const auto* value = sqlite3_column_text(statement, c))
+                    text.append(reinterpret_cast<const char*>(value),
+                                static_cast<std::size_t>(sqlite3_column_bytes(statement, c)));
+            }
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return text;
+}
+
+void BM_CopyPeerInMemory(benchmark::State& state)
+{
+    const std::string file = TBenchFiles::Get().Master();
+    std::size_t size = 0;
+    PeerTiming::Timed(state, "floor", true, [&] {
+        const std::string text = BuildTextInMemory(file);
+        size = text.size();
+        benchmark::DoNotOptimize(text.data());
+    });
+    state.counters["text_MB"] = static_cast<double>(size) / 1048576.0;
+    const auto& seconds = PeerTiming::PeerSeconds();
+    if (const auto shell = seconds.find("copy"); shell != seconds.end())
+        state.counters["vs_shell"] = seconds.at("floor") / shell->second;
+    if (BuildTextInMemory(file) + "\r\n" != ShellText(file))
+        state.SkipWithError("the floor's text is not the shell's");
+}
+BENCHMARK(BM_CopyPeerInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_CopyGridSelectAll(benchmark::State& state)
 {
     const std::string file = TBenchFiles::Get().Master();
@@ -141,19 +211,15 @@ void BM_CopyGridSelectAll(benchmark::State& state)
         textSize = QGuiApplication::clipboard()->mimeData()->data("text/plain").size();
     }
     PeerTiming::Report(state, "copy", false, total);
+    if (const auto floor = PeerTiming::PeerSeconds().find("floor");
+        floor != PeerTiming::PeerSeconds().end())
+        state.counters["vs_floor"] = total / static_cast<double>(state.iterations()) / floor->second;
     state.counters["text_MB"] = static_cast<double>(textSize) / 1048576.0;
     state.counters["peak_growth_MB"] = growth;
     state.counters["peak_vs_text"] = growth * 1048576.0 / static_cast<double>(textSize);
 
     // The same text as the shell's, byte for byte.
-    const std::string shellText = (std::filesystem::temp_directory_path() /
-                                   ("bench-copy-" + std::to_string(getpid()) + ".txt"))
-                                      .string();
-    long ignored = 0;
-    RunShell(file, shellText.c_str(), ignored);
-    std::ifstream in(shellText, std::ios::binary);
-    const std::string expected{std::istreambuf_iterator<char>(in), {}};
-    std::filesystem::remove(shellText);
+    const std::string expected = ShellText(file);
     const QByteArray placed = QGuiApplication::clipboard()->mimeData()->data("text/plain");
     if (expected != placed.toStdString() + "\r\n")
         state.SkipWithError("the copied text is not the shell's");

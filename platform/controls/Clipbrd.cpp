@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -482,14 +483,21 @@ void TClipboard::SetBuffer(Word Format, const void* Buffer, Integer Size)
     Place(Format, Placed);
 }
 
+// The block is kept at its whole capacity (the tail not yet written, left
+// uninitialised) and written with plain copies: a copy writes a million rows
+// of cells, and an append through QByteArray's insert for each one cost more
+// than the text's own bytes.
 struct TClipboardTextStream::TBytes {
-    QByteArray Bytes;
+    QByteArray Bytes; // Size bytes written, the rest room for more
+    qsizetype Size = 0;
 };
 
 void TClipboard::SetAsText(TClipboardTextStream& Text)
 {
     QByteArray Bytes = std::move(Text.FBytes->Bytes);
+    Bytes.truncate(Text.FBytes->Size);
     Text.FBytes->Bytes = QByteArray();
+    Text.FBytes->Size = 0;
     if (const qsizetype End = Bytes.indexOf('\0'); End >= 0)
         Bytes.truncate(End);
     // Bytes that are not UTF-8 read as the run-time library decodes them.
@@ -525,9 +533,16 @@ Integer TClipboardTextStream::Write(const void* Buffer, Integer Count)
 {
     if (Count <= 0)
         return 0;
-    // QByteArray grows its block by realloc, which moves a large block's
-    // pages instead of copying them.
-    FBytes->Bytes.append(static_cast<const char*>(Buffer), Count);
+    TBytes& Block = *FBytes;
+    const qsizetype End = Block.Size + Count;
+    if (End > Block.Bytes.size()) {
+        // Doubling by realloc, which moves a large block's pages instead of
+        // copying them.
+        constexpr qsizetype FirstCapacity = 64 * 1024;
+        Block.Bytes.resize(std::max({End, 2 * Block.Bytes.size(), FirstCapacity}));
+    }
+    std::memcpy(Block.Bytes.data() + Block.Size, Buffer, static_cast<std::size_t>(Count));
+    Block.Size = End;
     return Count;
 }
 
@@ -542,13 +557,13 @@ Int64 TClipboardTextStream::Seek(Int64 Offset, TSeekOrigin Origin)
 
 Int64 TClipboardTextStream::GetSize()
 {
-    return static_cast<Int64>(FBytes->Bytes.size());
+    return static_cast<Int64>(FBytes->Size);
 }
 
 void TClipboardTextStream::SetSize(Int64 NewSize)
 {
     if (NewSize == 0)
-        FBytes->Bytes = QByteArray();
+        *FBytes = TBytes();
     else if (NewSize != GetSize())
         throw EStreamError("The clipboard's text stream only appends");
 }

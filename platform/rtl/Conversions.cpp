@@ -9,9 +9,9 @@
 #include "platform/rtl/RtlConsts.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <concepts>
 #include <limits>
 
 namespace {
@@ -81,13 +81,24 @@ bool ParseIntegerText(const String& text, UInt64 decimalLimit, UInt64 hexLimit,
 
 // Floating values ----------------------------------------------------------------
 
+// A number text taken apart: value = Digits x 10^Exponent.
+struct TDecimalText {
+    bool Negative = false;
+    String Digits;     // significant digits, no leading zeros; empty for a zero
+    Int64 Exponent = 0;
+};
+
 // Mantissa digits past this many only decide the rounding; they are folded
-// into one sticky digit so a long text converts quickly and still correctly.
-constexpr std::size_t MaxMantissaDigits = 40;
-// A decimal exponent beyond this is far outside Extended's range.
+// into one sticky digit so a long text converts quickly. A point halfway
+// between two doubles has at most 767 significant digits, so keeping more
+// than that still rounds every text correctly.
+constexpr std::size_t MaxMantissaDigits = 800;
+// A decimal exponent beyond this is far outside every floating type's range.
 constexpr Int64 ExponentLimit = 100000;
 
-bool ParseFloatText(const char* text, std::size_t size, Char decimalSeparator, Extended& value)
+// The syntax only: sign, digits, the decimal separator, exponent, blanks.
+bool ParseFloatText(const char* text, std::size_t size, Char decimalSeparator,
+                    TDecimalText& parsed)
 {
     std::size_t i = 0;
     while (i < size && text[i] == ' ')
@@ -96,8 +107,8 @@ bool ParseFloatText(const char* text, std::size_t size, Char decimalSeparator, E
     if (i < size && (text[i] == '-' || text[i] == '+'))
         negative = text[i++] == '-';
 
-    String mantissa;    // significant digits, no leading zeros
-    Int64 exponent = 0; // value = mantissa x 10^exponent
+    String mantissa;
+    Int64 exponent = 0;
     bool anyDigit = false;
     bool sticky = false; // a non-zero digit was dropped
     auto takeDigit = [&](Char c, bool fraction) {
@@ -143,32 +154,57 @@ bool ParseFloatText(const char* text, std::size_t size, Char decimalSeparator, E
     if (i != size)
         return false;
 
-    if (mantissa.empty()) {
-        value = negative ? -0.0L : 0.0L;
-        return true;
-    }
     if (sticky) {
         mantissa += '1';
         --exponent;
     }
-    const Int64 magnitude =
-        exponent + static_cast<Int64>(mantissa.size()); // digits before the point
-    if (magnitude > LDBL_MAX_10_EXP + 1)
-        return false;
-    Extended result = 0;
-    if (magnitude >= LDBL_MIN_10_EXP - 20) {
-        const String number = mantissa + "e" + std::to_string(exponent);
-        const auto parsed = std::from_chars(number.data(), number.data() + number.size(), result,
-                                            std::chars_format::scientific);
-        if (parsed.ec == std::errc::result_out_of_range) {
-            if (magnitude > 0)
-                return false; // overflow
-            result = 0;       // underflow reads as zero
-        } else if (parsed.ec != std::errc() || std::isinf(result)) {
+    parsed = {negative, std::move(mantissa), exponent};
+    return true;
+}
+
+// The decimal rounded once to the nearest T; false when that is infinite.
+// A magnitude below T's smallest reads as 0.
+template <std::floating_point T> bool DecimalToFloat(const TDecimalText& decimal, T& value)
+{
+    using TLimits = std::numeric_limits<T>;
+    T result = 0;
+    if (!decimal.Digits.empty()) {
+        const Int64 magnitude = // digits before the point
+            decimal.Exponent + static_cast<Int64>(decimal.Digits.size());
+        if (magnitude > TLimits::max_exponent10 + 1)
             return false;
+        if (magnitude >= TLimits::min_exponent10 - 20) {
+            const String number = decimal.Digits + "e" + std::to_string(decimal.Exponent);
+            const auto converted = std::from_chars(number.data(), number.data() + number.size(),
+                                                   result, std::chars_format::scientific);
+            if (converted.ec == std::errc::result_out_of_range) {
+                if (magnitude > 0)
+                    return false; // overflow
+                result = 0;       // underflow reads as zero
+            } else if (converted.ec != std::errc() || std::isinf(result)) {
+                return false;
+            }
         }
     }
-    value = negative ? -result : result;
+    value = decimal.Negative ? -result : result;
+    return true;
+}
+
+// Every text-to-number entry point reads a double: its callers keep doubles
+// (fields, the grid, the chart), and a value read as an Extended and rounded
+// again to a double lands a unit away from what other programs read.
+bool TextToDouble(const char* text, std::size_t size, Char decimalSeparator, Double& value)
+{
+    TDecimalText decimal;
+    return ParseFloatText(text, size, decimalSeparator, decimal) && DecimalToFloat(decimal, value);
+}
+
+bool TextToDouble(const char* text, std::size_t size, Char decimalSeparator, Extended& value)
+{
+    Double number = 0;
+    if (!TextToDouble(text, size, decimalSeparator, number))
+        return false;
+    value = number;
     return true;
 }
 
@@ -254,7 +290,7 @@ Int64 StrToInt64Def(const String& text, Int64 defaultValue)
 
 bool TryStrToFloat(const String& text, Extended& value, const TFormatSettings& settings)
 {
-    return ParseFloatText(text.data(), text.size(), settings.DecimalSeparator, value);
+    return TextToDouble(text.data(), text.size(), settings.DecimalSeparator, value);
 }
 
 bool TryStrToFloat(const String& text, Extended& value)
@@ -264,11 +300,7 @@ bool TryStrToFloat(const String& text, Extended& value)
 
 bool TryStrToFloat(const String& text, Double& value, const TFormatSettings& settings)
 {
-    Extended extended = 0;
-    if (!TryStrToFloat(text, extended, settings) || std::fabs(extended) > DBL_MAX)
-        return false;
-    value = static_cast<Double>(extended);
-    return true;
+    return TextToDouble(text.data(), text.size(), settings.DecimalSeparator, value);
 }
 
 bool TryStrToFloat(const String& text, Double& value)
@@ -276,12 +308,10 @@ bool TryStrToFloat(const String& text, Double& value)
     return TryStrToFloat(text, value, FormatSettings());
 }
 
-// A number beyond the doubles is refused as the double TryStrToFloat
-// refuses it: a caller storing the value in a double would keep infinity.
 Extended StrToFloat(const String& text, const TFormatSettings& settings)
 {
     Extended value = 0;
-    if (!TryStrToFloat(text, value, settings) || std::fabs(value) > DBL_MAX)
+    if (!TryStrToFloat(text, value, settings))
         InvalidFloat(text);
     return value;
 }
@@ -305,7 +335,7 @@ Extended StrToFloatDef(const String& text, Extended defaultValue)
 bool TextToFloat(const String& text, Extended& value, const TFormatSettings& settings)
 {
     const std::size_t size = std::min<std::size_t>(text.size(), MaxFloatTextLength);
-    return ParseFloatText(text.data(), size, settings.DecimalSeparator, value);
+    return TextToDouble(text.data(), size, settings.DecimalSeparator, value);
 }
 
 bool TextToFloat(const String& text, Extended& value)
@@ -317,8 +347,12 @@ bool TextToFloat(const String& text, Extended& value)
 
 bool TryStrToCurr(const String& text, Currency& value, const TFormatSettings& settings)
 {
+    // Through an Extended: its 64 bits hold every Currency value's digits,
+    // where a double would lose the last ones of a large amount.
+    TDecimalText decimal;
     Extended extended = 0;
-    if (!TryStrToFloat(text, extended, settings))
+    if (!ParseFloatText(text.data(), text.size(), settings.DecimalSeparator, decimal) ||
+        !DecimalToFloat(decimal, extended))
         return false;
     // Currency's range in units of 1/10,000.
     const Extended scaled = extended * Currency::Scale;

@@ -49,8 +49,10 @@ bool TryStrToInt64(const String& text, Int64& value);
 
 // Optional sign, digits with the settings' decimal separator, optional
 // exponent ("E", optional sign, digits); blanks before and after. No
-// thousands separators, no "INF" or "NAN". A magnitude beyond Extended's range
-// is invalid; one below it reads as 0. Failures raise EConvertError
+// thousands separators, no "INF" or "NAN". The text is rounded once to the
+// nearest double, as strtod rounds it, by every form (the Extended ones hold
+// that double); a text whose nearest double is infinite is invalid, one
+// below the smallest double reads as 0. Failures raise EConvertError
 // "'%s' is not a valid floating point value".
 Extended StrToFloat(const String& text);
 Extended StrToFloat(const String& text, const TFormatSettings& settings);
@@ -58,7 +60,6 @@ Extended StrToFloatDef(const String& text, Extended defaultValue);
 Extended StrToFloatDef(const String& text, Extended defaultValue, const TFormatSettings& settings);
 bool TryStrToFloat(const String& text, Extended& value);
 bool TryStrToFloat(const String& text, Extended& value, const TFormatSettings& settings);
-// Fails as well when the value does not fit a Double.
 bool TryStrToFloat(const String& text, Double& value);
 bool TryStrToFloat(const String& text, Double& value, const TFormatSettings& settings);
 
@@ -105,8 +106,9 @@ String CurrToStrF(Currency value, TFloatFormat format, Integer digits,
 String FormatCurr(const String& format, Currency value);
 String FormatCurr(const String& format, Currency value, const TFormatSettings& settings);
 
-// As StrToFloat, then rounded to four decimals (halves to even); a value out
-// of Currency's range is invalid.
+// As StrToFloat but read to an Extended's 64 bits, which hold every
+// Currency's digits, then rounded to four decimals (halves to even); a value
+// out of Currency's range is invalid.
 Currency StrToCurr(const String& text);
 Currency StrToCurr(const String& text, const TFormatSettings& settings);
 Currency StrToCurrDef(const String& text, Currency defaultValue);

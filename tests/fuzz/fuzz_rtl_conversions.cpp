@@ -38,9 +38,12 @@ void CheckFloatText(const String& text, const TFormatSettings& settings)
     if (!valid)
         return;
     Require(!std::isnan(value) && !std::isinf(value));
+    // The 15-digit text of the few largest doubles rounds up past the
+    // largest one, to a text whose nearest double is infinite.
     Extended back = 0;
-    Require(TryStrToFloat(FloatToStr(value, settings), back, settings));
-    Require(std::fabs(back - value) <= std::fabs(value) * 1e-14L);
+    const bool readBack = TryStrToFloat(FloatToStr(value, settings), back, settings);
+    Require(readBack || std::fabs(value) > 1.79769313486231e308L);
+    Require(!readBack || std::fabs(back - value) <= std::fabs(value) * 1e-14L);
 }
 
 void CheckIntegerText(const String& text)

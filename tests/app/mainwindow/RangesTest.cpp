@@ -60,6 +60,10 @@ TEST_F(RangesTest, ChartRangesAreCheckedStoredAndWritten)
         {"-1.5", "1.5", true, -15000, 15000},
         {"-3", "-2", true, -30000, -20000}, // wholly below the one before
         {"1.23456", "2", true, 12345, 20000},
+        // Four decimals are whole counts, though the double read from the
+        // text lies a little below them.
+        {"0.0031", "12.3456", true, 31, 123456},
+        {"-19.9992", "-0.0083", true, -199992, -83},
         {"2", "2", false, 0, 0},
         {"3", "2", false, 0, 0},
         {"1e9", "2e9", false, 0, 0}, // x 10000 leaves the 32-bit range

@@ -113,6 +113,9 @@ TEST_F(StartUpTest, StoredValuesAndTheirLimits)
          "1000.0000",
          "2000.0000"},
         {{"1.23456", "2", "-1", "1", "0", "0", "70"}, 12345, 20000, 0, 0, 70, "1.2345", "2.0000"},
+        // The boxes' own four decimals read back as they were written.
+        {{"0.0031", "12.3456", "-1", "1", "0", "0", "70"}, 31, 123456, 0, 0, 70, "0.0031",
+         "12.3456"},
         // Limited to the 32-bit range; the language keeps its low 8 bits.
         {{"-1e9", "1e9", "0", "1", "257", "-1e12", "1e12"},
          INT32_MIN,

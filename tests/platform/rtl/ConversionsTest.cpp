@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,7 +41,7 @@ struct IntegerTextCase {
     Int64 value;
 };
 
-String ConversionErrorOf(void (*run)())
+template <typename TRun> String ConversionErrorOf(TRun run)
 {
     try {
         run();
@@ -135,17 +137,17 @@ TEST(FloatParseTest, AcceptsTheNumberSyntaxOnly)
     struct Case {
         const char* text;
         bool valid;
-        Extended value;
+        double value;
     } const cases[] = {
-        {"1.5", true, 1.5L},
-        {"  -0.050  ", true, -0.05L},
-        {"+.5", true, 0.5L},
+        {"1.5", true, 1.5},
+        {"  -0.050  ", true, -0.05},
+        {"+.5", true, 0.5},
         {"5.", true, 5},
         {"1E3", true, 1000},
-        {"2.5e-3", true, 0.0025L},
+        {"2.5e-3", true, 0.0025},
         {"-1e+2", true, -100},
         {"0", true, 0},
-        {"1e400", true, 1e400L},
+        {"1e400", false, 0},
         {"1e-99999", true, 0},
         {"000000000000000000000000000000000000000000012", true, 12},
         {"", false, 0},
@@ -176,14 +178,91 @@ TEST(FloatParseTest, AcceptsTheNumberSyntaxOnly)
     }
 }
 
-TEST(FloatParseTest, ConvertsToTheNearestExtended)
+// Every entry point reads the text as the C library's strtod does: rounded
+// once to the nearest double, refused only where that is infinite. Through
+// an Extended the text was rounded twice, landing a unit away, and the
+// Extended forms took what lay past the doubles.
+TEST(FloatParseTest, EveryEntryPointReadsTheNearestDouble)
 {
-    EXPECT_EQ(StrToFloat("0.1"), 0.1L);
-    EXPECT_EQ(StrToFloat("1.7976931348623157e308"), 1.7976931348623157e308L);
-    EXPECT_EQ(StrToFloat("123456789012345678901234567890"), 123456789012345678901234567890.0L);
-    // Digits far past the precision still decide the rounding.
-    EXPECT_EQ(StrToFloat("0." + String(100, '3')), 1.0L / 3);
+    constexpr double max = std::numeric_limits<double>::max();
+    constexpr double tiny = std::numeric_limits<double>::denorm_min();
+    const String longHalf = "1.00000000000000011102230246251565404236316680908203125";
+    struct Case {
+        String text;
+        bool valid;
+        double value;
+    } const cases[] = {
+        {"0.1", true, 0.1},
+        {"1.79769313486231571E308", true, max}, // FloatToStrF's 18 digits of it
+        {"-1.79769313486231571E308", true, -max},
+        {"1.7976931348623158e308", true, max},
+        {"1.7976931348623158079372897140530e308", true, max}, // just below the halfway point
+        {"1.79769313486231580793728971405304e308", false, 0}, // just above it
+        {"1.8e308", false, 0},
+        {"1e309", false, 0},
+        {"-1e309", false, 0},
+        {"1e400", false, 0},
+        {"4.9406564584124654e-324", true, tiny},
+        {"2.4703282292062328e-324", true, tiny},
+        {"2.47032822920623272e-324", true, 0},
+        {"1e-400", true, 0},
+        // Rounded twice these land a unit away from the nearest double.
+        {"8.18639799646165E78", true, 8.18639799646165E78},
+        {"2.21012492399218E-264", true, 2.21012492399218E-264},
+        {"1.1757826798811469E240", true, 1.1757826798811469E240},
+        {"123456789012345678901234567890", true, 123456789012345678901234567890.0},
+        // Digits far past the precision still decide the rounding.
+        {"0." + String(100, '3'), true, 1.0 / 3},
+        {longHalf, true, 1.0}, // halfway: to the even one
+        {longHalf + String(700, '0') + "1", true, 1.0000000000000002},
+    };
+    for (const auto& c : cases) {
+        Double number = 7;
+        EXPECT_EQ(TryStrToFloat(c.text, number), c.valid) << c.text;
+        Extended extended = 7;
+        EXPECT_EQ(TryStrToFloat(c.text, extended), c.valid) << c.text;
+        EXPECT_EQ(StrToFloatDef(c.text, 7), c.valid ? c.value : 7) << c.text;
+        if (c.text.size() <= MaxFloatTextLength) {
+            Extended edited = 7;
+            EXPECT_EQ(TextToFloat(c.text, edited), c.valid) << c.text;
+            EXPECT_EQ(edited, c.valid ? c.value : 7) << c.text;
+        }
+        if (!c.valid) {
+            EXPECT_EQ(ConversionErrorOf([&] { StrToFloat(c.text); }),
+                      "'" + c.text + "' is not a valid floating point value");
+            continue;
+        }
+        EXPECT_EQ(number, c.value) << c.text;
+        EXPECT_EQ(extended, c.value) << c.text;
+        EXPECT_EQ(StrToFloat(c.text), c.value) << c.text;
+    }
     EXPECT_TRUE(std::signbit(StrToFloat("-0")));
+}
+
+// Many texts of 15 and 17 significant digits against strtod, bit for bit.
+TEST(FloatParseTest, ReadsAsStrtodDoes)
+{
+    const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    ASSERT_NE(c, locale_t{});
+    std::mt19937_64 random(79);
+    Integer differing = 0;
+    for (const auto& [digits, count] : {std::pair{15, 100000}, std::pair{17, 200000}}) {
+        for (Integer i = 0; i < count; ++i) {
+            String text = std::to_string(1 + random() % 9) + ".";
+            for (Integer k = 1; k < digits; ++k)
+                text += static_cast<char>('0' + random() % 10);
+            text += "E" + std::to_string(static_cast<Integer>(random() % 617) - 308);
+            const double expected = strtod_l(text.c_str(), nullptr, c);
+            Double value = 0;
+            const bool valid = TryStrToFloat(text, value);
+            if (valid != std::isfinite(expected) || (valid && value != expected)) {
+                if (++differing <= 5)
+                    ADD_FAILURE() << text << " read as " << static_cast<double>(value);
+            }
+        }
+    }
+    freelocale(c);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(FloatParseTest, DoubleOverloadRefusesWhatDoesNotFit)
@@ -207,7 +286,7 @@ TEST(FloatParseTest, StrToFloatRaisesBeyondTheDoubles)
             EXPECT_EQ(e.GetMessage(), "'" + text + "' is not a valid floating point value");
         }
     }
-    EXPECT_EQ(StrToFloat("-1.7976931348623157e308"), -1.7976931348623157e308L);
+    EXPECT_EQ(StrToFloat("-1.7976931348623157e308"), -1.7976931348623157e308);
 }
 
 TEST(FloatParseTest, InvalidTextRaisesWithTheText)
@@ -221,7 +300,7 @@ TEST(FloatParseTest, TextToFloatReadsTheFirst63Characters)
     Extended value = 0;
     const String padded = "1" + String(62, '0'); // 63 characters
     ASSERT_TRUE(TextToFloat(padded + "x", value));
-    EXPECT_EQ(value, 1e62L);
+    EXPECT_EQ(value, 1e62);
     EXPECT_FALSE(TryStrToFloat(padded + "x", value));
     EXPECT_TRUE(TextToFloat("  2.5", value));
     EXPECT_EQ(value, 2.5L);
