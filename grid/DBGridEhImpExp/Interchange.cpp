@@ -2,6 +2,7 @@
 
 #include "grid/Ririredovov.h"
 #include "platform/db/DB.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <cstdint>
