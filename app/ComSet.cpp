@@ -35,9 +35,12 @@ Cardinal ReadTimerInterval(Single ReadIntervalMs)
 bool ReadingIsCurrent(UInt64 NowMs)
 {
     const UInt64 period = ReadTimerInterval(ReadInterval);
-    UInt64 cycle = std::max(ReadingCycleMs, period);
-    if (ComSetForm != nullptr)
+    UInt64 cycle = period;
+    if (ComSetForm != nullptr) {
+        if (ComSetForm->UnansweredSince(ComSetForm->GetReadingRequests()))
+            return false;
         cycle = std::max<UInt64>(cycle, ComSetForm->PollReplyTimeout());
+    }
     return NowMs - ReadingTick <= cycle + std::max<UInt64>(period, LateTickMs);
 }
 
@@ -163,6 +166,8 @@ void TComSetForm::ComSendBuff(const Byte* Data, Integer N)
     FAwaitingReply = MSComm1->GetPortOpen(); // not when the write found the device gone
     FRequestTick = GetTickCount64();
     FRequestBytes = N;
+    if (++FRequestsSent == 0)
+        FRequestsSent = 1; // 0 stands for none in FUnanswered
 }
 
 void TComSetForm::SendReadRequest(Word FirstRegister, Word Count, Byte Address)
@@ -282,7 +287,7 @@ bool TComSetForm::DrainStep(TReadReplyKind Asked)
             ParseReply(FPart.data(), static_cast<Word>(length), poll ? rrReadings : rrParameters);
         if (ReadingReplies != readings) {
             ReadingTick = GetTickCount64();
-            ReadingCycleMs = ReadingTick - FRequestTick;
+            FReadingRequests = FRequestsSent;
         }
         FDeviceReplied =
             FDeviceReplied ||
@@ -320,6 +325,12 @@ Cardinal TComSetForm::ReplyTimeout() const
 {
     return ReplyTimeoutMs(MSComm1->GetSettings(), FRequestBytes, ProbeCount,
                           ReadTimer->GetInterval());
+}
+
+bool TComSetForm::UnansweredSince(Cardinal Requests) const
+{
+    // The numbers wrap: later means a positive distance.
+    return FUnanswered != 0 && static_cast<Integer>(FUnanswered - Requests) > 0;
 }
 
 Cardinal TComSetForm::PollReplyTimeout() const
@@ -467,10 +478,17 @@ void TComSetForm::ReadTimerTimer(TObject*)
     ReadTimer->SetInterval(ReadTimerInterval(ReadInterval));
     ReceiveStep();
     DrainStep(rrReadings);
-    if (FDeviceReplied)
+    if (FDeviceReplied) {
         FAwaitingReply = false;
-    if (!RequestOutstanding() && !FReplyComing)
+        ++FRepliesSeen;
+    }
+    if (!RequestOutstanding() && !FReplyComing) {
+        if (FAwaitingReply) { // its timeout passed with no answer
+            FUnanswered = FRequestsSent;
+            ++FUnansweredCount;
+        }
         SendNextRequest();
+    }
     if (!ReadTimer->GetEnabled())
         return; // the device went during the send: the link is down
     ProgressBar1->SetPosition(100);

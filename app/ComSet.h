@@ -30,14 +30,15 @@ extern const std::array<String, SerialSettingCount> SerialSettingTable;
 // below 1 ms (an interval of 0 would never tick again).
 Cardinal ReadTimerInterval(Single ReadIntervalMs);
 
-// The last reading is current at `NowMs` (GetTickCount64): the device's next
-// one is not overdue. It is due one poll cycle after the last (ReadingTick):
-// the time that reading took from its request (ReadingCycleMs), the time a
-// poll's answer takes on the line (the reply timeout) when that is longer,
-// and at least one read period; a late tick of a read period, and at least
-// LateTickMs, is allowed on top. A device answering 60 probes at 9600 baud
-// takes 300 ms a reading, at 4800 600 ms; one fallen silent for 0.5 s is
-// overdue.
+// The last reading is current at `NowMs` (GetTickCount64): no request sent
+// after it has gone unanswered, and the next one is not overdue by the
+// line's own timing: due one poll cycle after the last (ReadingTick), the
+// time a poll's answer takes on the line (the reply timeout) or one read
+// period when that is longer, with a late tick of a read period, and at
+// least LateTickMs, on top. How long the last reading took is no measure:
+// one answer trickled in over seconds would keep a device fallen silent
+// after it current as long. A reading that is not current is no refusal:
+// a press waits for the next one (TFormMain::Button9Click).
 bool ReadingIsCurrent(UInt64 NowMs);
 constexpr UInt64 LateTickMs = 100;
 
@@ -108,6 +109,17 @@ public:
     const std::vector<Integer>& GetLastDrain() const { return FLastDrain; }
     // How long a poll's answer may take at the port's setting (ReplyTimeoutMs).
     Cardinal PollReplyTimeout() const;
+    // Requests sent so far (wraps), and those sent when the last reading
+    // came: a waiting press or a reading asks about the requests after them.
+    Cardinal GetRequestsSent() const { return FRequestsSent; }
+    Cardinal GetReadingRequests() const { return FReadingRequests; }
+    // A request sent after the first `Requests` had its reply timeout pass
+    // with no answer from the device: it fell silent, or answers only noise.
+    bool UnansweredSince(Cardinal Requests) const;
+    // Requests left unanswered so far, and frames the device answered while
+    // linked (both wrap).
+    Cardinal GetUnansweredCount() const { return FUnansweredCount; }
+    Cardinal GetRepliesSeen() const { return FRepliesSeen; }
 
 private:
     void SetCaptions();
@@ -142,6 +154,11 @@ private:
     Integer FUnfinishedBytes = 0; // what the last tick found of it
     UInt64 FRequestTick = 0;     // when it went (ms)
     Integer FRequestBytes = 0;   // its size
+    Cardinal FRequestsSent = 0;  // requests so far, the last one's number (wraps)
+    Cardinal FUnanswered = 0;    // the number of the last one left unanswered (0: none)
+    Cardinal FReadingRequests = 0; // FRequestsSent when the last reading came
+    Cardinal FUnansweredCount = 0;
+    Cardinal FRepliesSeen = 0;
 };
 
 extern TComSetForm* ComSetForm;

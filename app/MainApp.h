@@ -91,6 +91,10 @@ std::vector<TBarPoint> LiveBars(bool firstPage);
 String StatusCaption();
 // The readings on show came after StaleReadings: a record may take them.
 bool ShowsFreshReadings();
+// How long the caption says at least that an acquisition recorded nothing:
+// readings that come again at once do not take the note away before the
+// operator has seen it.
+constexpr UInt64 SkipNoteMs = 3000;
 
 class TFormMain : public TForm {
     STATION_CLASS(TFormMain, TForm)
@@ -282,14 +286,36 @@ private:
     // The display tick's part of a manual acquisition that waits for the
     // device's next reading (FPressWaiting).
     void TakeWaitingPress();
+    // The device link polls and the display tick shows what it reads: a
+    // waiting press gets its reading or learns that none comes.
+    bool Polling() const;
+    // No row: the caption says so from now, for SkipNoteMs at least.
+    void NoteSkippedRecord();
+    // The serial number of the next record's value row: one after the
+    // largest stored. Raises when the table can take no more rows after
+    // its last one, or the SN no number after it.
+    Integer NextSerialNumber();
 
     std::vector<TBarPoint> FLastBars;
     // Button6 names the stopped state (after a stop, a manual acquisition or
     // a loss); until the first of them it shows the description's "start".
     bool FAcquisitionStopped = false;
-    // A manual acquisition found the reading on show recorded already while
-    // the device answers: the next reading becomes its row.
+    // A manual acquisition found no current reading to record while the
+    // device link polls: the next reading becomes its row, unless a request
+    // sent after the first FPressRequests goes unanswered.
     bool FPressWaiting = false;
+    Cardinal FPressRequests = 0;
+    Cardinal FPressUnanswered = 0; // the link's counts at the press
+    Cardinal FPressReplies = 0;
+    // The next reading is not coming: a request after the press went
+    // unanswered and the device has answered nothing since (an answer come
+    // late, after its request's timeout, may have met the next one's and
+    // both been refused), or three requests went unanswered.
+    bool PressUnanswered() const;
+    UInt64 FSkipNoteTick = 0; // when RecordSkipped was last set
+    // The largest SN stored, read from the file at the first record after
+    // it was opened or rows deleted, then kept (-1: not read yet).
+    Int64 FLargestSerial = -1;
     // stop_btn names the paused curve ("Continue") from its press until the
     // curve runs again; a language switch keeps what it names.
     bool FCurvePaused = false;

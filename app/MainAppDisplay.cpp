@@ -74,8 +74,10 @@ bool ShowsFreshReadings()
 void TFormMain::ShowTimerTimer(TObject*)
 {
     ShownReadings = ReadingReplies; // what the boxes show from here on
-    if (ShowsFreshReadings())
-        RecordSkipped = false; // the note was about readings that had stopped coming
+    // The note was about readings that had stopped coming; it stays until
+    // the operator has had time to see it.
+    if (ShowsFreshReadings() && GetTickCount64() - FSkipNoteTick >= SkipNoteMs)
+        RecordSkipped = false;
     SetCaption(StatusCaption());
     TTLabel->SetCaption(IntToStr(ProbeCount));
     // The parser keeps ProbeCount within the registers' reach (63).

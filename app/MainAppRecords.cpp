@@ -6,9 +6,12 @@
 #include "app/ComSet.h"
 #include "app/SharedState.h"
 #include "platform/controls/Application.h"
+#include "platform/db/SqliteDatabase.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Clock.h"
+
+#include <limits>
 
 namespace {
 
@@ -52,7 +55,7 @@ void TFormMain::AcquireRecord()
     // than a loss (a silent, garbled or lost device leaves them on show),
     // give no row; the caption says so until readings come again.
     if (ReadingReplies > 0 && !ShowsFreshReadings()) {
-        RecordSkipped = true;
+        NoteSkippedRecord();
         return;
     }
     try {
@@ -70,8 +73,8 @@ void TFormMain::AppendRecordRows()
     const TDateTime time = Time();
     const TDateTime date = Date();
 
+    const Integer sn = NextSerialNumber();
     ADOTable1->Last();
-    const Integer sn = ADOTable1->FieldByName("SN")->GetAsInteger() + 1;
     ADOTable1->Append();
     ADOTable1->Edit();
     ADOTable1->FieldByName("SN")->SetAsInteger(sn);
@@ -81,6 +84,7 @@ void TFormMain::AppendRecordRows()
         ADOTable1->FieldByName(ChannelField(k))->SetAsString(shown ? Edit[k]->GetText() : "-");
     }
     PostOrCancel(ADOTable1);
+    FLargestSerial = sn; // taken, even when the judgement row is refused
 
     ADOTable1->Last();
     ADOTable1->Append();
@@ -92,6 +96,30 @@ void TFormMain::AppendRecordRows()
         ADOTable1->FieldByName(ChannelField(k))->SetAsString(judged ? Judgement(k - 1) : "-");
     }
     PostOrCancel(ADOTable1);
+    FLargestSerial = sn + 1;
+}
+
+Integer TFormMain::NextSerialNumber()
+{
+    // Serial numbers follow the largest stored, wherever its row lies: rows
+    // another program wrote need not be in SN order, so the last row's SN
+    // (the designed source) gave numbers already taken. The file is read
+    // once (a whole scan), then the number is kept as records are made.
+    TSqliteDatabase& file = *ADOConnection1->GetDatabase();
+    if (FLargestSerial < 0) {
+        TSqliteStatement largest(file, "SELECT max(CAST(SN AS INTEGER)) FROM DataTab");
+        FLargestSerial = largest.Step() ? std::max<Int64>(largest.ColumnInt64(0), 0) : 0;
+    }
+    // A record is two rows, each given the rowid after the table's largest.
+    // With no rowid left after it, SQLite puts rows at random rowids, among
+    // the old ones and out of their order: the table is full for the
+    // station, as a full disk is.
+    TSqliteStatement lastRow(file, "SELECT max(rowid) FROM DataTab");
+    if (lastRow.Step() && lastRow.ColumnInt64(0) > std::numeric_limits<Int64>::max() - 2)
+        throw EDatabaseError("DataTab can take no more rows: its row ids are used up.");
+    if (FLargestSerial > std::numeric_limits<Integer>::max() - 2) // SN is a 32-bit field
+        throw EDatabaseError("DataTab can take no more rows: its serial numbers are used up.");
+    return static_cast<Integer>(FLargestSerial + 1);
 }
 
 void TFormMain::Timer1Timer(TObject*)
@@ -160,21 +188,31 @@ void TFormMain::Button9Click(TObject*)
     Timer1->SetEnabled(false);
     SetAcquisitionCaption(false);
     FPressWaiting = false;
-    // A press records what the device measures now. When its last reading is
-    // overdue (ReadingIsCurrent), what is on show is a silent device's last
-    // answer, as old as any before a timed start: no row, and the note.
-    // Otherwise the latest reading, shown first when the display tick has
-    // not yet, or, when that one has been recorded, the next one.
+    RecordSkipped = false; // the last press's note has been seen
+    // A press records what the device measures now: its latest reading when
+    // that is current (ReadingIsCurrent) and not recorded yet, shown first
+    // when the display tick has not yet shown it. Otherwise the next reading,
+    // however long the device and a busy station take for it: what is on
+    // show becomes stale, as at a timed start, and the display tick that
+    // shows the next reading records it. Only when none comes (a request
+    // sent after the press goes unanswered, or nothing polls) no row, and
+    // the note.
     if (ReadingReplies > 0) {
-        if (!ReadingIsCurrent(GetTickCount64())) {
+        if (ShownReadings != ReadingReplies && ShowTimer->GetEnabled())
+            ShowTimerTimer(this);
+        if (!ReadingIsCurrent(GetTickCount64()) || !ShowsFreshReadings()) {
             StaleReadings = ReadingReplies;
-        } else {
-            if (ShownReadings != ReadingReplies && ShowTimer->GetEnabled())
-                ShowTimerTimer(this);
-            if (!ShowsFreshReadings()) {
-                FPressWaiting = true;
-                return;
+            FPressWaiting = true;
+            if (ComSetForm != nullptr) {
+                FPressRequests = ComSetForm->GetRequestsSent();
+                FPressUnanswered = ComSetForm->GetUnansweredCount();
+                FPressReplies = ComSetForm->GetRepliesSeen();
             }
+            if (!Polling()) {
+                FPressWaiting = false;
+                NoteSkippedRecord();
+            }
+            return;
         }
     }
     AcquireRecord();
@@ -185,21 +223,43 @@ void TFormMain::TakeWaitingPress()
     if (ShowsFreshReadings()) {
         FPressWaiting = false;
         AcquireRecord();
-    } else if (!ReadingIsCurrent(GetTickCount64())) {
+    } else if (!Polling() || PressUnanswered()) {
         FPressWaiting = false; // the next reading never came: the device fell silent
-        RecordSkipped = true;
-        SetCaption(StatusCaption());
+        NoteSkippedRecord();
     }
+}
+
+bool TFormMain::PressUnanswered() const
+{
+    const Cardinal unanswered = ComSetForm->GetUnansweredCount() - FPressUnanswered;
+    return (ComSetForm->UnansweredSince(FPressRequests) &&
+            ComSetForm->GetRepliesSeen() == FPressReplies) ||
+           unanswered >= 3;
+}
+
+bool TFormMain::Polling() const
+{
+    return ComSetForm != nullptr && ComSetForm->ReadTimer->GetEnabled() &&
+           ShowTimer->GetEnabled();
+}
+
+void TFormMain::NoteSkippedRecord()
+{
+    RecordSkipped = true;
+    FSkipNoteTick = GetTickCount64();
+    SetCaption(StatusCaption());
 }
 
 void TFormMain::Button5Click(TObject*)
 {
+    FLargestSerial = -1; // read again: the next record follows what stays
     if (!ADOTable1->FieldByName("SN")->GetAsString().empty())
         ADOTable1->Delete();
 }
 
 void TFormMain::Button8Click(TObject*)
 {
+    FLargestSerial = -1;
     while (!ADOTable1->FieldByName("SN")->GetAsString().empty())
         ADOTable1->Delete();
 }

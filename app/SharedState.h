@@ -26,7 +26,6 @@ struct TSharedState {
     bool CloseAfterPoll = false; // the device-link window closes after each read tick
     Cardinal ReadingReplies = 0; // function-3 replies applied since start (wraps): fresh readings
     UInt64 ReadingTick = 0;      // GetTickCount64 when the last of them was applied (ms)
-    UInt64 ReadingCycleMs = 0;   // from its request to then: how long a reading takes (ms)
     bool DeviceLost = false; // the port went away; the next acquisition tick stops and clears it
 
     // Write mailboxes
@@ -89,7 +88,6 @@ inline Integer& SearchPort = SharedState.SearchPort;
 inline bool& CloseAfterPoll = SharedState.CloseAfterPoll;
 inline Cardinal& ReadingReplies = SharedState.ReadingReplies;
 inline UInt64& ReadingTick = SharedState.ReadingTick;
-inline UInt64& ReadingCycleMs = SharedState.ReadingCycleMs;
 inline bool& DeviceLost = SharedState.DeviceLost;
 
 inline bool& WriteSinglePending = SharedState.WriteSinglePending;

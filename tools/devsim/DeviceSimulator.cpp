@@ -26,7 +26,7 @@ bool SimParseFault(const std::string& text, TSimFault& fault, std::string& error
     TSimFault parsed;
     bool known = false;
     for (const TSimFaultKind kind : {sfSilence, sfBadCrc, sfSplit, sfException, sfForeignAddress,
-                                     sfGlued, sfGarbage, sfOvercount}) {
+                                     sfGlued, sfGarbage, sfOvercount, sfTrickle}) {
         if (name == SimFaultName(kind)) {
             parsed.Kind = kind;
             known = true;
@@ -35,7 +35,7 @@ bool SimParseFault(const std::string& text, TSimFault& fault, std::string& error
     if (!known) {
         error = "unknown fault '" + name +
                 "' (silence, crc, split, exception, foreign, glued, "
-                "garbage, overcount)";
+                "garbage, overcount, trickle)";
         return false;
     }
     if (colon != std::string::npos) {
@@ -76,6 +76,8 @@ const char* SimFaultName(TSimFaultKind kind)
         return "garbage";
     case sfOvercount:
         return "overcount";
+    case sfTrickle:
+        return "trickle";
     }
     return "?";
 }
@@ -206,7 +208,7 @@ void TDeviceSimulator::SendReply(TSimBytes reply, std::uint64_t nowMs, std::stri
 {
     ++FReplyCount;
     note = "reply: " + note;
-    bool badCrc = false, split = false, glue = false, garbage = false;
+    bool badCrc = false, split = false, glue = false, garbage = false, trickle = false;
     for (std::size_t i = 0; i < FConfig.Faults.size(); ++i) {
         if (!Strikes(i))
             continue;
@@ -234,6 +236,9 @@ void TDeviceSimulator::SendReply(TSimBytes reply, std::uint64_t nowMs, std::stri
             break;
         case sfGarbage:
             garbage = true;
+            break;
+        case sfTrickle:
+            trickle = true;
             break;
         case sfOvercount:
             if (reply.size() > 2 && reply[1] == 0x03) {
@@ -268,6 +273,22 @@ void TDeviceSimulator::SendReply(TSimBytes reply, std::uint64_t nowMs, std::stri
         due += std::uint64_t(std::ceil(double(FRequestBytes) * ByteTimeMs()));
     if (FConfig.ReplyDelayMs > 0)
         note += ", after " + std::to_string(FConfig.ReplyDelayMs) + " ms";
+    if (trickle) {
+        // A device that answers byte by byte, each a gap after the last: the
+        // reply is whole only after as many gaps as it has bytes.
+        const std::uint64_t start = std::max(due, FLineFreeMs);
+        note += ", trickled: a byte every " + std::to_string(FConfig.SplitGapMs) + " ms";
+        for (std::size_t i = 0; i < reply.size(); ++i) {
+            TDelayedBytes delayed{start + i * FConfig.SplitGapMs, {reply[i]}, {}, true, {}};
+            if (i + 1 == reply.size()) {
+                delayed.Note = note;
+                delayed.Frame = reply;
+            }
+            Delay(std::move(delayed));
+        }
+        FLineFreeMs = start + (reply.size() - 1) * FConfig.SplitGapMs;
+        return;
+    }
     if (split && reply.size() > 1) {
         const std::size_t half = reply.size() / 2;
         TSimBytes rest(reply.begin() + half, reply.end());

@@ -32,6 +32,7 @@
 // | sfGlued           | nothing now; the reply goes out glued before the next one   |
 // | sfGarbage         | as many bytes of noise (every byte xor 0xA5, CRC too)       |
 // | sfOvercount       | a function-3 reply whose byte count claims 250, good CRC    |
+// | sfTrickle         | the reply one byte every SplitGapMs, however fast the line  |
 enum TSimFaultKind {
     sfSilence,
     sfBadCrc,
@@ -40,7 +41,8 @@ enum TSimFaultKind {
     sfForeignAddress,
     sfGlued,
     sfGarbage,
-    sfOvercount
+    sfOvercount,
+    sfTrickle
 };
 
 struct TSimFault {
@@ -50,7 +52,7 @@ struct TSimFault {
 };
 
 // "silence", "crc:3", "split", "exception:2", "foreign", "glued:5", "garbage",
-// "overcount": the kind,
+// "overcount", "trickle": the kind,
 // optionally followed by ':' and Every. False with a message when malformed.
 bool SimParseFault(const std::string& text, TSimFault& fault, std::string& error);
 const char* SimFaultName(TSimFaultKind kind);
@@ -65,7 +67,7 @@ struct TSimLogEntry {
 struct TSimulatorConfig {
     TSimDeviceConfig Device;
     std::vector<TSimFault> Faults;
-    std::uint32_t SplitGapMs = 20;      // pause inside a split reply
+    std::uint32_t SplitGapMs = 20;      // pause inside a split reply, between trickled bytes
     std::uint32_t ReplyDelayMs = 0;     // from a request to its reply (the device's turnaround)
     // Bytes take their time on the line, as at the device's baud rate and
     // framing (11 bits a byte at 9600 N,8,2: 1.15 ms): a reply starts once

@@ -198,6 +198,7 @@ Faults (repeatable; :N strikes every N-th reply only):
   --fault glued[:N]      reply held back and sent together with the next one
   --fault garbage[:N]    noise of the reply's length instead
   --fault overcount[:N]  readings reply claiming 250 bytes, with a good CRC
+  --fault trickle[:N]    reply one byte every --gap MS
 
 Output:
   --link PATH          create a symbolic link PATH to the port

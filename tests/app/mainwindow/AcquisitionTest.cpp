@@ -9,6 +9,33 @@ namespace {
 class AcquisitionTest : public LinkedWindowsTest {
 protected:
     Integer Rows() { return Form->ADOTable1->GetRecordCount(); }
+    // A device of `Probes` at `BaudIndex` (0 9600, 5 4800), N,8,2, its
+    // bytes at the line's pace when `Paced`.
+    static TSimulatorConfig Device(int Probes, int BaudIndex, bool Paced)
+    {
+        TSimulatorConfig config;
+        config.Device.ProbeCount = Probes;
+        config.Device.BaudIndex = BaudIndex;
+        config.Device.FramingIndex = 0;
+        config.Device.DefaultWave = {swRamp, 100000};
+        config.PaceLine = Paced;
+        return config;
+    }
+    // The windows in English, channels 1 .. 8 in the table, reading every
+    // `Interval` ms, the open button pressed; false without a pty.
+    bool StartLinked(const TSimulatorConfig& Config, const char* Interval)
+    {
+        WriteSettings(242, "1", "-1", "0", "0", "1", Interval);
+        WriteDisplayFile({"-1.5", "1.5", "-1.5", "1.5", "1", "1", "8"});
+        if (!StartWindows(Config))
+            return false;
+        Form->Button3->Click();
+        return true;
+    }
+    bool Noted() const
+    {
+        return Form->GetCaption().find("No new readings: not recorded") != String::npos;
+    }
 };
 
 // A device that answers every poll at once, its bytes as the line delivers
@@ -30,17 +57,8 @@ class PacedAcquisitionTest : public AcquisitionTest,
 TEST_P(PacedAcquisitionTest, EveryPressRecordsWhileTheDeviceAnswers)
 {
     const TPacedLine c = GetParam();
-    WriteSettings(242, "1", "-1", "0", "0", "1", c.ReadInterval);
-    WriteDisplayFile({"-1.5", "1.5", "-1.5", "1.5", "1", "1", "8"}); // English, channels 1 .. 8
-    TSimulatorConfig config;
-    config.Device.ProbeCount = c.Probes;
-    config.Device.BaudIndex = c.BaudIndex;
-    config.Device.FramingIndex = 0; // N,8,2
-    config.Device.DefaultWave = {swRamp, 100000};
-    config.PaceLine = true;
-    if (!StartWindows(config))
+    if (!StartLinked(Device(c.Probes, c.BaudIndex, true), c.ReadInterval))
         GTEST_SKIP() << "no pseudo-terminal";
-    Form->Button3->Click();
     ASSERT_EQ(ComSetForm->EditAddr->GetText(), "1");
     Harness.Advance(2000);
     ASSERT_EQ(ProbeCount, c.Probes);
@@ -65,10 +83,9 @@ TEST_P(PacedAcquisitionTest, EveryPressRecordsWhileTheDeviceAnswers)
     if (silent < c.SilentMs)
         Harness.Advance(c.SilentMs - silent);
     Form->Button9Click(Form->Button9);
-    Harness.Advance(100);
+    Harness.Advance(2000); // the press waited for a reading that never came
     EXPECT_EQ(Rows(), 2 * 18);
-    EXPECT_NE(Form->GetCaption().find("No new readings: not recorded"), String::npos)
-        << Form->GetCaption();
+    EXPECT_TRUE(Noted()) << Form->GetCaption();
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, PacedAcquisitionTest,
@@ -80,6 +97,115 @@ INSTANTIATE_TEST_SUITE_P(Lines, PacedAcquisitionTest,
                                     (line.param.BaudIndex == 5 ? "4800" : "9600") + "Every" +
                                     line.param.ReadInterval + "ms";
                          });
+
+// 30 probes at 4800 baud, N,8,2: 305 ms of exchange on the line, a reading
+// every 300 to 400 ms as the read ticks fall. A station held up by other
+// work (a busy machine) takes the reading late while the device answers on:
+// the press counted the last reading current only for the last cycle and
+// one late tick, and wrote no row however the device answered. A press
+// whose reading is not current waits for the next one and records it.
+// Left open: held up 400 ms or more, the device link itself gets no reading
+// for seconds (an answer read after its request's timeout clears the wait
+// for the next request, whose answer then meets a third one's); the press
+// then waits and gives the note. Before the press waited, the press at
+// 0 ms and 700 ms wrote no row already.
+TEST_F(AcquisitionTest, DISABLED_EveryPressRecordsWhenTheStationRunsLate)
+{
+    if (!StartLinked(Device(30, 5, true), "100"))
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_EQ(ComSetForm->EditAddr->GetText(), "1");
+    Harness.Advance(2000);
+    ASSERT_EQ(ProbeCount, 30);
+    const auto nextReading = [&] {
+        const Cardinal readings = ReadingReplies;
+        for (Integer waited = 0; ReadingReplies == readings && waited < 2000; waited += 5)
+            Harness.Advance(5);
+        return ReadingReplies != readings;
+    };
+    Integer presses = 0;
+    for (const UInt64 after : {0, 150, 300}) {
+        for (const UInt64 stall : {100, 250, 400}) {
+            SCOPED_TRACE(testing::Message() << after << " ms after a reading, " << stall
+                                            << " ms held up");
+            ASSERT_TRUE(nextReading());
+            Harness.Advance(after);
+            // The station runs nothing meanwhile; the device goes on.
+            Harness.GetClock().Advance(stall);
+            Form->Button9Click(Form->Button9); // the press waiting in its queue
+            Harness.Advance(1200);
+            ++presses;
+            EXPECT_EQ(Rows(), 2 * presses) << Form->GetCaption();
+            EXPECT_FALSE(Noted()) << Form->GetCaption();
+        }
+    }
+}
+
+// The press's note stays until the operator has seen it: a device silent
+// for a moment gave it, and the next reading, a few hundred milliseconds
+// later, took it away before the caption was painted.
+TEST_F(AcquisitionTest, ARefusedPressIsSaidUntilTheNextPressOrAFewSeconds)
+{
+    if (!StartLinked(Device(8, 1, false), "100"))
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_EQ(ComSetForm->EditAddr->GetText(), "1");
+    Harness.Advance(1000);
+    for (const bool pressAgain : {false, true}) {
+        SCOPED_TRACE(pressAgain ? "pressed again" : "left alone");
+        Sim->SetFaults({{sfSilence, 1}});
+        Harness.Advance(1000);
+        const Integer rows = Rows();
+        Form->Button9Click(Form->Button9);
+        Harness.Advance(1000);
+        ASSERT_TRUE(Noted()) << Form->GetCaption();
+        Sim->SetFaults({});
+        Harness.Advance(1500); // readings come again
+        EXPECT_TRUE(Noted()) << Form->GetCaption();
+        EXPECT_EQ(Rows(), rows);
+        if (pressAgain) {
+            Form->Button9Click(Form->Button9);
+            Harness.Advance(300);
+            EXPECT_EQ(Rows(), rows + 2);
+        } else {
+            Harness.Advance(2000);
+        }
+        EXPECT_FALSE(Noted()) << Form->GetCaption();
+    }
+}
+
+// One reply trickled in a byte every 30 ms (245 bytes: 7.4 s), then the
+// device fell silent: the reading's 7.4 s from its request made it count as
+// current that long, and presses 1 s and 3 s later recorded it as new with
+// no note. A silent device's last reading is never recorded by a press.
+TEST_F(AcquisitionTest, OneSlowAnswerKeepsNoSilentDeviceCurrent)
+{
+    TSimulatorConfig config = Device(60, 0, false);
+    config.SplitGapMs = 30;
+    if (!StartLinked(config, "100"))
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_EQ(ComSetForm->EditAddr->GetText(), "1");
+    Harness.Advance(1000);
+    ASSERT_EQ(ProbeCount, 60);
+    Form->Button9Click(Form->Button9);
+    Harness.Advance(1000);
+    ASSERT_EQ(Rows(), 2);
+
+    Sim->SetFaults({{sfTrickle, 1}});
+    const std::uint64_t sent = Sim->GetBytesSent();
+    while (Sim->GetBytesSent() == sent)
+        Harness.Advance(10); // the next reply has begun to trickle
+    Sim->SetFaults({{sfSilence, 1}});
+    const Cardinal readings = ReadingReplies;
+    for (Integer waited = 0; ReadingReplies == readings && waited < 10000; waited += 10)
+        Harness.Advance(10);
+    ASSERT_NE(ReadingReplies, readings) << "the slow answer is a reading";
+    for (const UInt64 after : {1000, 2000}) {
+        Harness.Advance(after);
+        Form->Button9Click(Form->Button9);
+        Harness.Advance(1000);
+        EXPECT_EQ(Rows(), 2);
+        EXPECT_TRUE(Noted()) << Form->GetCaption();
+    }
+}
 
 // A language switch set the timed acquisition's button to "Start
 // acquisition" whatever the state: it names the state, in the new

@@ -236,7 +236,7 @@ TEST_F(DeviceFaultsTest, ManualAcquisitionAfterTheDeviceFellSilentRecordsNothing
         Harness.Advance(silence);
         Form->Button9Click(Form->Button9);
         EXPECT_EQ(Rows(), rows);
-        Harness.Advance(100);
+        Harness.Advance(1000); // the press waits for a reading that does not come
         EXPECT_TRUE(CaptionSaysNoReadings()) << Form->GetCaption();
 
         // Answering again, the device's readings are recorded at once.
@@ -249,7 +249,8 @@ TEST_F(DeviceFaultsTest, ManualAcquisitionAfterTheDeviceFellSilentRecordsNothing
 }
 
 // A manual acquisition that found no new readings said so in the caption
-// until the next row, also long after the readings had come back.
+// until the next row, also long after the readings had come back. It goes
+// once readings come and it has been shown for a few seconds.
 TEST_F(DeviceFaultsTest, NoteOfASkippedAcquisitionGoesWhenReadingsCome)
 {
     if (!StartWindows(Ramp()))
@@ -265,7 +266,7 @@ TEST_F(DeviceFaultsTest, NoteOfASkippedAcquisitionGoesWhenReadingsCome)
     EXPECT_TRUE(CaptionSaysNoReadings()) << Form->GetCaption();
 
     Sim->SetFaults({});
-    Harness.Advance(500);
+    Harness.Advance(SkipNoteMs);
     EXPECT_FALSE(CaptionSaysNoReadings()) << Form->GetCaption();
     EXPECT_EQ(Rows(), 2);
 }

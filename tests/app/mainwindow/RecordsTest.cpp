@@ -257,6 +257,74 @@ TEST_F(RecordsTest, StartStopAndManualAcquisition)
     }
 }
 
+// Rows another program wrote (the sqlite3 shell, rowids of its choice):
+// the next serial number was the last row's + 1, and with the largest rowid
+// taken SQLite puts new rows at random rowids, so every record got SN 2 or
+// 3 again and the record page listed them among the old rows. The next SN
+// follows the largest stored one and new rows come after the last; where
+// the table has no rowid after its last row, or the 32-bit SN no number
+// after its largest, the press says so by the file's name, as for a full
+// disk, and writes nothing.
+TEST_F(RecordsTest, SerialNumbersFollowTheLargestStoredOneWhateverTheRowids)
+{
+    struct TCase {
+        const char* Name;
+        const char* Rows;    // (rowid, SN, Time) the other program wrote
+        const char* Refused; // the reason the press names, or nil: records follow
+        Integer FirstSn;     // of the first record
+    };
+    const TCase cases[] = {
+        {"the two largest rowids", "(9223372036854775806, 1, 'a'), (9223372036854775807, 2, 'b')",
+         "DataTab can take no more rows: its row ids are used up", 0},
+        {"room for one row", "(9223372036854775806, 4, 'a')",
+         "DataTab can take no more rows: its row ids are used up", 0},
+        {"a larger SN before the last row", "(1, 500, 'a'), (2, 7, 'b'), (3, NULL, 'c')", nullptr,
+         501},
+        {"rowids far up, room after them", "(4611686018427387904, 3, 'a')", nullptr, 4},
+        {"negative rowids", "(-5, 9, 'a'), (-6, '12', 'b')", nullptr, 13},
+        {"the largest 32-bit SN but one", "(1, 2147483646, 'a')",
+         "DataTab can take no more rows: its serial numbers are used up", 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        delete Form;
+        Form = nullptr;
+        FormMain = nullptr;
+        std::remove(File("Db.mdb").c_str());
+        MakeDatabase();
+        RecordsExec(File("Db.mdb"),
+                    String("INSERT INTO DataTab (rowid, SN, Time) VALUES ") + c.Rows);
+        ASSERT_EQ(Make(), "");
+        const auto before = Rows();
+        for (Integer press = 0; press < 3; ++press) {
+            if (c.Refused == nullptr) {
+                Form->Button9Click(Form->Button9);
+                continue;
+            }
+            try {
+                Form->Button9Click(Form->Button9);
+                ADD_FAILURE() << "recorded";
+            } catch (const EDatabaseError& e) {
+                EXPECT_EQ(e.GetMessage(), File("Db.mdb") + ": " + c.Refused + ".");
+            }
+        }
+        const auto rows = Rows();
+        if (c.Refused != nullptr) {
+            EXPECT_EQ(rows, before);
+            continue;
+        }
+        // In rowid order, which the record page shows: the old rows, then
+        // the records in the order they were made.
+        ASSERT_EQ(rows.size(), before.size() + 6);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), rows.begin()));
+        for (Integer i = 0; i < 6; ++i)
+            EXPECT_EQ(rows[before.size() + i][0], IntToStr(c.FirstSn + i)) << i;
+        Form->ADOTable1->Last();
+        for (Integer i = 5; i >= 0; --i, Form->ADOTable1->Prior())
+            EXPECT_EQ(Form->ADOTable1->FieldByName("SN")->GetAsInteger(), c.FirstSn + i);
+    }
+}
+
 TEST_F(RecordsTest, DeleteButtons)
 {
     Form->Button5Click(Form->Button5); // empty table: nothing

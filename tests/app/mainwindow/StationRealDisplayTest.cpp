@@ -5,6 +5,10 @@
 
 #include "tests/app/mainwindow/MainWindowSupport.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
+#include "tests/platform/rtl/MachineLoad.h"
+
+#include <optional>
+#include <random>
 
 namespace {
 
@@ -68,12 +72,17 @@ TEST_F(StationRealDisplayTest, OpenButtonBringsLiveValuesOntoTheScreen)
 }
 
 // A device answering at its line's pace, N,8,2: 60 probes at 9600 baud
-// (280 ms of reply), 8 probes read every 20 ms. The real pointer presses
-// the manual acquisition at eight moments spread over a poll cycle after a
-// reading; a third of such presses wrote no row and said "No new readings".
+// (280 ms of reply), 8 probes read every 20 ms, 30 probes at 4800 (a
+// reading every 300 to 400 ms as the read ticks fall). The real pointer
+// presses the manual acquisition at eight moments spread over a poll cycle
+// after a reading, then at random moments up to two cycles after one, also
+// with every processor kept busy beside the station; a third of such
+// presses wrote no row and said "No new readings".
 struct TPacedDevice {
     int Probes;
     const char* ReadInterval;
+    Integer BaudIndex; // 0 9600, 5 4800
+    bool Busy;         // every processor kept busy meanwhile
 };
 
 class ManualAcquisitionRealDisplayTest : public LinkedWindowsTest,
@@ -89,7 +98,7 @@ TEST_P(ManualAcquisitionRealDisplayTest, EveryPressAtAnyMomentOfThePollCycleReco
     WriteDisplayFile({"-1.5", "1.5", "-1.5", "1.5", "1", "1", "8"}); // English, channels 1 .. 8
     TSimulatorConfig config;
     config.Device.ProbeCount = GetParam().Probes;
-    config.Device.BaudIndex = 0;    // 9600
+    config.Device.BaudIndex = GetParam().BaudIndex;
     config.Device.FramingIndex = 0; // N,8,2
     config.Device.DefaultWave = {swRamp, 100000};
     config.PaceLine = true;
@@ -97,9 +106,12 @@ TEST_P(ManualAcquisitionRealDisplayTest, EveryPressAtAnyMomentOfThePollCycleReco
         GTEST_SKIP() << "no pseudo-terminal";
     TRealDisplay display(Harness);
     display.ShowForm(Form);
+    std::optional<TBusyProcesses> busy;
+    if (GetParam().Busy)
+        busy.emplace();
     display.Click(Form->Button3, {Form->Button3->GetWidth() / 2, Form->Button3->GetHeight() / 2});
     ASSERT_EQ(ComSetForm->EditAddr->GetText(), "1");
-    ASSERT_TRUE(display.WaitUntil([&] { return ProbeCount == GetParam().Probes; }));
+    ASSERT_TRUE(display.WaitUntil([&] { return ProbeCount == GetParam().Probes; }, 5000));
     Form->PageControl1->SetActivePage(Form->TabSheet2);
     display.Pump(300);
 
@@ -114,24 +126,38 @@ TEST_P(ManualAcquisitionRealDisplayTest, EveryPressAtAnyMomentOfThePollCycleReco
     const UInt64 cycle = GetTickCount64() - start;
 
     const TPoint middle = {Form->Button9->GetWidth() / 2, Form->Button9->GetHeight() / 2};
-    for (UInt64 eighth = 0; eighth < 8; ++eighth) {
+    std::minstd_rand random(78);
+    for (UInt64 press = 0; press < 24; ++press) {
         ASSERT_TRUE(nextReading());
-        const UInt64 at = GetTickCount64() + cycle * eighth / 8;
+        // Eight moments spread over a cycle, then moments at random up to
+        // two cycles after a reading.
+        const UInt64 after = press < 8 ? cycle * press / 8 : random() % (2 * cycle);
+        const UInt64 at = GetTickCount64() + after;
         display.WaitUntil([&] { return GetTickCount64() >= at; });
         const Integer rows = Records();
         display.Click(Form->Button9, middle);
-        EXPECT_TRUE(display.WaitUntil([&] { return Records() == rows + 2; }, 2000))
-            << eighth << "/8 of a " << cycle << " ms cycle after a reading: " << Form->GetCaption();
+        EXPECT_TRUE(display.WaitUntil([&] { return Records() == rows + 2; }, 3000))
+            << after << " ms after a reading, a " << cycle << " ms cycle: " << Form->GetCaption();
         Form->ADOTable1->Last();
         Form->ADOTable1->Prior();
         EXPECT_NE(Form->ADOTable1->FieldByName("C8")->GetAsString(), "-"); // a reading
         Form->ADOTable1->Last();
     }
+    busy.reset();
     EXPECT_EQ(display.ScreenDifference(Form->DBGridEh1), 0);
     display.SaveScreen(ScreenshotPath());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ManualAcquisitionRealDisplayTest,
-                         ::testing::Values(TPacedDevice{60, "100"}, TPacedDevice{8, "20"}));
+                         ::testing::Values(TPacedDevice{60, "100", 0, false},
+                                           TPacedDevice{8, "20", 0, false},
+                                           TPacedDevice{30, "100", 5, true},
+                                           TPacedDevice{60, "100", 0, true}),
+                         [](const ::testing::TestParamInfo<TPacedDevice>& device) {
+                             return std::to_string(device.param.Probes) + "ProbesAt" +
+                                    (device.param.BaudIndex == 5 ? "4800" : "9600") + "Every" +
+                                    device.param.ReadInterval + "ms" +
+                                    (device.param.Busy ? "OnABusyMachine" : "");
+                         });
 
 } // namespace

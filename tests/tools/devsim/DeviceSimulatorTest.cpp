@@ -282,6 +282,23 @@ TEST_F(DeviceSimulatorTest, SplitReplyComesInTwoPartsAGapApart)
               TSimBytes(ParameterReply.begin() + half, ParameterReply.end()));
 }
 
+// A trickled reply comes a byte a gap: whole only after as many gaps as it
+// has bytes, logged once as the whole reply.
+TEST_F(DeviceSimulatorTest, TrickledReplyComesAByteAGap)
+{
+    Start({{sfTrickle, 1}}, 30);
+    Request(ParameterQuery, 1000);
+    std::size_t received = 0;
+    for (std::uint64_t now = 1000; now < 1000 + 30 * ParameterReply.size(); now += 15) {
+        FSim->Step(now);
+        received += FStation->Receive(ParameterReply.size() - received, 5).size();
+        EXPECT_EQ(received, std::min<std::size_t>((now - 1000) / 30 + 1, ParameterReply.size()))
+            << now;
+    }
+    EXPECT_FALSE(FSim->HasPendingOutput());
+    EXPECT_EQ(FSim->SentFrames(), std::vector<TSimBytes>{ParameterReply});
+}
+
 // At the line's pace a reply starts once the request has passed and never
 // arrives faster than its bits: 11 a byte at 19200 E,8,1 (0.573 ms), so a
 // poll (8 bytes) answered with 8 probes (37 bytes) is whole 26.5 ms after
