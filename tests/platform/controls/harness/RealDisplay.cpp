@@ -651,9 +651,17 @@ void TRealDisplay::ShowTopLevel(TWinControl* Form)
         return handle && handle->isExposed() && RealDisplayX::Viewable(id) &&
                RealDisplayX::Framed(id);
     };
-    if (!WaitUntil(mapped, MapTimeoutMs))
+    if (!WaitUntil(mapped, MapTimeoutMs)) {
+        // Which of the three never came tells the program's fault from the
+        // manager's.
+        QWindow* handle = widget->windowHandle();
+        const auto id = static_cast<std::uint32_t>(widget->winId());
         throw ETestHarnessError(String("form ") + Form->GetName() +
-                                " was not mapped by the X server");
+                                " was not mapped by the X server (exposed to Qt: " +
+                                (handle && handle->isExposed() ? "yes" : "no") + ", viewable: " +
+                                (RealDisplayX::Viewable(id) ? "yes" : "no") + ", framed: " +
+                                (RealDisplayX::Framed(id) ? "yes" : "no") + ")");
+    }
     // Raised, with the windows it owns (drop-downs, tool windows) kept above
     // it, as a window manager keeps them.
     widget->raise();
