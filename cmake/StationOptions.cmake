@@ -24,8 +24,13 @@ if(STATION_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         message(FATAL_ERROR "STATION_FUZZ needs clang (CC=clang CXX=clang++)")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    # The instrumentation (coverage, ASan, UBSan) nearly triples clang's
+    # compile time of a source; a build that only checks that the targets
+    # still build (.ci/run) leaves it out and links libFuzzer's driver alone.
+    if(STATION_FUZZ_INSTRUMENT)
+        add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+        add_link_options(-fsanitize=address,undefined)
+    endif()
 endif()
 
 # The project's headers are included from the repository root:
