@@ -294,9 +294,7 @@ template <class TSide> double LongestKeyWait(TSide& Side)
                            std::chrono::duration<double, std::milli>(TClock::now() - sent).count());
         pending = false;
     });
-    QTimer turn;
-    turn.setInterval(0);
-    QObject::connect(&turn, &QTimer::timeout, [&] {
+    const auto send = [&] {
         if (pending || Side.Settled())
             return;
         pending = true;
@@ -305,8 +303,12 @@ template <class TSide> double LongestKeyWait(TSide& Side)
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
         QCoreApplication::postEvent(
             Side.KeyTarget(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
-    });
+    };
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, send);
     Side.OpenAndPaint();
+    send(); // the first right after the first paint, before the count's first turn
     turn.start();
     Side.Settle();
     turn.stop();
