@@ -80,6 +80,10 @@ function(station_test name)
         # source they look like header types to GCC's linkage check.
         target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()
+    # The test programs' own sources at -O1 in optimised builds: they compile
+    # in two thirds of -O3's time, and the libraries under test keep the
+    # build type's level (docs/architecture.md, Build and test).
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
     if(STATION_SANITIZE)
         target_sources(${name} PRIVATE ${STATION_ROOT}/cmake/SanitizerOptions.cpp)
     endif()
