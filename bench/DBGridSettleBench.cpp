@@ -15,8 +15,14 @@
 // (stall_ms), and vs_peer ours over the peer's. The table is counted on a
 // file in WAL mode (the station's: our side counts on a connection of its
 // own) and in rollback mode (a file another program made and the grid
-// only reads: our side counts on the window's thread). Run a Release
-// build:
+// only reads: our side counts on the window's thread).
+//
+// Keys while settling (key_ms): a Down key posted to the focused view as
+// input comes, at a turn of the event loop while the count runs, the next
+// once the last was acted on; the figure is the longest wait of an
+// iteration from the key's posting until the view moved its row, the median
+// of the iterations, and vs_peer_* ours over the peer's. A user's key
+// waits that long; the target is 50 ms. Run a Release build:
 //   cmake --build build --target bench_dbgrid_settle && build/bench/bench_dbgrid_settle
 
 #include "bench/PeerTiming.h"
@@ -26,7 +32,9 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/controls/WinUser.h"
+#include "platform/controls/WindowHandle_p.h"
 
+#include <QKeyEvent>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlTableModel>
@@ -95,22 +103,56 @@ private:
     double FLongest = 0;
 };
 
+// The grid, saying when it has acted on a key.
+class TKeyGrid : public TDBGridEh {
+    STATION_CLASS(TKeyGrid, TDBGridEh)
+
+public:
+    using TDBGridEh::TDBGridEh;
+    std::function<void()> KeyAnswered;
+
+protected:
+    void WndProc(TMessage& Message) override
+    {
+        TDBGridEh::WndProc(Message);
+        if (Message.Msg == WM_KEYDOWN && KeyAnswered)
+            KeyAnswered();
+    }
+};
+
+// The peer's view, the same.
+class TKeyView : public QTableView {
+public:
+    std::function<void()> KeyAnswered;
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        QTableView::keyPressEvent(Event);
+        if (KeyAnswered)
+            KeyAnswered();
+    }
+};
+
 struct TOurSide {
     explicit TOurSide(bool Wal) : Station(FileIn(Wal))
     {
         Station.Connection->Open();
         Form = new TForm(nullptr);
         Form->SetBounds(0, 0, Width, Height);
-        Grid = new TDBGridEh(Form);
+        Grid = new TKeyGrid(Form);
         Grid->SetParent(Form);
         Grid->SetAlign(alClient);
         Source = new TDataSource(Form);
         Source->SetDataSet(Station.Table);
         Grid->SetDataSource(Source);
         Form->Show();
+        Grid->SetFocus();
         Harness.ProcessMessages();
     }
     ~TOurSide() { delete Form; }
+    QWidget* KeyTarget() const { return WidgetOfWindow(Grid->GetHandle()); }
+    void OnKey(std::function<void()> Answered) { Grid->KeyAnswered = std::move(Answered); }
     void OpenAndPaint()
     {
         Station.Table->Close();
@@ -128,7 +170,7 @@ struct TOurSide {
     TTestHarness Harness;
     TStationTable Station;
     TForm* Form = nullptr;
-    TDBGridEh* Grid = nullptr;
+    TKeyGrid* Grid = nullptr;
     TDataSource* Source = nullptr;
 };
 
@@ -142,12 +184,16 @@ struct TPeerSide {
         }
         Model = std::make_unique<QSqlTableModel>(nullptr, QSqlDatabase::database("peer"));
         Model->setTable("DataTab");
-        View = std::make_unique<QTableView>();
+        View = std::make_unique<TKeyView>();
         View->resize(Width, Height);
         View->setModel(Model.get());
         View->show();
+        View->activateWindow();
+        View->setFocus();
         QCoreApplication::processEvents();
     }
+    QWidget* KeyTarget() const { return View.get(); }
+    void OnKey(std::function<void()> Answered) { View->KeyAnswered = std::move(Answered); }
     ~TPeerSide()
     {
         View.reset();
@@ -193,7 +239,7 @@ struct TPeerSide {
     }
 
     std::unique_ptr<QSqlTableModel> Model;
-    std::unique_ptr<QTableView> View;
+    std::unique_ptr<TKeyView> View;
     long long Count = -1;
 
 private:
@@ -212,51 +258,113 @@ double Median(std::vector<double> Values)
     return Values[Values.size() / 2];
 }
 
-template <class TSide>
-void LongestStall(benchmark::State& state, TSide& Side, const std::string& Pair, bool Peer)
+// The median of Measure's figures over the iterations as Counter; the
+// peer's is kept under its pair's name, ours is set against each peer's
+// (vs_peer_count, vs_peer_slices).
+template <class TSide, class TMeasure>
+void MedianFigure(benchmark::State& state, TSide& Side, const std::string& Counter,
+                  const std::string& Pair, bool Peer, TMeasure Measure)
 {
-    TStallProbe probe;
-    std::vector<double> stalls;
+    std::vector<double> figures;
     for (auto _ : state) {
-        Side.OpenAndPaint();
-        stalls.push_back(probe.LongestMs([&] { Side.Settle(); }));
+        figures.push_back(Measure());
         if (!Side.Settled())
             state.SkipWithError("not settled");
     }
-    const double median = Median(stalls);
-    state.counters["stall_ms"] = median;
+    const double median = Median(figures);
+    state.counters[Counter] = median;
     if (Peer)
-        PeerStalls()[Pair] = median;
+        PeerStalls()[Counter + Pair] = median;
     else
         for (const char* peer : {"count", "slices"})
-            if (auto found = PeerStalls().find(Pair + peer); found != PeerStalls().end())
+            if (auto found = PeerStalls().find(Counter + Pair + peer); found != PeerStalls().end())
                 state.counters[std::string("vs_peer_") + peer] = median / found->second;
 }
 
-void BM_PeerSettleStall(benchmark::State& state, bool Wal, bool Sliced)
+// The longest wait of a key while the side settles, in ms.
+template <class TSide> double LongestKeyWait(TSide& Side)
+{
+    TClock::time_point sent;
+    bool pending = false;
+    double longest = 0;
+    Side.OnKey([&] {
+        if (!pending)
+            return;
+        longest = std::max(longest,
+                           std::chrono::duration<double, std::milli>(TClock::now() - sent).count());
+        pending = false;
+    });
+    const auto send = [&] {
+        if (pending || Side.Settled())
+            return;
+        pending = true;
+        sent = TClock::now();
+        QCoreApplication::postEvent(Side.KeyTarget(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            Side.KeyTarget(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+    };
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, send);
+    Side.OpenAndPaint();
+    send(); // the first right after the first paint, before the count's first turn
+    turn.start();
+    Side.Settle();
+    turn.stop();
+    while (pending)
+        QCoreApplication::processEvents();
+    Side.OnKey({});
+    return longest;
+}
+
+enum class TFigure { Stall, Key };
+
+template <class TSide>
+void Settling(benchmark::State& state, TSide& Side, TFigure Figure, const std::string& Pair,
+              bool Peer)
+{
+    TStallProbe probe;
+    const bool key = Figure == TFigure::Key;
+    MedianFigure(state, Side, key ? "key_ms" : "stall_ms", Pair, Peer, [&] {
+        if (key)
+            return LongestKeyWait(Side);
+        Side.OpenAndPaint();
+        return probe.LongestMs([&] { Side.Settle(); });
+    });
+}
+
+void BM_PeerSettle(benchmark::State& state, TFigure Figure, bool Wal, bool Sliced)
 {
     TPeerSide side(Wal, Sliced);
-    LongestStall(state, side, std::string(Wal ? "wal" : "rollback") + (Sliced ? "slices" : "count"),
-                 true);
+    Settling(state, side, Figure,
+             std::string(Wal ? "wal" : "rollback") + (Sliced ? "slices" : "count"), true);
 }
 
-void BM_GridSettleStall(benchmark::State& state, bool Wal)
+void BM_GridSettle(benchmark::State& state, TFigure Figure, bool Wal)
 {
     TOurSide side(Wal);
-    LongestStall(state, side, Wal ? "wal" : "rollback", false);
+    Settling(state, side, Figure, Wal ? "wal" : "rollback", false);
 }
 
-BENCHMARK_CAPTURE(BM_PeerSettleStall, wal_count, true, false)
-    ->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_PeerSettleStall, wal_slices, true, true)
-    ->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_GridSettleStall, wal, true)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_PeerSettleStall, rollback_count, false, false)
-    ->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_PeerSettleStall, rollback_slices, false, true)
-    ->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_GridSettleStall, rollback, false)
-    ->Unit(benchmark::kMillisecond)->Iterations(5);
+// Each figure on the WAL file, then in rollback mode: the peer's two ways
+// first, then ours against them.
+#define STATION_SETTLE_BENCH(figure, FIGURE)                                                 \
+    BENCHMARK_CAPTURE(BM_PeerSettle, figure##_wal_count, FIGURE, true, false)                      \
+        ->Unit(benchmark::kMillisecond)->Iterations(5);                                            \
+    BENCHMARK_CAPTURE(BM_PeerSettle, figure##_wal_slices, FIGURE, true, true)                      \
+        ->Unit(benchmark::kMillisecond)->Iterations(5);                                            \
+    BENCHMARK_CAPTURE(BM_GridSettle, figure##_wal, FIGURE, true)                                   \
+        ->Unit(benchmark::kMillisecond)->Iterations(5);                                            \
+    BENCHMARK_CAPTURE(BM_PeerSettle, figure##_rollback_count, FIGURE, false, false)                \
+        ->Unit(benchmark::kMillisecond)->Iterations(5);                                            \
+    BENCHMARK_CAPTURE(BM_PeerSettle, figure##_rollback_slices, FIGURE, false, true)                \
+        ->Unit(benchmark::kMillisecond)->Iterations(5);                                            \
+    BENCHMARK_CAPTURE(BM_GridSettle, figure##_rollback, FIGURE, false)                             \
+        ->Unit(benchmark::kMillisecond)->Iterations(5)
+
+STATION_SETTLE_BENCH(stall, TFigure::Stall);
+STATION_SETTLE_BENCH(key, TFigure::Key);
 
 } // namespace
 

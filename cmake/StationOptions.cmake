@@ -24,8 +24,13 @@ if(STATION_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         message(FATAL_ERROR "STATION_FUZZ needs clang (CC=clang CXX=clang++)")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    # The instrumentation (coverage, ASan, UBSan) nearly triples clang's
+    # compile time of a source; a build that only checks that the targets
+    # still build (.ci/run) leaves it out and links libFuzzer's driver alone.
+    if(STATION_FUZZ_INSTRUMENT)
+        add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+        add_link_options(-fsanitize=address,undefined)
+    endif()
 endif()
 
 # The project's headers are included from the repository root:
@@ -75,6 +80,10 @@ function(station_test name)
         # source they look like header types to GCC's linkage check.
         target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()
+    # The test programs' own sources at -O1 in optimised builds: they compile
+    # in two thirds of -O3's time, and the libraries under test keep the
+    # build type's level (docs/architecture.md, Build and test).
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
     if(STATION_SANITIZE)
         target_sources(${name} PRIVATE ${STATION_ROOT}/cmake/SanitizerOptions.cpp)
     endif()

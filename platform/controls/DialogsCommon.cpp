@@ -15,12 +15,19 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -159,16 +166,154 @@ void FlushToDisplayServer()
         xcb_flush(x11->connection());
 }
 
+xcb_atom_t AtomNamed(xcb_connection_t* Connection, const char* Name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        Connection, xcb_intern_atom(Connection, 0, static_cast<uint16_t>(std::strlen(Name)), Name),
+        nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+// Up to Count 32-bit values of a window's property (none when it has none).
+std::vector<std::uint32_t> PropertyValues(xcb_connection_t* Connection, xcb_window_t Window,
+                                          xcb_atom_t Property, std::uint32_t Count)
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        Connection,
+        xcb_get_property(Connection, 0, Window, Property, XCB_ATOM_ANY, 0, Count), nullptr);
+    std::vector<std::uint32_t> values;
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+// Returns when the window manager has handled what the server told it so
+// far, up to a second; at once without a manager that can say so. A
+// closed dialog's window is only gone from its frame: the frame, with the
+// dialog's picture on it, stays on the screen until the manager gets to
+// it, which on a busy machine is a while, and a paint of the windows
+// beneath before then is cut away where the frame lies (the screen kept
+// the dialog until the event loop turned). The manager is asked for the
+// frame extents of a window of ours it never sees mapped, and answers
+// after everything it was sent before.
+void SyncWithWindowManager(xcb_connection_t* Connection)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data;
+    if (!screen)
+        return;
+    static const xcb_atom_t supported = AtomNamed(Connection, "_NET_SUPPORTED");
+    static const xcb_atom_t request = AtomNamed(Connection, "_NET_REQUEST_FRAME_EXTENTS");
+    static const xcb_atom_t extents = AtomNamed(Connection, "_NET_FRAME_EXTENTS");
+    static const xcb_atom_t check = AtomNamed(Connection, "_NET_SUPPORTING_WM_CHECK");
+    if (PropertyValues(Connection, screen->root, check, 1).empty())
+        return;
+    const std::vector<std::uint32_t> features =
+        PropertyValues(Connection, screen->root, supported, 1024);
+    if (std::find(features.begin(), features.end(), request) == features.end())
+        return;
+    static const xcb_window_t probe = [Connection, screen] {
+        const xcb_window_t window = xcb_generate_id(Connection);
+        const std::uint32_t overrideRedirect = 1;
+        xcb_create_window(Connection, XCB_COPY_FROM_PARENT, window, screen->root, -10, -10, 1, 1,
+                          0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                          XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+        return window;
+    }();
+    xcb_delete_property(Connection, probe, extents);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = probe;
+    message.type = request;
+    xcb_send_event(Connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (PropertyValues(Connection, probe, extents, 4).size() < 4 &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Where a window lies on the screen with the frame a window manager put
+// around it (its ancestor below the root window), in the server's pixels;
+// empty when the window is gone.
+QRect ScreenAreaWithFrame(xcb_connection_t* Connection, xcb_window_t Window)
+{
+    xcb_window_t top = Window;
+    for (;;) {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(Connection, xcb_query_tree(Connection, top), nullptr);
+        if (!tree)
+            return {};
+        const xcb_window_t parent = tree->parent, root = tree->root;
+        std::free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            break;
+        top = parent;
+    }
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(Connection, xcb_get_geometry(Connection, top), nullptr);
+    if (!geometry)
+        return {};
+    const QRect area(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                     geometry->height + 2 * geometry->border_width);
+    std::free(geometry);
+    return area;
+}
+
+// The screen area a dialog covered, taken from the server as it hides (Qt
+// drops the window then, and does not always know the manager's frame
+// around it: its frame geometry was at times the client area alone, and
+// the frame's border and caption stayed on the screen).
+class TCoveredArea : public QObject {
+public:
+    explicit TCoveredArea(QDialog& Dialog) : FDialog(Dialog) { Dialog.installEventFilter(this); }
+    ~TCoveredArea() override { FDialog.removeEventFilter(this); }
+    QRect Area() const { return FArea.united(FDialog.frameGeometry()); }
+
+protected:
+    bool eventFilter(QObject* Object, QEvent* Event) override
+    {
+        if (Object == &FDialog && Event->type() == QEvent::Hide)
+            Take();
+        return false;
+    }
+
+private:
+    void Take()
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        QWindow* window = FDialog.windowHandle();
+        if (!x11 || !x11->connection() || !window || !window->handle())
+            return;
+        const QRect area =
+            ScreenAreaWithFrame(x11->connection(), static_cast<xcb_window_t>(window->winId()));
+        const qreal ratio = FDialog.devicePixelRatioF();
+        FArea = QRectF(QPointF(area.topLeft()) / ratio, QSizeF(area.size()) / ratio).toAlignedRect();
+    }
+    QDialog& FDialog;
+    QRect FArea;
+};
+
 // The program's windows where a dialog was, painted again at once and sent
 // to the display server: the work the caller starts after the dialog (an
 // export, a long save) runs before the event loop would repaint them, and
 // the dialog's picture would stay on the screen until it ends. The dialog
 // was shown: its OK, Cancel or Esc hid it already (QDialog::done hides
-// before the loop sees it finished), and its place is painted all the same.
-void HideAndRepaintBeneath(QDialog& Dialog)
+// before the loop sees it finished), and its place is painted all the same,
+// once the window manager has taken the dialog's frame away.
+void HideAndRepaintBeneath(QDialog& Dialog, const TCoveredArea& Covered)
 {
-    const QRect area = Dialog.frameGeometry();
     Dialog.hide();
+    const QRect area = Covered.Area();
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 && x11->connection() && !area.isEmpty())
+        SyncWithWindowManager(x11->connection());
     if (area.isEmpty())
         return;
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -202,6 +347,7 @@ bool RunQtDialogModal(QDialog& Dialog)
     bool finished = false;
     const QMetaObject::Connection connection =
         QObject::connect(&Dialog, &QDialog::finished, [&finished](int) { finished = true; });
+    const TCoveredArea covered(Dialog);
     Dialog.show();
     try {
         Application->RunModalLoop(nullptr,
@@ -212,7 +358,7 @@ bool RunQtDialogModal(QDialog& Dialog)
         throw;
     }
     QObject::disconnect(connection);
-    HideAndRepaintBeneath(Dialog);
+    HideAndRepaintBeneath(Dialog, covered);
     return Dialog.result() == QDialog::Accepted;
 }
 

@@ -280,6 +280,22 @@ TEST_F(InputRealDisplayTest, ModifiersAreLetGoAfterTheKey)
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
+// A busy program takes the press late, and its release leaves the harness
+// only after that: a server that repeats keys turned one Down into seven.
+// The tests' server repeats none, however long a key stays down.
+TEST_F(InputRealDisplayTest, AKeyHeldLongActsOnce)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    display.Click(Probe, {5, 5});
+    Probe->Log.clear();
+    display.KeyDown(VK_DOWN);
+    display.Pump(1200); // past any repeat delay a server starts with (660 ms)
+    display.KeyUp(VK_DOWN);
+    EXPECT_EQ(LogOf("key"), (std::vector<String>{"key " + std::to_string(VK_DOWN)}));
+}
+
 TEST_F(InputRealDisplayTest, WheelNotchesReachTheControlUnderThePointer)
 {
     STATION_REQUIRE_REAL_DISPLAY();

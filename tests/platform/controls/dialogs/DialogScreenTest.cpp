@@ -14,13 +14,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // The caller's work after a dialog (an export, a long save) runs before the
 // event loop turns: the windows the dialog covered are painted and sent to
 // the server while it closes, or its picture stays on them until the work
 // ends. The dialog is closed as its OK button closes it, with no turn of
-// the loop after it.
+// the loop after it. Under a window manager the dialog's frame goes only
+// when the manager gets to it: on a busy machine (the manager stalled here)
+// a paint beneath it before then was cut away by the frame, and the screen
+// kept the closed dialog.
 TEST(DialogScreenRealDisplayTest, WhatTheDialogCoveredIsShownWhenExecuteReturns)
 {
     STATION_REQUIRE_REAL_DISPLAY();
@@ -38,19 +43,26 @@ TEST(DialogScreenRealDisplayTest, WhatTheDialogCoveredIsShownWhenExecuteReturns)
     ASSERT_EQ(display.ScreenDifference(form), 0);
 
     Harness.SetShowRealDialogs(true);
-    Integer covered = 0;
-    Harness.InModal([&](TCustomForm*) {
-        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(display.WaitUntil([&] { return dialog->isVisible(); }));
-        ASSERT_TRUE(display.WaitForStillScreen(form));
-        covered = display.ScreenDifferenceNow(form);
-        dialog->accept();
-    });
-    TColorDialog colours(nullptr);
-    ASSERT_TRUE(colours.Execute());
-    EXPECT_GT(covered, 0) << "the dialog lay over the form";
-    EXPECT_EQ(display.ScreenDifferenceNow(form), 0);
+    for (const UInt64 managerStall : {0, 500}) {
+        SCOPED_TRACE("the window manager stalled for " + std::to_string(managerStall) + " ms");
+        Integer covered = 0;
+        Harness.InModal([&](TCustomForm*) {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(display.WaitUntil([&] { return dialog->isVisible(); }));
+            ASSERT_TRUE(display.WaitForStillScreen(form));
+            covered = display.ScreenDifferenceNow(form);
+            if (managerStall)
+                display.StallWindowManager(managerStall);
+            dialog->accept();
+        });
+        TColorDialog colours(nullptr);
+        ASSERT_TRUE(colours.Execute());
+        EXPECT_GT(covered, 0) << "the dialog lay over the form";
+        EXPECT_EQ(display.ScreenDifferenceNow(form), 0);
+        // The loop turns, as after the caller's work.
+        display.Pump(100);
+    }
     delete form;
     Harness.ProcessMessages();
 }

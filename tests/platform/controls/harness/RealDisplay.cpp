@@ -743,6 +743,11 @@ bool TRealDisplay::WaitForStillScreen(TControl* Control, UInt64 Quiet, UInt64 Ti
         TimeoutMs);
 }
 
+void TRealDisplay::StallWindowManager(UInt64 Milliseconds)
+{
+    RealDisplayX::StallWindowManager(static_cast<unsigned>(Milliseconds));
+}
+
 // ---- Mouse -----------------------------------------------------------------------------------
 
 TPoint TRealDisplay::ClientToScreen(TControl* Control, TPoint Pos)

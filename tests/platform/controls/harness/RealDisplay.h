@@ -96,6 +96,11 @@ public:
     // Quiet milliseconds (up to TimeoutMs); answers whether it did.
     bool WaitForStillScreen(TControl* Control, UInt64 Quiet = 200, UInt64 TimeoutMs = 5000);
 
+    // Under a window manager: the manager handles nothing for that long
+    // from now on, as on a busy machine, while the test and the program go
+    // on (a frame it would take away stays meanwhile). Bare: nothing.
+    void StallWindowManager(UInt64 Milliseconds);
+
     // ---- Mouse (client coordinates of the control) --------------------------------------
     // The point on the screen, as the X server places the control's window.
     TPoint ClientToScreen(TControl* Control, TPoint Pos);

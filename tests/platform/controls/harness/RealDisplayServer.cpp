@@ -126,8 +126,11 @@ int LaunchXvfb()
         PrepareChild(parent, errors);
         fcntl(numberPipe[1], F_SETFD, 0);
         const std::string fd = std::to_string(numberPipe[1]);
+        // -r: no key repeats. A key's release leaves the harness only
+        // when the program has taken its press, which a busy machine
+        // delays past the repeat delay: one Down would move seven rows.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+               "-nolisten", "tcp", "-r", static_cast<char*>(nullptr));
         std::fprintf(stderr, "cannot run Xvfb: %s\n", std::strerror(errno));
         _exit(127);
     }
@@ -277,6 +280,7 @@ struct TConnection {
     bool Tried = false;
     std::string Reason; // why there is none
     Atom Mark = 0;
+    bool RepeatTurnedOff = false; // on a display not ours, given back at the end
 };
 
 TConnection& Connection()
@@ -306,11 +310,14 @@ void StopRealDisplayServer()
 {
     TConnection& c = Connection();
     if (c.X) {
+        if (c.RepeatTurnedOff)
+            XAutoRepeatOn(c.X);
         XCloseDisplay(c.X);
         c.X = nullptr;
     }
     TServer& server = Server();
     if (server.ManagerPid > 0) {
+        kill(server.ManagerPid, SIGCONT); // a stall still under way
         StopServerProcess(server.ManagerPid);
         server.ManagerPid = 0;
     }
@@ -356,6 +363,15 @@ bool Open(std::string& Reason)
                 c.X = nullptr;
             } else {
                 c.Mark = XInternAtom(c.X, "STATION_REAL_DISPLAY_MARK", False);
+                // A display of the tester's own (ours starts with -r): no
+                // key repeats while the tests run, as on ours.
+                XKeyboardState keyboard{};
+                XGetKeyboardControl(c.X, &keyboard);
+                if (Server().Pid <= 0 && keyboard.global_auto_repeat != AutoRepeatModeOff) {
+                    XAutoRepeatOff(c.X);
+                    XSync(c.X, False);
+                    c.RepeatTurnedOff = true;
+                }
             }
         }
     }
@@ -437,7 +453,10 @@ void SyncWindowManager()
     XSendEvent(X(), DefaultRootWindow(X()), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(X(), False);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    // A busy machine keeps the manager from a processor for a second and
+    // more now and then; a grab before it has answered would read a frame
+    // it is about to take away.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
         Atom type = None;
         int format = 0;
@@ -453,6 +472,18 @@ void SyncWindowManager()
             return;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+}
+
+void StallWindowManager(unsigned Milliseconds)
+{
+    const pid_t manager = Server().ManagerPid;
+    if (manager <= 0)
+        return;
+    kill(manager, SIGSTOP);
+    std::thread([manager, Milliseconds] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+        kill(manager, SIGCONT);
+    }).detach();
 }
 
 bool Framed(std::uint32_t Window)

@@ -65,6 +65,10 @@ bool Framed(std::uint32_t Window);
 // (a frame it takes away for a window unmapped is gone from the screen);
 // nothing without a manager.
 void SyncWindowManager();
+// The window manager handles nothing for Milliseconds from now on, as
+// when it waits for a processor on a busy machine; it comes back by
+// itself (a thread of ours wakes it). Nothing without a manager.
+void StallWindowManager(unsigned Milliseconds);
 int ScreenWidth();
 int ScreenHeight();
 // A rectangle of the root window as 0xFFRRGGBB pixels, row by row; false
