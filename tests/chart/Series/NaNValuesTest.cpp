@@ -515,6 +515,9 @@ protected:
                 pie->GetOtherSlice()->SetValue(5);
                 // The members keep no label: their marks write their values.
                 pie->SetXLabel(0, "Largest");
+                // The biggest slice is the other one, held at the largest
+                // double as the first one is.
+                pie->SetExplodeBiggest(20);
                 series = pie;
                 break;
             }
