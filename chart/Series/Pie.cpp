@@ -915,14 +915,22 @@ void TPieSeries::CalcExplodeBiggest()
 {
     if (FExplodeBiggest <= 0 || Count() == 0)
         return;
-    TChartValueList* y = GetYValues();
+    const bool paged = FParentChart && FParentChart->GetPointsPerPage() > 0 && FFirstVisible >= 0;
+    const Integer first = paged ? FFirstVisible : 0;
+    const Integer last = paged ? Min(FLastVisible, Count() - 1) : Count() - 1;
+    // Compared as the slices' sums: an other slice past the largest double
+    // is bigger than a slice its point equals.
     Integer index = -1;
-    if (FParentChart && FParentChart->GetPointsPerPage() > 0 && FFirstVisible >= 0) {
-        for (Integer i = FFirstVisible; i <= Min(FLastVisible, Count() - 1); ++i)
-            if (index == -1 || y->GetValue(i) > y->GetValue(index))
-                index = i;
-    } else
-        index = y->Locate(y->GetMaxValue());
+    TScaledSum biggest;
+    for (Integer i = first; i <= last; ++i) {
+        const TScaledSum value = GetScaledMarkValue(i);
+        if (BelongsToOtherSlice(i) || !value.IsFinite())
+            continue;
+        if (index == -1 || !(biggest >= value)) {
+            index = i;
+            biggest = value;
+        }
+    }
     if (index >= 0)
         FExplodedSlice.Put(index, FExplodeBiggest);
 }

@@ -270,6 +270,7 @@ public:
 
     // ---- Other slice and angles -------------------------------------------------------------
     bool BelongsToOtherSlice(Integer ValueIndex) const;
+    bool DrawsMarkOf(Integer ValueIndex) const override { return !BelongsToOtherSlice(ValueIndex); }
     void RemoveOtherSlice();
     // The index of the other slice's point, or -1.
     Integer OtherSliceIndex() const;

@@ -227,6 +227,10 @@ public:
     void CalculateMarkPosition(TTeeCustomShape* Shape, const String& Text, Integer X, Integer Y,
                                TSeriesMarkPosition& Position);
     virtual void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition& Position);
+    // False for a point whose mark is never drawn (a pie's slice grouped
+    // into its other slice): such a mark is neither written nor measured.
+    virtual bool DrawsMarkOf(Integer /*ValueIndex*/) const { return true; }
+    // The widest mark text drawn, by which circled series leave room.
     Integer MaxMarkWidth();
     void SetMarks(TSeriesMarks* Value);
 

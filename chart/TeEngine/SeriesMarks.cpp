@@ -201,7 +201,7 @@ void TChartSeries::DrawMarks()
     const Integer every = FMarks->GetDrawEvery();
     for (Integer i = Max(0, FFirstVisible); i <= FLastVisible; ++i) {
         // Counted over the whole series, not from the first visible point.
-        if (i % every != 0 || IsNull(i))
+        if (i % every != 0 || IsNull(i) || !DrawsMarkOf(i))
             continue;
         const String text = GetMarkText(i);
         if (text.empty())
@@ -218,7 +218,7 @@ Integer TChartSeries::MaxMarkWidth()
 {
     Integer widest = 0;
     for (Integer i = 0; i < Count(); ++i)
-        if (FMarks->MarkItem(i)->GetVisible())
+        if (DrawsMarkOf(i) && FMarks->MarkItem(i)->GetVisible())
             widest = Max(widest, FMarks->TextWidth(i));
     return widest;
 }

@@ -472,13 +472,17 @@ namespace {
 // data scaled down, so the picture is that of the same data over 1e300.
 // The pie's other slice gathers members past the largest double too (its
 // value was infinite, 69 % of the pie not drawn and its mark empty):
-// it is drawn, with its mark, as the same data scaled by 2^-64.
+// it is drawn, with its mark, as the same data scaled by 2^-64. With label
+// and percent marks its members' hidden marks, each value written in full
+// (308 digits), took the pie's room and left a circle of 4 pixels (the
+// picture of the scaled data, 288 digits, too).
 enum class TSumKind { Pie, PieOther, Bar100, Bar100Horizontal, Area100 };
 
 struct TSumCase {
     const char* Name;
     TSumKind Kind;
     bool View3D;
+    TSeriesMarksStyle Marks = smsPercent;
 };
 
 class HugeSumsTest : public TWholeChartFixture, public ::testing::WithParamInterface<TSumCase> {
@@ -509,6 +513,11 @@ protected:
                 auto* pie = static_cast<TPieSeries*>(Add<TPieSeries>(values));
                 pie->GetOtherSlice()->SetStyle(poBelowPercent);
                 pie->GetOtherSlice()->SetValue(5);
+                // The members keep no label: their marks write their values.
+                pie->SetXLabel(0, "Largest");
+                // The biggest slice is the other one, held at the largest
+                // double as the first one is.
+                pie->SetExplodeBiggest(20);
                 series = pie;
                 break;
             }
@@ -524,7 +533,7 @@ protected:
                 series->SetColorEachPoint(false);
                 series->SetSeriesColor(colors[s]);
             }
-            series->GetMarks()->SetStyle(smsPercent);
+            series->GetMarks()->SetStyle(c.Marks);
             series->GetMarks()->SetVisible(true);
         }
         Chart->SetView3D(c.View3D);
@@ -556,7 +565,13 @@ TEST_P(HugeSumsTest, DrawsAsTheDataScaledDown)
     if (other) {
         EXPECT_EQ(Chart->GetSeries(0)->MarkPercent(0, true), "31.01 % of 5.79769313486232E308");
         EXPECT_EQ(OtherSliceMark(), expectedOtherMark);
-        EXPECT_EQ(OtherSliceMark(), "68.99 %");
+        EXPECT_EQ(OtherSliceMark(),
+                  GetParam().Marks == smsLabelPercent ? "Other 68.99 %" : "68.99 %");
+        // The circle takes the room its two shown marks leave (it was 4 pixels).
+        const auto* pie = static_cast<TPieSeries*>(Chart->GetSeries(0));
+        const TRect& r = Chart->GetChartRect();
+        EXPECT_GT(pie->GetCircleWidth(), 40);
+        EXPECT_GT(pie->GetCircleHeight(), (r.Bottom - r.Top) / 2);
     }
     Integer differentRows = 0;
     for (Integer y = 0; y < expected->GetHeight(); ++y)
@@ -648,6 +663,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HugeSumsTest,
                                            TSumCase{"Pie3D", TSumKind::Pie, true},
                                            TSumCase{"PieOther", TSumKind::PieOther, false},
                                            TSumCase{"PieOther3D", TSumKind::PieOther, true},
+                                           TSumCase{"PieOtherLabels", TSumKind::PieOther, false,
+                                                    smsLabelPercent},
+                                           TSumCase{"PieOtherLabels3D", TSumKind::PieOther, true,
+                                                    smsLabelPercent},
                                            TSumCase{"Bar100", TSumKind::Bar100, false},
                                            TSumCase{"Bar1003D", TSumKind::Bar100, true},
                                            TSumCase{"HorizBar100", TSumKind::Bar100Horizontal,

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <sstream>
 
@@ -98,6 +99,29 @@ TEST_F(PieSeriesTest, OtherSliceGathersTheSmallValues)
     EXPECT_EQ(copy->GetOtherSlice()->GetStyle(), poBelowPercent);
     EXPECT_EQ(copy->GetOtherSlice()->GetValue(), 10);
     EXPECT_EQ(text.find("'Other'"), String::npos) << text;
+}
+
+// The other slice's members draw no mark, yet their marks were measured:
+// a long one narrowed the pie as if it were shown. Their texts now change
+// nothing in the picture.
+TEST_F(PieSeriesTest, OtherSliceMembersTakeNoRoomForMarks)
+{
+    auto* pie = AddPie({50, 30, 15, 3, 2}, true);
+    pie->GetMarks()->SetStyle(smsLabelPercent);
+    pie->GetOtherSlice()->SetStyle(poBelowPercent);
+    pie->GetOtherSlice()->SetValue(10);
+    for (Integer i = 0; i < 5; ++i)
+        pie->SetXLabel(i, String(1, char('A' + i)));
+    const auto expected = Panel->Picture();
+    const Integer width = pie->GetCircleWidth();
+    pie->SetXLabel(3, "A member whose label is wider than the pie itself");
+    const auto drawn = Panel->Picture();
+    EXPECT_EQ(pie->GetCircleWidth(), width);
+    Integer differentRows = 0;
+    for (Integer y = 0; y < expected->GetHeight(); ++y)
+        differentRows += std::memcmp(expected->GetScanLine(y), drawn->GetScanLine(y),
+                                     static_cast<std::size_t>(expected->GetWidth()) * 3) != 0;
+    EXPECT_EQ(differentRows, 0);
 }
 
 // Kinds that show their marks from the start wrote nothing for hidden
