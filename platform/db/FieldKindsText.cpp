@@ -274,11 +274,27 @@ Double TNumericField::FloatValue() const
     }
 }
 
+namespace {
+
+// A double's text in the general format. The few doubles nearest the
+// largest round up past it (1.79769313486232E308, infinite as a double):
+// they are written rounded toward zero, a text that reads back.
+String GeneralFloatText(double Value, Integer Precision)
+{
+    const String text = FloatToStrF(Value, ffGeneral, Precision, 0);
+    double back = 0;
+    if (std::fabs(Value) < 1.79769313486e308 || TryStrToFloat(text, back))
+        return text;
+    return FloatToStrF(Value * (1 - 5 * std::pow(10.0, -Precision)), ffGeneral, Precision, 0);
+}
+
+} // namespace
+
 String TNumericField::FloatAsString() const
 {
     double value = 0;
     try {
-        return GetData(&value) ? FloatToStr(value) : String();
+        return GetData(&value) ? GeneralFloatText(value, 15) : String();
     } catch (const EDatabaseValueError&) {
         return IntToStr(StoredWhole());
     }
@@ -355,7 +371,7 @@ void TNumericField::FloatTextValue(String& Text, bool DisplayText, bool IsCurren
         Text = FloatToStrF(value, DisplayText ? ffCurrency : ffFixed, Precision,
                            FormatSettings().CurrencyDecimals);
     } else {
-        Text = FloatToStrF(value, ffGeneral, Precision, 0);
+        Text = GeneralFloatText(value, Precision);
     }
 }
 

@@ -116,3 +116,23 @@ TEST_F(FloatTextTest, TypedTextStoresWhatTheShellStores)
     table->Close();
     EXPECT_EQ(ShellOutput(FFolder, FFile, "SELECT S FROM T WHERE F IS NOT G;"), "");
 }
+
+// The largest doubles' 15-digit texts round up past the largest double
+// (1.79769313486232E308 is infinite as a double): a cell holding one showed
+// a text its own field refused when typed back.
+TEST_F(FloatTextTest, TheTextOfACellNearTheLargestDoubleReadsBackAsADouble)
+{
+    WriteFile({"1.7976931348623157e308", "-1.7976931348623157e308", "1.7976931348623153e308",
+               "1.797693134862314e308", "1.5e308"});
+    TADOTable* table = OpenTable();
+    TField* field = table->FieldByName("F");
+    const String expected[] = {"1.79769313486231E308", "-1.79769313486231E308",
+                               "1.79769313486231E308", "1.79769313486231E308", "1.5E308"};
+    Integer row = 0;
+    for (table->First(); !table->GetEof(); table->Next(), ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(field->GetAsString(), expected[row]);
+        EXPECT_EQ(field->GetDisplayText(), expected[row]);
+    }
+    EXPECT_EQ(TypeIntoEveryRecord(table, [&] { return field->GetAsString(); }), "");
+}
