@@ -10,9 +10,11 @@ namespace {
 
 // A margin as the user typed it, four decimals kept; the platform's
 // conversion error for a text that is not a number.
+// Read to the Currency straight from the text: through a double, a margin
+// half a ten-thousandth over ("0.00005") lands a unit above its decimal.
 Currency MarginOf(TEdit* Edit)
 {
-    return Currency::FromDouble(StrToFloat(Edit->GetText()));
+    return StrToCurr(Edit->GetText());
 }
 
 String MarginText(Currency Margin)
