@@ -193,7 +193,8 @@ std::vector<std::uint32_t> PropertyValues(xcb_connection_t* Connection, xcb_wind
 }
 
 // Returns when the window manager has handled what the server told it so
-// far, up to a second; at once without a manager that can say so. A
+// far, up to three seconds (a manager held up by a busy machine answered
+// after more than one); at once without a manager that can say so. A
 // closed dialog's window is only gone from its frame: the frame, with the
 // dialog's picture on it, stays on the screen until the manager gets to
 // it, which on a busy machine is a while, and a paint of the windows
@@ -233,7 +234,7 @@ void SyncWithWindowManager(xcb_connection_t* Connection)
     xcb_send_event(Connection, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (PropertyValues(Connection, probe, extents, 4).size() < 4 &&
            std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
