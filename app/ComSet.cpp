@@ -254,10 +254,13 @@ void TComSetForm::SendParameterQuery()
 
 void TComSetForm::ReceiveStep()
 {
-    if (!DataArrived)
-        return;
+    // The port is asked at every step, not only after its receive event: a
+    // station held up by other work can run this tick before that event, and
+    // a reply already at the port then counted as none.
     DataArrived = false;
     const Integer n = MSComm1->GetInBufferCount();
+    if (n <= 0)
+        return;
     const Variant input = MSComm1->GetInput();
     if (VarArrayDimCount(input) != 1)
         return;
@@ -487,6 +490,12 @@ void TComSetForm::ReadTimerTimer(TObject*)
             FUnanswered = FRequestsSent;
             ++FUnansweredCount;
         }
+        // Nothing received so far answers the request about to go: what is
+        // left (an exception answer, too short for the drain; the end of an
+        // answer cut short) would come before its answer and spoil it, and
+        // the end of that one the next, and so on.
+        RxFifo = TFifo{};
+        MSComm1->SetInBufferCount(0);
         SendNextRequest();
     }
     if (!ReadTimer->GetEnabled())

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <sys/ioctl.h>
+
 namespace {
 
 TNotifyEvent& CommExceptionHandler()
@@ -387,7 +389,23 @@ void TMSComm::SetRTSEnable(bool Value)
 bool TMSComm::DrainPort()
 {
     QSerialPort& serial = FPort->FSerial;
-    if (!serial.isOpen() || serial.bytesAvailable() == 0)
+    if (!serial.isOpen())
+        return true;
+    // What the system holds for the port has been received, whether or not
+    // the port's read event has come up in the event loop yet: a timer that
+    // runs first sees it too, as the driver's receive buffer would show it.
+    // The port reads it now, and the receive event it would have raised
+    // comes from the event loop all the same.
+    int waiting = 0;
+    bool pulled = false;
+    if (!FPulling && ::ioctl(int(serial.handle()), FIONREAD, &waiting) == 0 && waiting > 0) {
+        FPulling = true;
+        pulled = serial.waitForReadyRead(0);
+        FPulling = false;
+        if (!serial.isOpen())
+            return true; // the read found the device gone (PortError)
+    }
+    if (serial.bytesAvailable() == 0)
         return true;
     const QByteArray data = serial.readAll();
     const std::size_t room = FInBuffer.size() < std::size_t(FInBufferSize)
@@ -395,6 +413,8 @@ bool TMSComm::DrainPort()
                                  : 0;
     const std::size_t taken = std::min(room, std::size_t(data.size()));
     FInBuffer.insert(FInBuffer.end(), data.begin(), data.begin() + taken);
+    if (pulled && FRThreshold > 0 && FInBuffer.size() >= std::size_t(FRThreshold))
+        PostComm(comEvReceive); // the read event these bytes would have raised
     return taken == std::size_t(data.size());
 }
 
@@ -409,7 +429,8 @@ void TMSComm::SetInBufferCount(Integer Value)
 {
     if (Value != 0)
         throw ECommError("InBufferCount can only be set to 0, which discards the received bytes");
-    DrainPort();
+    if (FPort->FSerial.isOpen())
+        FPort->FSerial.clear(QSerialPort::Input); // what the system holds too
     FInBuffer.clear();
 }
 
@@ -464,6 +485,8 @@ void TMSComm::SetOutput(const Variant& Value)
 
 void TMSComm::DataReceived()
 {
+    if (FPulling)
+        return; // DrainPort is taking the bytes, and raises the event itself
     if (!DrainPort())
         FireComm(comEventRxOver);
     if (FRThreshold > 0 && FInBuffer.size() >= std::size_t(FRThreshold))
@@ -483,7 +506,10 @@ void TMSComm::PortError(SmallInt Event, bool Lost)
         DrainPort();
         FPort->FSerial.close();
     }
-    FireComm(Event);
+    if (FPulling) // found by a property read: its caller goes on first
+        PostComm(Event);
+    else
+        FireComm(Event);
 }
 
 void TMSComm::PostComm(SmallInt Event)

@@ -188,6 +188,7 @@ private:
     bool FRTSEnable = false;
     std::vector<Byte> FInBuffer; // received, not yet taken by Input
     SmallInt FCommEvent = 0;
+    bool FPulling = false; // DrainPort is reading what the system holds
 };
 
 // Where an exception raised by an OnComm handler goes. The event comes from

@@ -9,18 +9,6 @@ namespace {
 class AcquisitionTest : public LinkedWindowsTest {
 protected:
     Integer Rows() { return Form->ADOTable1->GetRecordCount(); }
-    // A device of `Probes` at `BaudIndex` (0 9600, 5 4800), N,8,2, its
-    // bytes at the line's pace when `Paced`.
-    static TSimulatorConfig Device(int Probes, int BaudIndex, bool Paced)
-    {
-        TSimulatorConfig config;
-        config.Device.ProbeCount = Probes;
-        config.Device.BaudIndex = BaudIndex;
-        config.Device.FramingIndex = 0;
-        config.Device.DefaultWave = {swRamp, 100000};
-        config.PaceLine = Paced;
-        return config;
-    }
     // The windows in English, channels 1 .. 8 in the table, reading every
     // `Interval` ms, the open button pressed; false without a pty.
     bool StartLinked(const TSimulatorConfig& Config, const char* Interval)
@@ -57,7 +45,7 @@ class PacedAcquisitionTest : public AcquisitionTest,
 TEST_P(PacedAcquisitionTest, EveryPressRecordsWhileTheDeviceAnswers)
 {
     const TPacedLine c = GetParam();
-    if (!StartLinked(Device(c.Probes, c.BaudIndex, true), c.ReadInterval))
+    if (!StartLinked(SimDevice(c.Probes, c.BaudIndex, true), c.ReadInterval))
         GTEST_SKIP() << "no pseudo-terminal";
     ASSERT_EQ(ComSetForm->EditAddr->GetText(), "1");
     Harness.Advance(2000);
@@ -100,18 +88,16 @@ INSTANTIATE_TEST_SUITE_P(Lines, PacedAcquisitionTest,
 
 // 30 probes at 4800 baud, N,8,2: 305 ms of exchange on the line, a reading
 // every 300 to 400 ms as the read ticks fall. A station held up by other
-// work (a busy machine) takes the reading late while the device answers on:
-// the press counted the last reading current only for the last cycle and
-// one late tick, and wrote no row however the device answered. A press
-// whose reading is not current waits for the next one and records it.
-// Left open: held up 400 ms or more, the device link itself gets no reading
-// for seconds (an answer read after its request's timeout clears the wait
-// for the next request, whose answer then meets a third one's); the press
-// then waits and gives the note. Before the press waited, the press at
-// 0 ms and 700 ms wrote no row already.
-TEST_F(AcquisitionTest, DISABLED_EveryPressRecordsWhenTheStationRunsLate)
+// work takes the reading late while the device answers on: the press
+// counted the last reading current only for the last cycle and one late
+// tick, and wrote no row however the device answered. A press whose reading
+// is not current waits for the next one and records it. Held up 400 ms, the
+// link's ticks ran before the port's receive event and took the answer at
+// the port for none: the next request's answer met the rest of it, and no
+// reading came for seconds.
+TEST_F(AcquisitionTest, EveryPressRecordsWhenTheStationRunsLate)
 {
-    if (!StartLinked(Device(30, 5, true), "100"))
+    if (!StartLinked(SimDevice(30, 5, true), "100"))
         GTEST_SKIP() << "no pseudo-terminal";
     ASSERT_EQ(ComSetForm->EditAddr->GetText(), "1");
     Harness.Advance(2000);
@@ -129,7 +115,8 @@ TEST_F(AcquisitionTest, DISABLED_EveryPressRecordsWhenTheStationRunsLate)
                                             << " ms held up");
             ASSERT_TRUE(nextReading());
             Harness.Advance(after);
-            // The station runs nothing meanwhile; the device goes on.
+            // Held up: the station's timers fall due before the port's events are
+            // read, and the device goes on.
             Harness.GetClock().Advance(stall);
             Form->Button9Click(Form->Button9); // the press waiting in its queue
             Harness.Advance(1200);
@@ -145,7 +132,7 @@ TEST_F(AcquisitionTest, DISABLED_EveryPressRecordsWhenTheStationRunsLate)
 // later, took it away before the caption was painted.
 TEST_F(AcquisitionTest, ARefusedPressIsSaidUntilTheNextPressOrAFewSeconds)
 {
-    if (!StartLinked(Device(8, 1, false), "100"))
+    if (!StartLinked(SimDevice(8, 1, false), "100"))
         GTEST_SKIP() << "no pseudo-terminal";
     ASSERT_EQ(ComSetForm->EditAddr->GetText(), "1");
     Harness.Advance(1000);
@@ -178,7 +165,7 @@ TEST_F(AcquisitionTest, ARefusedPressIsSaidUntilTheNextPressOrAFewSeconds)
 // no note. A silent device's last reading is never recorded by a press.
 TEST_F(AcquisitionTest, OneSlowAnswerKeepsNoSilentDeviceCurrent)
 {
-    TSimulatorConfig config = Device(60, 0, false);
+    TSimulatorConfig config = SimDevice(60, 0, false);
     config.SplitGapMs = 30;
     if (!StartLinked(config, "100"))
         GTEST_SKIP() << "no pseudo-terminal";

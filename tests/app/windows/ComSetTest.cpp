@@ -491,13 +491,7 @@ TEST_F(ComSetTest, SplitRepliesAreDroppedAndTheValuesHeld)
 // there, and no request goes out while one is on its way.
 TEST_F(ComSetTest, ReplyArrivingOverSeveralTicksIsTakenWhole)
 {
-    TSimulatorConfig config;
-    config.Device.ProbeCount = 60;
-    config.Device.BaudIndex = 0;    // 9600
-    config.Device.FramingIndex = 0; // N,8,2
-    config.Device.DefaultWave = {swRamp, 100000};
-    config.PaceLine = true;
-    STATION_NEED_PTY(Link(config));
+    STATION_NEED_PTY(Link(SimDevice(60, 0, true)));
     Harness.Advance(600);
     Sim->ClearLog();
     const Cardinal readings = ReadingReplies;
@@ -596,8 +590,11 @@ TEST_F(ComSetTest, BacklogIsParsedInPartsOf512)
     EXPECT_NE(std::find(drains.begin(), drains.end(), std::vector<Integer>{512, 2}), drains.end());
     EXPECT_EQ(ProbeCount, 63);
 
-    // The same from the buffer itself: 600 bytes, 512 then 88.
+    // The same from the buffer itself: 600 bytes, 512 then 88, and nothing
+    // at the port.
     Form->ReadTimer->SetEnabled(false);
+    Harness.Advance(500); // the answers on their way have come
+    Form->MSComm1->SetInBufferCount(0);
     RxFifo = TFifo{};
     for (int i = 0; i < 600; ++i)
         FifoPut(RxFifo, Byte(i));
@@ -722,3 +719,45 @@ TEST_F(ComSetTest, TicksRunTogetherAfterABoxSendNoSecondRequestBeforeTheReply)
 }
 
 } // namespace
+
+// One answer out of step, 30 probes at 4800 baud, its bytes at the line's
+// pace. An exception answer (5 bytes) is too short for the drain and stayed
+// at the head of the buffer; the next answer came after it and was refused,
+// and from then on the last bytes of each answer were left to spoil the
+// next: not one reading again. A reply held up midway (an adapter's hiccup)
+// is parsed in two parts, the second after the next request has gone. The
+// link finds its step again within a few cycles.
+struct THeldReply {
+    const char* Name;
+    TSimFaultKind Fault;
+    std::uint32_t GapMs; // within a split reply
+};
+
+class ComSetOutOfStepTest : public ComSetTest, public ::testing::WithParamInterface<THeldReply> {};
+
+TEST_P(ComSetOutOfStepTest, ReadingsComeAgainAfterOneAnswerOutOfStep)
+{
+    TSimulatorConfig config = SimDevice(30, 5, true);
+    config.SplitGapMs = GetParam().GapMs;
+    STATION_NEED_PTY(Link(config));
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        Harness.Advance(900 + 47 * round); // the fault falls on each part of a cycle
+        const std::uint64_t sent = Sim->GetBytesSent();
+        Sim->SetFaults({{GetParam().Fault, 1}});
+        while (Sim->GetBytesSent() == sent)
+            Harness.Advance(5); // the answer has begun
+        Sim->SetFaults({});
+        Harness.Advance(1500); // it has come, and the link has found its step
+        const Cardinal readings = ReadingReplies;
+        Harness.Advance(2000);
+        EXPECT_GE(ReadingReplies - readings, 4u); // one every 300 to 400 ms
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ComSetOutOfStepTest,
+                         ::testing::Values(THeldReply{"Exception", sfException, 20},
+                                           THeldReply{"HeldUp400ms", sfSplit, 400}),
+                         [](const ::testing::TestParamInfo<THeldReply>& answer) {
+                             return std::string(answer.param.Name);
+                         });

@@ -62,6 +62,19 @@ private:
     TDeviceSimulator& FSim;
 };
 
+// A device of `Probes` at `BaudIndex` (0 9600, 5 4800), N,8,2, reading a
+// ramp, its bytes at the line's pace when `Paced`.
+inline TSimulatorConfig SimDevice(int Probes, int BaudIndex, bool Paced)
+{
+    TSimulatorConfig config;
+    config.Device.ProbeCount = Probes;
+    config.Device.BaudIndex = BaudIndex;
+    config.Device.FramingIndex = 0;
+    config.Device.DefaultWave = {swRamp, 100000};
+    config.PaceLine = Paced;
+    return config;
+}
+
 // Sets an environment variable for a scope.
 class TStationEnv {
 public:

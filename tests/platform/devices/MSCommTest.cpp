@@ -229,6 +229,35 @@ TEST_F(MSCommTest, BytesThatArrivedWhileClosedAreNotRead)
     EXPECT_EQ(FComm->GetInBufferCount(), 0);
 }
 
+// Bytes the system holds for the port are received before the event loop
+// has read them: a timer that runs before the port's read event counted a
+// reply already there as none. Discarding takes them too.
+TEST_F(MSCommTest, BytesAtThePortAreReceivedBeforeTheEventLoopReadsThem)
+{
+    OpenAt("19200,E,8,1");
+    for (const bool discard : {false, true}) {
+        SCOPED_TRACE(discard ? "discarded" : "read");
+        FEvents.clear();
+        const std::size_t replies = FSim->SentFrames().size();
+        FComm->SetOutput(VarArrayOfBytes(ParameterQuery));
+        // The device answers while the event loop does not run.
+        for (int i = 0; i < 400 && FSim->SentFrames().size() == replies; ++i)
+            FSim->Step(0, 5);
+        ASSERT_GT(FSim->SentFrames().size(), replies);
+        ASSERT_TRUE(FSim->WaitDelivered(1000));
+        if (discard) {
+            FComm->SetInBufferCount(0);
+        } else {
+            EXPECT_EQ(FComm->GetInBufferCount(), Integer(ParameterReplySize));
+            EXPECT_TRUE(FEvents.empty()) << "the event comes from the event loop, not the read";
+            EXPECT_EQ(BytesOf(FComm->GetInput()).size(), ParameterReplySize);
+        }
+        PumpFor(30, FSim.get());
+        EXPECT_EQ(Saw(comEvReceive), !discard);
+        EXPECT_EQ(FComm->GetInBufferCount(), 0);
+    }
+}
+
 namespace {
 
 // The message of a failed open: the path and the system's reason.
