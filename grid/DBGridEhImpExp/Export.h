@@ -58,6 +58,8 @@ public:
     }
     // The sum or count at Index as a number, past Currency's range too.
     Extended GetFooterNumber(std::size_t Index) const { return FFooterTotals[Index].AsExtended(); }
+    // The sum or count at Index exactly.
+    const TSumTotal& GetFooterTotal(std::size_t Index) const { return FFooterTotals[Index]; }
 
 protected:
     virtual void WritePrefix() {}

@@ -26,6 +26,9 @@ constexpr std::size_t LongestLabel = 65527; // a record's 16-bit length less the
 constexpr Int64 RkMin = -536870912;
 constexpr Int64 RkMax = 536870911;
 
+// Past 2^53 not every whole number is a double: a number cell would round it.
+constexpr Int64 EveryWhole = Int64(1) << 53;
+
 void PutWord(char*& Out, Word Value)
 {
     *Out++ = static_cast<char>(Value & 0xFF);
@@ -46,6 +49,27 @@ bool IsIntegerCellType(TFieldType Type)
 bool IsNumberCellType(TFieldType Type)
 {
     return Type == ftFloat || Type == ftCurrency || Type == ftBCD || Type == ftFMTBcd;
+}
+
+// Whether a float kind's value is a whole number past 2^53 that its dataset
+// keeps as an integer (a SQLite NUMERIC column's 2^63-1, 2^53 + 1), which
+// AsFloat reads as the nearest double.
+bool IsKeptWholePastDoubles(const TField* Field)
+{
+    if (VarType(Field->GetAsVariant()) != varInt64)
+        return false;
+    const Int64 whole = Field->GetAsLargeInt();
+    return whole < -EveryWhole || whole > EveryWhole;
+}
+
+// Whether Total is a whole number no double holds (1e16 + 1): as a number
+// cell it would be the double next to it.
+bool IsWholePastDoubles(const TSumTotal& Total)
+{
+    if (Total.Scaled % Currency::Scale != 0)
+        return false;
+    const __int128 whole = Total.Scaled / Currency::Scale;
+    return static_cast<__int128>(static_cast<double>(whole)) != whole;
 }
 
 } // namespace
@@ -178,9 +202,13 @@ void TDBGridEhExportAsXLS::WriteDataCell(TColumnEh* Column, TColCellParamsEh* FC
                 number = field->GetAsFloat();
         } catch (const EDatabaseValueError&) {
         }
+        // A whole number past 2^53 kept as an integer is written as the text
+        // the cell shows, as an ftLargeint's is: a number cell would round
+        // it. A REAL past 2^53 is the double it is.
         if (whole)
             WriteIntegerCell(operation, *whole);
-        else if (number)
+        else if (number && !(std::fabs(*number) >= static_cast<double>(EveryWhole) &&
+                             IsKeptWholePastDoubles(field)))
             WriteNumberCell(operation, *number);
         else
             WriteTextCell(operation, FColCellParamsEh->Text);
@@ -195,7 +223,7 @@ void TDBGridEhExportAsXLS::WriteDataCell(TColumnEh* Column, TColCellParamsEh* FC
         if (big && *big >= std::numeric_limits<Integer>::min() &&
             *big <= std::numeric_limits<Integer>::max())
             WriteIntegerCell(operation, static_cast<Integer>(*big));
-        else if (big && *big >= -(Int64(1) << 53) && *big <= (Int64(1) << 53))
+        else if (big && *big >= -EveryWhole && *big <= EveryWhole)
             WriteNumberCell(operation, static_cast<double>(*big));
         else
             WriteTextCell(operation, FColCellParamsEh->Text);
@@ -220,11 +248,15 @@ void TDBGridEhExportAsXLS::WriteFooterCell(Integer DataCol, Integer Row, TColumn
     }
     // A sum of whole values past 2^53 would be rounded in a number cell: it
     // is written as the grid shows it, as a data cell of such a value is. A
-    // sum of a float column is a number as its cells are.
+    // sum of a float column is a number as its REAL cells are, unless it is
+    // whole and no double holds it (integers of a NUMERIC column added
+    // exactly, 1e16 + 1).
     const Extended number = GetFooterNumber(index);
     const TField* field = FooterField(footer, Column);
-    if (type == fvtSum && std::fabs(number) > 0x1p53L && field &&
-        !IsNumberCellType(field->GetDataType()))
+    if (type == fvtSum && field &&
+        (IsNumberCellType(field->GetDataType())
+             ? IsWholePastDoubles(GetFooterTotal(index))
+             : std::fabs(number) > static_cast<Extended>(EveryWhole)))
         WriteTextCell(operation, Text);
     else
         WriteNumberCell(operation, static_cast<double>(number));

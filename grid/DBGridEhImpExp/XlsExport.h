@@ -1,8 +1,10 @@
 #pragma once
 // Spreadsheet records: a beginning of file, the code page (936), one cell
 // record per title, data and footer cell filling the sheet row by row from
-// (0, 0), and an end of file. Numbers stay numbers; everything else is the
-// text the grid shows, in code page 936. No formatting is written.
+// (0, 0), and an end of file. Numbers stay numbers, but for whole numbers
+// past 2^53 that no double holds for certain (an integer column's, one a
+// float column keeps as an integer, such a sum); these and everything else
+// are the text the grid shows, in code page 936. No formatting is written.
 
 #include "grid/DBGridEhImpExp/Export.h"
 

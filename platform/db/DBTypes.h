@@ -26,9 +26,10 @@ STATION_ENUM(TFieldType, ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftB
              ftFMTBcd)
 using TFieldTypes = TSet<TFieldType, 64>;
 
-// The numeric field types, as the grid library groups them.
-inline const TFieldTypes ftNumberFieldTypes{ftSmallint, ftInteger, ftWord,  ftFloat,
-                                            ftCurrency, ftBCD,     ftFMTBcd};
+// The numeric field types, as the grid library groups them. ftLargeint is
+// one: a SQLite table's integer columns (SMALLINT too) are such fields.
+inline const TFieldTypes ftNumberFieldTypes{ftSmallint, ftInteger, ftWord,     ftFloat,
+                                            ftCurrency, ftBCD,     ftFMTBcd,   ftLargeint};
 
 STATION_ENUM(TFieldKind, fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate)
 

@@ -12,6 +12,7 @@
 #include "platform/db/DB.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
+#include "tests/grid/dbgrid/StationFileSupport.h"
 #include "tests/platform/db/ADOTestFiles.h"
 #include "tests/platform/db/DataSetTestSupport.h"
 
@@ -595,18 +596,6 @@ TEST_F(SumListTest, ACancelledInsertTakesBackItsVirtualRecord)
     }
 }
 
-// A closed table of the file on a connection of its own, both owned by Owner.
-TADOTable* SqliteTable(TComponent* Owner, const String& File, const char16_t* TableName)
-{
-    auto* connection = new TADOConnection(Owner);
-    connection->SetLoginPrompt(false);
-    connection->SetConnectionString(Utf8ToUtf16("Data Source=" + File + ";"));
-    auto* table = new TADOTable(Owner);
-    table->SetConnection(connection);
-    table->SetTableName(TableName);
-    return table;
-}
-
 TEST(SumListSqlite, FollowsTheStationTableThroughAppendDeleteCloseAndOpen)
 {
     TADOTempFolder folder;
@@ -615,7 +604,7 @@ TEST(SumListSqlite, FollowsTheStationTableThroughAppendDeleteCloseAndOpen)
     ADORawExec(file, "INSERT INTO DataTab (SN, C1) VALUES (1, '0.5'), (2, NULL), (3, '0.5'), "
                      "(4, NULL), (5, '0.5')");
     TComponent root(nullptr);
-    TADOTable* table = SqliteTable(&root, file, u"DataTab");
+    TADOTable* table = NewFileTable(&root, file, u"DataTab");
     auto* sums = new TDBSumList(&root);
     const auto add = [sums](TGroupOperation operation, const String& field) {
         auto* sum = static_cast<TDBSum*>(sums->GetSumCollection()->Add());
@@ -667,7 +656,7 @@ TEST(SumListSqlite, SumsPastTheCurrencyRangeStayExactThroughEveryStep)
                      " (1234567890123456789, 1234567890123456789, 'c'),"
                      " (9223372036854775807, 9223372036854775807, 'd'), (-5, -5, 'e')");
     TComponent root(nullptr);
-    TADOTable* table = SqliteTable(&root, file, u"K");
+    TADOTable* table = NewFileTable(&root, file, u"K");
     auto* sums = new TDBSumList(&root);
     for (const auto& [operation, field] : std::vector<std::pair<TGroupOperation, String>>{
              {goSum, "id"}, {goAvg, "id"}, {goSum, "q"}, {goAvg, "q"}, {goCount, ""}, {goCount, "q"}}) {

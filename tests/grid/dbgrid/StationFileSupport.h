@@ -1,6 +1,7 @@
 #pragma once
 // A SQLite file of the station's record shape (SN, Time, C1 .. C64) for the
-// grid's end-to-end pictures, and a form's table over it.
+// grid's end-to-end pictures, and a form's table over it or over any table
+// of a file.
 
 #include "platform/classes/StreamingText.h"
 #include "platform/controls/Forms.h"
@@ -36,6 +37,19 @@ inline void CommitStationFile(sqlite3* Db)
 {
     sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(Db);
+}
+
+// The table Name of the SQLite file File through a connection of its own,
+// both owned by Owner; the table is not opened.
+inline TADOTable* NewFileTable(TComponent* Owner, const String& File, const WideString& Name)
+{
+    auto* connection = new TADOConnection(Owner);
+    connection->SetLoginPrompt(false);
+    connection->SetConnectionString(Utf8ToUtf16("Data Source=" + File + ";"));
+    auto* table = new TADOTable(Owner);
+    table->SetConnection(connection);
+    table->SetTableName(Name);
+    return table;
 }
 
 // The connection, DataTab and a data source over it, owned by Form; the

@@ -154,6 +154,51 @@ protected:
 
 using NarrowNamesRealDisplayTest = NarrowNames;
 
+// A SMALLINT column the sqlite3 shell wrote (an ftLargeint field) beside the
+// ftSmallint field such a column was read as before: a memory table of the
+// same values under the same name. Images of solid colours, one a number.
+class SmallintAsBefore : public TSqliteGridFixture {
+protected:
+    static constexpr Integer Values[] = {2, 0, 1, -3};
+    const TColor Colours[3] = {clRed, clLime, clBlue};
+
+    void SetUp() override
+    {
+        TSqliteGridFixture::SetUp();
+        MakeFolder("dbgrid-smallint", "flags.db");
+        ADOShellExec(File, "CREATE TABLE F (S SMALLINT); "
+                           "INSERT INTO F VALUES (2), (0), (1), (-3);");
+        MakeTable(u"F");
+        Sqlite->Open();
+        Table->GetFieldDefs()->Add("S", ftSmallint);
+        Table->Open();
+        for (const Integer value : Values)
+            Table->AppendRecord({value});
+        Table->First();
+        TBitmap face;
+        face.SetWidth(16);
+        face.SetHeight(16);
+        for (const TColor colour : Colours) {
+            face.GetCanvas()->GetBrush()->SetColor(colour);
+            face.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+            Images.Add(&face, nullptr);
+        }
+    }
+    // The grid over DataSet, its one column showing the images.
+    void Over(TDataSet* DataSet)
+    {
+        Source->SetDataSet(DataSet);
+        Grid->SetDataSource(Source);
+        DataSet->First();
+        Column(0)->SetImageList(&Images);
+        Column(0)->SetNotInKeyListIndex(-1);
+    }
+
+    TCustomImageList Images{nullptr, 16, 16};
+};
+
+using SmallintAsBeforeRealDisplayTest = SmallintAsBefore;
+
 } // namespace
 
 // A 64-bit number has up to 20 characters: in a column 15 wide (11 for the
@@ -454,5 +499,81 @@ TEST_F(NarrowNames, ValuesTypedIntoTheCellsAreStoredAsTyped)
         EXPECT_EQ(ADORawColumn(File, String("SELECT typeof(") + c.Column + ") || ' ' || " +
                                          c.Column + " FROM W WHERE rowid = 2"),
                   String("integer ") + c.Typed);
+    }
+}
+
+// What the grid does by a field's type, over the SMALLINT column and over
+// the ftSmallint field it was: the number's image, the check box, a step
+// with +, the filter's operand kind and the exports. The image was lost:
+// the ftLargeint field's number picked none, every row showed the column's
+// not-in-list image.
+TEST_F(SmallintAsBefore, TheGridTakesTheColumnAsItTookAnFtSmallint)
+{
+    const std::function<String(TDataSet*)> readings[] = {
+        [&](TDataSet*) { return IntToStr(Column(0)->GetImageIndex()); },
+        [&](TDataSet*) {
+            Column(0)->SetCheckboxes(true);
+            const Integer state = static_cast<Integer>(Column(0)->GetCheckboxState());
+            Column(0)->SetCheckboxes(false);
+            return IntToStr(state);
+        },
+        [&](TDataSet* DataSet) {
+            Column(0)->SetNextFieldValue(1);
+            const String stepped = DataSet->FieldByName("S")->GetText();
+            DataSet->Cancel();
+            return stepped;
+        },
+        [&](TDataSet* DataSet) {
+            return IntToStr(static_cast<Integer>(
+                STFldTypeMapEh(DataSet->FieldByName("S")->GetDataType())));
+        },
+    };
+    auto readAll = [&](TDataSet* DataSet) {
+        Over(DataSet);
+        std::vector<String> read;
+        for (Integer row = 1; row <= Integer(std::size(Values)); ++row)
+            for (const auto& reading : readings) {
+                DataSet->SetRecNo(row);
+                read.push_back(reading(DataSet));
+            }
+        for (const auto Class :
+             {ExportClassEh<TDBGridEhExportAsCSV>, ExportClassEh<TDBGridEhExportAsXLS>}) {
+            TStringStream stream;
+            WriteDBGridEhToExportStream(Class, Grid, &stream, true);
+            read.push_back(stream.GetDataString());
+        }
+        return read;
+    };
+    Grid->SetOptions(Grid->GetOptions() + dgEditing);
+    Show();
+    const std::vector<String> before = readAll(Table), now = readAll(Sqlite);
+    ASSERT_EQ(now.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(now[i], before[i]) << "row " << i / std::size(readings) + 1 << ", reading "
+                                     << i % std::size(readings);
+    EXPECT_EQ(before[0], "2"); // the first row's image
+}
+
+// On the screen: each row of the SMALLINT column shows the image its number
+// picks (2, 0, 1; none for -3), where every row showed none.
+TEST_F(SmallintAsBeforeRealDisplayTest, EachRowShowsTheImageItsNumberPicks)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    Over(Sqlite);
+    TRealDisplay display(Harness);
+    const auto shot = ShowOnScreen(display, Form, Grid);
+    for (Integer row = 0; row < Integer(std::size(Values)); ++row) {
+        const TRect cell = Cell(0, row);
+        for (Integer image = 0; image < Integer(std::size(Colours)); ++image) {
+            Integer pixels = 0;
+            for (Integer y = cell.Top; y < cell.Bottom; ++y)
+                for (Integer x = cell.Left; x < cell.Right; ++x)
+                    pixels += Px(shot, x, y) == ColorToRGB(Colours[image]);
+            if (image == Values[row]) {
+                EXPECT_GE(pixels, 12 * 12) << "row " << row;
+            } else {
+                EXPECT_EQ(pixels, 0) << "row " << row << ", image " << image;
+            }
+        }
     }
 }

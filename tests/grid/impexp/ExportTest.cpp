@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -487,21 +488,25 @@ TEST_F(CsvExport, SeparatorIsTakenWhenTheExporterIsMade)
 
 namespace {
 
-// The footer row of the spreadsheet File as xlrd reads it: "text <text>",
-// "number <whole value>" or "blank" per cell; empty without xlrd.
-std::vector<String> SheetFooterCells(const String& File)
+// Row Row of the spreadsheet File as xlrd reads it (-1 the last): "text
+// <text>", "number <value>" (a whole one in all its digits) or "blank" per
+// cell; empty without xlrd.
+std::vector<String> SheetRowCells(const String& File, Integer Row)
 {
     const String script =
         "import sys, xlrd\n"
         "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-        "for cell in sheet.row(sheet.nrows - 1):\n"
+        "row = int(sys.argv[2])\n"
+        "for cell in sheet.row(row if row >= 0 else sheet.nrows + row):\n"
         "    if cell.ctype == xlrd.XL_CELL_TEXT: print('text', cell.value)\n"
-        "    elif cell.ctype == xlrd.XL_CELL_NUMBER: print('number', int(cell.value))\n"
+        "    elif cell.ctype == xlrd.XL_CELL_NUMBER:\n"
+        "        v = cell.value\n"
+        "        print('number', int(v) if v == int(v) else repr(v))\n"
         "    else: print('blank')\n";
     std::vector<String> cells;
     for (const char* python : {"/usr/bin/python3", "python3"}) {
-        std::istringstream lines(
-            CommandOutput(String(python) + " -c \"" + script + "\" '" + File + "' 2>/dev/null"));
+        std::istringstream lines(CommandOutput(String(python) + " -c \"" + script + "\" '" +
+                                               File + "' " + IntToStr(Row) + " 2>/dev/null"));
         for (String line; std::getline(lines, line);)
             cells.push_back(line);
         if (!cells.empty())
@@ -510,13 +515,104 @@ std::vector<String> SheetFooterCells(const String& File)
     return cells;
 }
 
+// One column of a table the sqlite3 shell writes: its declared type and its
+// values, one a row, as the shell takes them ("1e16, 2.0").
+struct TShellColumn {
+    const char* Type;
+    const char* Values;
+};
+
+// The sqlite3 shell writes table T (a column S<i> of each of Columns, Rows
+// rows) into the new file Db: "0\n" when it did, else what it said.
+String WriteShellTable(const String& Db, const std::vector<TShellColumn>& Columns, Integer Rows)
+{
+    String columns;
+    std::vector<String> rows(static_cast<std::size_t>(Rows));
+    for (std::size_t i = 0; i < Columns.size(); ++i) {
+        columns += String(i ? ", " : "") + "S" + IntToStr(Integer(i)) + " " + Columns[i].Type;
+        std::istringstream values(Columns[i].Values);
+        for (String& row : rows) {
+            String value;
+            std::getline(values, value, ',');
+            row += String(i ? ", " : "") + value;
+        }
+    }
+    String inserts;
+    for (const String& row : rows)
+        inserts += String(inserts.empty() ? "" : ", ") + "(" + row + ")";
+    return CommandOutput("sqlite3 '" + Db + "' 'CREATE TABLE T (" + columns +
+                         "); INSERT INTO T VALUES " + inserts + ";' 2>&1; echo $?");
+}
+
+// The shell's columns of a table of cases, each with its Type and Values.
+template <class Case, std::size_t N>
+std::vector<TShellColumn> ShellColumns(const Case (&Cases)[N])
+{
+    std::vector<TShellColumn> columns;
+    for (const Case& c : Cases)
+        columns.push_back({c.Type, c.Values});
+    return columns;
+}
+
+// A folder of the test's own in the temporary folder, removed at its end.
+struct TSheetFolder {
+    const std::filesystem::path Path =
+        std::filesystem::temp_directory_path() / ("impexp-sheet-" + std::to_string(::getpid()));
+    TSheetFolder() { std::filesystem::create_directories(Path); }
+    ~TSheetFolder() { std::filesystem::remove_all(Path); }
+    String File(const char* Name) const { return (Path / Name).string(); }
+};
+
+// Table T of Columns (WriteShellTable) in the file Db, shown in Grid on Form
+// with every column; nullptr, the shell's words a failure, when it refused.
+TADOTable* ShowShellTable(TForm* Form, TDBGridEh* Grid, const String& Db,
+                          const std::vector<TShellColumn>& Columns, Integer Rows)
+{
+    const String said = WriteShellTable(Db, Columns, Rows);
+    if (said != "0\n") {
+        ADD_FAILURE() << said;
+        return nullptr;
+    }
+    return ShowFileTable(Form, Grid, Db, u"T");
+}
+
+// The whole grid exported as the spreadsheet File, and its row Row as xlrd
+// reads it (SheetRowCells).
+std::vector<String> ExportedSheetRow(TDBGridEh* Grid, const String& File, Integer Row)
+{
+    {
+        TFileStream out(File, fmCreate);
+        WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsXLS>, Grid, &out, true);
+    }
+    return SheetRowCells(File, Row);
+}
+
+// Each cell xlrd Read against its case's Written; a text cell against the
+// text the grid shows too (Shown, by the cell's position).
+template <class Case, std::size_t N>
+void ExpectSheetCells(const std::vector<String>& Read, const Case (&Cases)[N],
+                      const std::function<String(Integer)>& Shown)
+{
+    ASSERT_EQ(Read.size(), N);
+    for (std::size_t i = 0; i < N; ++i) {
+        SCOPED_TRACE(String(Cases[i].Type) + ": " + Cases[i].Values);
+        EXPECT_EQ(Read[i], Cases[i].Written);
+        if (Read[i].starts_with("text")) {
+            EXPECT_EQ(Read[i], "text " + Shown(Integer(i)));
+        }
+    }
+}
+
 } // namespace
 
 // A footer sum past 2^53 went out as a number cell: 18455751272964292606
 // read back 18455751272964292608, while the text, CSV and HTML exports
 // wrote it exact and a data cell past 2^53 goes out as its text. Such a sum
 // is written as the text the grid shows; sums a double holds, a REAL's sum
-// and a count stay numbers.
+// and a count stay numbers. So too a float column's whole sum that no
+// double holds: a NUMERIC column's integers past 2^53 added exactly, or
+// REALs whose exact sum lies between two doubles (1e16 + 1), went out
+// rounded to the double next to them.
 TEST_F(ExportWalk, AFooterSumPastTwoToThe53IsWrittenToTheSheetAsTheGridShowsIt)
 {
     struct Case {
@@ -533,46 +629,63 @@ TEST_F(ExportWalk, AFooterSumPastTwoToThe53IsWrittenToTheSheetAsTheGridShowsIt)
         {"INTEGER", "9007199254740991, 1, 0", fvtSum, "number 9007199254740992"},
         {"INTEGER", "10, 20, 0", fvtSum, "number 30"},
         {"REAL", "1e16, 2.0, 0", fvtSum, "number 10000000000000002"},
+        {"REAL", "1e16, 1.0, 0", fvtSum, "text 10000000000000001"},
+        {"NUMERIC", "9223372036854775807, 2, 0", fvtSum, "text 9223372036854775809"},
+        {"NUMERIC", "9223372036854775807, 1, 0", fvtSum, "number 9223372036854775808"},
+        {"NUMERIC", "1.5, 2.25, 0", fvtSum, "number 3.75"},
         {"INTEGER", "1, 2, 3", fvtCount, "number 3"},
     };
     if (!HasTools("sqlite3"))
         GTEST_SKIP() << "the sqlite3 shell is missing";
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("impexp-sheet-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const String db = (folder / "sums.db").string(), sheet = (folder / "sums.xls").string();
-    String columns, rows[3];
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        columns += String(i ? ", " : "") + "S" + IntToStr(Integer(i)) + " " + cases[i].Type;
-        std::istringstream values(cases[i].Values);
-        for (String& row : rows) {
-            String value;
-            std::getline(values, value, ',');
-            row += String(i ? ", " : "") + value;
-        }
-    }
-    const String said = CommandOutput("sqlite3 '" + db + "' 'CREATE TABLE T (" + columns +
-                                      "); INSERT INTO T VALUES (" + rows[0] + "), (" + rows[1] +
-                                      "), (" + rows[2] + ");' 2>&1; echo $?");
-    ASSERT_EQ(said, "0\n") << said;
-    ShowFileTable(Form, Grid, db, u"T");
+    const TSheetFolder folder;
+    ASSERT_NE(ShowShellTable(Form, Grid, folder.File("sums.db"), ShellColumns(cases), 3), nullptr);
     Grid->SetFooterRowCount(1);
     for (std::size_t i = 0; i < std::size(cases); ++i)
         Column(Integer(i))->GetFooter()->SetValueType(cases[i].Footer);
     Grid->GetSumList()->SetActive(true); // the footers the grid shows
-    {
-        TFileStream out(sheet, fmCreate);
-        WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsXLS>, Grid, &out, true);
-    }
-    const std::vector<String> read = SheetFooterCells(sheet);
-    std::filesystem::remove_all(folder);
+    const std::vector<String> read = ExportedSheetRow(Grid, folder.File("sums.xls"), -1);
     if (read.empty())
         GTEST_SKIP() << "python3-xlrd missing (scripts/setup installs it)";
-    ASSERT_EQ(read.size(), std::size(cases));
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].Values);
-        EXPECT_EQ(read[i], cases[i].Written);
-        if (read[i].starts_with("text"))
-            EXPECT_EQ(read[i], "text " + Grid->GetFooterValue(0, Column(Integer(i))));
-    }
+    ExpectSheetCells(read, cases,
+                     [&](Integer Col) { return Grid->GetFooterValue(0, Column(Col)); });
+}
+
+// A NUMERIC column keeps a whole number as an integer, and the sqlite3
+// shell writes 2^63-1 into one so; its field shows all its digits. The
+// spreadsheet took it as a number cell, the nearest double: 2^63-1 read
+// back 9223372036854775808, 2^53+1 as 2^53. A whole number past 2^53 held
+// as an integer is written as the text the grid shows, as an INTEGER
+// column's is; a REAL (even past 2^53, even one the shell made of a literal
+// past 2^64) and a whole number a double holds stay numbers.
+TEST_F(ExportWalk, AFloatColumnsWholeNumberNoDoubleHoldsIsWrittenAsTheGridShowsIt)
+{
+    struct Case {
+        const char* Type;
+        const char* Values; // one, as the sqlite3 shell takes it
+        const char* Written; // as xlrd reads the data cell
+    };
+    const Case cases[] = {
+        {"NUMERIC", "9223372036854775807", "text 9223372036854775807"},
+        {"NUMERIC", "-9223372036854775808", "text -9223372036854775808"},
+        {"NUMERIC", "9007199254740993", "text 9007199254740993"},
+        {"DECIMAL(20, 0)", "-12345678901234567", "text -12345678901234567"},
+        {"NUMERIC", "9007199254740992", "number 9007199254740992"},
+        {"NUMERIC", "1234567890123456", "number 1234567890123456"},
+        {"NUMERIC", "18455751272964292606", "number 18455751272964292608"},
+        {"REAL", "1e16", "number 10000000000000000"},
+        {"NUMERIC", "2.5", "number 2.5"},
+        {"INTEGER", "9223372036854775807", "text 9223372036854775807"},
+    };
+    if (!HasTools("sqlite3"))
+        GTEST_SKIP() << "the sqlite3 shell is missing";
+    const TSheetFolder folder;
+    TADOTable* table =
+        ShowShellTable(Form, Grid, folder.File("wide.db"), ShellColumns(cases), 1);
+    ASSERT_NE(table, nullptr);
+    const std::vector<String> read = ExportedSheetRow(Grid, folder.File("wide.xls"), 1);
+    if (read.empty())
+        GTEST_SKIP() << "python3-xlrd missing (scripts/setup installs it)";
+    ExpectSheetCells(read, cases, [&](Integer Col) {
+        return table->GetFields()->GetFields(Col)->GetDisplayText();
+    });
 }

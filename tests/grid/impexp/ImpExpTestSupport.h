@@ -10,6 +10,7 @@
 #include "platform/db/ADODB.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Conversions.h"
+#include "tests/grid/dbgrid/StationFileSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +50,7 @@ inline TDBGridEh* NewGridOnForm(TForm*& Form)
 inline TADOTable* ShowFileTable(TForm* Form, TDBGridEh* Grid, const String& File,
                                 const WideString& Name)
 {
-    auto* connection = new TADOConnection(Form);
-    connection->SetLoginPrompt(false);
-    connection->SetConnectionString(Utf8ToUtf16("Data Source=" + File + ";"));
-    auto* table = new TADOTable(Form);
-    table->SetConnection(connection);
-    table->SetTableName(Name);
+    TADOTable* table = NewFileTable(Form, File, Name);
     table->Open();
     auto* source = new TDataSource(Form);
     source->SetDataSet(table);

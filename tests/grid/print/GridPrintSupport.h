@@ -12,6 +12,7 @@
 #include "platform/db/DB.h"
 #include "platform/rtl/Conversions.h"
 #include "tests/chart/Chart/PrintTestSupport.h"
+#include "tests/grid/dbgrid/StationFileSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -243,12 +244,7 @@ protected:
     // The grid over TableName of the SQLite file Db, through a table of its own.
     void ShowFileTable(const String& Db, const char16_t* TableName)
     {
-        auto* connection = new TADOConnection(Form);
-        connection->SetLoginPrompt(false);
-        connection->SetConnectionString(Utf8ToUtf16("Data Source=" + Db + ";"));
-        auto* table = new TADOTable(Form);
-        table->SetConnection(connection);
-        table->SetTableName(TableName);
+        TADOTable* table = NewFileTable(Form, Db, TableName);
         table->Open();
         Source->SetDataSet(table);
         Grid->SetDataSource(Source);
