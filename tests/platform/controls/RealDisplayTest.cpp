@@ -355,4 +355,23 @@ TEST(MachineClockRealDisplayTest, WithoutTheAliveHarnessItRefuses)
     EXPECT_THROW(TRealDisplay display, ETestHarnessError);
 }
 
+// The program starts once the harness takes the window manager as up; a
+// busy machine may then keep the manager from a processor for a while, so
+// the first form is shown before the manager has gone on. It is framed and
+// shows all the same, as the first form of a program started on a desktop
+// whose manager is still coming up.
+TEST(WindowManagerStartRealDisplayTest, AFormShownWhileTheManagerIsHeldUpIsFramed)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TTestHarness harness;
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(60, 50, 240, 160);
+    form->SetColor(clLime);
+    TRealDisplay display(harness);
+    display.RestartWindowManager();
+    display.StallWindowManager(500);
+    display.ShowForm(form.get());
+    EXPECT_EQ(display.ScreenDifference(form.get()), 0);
+}
+
 } // namespace

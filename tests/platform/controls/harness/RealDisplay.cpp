@@ -748,6 +748,13 @@ void TRealDisplay::StallWindowManager(UInt64 Milliseconds)
     RealDisplayX::StallWindowManager(static_cast<unsigned>(Milliseconds));
 }
 
+void TRealDisplay::RestartWindowManager()
+{
+    String reason;
+    if (!RealDisplayX::RestartWindowManager(reason))
+        throw ETestHarnessError(reason);
+}
+
 // ---- Mouse -----------------------------------------------------------------------------------
 
 TPoint TRealDisplay::ClientToScreen(TControl* Control, TPoint Pos)

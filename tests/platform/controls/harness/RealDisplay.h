@@ -100,6 +100,10 @@ public:
     // from now on, as on a busy machine, while the test and the program go
     // on (a frame it would take away stays meanwhile). Bare: nothing.
     void StallWindowManager(UInt64 Milliseconds);
+    // Under a window manager: the manager is stopped and started again as
+    // the test main starts it, and this returns when the harness would
+    // start the program (the manager is up). Bare: nothing.
+    void RestartWindowManager();
 
     // ---- Mouse (client coordinates of the control) --------------------------------------
     // The point on the screen, as the X server places the control's window.

@@ -179,9 +179,57 @@ int LaunchXvfb()
     return std::atoi(number.c_str());
 }
 
+// Asks the window manager for the frame extents of Probe, a window of
+// Link's that it never sees mapped, and waits up to Timeout for the
+// answer; whether it came. The manager answers from its event loop, after
+// all it was sent before. The question goes again every 50 ms: openbox
+// reads what comes in while it works (starting, managing a window) into a
+// queue of its own, and its loop then sleeps until more comes in, so what
+// it read that way waits for the next request to arrive.
+bool ManagerAnswers(Display* Link, Window Probe, std::chrono::milliseconds Timeout)
+{
+    const Atom request = XInternAtom(Link, "_NET_REQUEST_FRAME_EXTENTS", False);
+    const Atom extents = XInternAtom(Link, "_NET_FRAME_EXTENTS", False);
+    XDeleteProperty(Link, Probe, extents);
+    const auto start = std::chrono::steady_clock::now();
+    auto ask = start;
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= ask) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = Probe;
+            event.xclient.message_type = request;
+            event.xclient.format = 32;
+            XSendEvent(Link, DefaultRootWindow(Link), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &event);
+            XSync(Link, False);
+            ask = now + std::chrono::milliseconds(50);
+        }
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool answered = XGetWindowProperty(Link, Probe, extents, 0, 4, False,
+                                                 AnyPropertyType, &type, &format, &count,
+                                                 &after, &data) == Success &&
+                              count == 4;
+        if (data)
+            XFree(data);
+        if (answered)
+            return true;
+        if (now - start >= Timeout)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
 // Starts the window manager on DISPLAY and waits until it manages the
-// screen (it names itself on the root window); false with
-// Server().FailReason set.
+// screen and runs its event loop (it answers a request); false with
+// Server().FailReason set. Naming itself on the root window is not enough:
+// openbox does so as it starts, and a window the program maps meanwhile
+// is read among what came during the start and then left unmanaged while
+// the loop sleeps, never framed unless something else arrives for it.
 bool LaunchWindowManager()
 {
     TServer& server = Server();
@@ -206,23 +254,13 @@ bool LaunchWindowManager()
     Display* x = XOpenDisplay(nullptr);
     bool ready = false;
     if (x) {
-        const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+        // Closing the connection destroys it.
+        const Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), -10, -10, 1, 1, 0, 0, 0);
         const auto end = std::chrono::steady_clock::now() +
                          std::chrono::milliseconds(ServerStartTimeoutMs);
         while (!ready && std::chrono::steady_clock::now() < end &&
-               waitpid(pid, nullptr, WNOHANG) == 0) {
-            Atom type = None;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            ready = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType,
-                                       &type, &format, &count, &after, &data) == Success &&
-                    count == 1;
-            if (data)
-                XFree(data);
-            if (!ready)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+               waitpid(pid, nullptr, WNOHANG) == 0)
+            ready = ManagerAnswers(x, probe, std::chrono::milliseconds(500));
         XCloseDisplay(x);
     }
     if (!ready) {
@@ -442,36 +480,10 @@ void SyncWindowManager()
     // it is asked for: it answers after all it was sent before.
     static const Window probe =
         XCreateSimpleWindow(X(), DefaultRootWindow(X()), -10, -10, 1, 1, 0, 0, 0);
-    static const Atom request = XInternAtom(X(), "_NET_REQUEST_FRAME_EXTENTS", False);
-    static const Atom extents = XInternAtom(X(), "_NET_FRAME_EXTENTS", False);
-    XDeleteProperty(X(), probe, extents);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = probe;
-    event.xclient.message_type = request;
-    event.xclient.format = 32;
-    XSendEvent(X(), DefaultRootWindow(X()), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XSync(X(), False);
     // A busy machine keeps the manager from a processor for a second and
     // more now and then; a grab before it has answered would read a frame
     // it is about to take away.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (;;) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        const bool answered = XGetWindowProperty(X(), probe, extents, 0, 4, False,
-                                                 AnyPropertyType, &type, &format, &count,
-                                                 &after, &data) == Success &&
-                              count == 4;
-        if (data)
-            XFree(data);
-        if (answered || std::chrono::steady_clock::now() >= end)
-            return;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    ManagerAnswers(X(), probe, std::chrono::seconds(5));
 }
 
 void StallWindowManager(unsigned Milliseconds)
@@ -484,6 +496,25 @@ void StallWindowManager(unsigned Milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
         kill(manager, SIGCONT);
     }).detach();
+}
+
+bool RestartWindowManager(std::string& Reason)
+{
+    TServer& server = Server();
+    if (server.ManagerPid <= 0)
+        return true;
+    kill(server.ManagerPid, SIGCONT); // a stall still under way
+    StopServerProcess(server.ManagerPid);
+    server.ManagerPid = 0;
+    // What the manager gone named itself with stays on the root window:
+    // the new one is waited for, not taken as up at once.
+    XDeleteProperty(X(), DefaultRootWindow(X()),
+                    XInternAtom(X(), "_NET_SUPPORTING_WM_CHECK", False));
+    XSync(X(), False);
+    if (LaunchWindowManager())
+        return true;
+    Reason = server.FailReason;
+    return false;
 }
 
 bool Framed(std::uint32_t Window)

@@ -69,6 +69,10 @@ void SyncWindowManager();
 // when it waits for a processor on a busy machine; it comes back by
 // itself (a thread of ours wakes it). Nothing without a manager.
 void StallWindowManager(unsigned Milliseconds);
+// Stops the window manager and starts it again as StartRealDisplayServer
+// did; true at once without one, false with the reason when it does not
+// start again.
+bool RestartWindowManager(std::string& Reason);
 int ScreenWidth();
 int ScreenHeight();
 // A rectangle of the root window as 0xFFRRGGBB pixels, row by row; false
