@@ -6,19 +6,27 @@
 
 #include "platform/controls/Application.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/MsgBox.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/rtl/Conversions.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
+#include "tests/platform/controls/harness/RealDisplayServer.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QPushButton>
+#include <QTimer>
+
+#include <X11/keysym.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,6 +40,20 @@ struct TDialogCase {
 
 class DialogClicksRealDisplayTest : public ::testing::TestWithParam<TDialogCase> {};
 
+// A form of 900 x 640 with Save near its bottom right corner, as the
+// station's record page has it.
+TButton* MakeSaveButton(TForm* form)
+{
+    form->SetBounds(60, 40, 200, 200);
+    form->SetClientWidth(900);
+    form->SetClientHeight(640);
+    auto* button = new TButton(form);
+    button->SetParent(form);
+    button->SetBounds(760, 590, 110, 32);
+    button->SetCaption("Save");
+    return button;
+}
+
 // The click of a hand: the button held for 120 ms.
 void HandClick(TRealDisplay& display, TControl* control, TPoint pos)
 {
@@ -41,8 +63,8 @@ void HandClick(TRealDisplay& display, TControl* control, TPoint pos)
     display.MouseUp(control, pos);
 }
 
-// The dialog's Cancel (or No) button, clicked where the server shows it.
-void ClickCancel(TRealDisplay& display, QDialog* dialog, TForm* form)
+// The dialog's Cancel (or No) button.
+QPushButton* CancelButton(QDialog* dialog)
 {
     QPushButton* cancel = nullptr;
     for (auto* box : dialog->findChildren<QDialogButtonBox*>())
@@ -52,6 +74,13 @@ void ClickCancel(TRealDisplay& display, QDialog* dialog, TForm* form)
         for (auto* button : dialog->findChildren<QPushButton*>())
             if (button->isVisible() && !button->isDefault())
                 cancel = button;
+    return cancel;
+}
+
+// The dialog's Cancel (or No) button, clicked where the server shows it.
+void ClickCancel(TRealDisplay& display, QDialog* dialog, TForm* form)
+{
+    QPushButton* cancel = CancelButton(dialog);
     ASSERT_NE(cancel, nullptr);
     // Through the form's coordinates: the pointer goes to the screen point.
     const QPoint global = cancel->mapToGlobal(cancel->rect().center());
@@ -68,13 +97,7 @@ TEST_P(DialogClicksRealDisplayTest, TenClicksShowTenDialogs)
     const TDialogCase c = GetParam();
     TTestHarness harness;
     auto form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(60, 40, 200, 200);
-    form->SetClientWidth(900);
-    form->SetClientHeight(640);
-    auto* button = new TButton(form.get());
-    button->SetParent(form.get());
-    button->SetBounds(760, 590, 110, 32);
-    button->SetCaption("Save");
+    TButton* button = MakeSaveButton(form.get());
     TSaveDialog save(nullptr);
     Integer executed = 0;
     button->OnClick = [&](TObject*) {
@@ -125,5 +148,209 @@ INSTANTIATE_TEST_SUITE_P(Closed, DialogClicksRealDisplayTest,
                              return String(c.SaveDialog ? "SaveDialog" : "MessageDialog") +
                                     (c.Close == TClose::Escape ? "Esc" : "Cancel");
                          });
+
+// ---- The program in its own loop, the input from outside -----------------------------------
+// As the station runs: the application's loop (Qt's), the dialogs in
+// theirs, and a person at the pointer who waits for nothing but the screen.
+// The script sends its input to the server and returns at once (as xdotool
+// does); what the program makes of it happens in its loops, not in the
+// script's waits. It runs from a timer of the program's, in whichever loop
+// runs (the application's between the clicks, the dialog's while it is up).
+
+// How a dialog was closed, and which one the button opens.
+struct TOutsideCase {
+    const char* Name;
+    TClose Close;
+    bool SaveDialog; // else the message box of MessageBox (a box of its own loop)
+};
+
+class OutsideClicksRealDisplayTest : public ::testing::TestWithParam<TOutsideCase> {};
+
+// Whether the screen shows the widget as it draws itself: most of its
+// pixels (a caret blinks, a focus frame moves) as its own picture.
+bool ShownOnScreen(QWidget* Widget)
+{
+    const QImage drawn = Widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = Widget->mapToGlobal(QPoint(0, 0));
+    std::vector<std::uint32_t> shown;
+    if (drawn.isNull() ||
+        !RealDisplayX::GetImage(origin.x(), origin.y(), drawn.width(), drawn.height(), shown))
+        return false;
+    Integer same = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if ((drawn.pixel(x, y) & 0xFFFFFFu) ==
+                (shown[static_cast<std::size_t>(y * drawn.width() + x)] & 0xFFFFFFu))
+                ++same;
+    return same * 10 >= static_cast<Integer>(drawn.width()) * drawn.height() * 9;
+}
+
+class TOutsideScript {
+public:
+    enum class TStep { Press, Release, AwaitDialog, AwaitReturn, Pause, Done };
+
+    struct TRound {
+        bool Acted = false; // the button's handler ran
+        bool Seen = false;  // its dialog was on the screen as it drew itself
+    };
+
+    TOutsideScript(const TOutsideCase& Case, TPoint Button, const Integer& Returned)
+        : FCase(Case), FButton(Button), FReturned(Returned)
+    {
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Step(); });
+        FTimer.start();
+    }
+
+    bool Done() const { return FStep == TStep::Done; }
+    const std::vector<TRound>& Rounds() const { return FRounds; }
+    void Acted() { FRounds.back().Acted = true; }
+
+private:
+    using TClock = std::chrono::steady_clock;
+    static constexpr Integer RoundCount = 10;
+    // Only a failure waits this long: a dialog that did not come.
+    static constexpr auto GiveUp = std::chrono::seconds(30);
+
+    std::chrono::milliseconds Since() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - FAt);
+    }
+    void Next(TStep Step)
+    {
+        FStep = Step;
+        FAt = TClock::now();
+    }
+
+    // What was sent goes to the server now (a request with an answer
+    // flushes the connection and waits for the server to have it).
+    static void Sent()
+    {
+        std::vector<std::uint32_t> pixel;
+        RealDisplayX::GetImage(0, 0, 1, 1, pixel);
+    }
+
+    void Step()
+    {
+        Act();
+        Sent();
+    }
+
+    void Act()
+    {
+        switch (FStep) {
+        case TStep::Press:
+            FRounds.emplace_back();
+            // The pointer goes to the button once and then stays there: a
+            // move to where it already is makes no motion.
+            if (FRounds.size() == 1 || FCase.Close == TClose::CancelButton)
+                RealDisplayX::MovePointer(FButton.X, FButton.Y);
+            RealDisplayX::Button(1, true);
+            Next(TStep::Release);
+            break;
+        case TStep::Release:
+            if (Since() >= std::chrono::milliseconds(120)) { // a hand's click
+                RealDisplayX::Button(1, false);
+                Next(TStep::AwaitDialog);
+            }
+            break;
+        case TStep::AwaitDialog: {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog && dialog->isVisible() && ShownOnScreen(dialog)) {
+                FRounds.back().Seen = true;
+                Close(dialog);
+                Next(TStep::AwaitReturn);
+            } else if (Since() > GiveUp) {
+                if (dialog && dialog->isVisible())
+                    Close(dialog); // up, but never shown as it drew itself
+                Next(TStep::AwaitReturn);
+            }
+            break;
+        }
+        case TStep::AwaitReturn:
+            if (FReturned == static_cast<Integer>(FRounds.size()) || Since() > GiveUp)
+                Next(TStep::Pause);
+            break;
+        case TStep::Pause:
+            if (Since() >= std::chrono::seconds(1))
+                Next(static_cast<Integer>(FRounds.size()) == RoundCount ? TStep::Done
+                                                                         : TStep::Press);
+            break;
+        case TStep::Done:
+            FTimer.stop();
+            break;
+        }
+    }
+
+    void Close(QDialog* Dialog)
+    {
+        if (FCase.Close == TClose::Escape) {
+            const unsigned escape = RealDisplayX::StrokeOf(XK_Escape).Code;
+            RealDisplayX::Key(escape, true);
+            RealDisplayX::Key(escape, false);
+            return;
+        }
+        QPushButton* cancel = CancelButton(Dialog);
+        if (!cancel)
+            return;
+        const QPoint at = cancel->mapToGlobal(cancel->rect().center());
+        RealDisplayX::MovePointer(at.x(), at.y());
+        RealDisplayX::Button(1, true);
+        RealDisplayX::Button(1, false);
+    }
+
+    const TOutsideCase FCase;
+    const TPoint FButton;
+    const Integer& FReturned;
+    QTimer FTimer;
+    TStep FStep = TStep::Press;
+    TClock::time_point FAt = TClock::now();
+    std::vector<TRound> FRounds;
+};
+
+TEST_P(OutsideClicksRealDisplayTest, TenClicksShowTenDialogsWhileTheProgramRunsItsOwnLoop)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    const TOutsideCase c = GetParam();
+    auto form = std::make_unique<TForm>(nullptr);
+    TButton* button = MakeSaveButton(form.get());
+    TSaveDialog save(nullptr);
+    Integer returned = 0;
+    std::unique_ptr<TOutsideScript> script;
+    button->OnClick = [&](TObject*) {
+        script->Acted();
+        if (c.SaveDialog)
+            save.Execute();
+        else
+            MessageBox(nullptr, "Delete the rows?", "Records", MB_OKCANCEL | MB_ICONQUESTION);
+        ++returned;
+    };
+    {
+        TRealDisplay display;
+        display.ShowForm(form.get());
+        script = std::make_unique<TOutsideScript>(c, display.ClientToScreen(button, {55, 16}),
+                                                  returned);
+        Application->RunModalLoop(nullptr, [&] { return script->Done(); });
+        for (std::size_t i = 0; i < script->Rounds().size(); ++i) {
+            SCOPED_TRACE(String(c.Name) + ", click " + IntToStr(static_cast<Integer>(i) + 1));
+            EXPECT_TRUE(script->Rounds()[i].Acted) << "the click did not act";
+            EXPECT_TRUE(script->Rounds()[i].Seen) << "no dialog on the screen";
+        }
+        EXPECT_EQ(returned, 10);
+        EXPECT_EQ(display.ScreenDifference(form.get()), 0) << "the form after the last dialog";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closed, OutsideClicksRealDisplayTest,
+    ::testing::Values(TOutsideCase{"save dialog, Esc", TClose::Escape, true},
+                      TOutsideCase{"save dialog, Cancel", TClose::CancelButton, true},
+                      TOutsideCase{"message box, Esc", TClose::Escape, false},
+                      TOutsideCase{"message box, Cancel", TClose::CancelButton, false}),
+    [](const auto& info) {
+        const TOutsideCase& c = info.param;
+        return String(c.SaveDialog ? "SaveDialog" : "MessageBox") +
+               (c.Close == TClose::Escape ? "Esc" : "Cancel");
+    });
 
 } // namespace
