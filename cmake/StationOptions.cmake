@@ -70,6 +70,11 @@ function(station_test name)
         file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     endif()
     add_executable(${name} ${ARG_SOURCES})
+    # Sixteen test sources to a unity source, where the libraries take 32:
+    # test files name their cases, fixtures and helpers alike in anonymous
+    # namespaces, and more to a source would clash more often for little
+    # gain (docs/architecture.md).
+    set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
     if(ARG_HARNESS)
         target_link_libraries(${name} PRIVATE ${ARG_LINKS} platform_test_main GTest::gtest)
     else()

@@ -51,6 +51,15 @@ TColor Pixel(TBitmap* Bitmap, Integer X, Integer Y)
     return Bitmap->GetCanvas()->GetPixel(X, Y);
 }
 
+Integer PixelsThatDiffer(TBitmap* A, TBitmap* B)
+{
+    Integer differ = 0;
+    for (Integer y = 0; y < A->GetHeight(); ++y)
+        for (Integer x = 0; x < A->GetWidth(); ++x)
+            differ += Pixel(A, x, y) != Pixel(B, x, y);
+    return differ;
+}
+
 String ChartCaptureName(const char* Name)
 {
     if (const char* dir = std::getenv("STATION_CAPTURE_DIR"))

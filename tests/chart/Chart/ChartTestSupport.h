@@ -58,6 +58,8 @@ protected:
 };
 
 TColor Pixel(TBitmap* Bitmap, Integer X, Integer Y);
+// Pixels of A that differ from B's (the two of one size).
+Integer PixelsThatDiffer(TBitmap* A, TBitmap* B);
 
 class TTestHarness;
 // On the real display: shows Form, expects the screen to show it as drawn,

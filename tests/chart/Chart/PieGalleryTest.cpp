@@ -128,15 +128,6 @@ protected:
     TTestHarness Harness;
 };
 
-Integer PixelsThatDiffer(TBitmap* A, TBitmap* B)
-{
-    Integer differ = 0;
-    for (Integer y = 0; y < A->GetHeight(); ++y)
-        for (Integer x = 0; x < A->GetWidth(); ++x)
-            differ += Pixel(A, x, y) != Pixel(B, x, y);
-    return differ;
-}
-
 TEST_F(PieForm, DrawsAndReadsBackTheSamePixels)
 {
     auto form = Read(PieFormText);

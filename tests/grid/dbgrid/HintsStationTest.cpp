@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr int StationRows = 40;
+constexpr int HintRows = 40;
 
 // SN, Time, C1 .. C8 readings with ten digits, too wide for their columns.
 std::string MakeHintFile()
 {
     std::string file;
     sqlite3* db = CreateStationFile("dbgrid-hints", file);
-    for (int sn = 1; sn <= StationRows; ++sn) {
+    for (int sn = 1; sn <= HintRows; ++sn) {
         std::string row = "INSERT INTO DataTab (SN, [Time]";
         std::string values =
             std::to_string(sn) + ", '2024-3-5 14:0" + std::to_string(sn % 10) + "'";

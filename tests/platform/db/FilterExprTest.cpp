@@ -54,17 +54,17 @@ private:
     std::map<String, Variant> FValues;
 };
 
-struct TFilterCase {
+struct TEvaluatedFilter {
     const char* Filter;
     bool Expected;
 };
 
 // Every row is evaluated unbound and bound (constants converted up front): both
 // paths must agree.
-void CheckCases(const TFilterRecord& record, std::initializer_list<TFilterCase> cases,
+void CheckCases(const TFilterRecord& record, std::initializer_list<TEvaluatedFilter> cases,
                 TFilterOptions options = {})
 {
-    for (const TFilterCase& c : cases) {
+    for (const TEvaluatedFilter& c : cases) {
         SCOPED_TRACE(c.Filter);
         EXPECT_EQ(record.Passes(c.Filter, options), c.Expected);
         TFilterExpression bound(c.Filter, options);
