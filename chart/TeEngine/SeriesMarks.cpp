@@ -50,11 +50,6 @@ String SeriesTitleOrName(TCustomChartSeries* Series)
 
 namespace {
 
-String ValueText(const String& Format, double Value)
-{
-    return std::isfinite(Value) ? FormatFloat(Format, Value) : String();
-}
-
 // A sum is written by Format while it lies within the doubles; beyond them
 // ("68.99 % of INF" was the total of a pie past the largest double) in the
 // general form with 15 digits, as a huge axis label is ("5.79769313486232E308"),

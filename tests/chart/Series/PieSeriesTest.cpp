@@ -456,8 +456,9 @@ TEST_F(PieSeriesTest, StandardSeriesJoinTheGallery)
         ASSERT_NE(type, nullptr) << c.Class->ClassName();
         EXPECT_EQ(*type->GalleryPageRef, "Standard") << c.Class->ClassName();
         EXPECT_EQ(type->GallerySeriesCount, c.Count) << c.Class->ClassName();
-        if (c.Name)
+        if (c.Name) {
             EXPECT_EQ(*type->DescriptionRef, c.Name);
+        }
     }
     EXPECT_EQ(GetGallerySeriesName(AddPie({})), "Pie");
     UnRegisterTeeSeries({TLineSeries::StaticClass(), TBarSeries::StaticClass(),

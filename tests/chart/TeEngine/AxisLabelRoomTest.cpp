@@ -282,10 +282,11 @@ TEST_F(AxisLabelRoom, LabelsReadAsDistinctValuesInsideTheRange)
                         << Describe(labels[i]);
                     EXPECT_EQ(labels[i].Text.find("9999"), String::npos) << Describe(labels[i]);
                     // Below 200 pixels "1,000,000,000,000,050" is wider than the chart.
-                    if (horizontal)
+                    if (horizontal) {
                         EXPECT_TRUE(r.Top >= 0 && r.Bottom <= size) << Describe(labels[i]);
-                    else if (size >= 200)
+                    } else if (size >= 200) {
                         EXPECT_TRUE(r.Left >= 0 && r.Right <= size) << Describe(labels[i]);
+                    }
                     for (std::size_t j = i + 1; j < labels.size(); ++j) {
                         EXPECT_NE(labels[i].Text, labels[j].Text);
                         EXPECT_FALSE(Overlap(r, labels[j].Rect))

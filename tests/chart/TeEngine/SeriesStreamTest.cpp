@@ -253,8 +253,9 @@ TEST_F(DataStream, RunsOfPointsEndAsPointByPoint)
             const TChartValueList* a = runs->GetValuesList()->Get(v);
             const TChartValueList* b = points->GetValuesList()->Get(v);
             EXPECT_EQ(a->GetCapacity(), b->GetCapacity()) << c.What << ", list " << v;
-            if (!c.Cut) // after a failure they hold whatever was read last
+            if (!c.Cut) { // after a failure they hold whatever was read last
                 EXPECT_EQ(a->GetPendingValue(), b->GetPendingValue()) << c.What << ", list " << v;
+            }
             Integer differing = 0;
             for (Integer i = 0; i < points->Count(); ++i)
                 differing += a->GetValue(i) != b->GetValue(i);
