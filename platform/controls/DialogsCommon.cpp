@@ -166,99 +166,30 @@ void FlushToDisplayServer()
         xcb_flush(x11->connection());
 }
 
-xcb_atom_t AtomNamed(xcb_connection_t* Connection, const char* Name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        Connection, xcb_intern_atom(Connection, 0, static_cast<uint16_t>(std::strlen(Name)), Name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
-// Up to Count 32-bit values of a window's property (none when it has none).
-std::vector<std::uint32_t> PropertyValues(xcb_connection_t* Connection, xcb_window_t Window,
-                                          xcb_atom_t Property, std::uint32_t Count)
-{
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        Connection,
-        xcb_get_property(Connection, 0, Window, Property, XCB_ATOM_ANY, 0, Count), nullptr);
-    std::vector<std::uint32_t> values;
-    if (reply && reply->format == 32) {
-        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return values;
-}
-
-// Returns when the window manager has handled what the server told it so
-// far, up to three seconds (a manager held up by a busy machine answered
-// after more than one); at once without a manager that can say so. A
-// closed dialog's window is only gone from its frame: the frame, with the
-// dialog's picture on it, stays on the screen until the manager gets to
-// it, which on a busy machine is a while, and a paint of the windows
-// beneath before then is cut away where the frame lies (the screen kept
-// the dialog until the event loop turned). The manager is asked for the
-// frame extents of a window of ours it never sees mapped, and answers
-// after everything it was sent before.
-void SyncWithWindowManager(xcb_connection_t* Connection)
-{
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data;
-    if (!screen)
-        return;
-    static const xcb_atom_t supported = AtomNamed(Connection, "_NET_SUPPORTED");
-    static const xcb_atom_t request = AtomNamed(Connection, "_NET_REQUEST_FRAME_EXTENTS");
-    static const xcb_atom_t extents = AtomNamed(Connection, "_NET_FRAME_EXTENTS");
-    static const xcb_atom_t check = AtomNamed(Connection, "_NET_SUPPORTING_WM_CHECK");
-    if (PropertyValues(Connection, screen->root, check, 1).empty())
-        return;
-    const std::vector<std::uint32_t> features =
-        PropertyValues(Connection, screen->root, supported, 1024);
-    if (std::find(features.begin(), features.end(), request) == features.end())
-        return;
-    static const xcb_window_t probe = [Connection, screen] {
-        const xcb_window_t window = xcb_generate_id(Connection);
-        const std::uint32_t overrideRedirect = 1;
-        xcb_create_window(Connection, XCB_COPY_FROM_PARENT, window, screen->root, -10, -10, 1, 1,
-                          0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
-                          XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
-        return window;
-    }();
-    xcb_delete_property(Connection, probe, extents);
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = probe;
-    message.type = request;
-    xcb_send_event(Connection, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (PropertyValues(Connection, probe, extents, 4).size() < 4 &&
-           std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-// Where a window lies on the screen with the frame a window manager put
-// around it (its ancestor below the root window), in the server's pixels;
-// empty when the window is gone.
-QRect ScreenAreaWithFrame(xcb_connection_t* Connection, xcb_window_t Window)
+// The window a window manager framed Window in (its ancestor below the
+// root window); Window itself when nobody framed it, none when it is gone.
+xcb_window_t FrameOf(xcb_connection_t* Connection, xcb_window_t Window)
 {
     xcb_window_t top = Window;
     for (;;) {
         xcb_query_tree_reply_t* tree =
             xcb_query_tree_reply(Connection, xcb_query_tree(Connection, top), nullptr);
         if (!tree)
-            return {};
+            return XCB_WINDOW_NONE;
         const xcb_window_t parent = tree->parent, root = tree->root;
         std::free(tree);
         if (parent == root || parent == XCB_WINDOW_NONE)
-            break;
+            return top;
         top = parent;
     }
+}
+
+// Where a window lies on the screen, in the server's pixels; empty when it
+// is gone.
+QRect ScreenArea(xcb_connection_t* Connection, xcb_window_t Window)
+{
     xcb_get_geometry_reply_t* geometry =
-        xcb_get_geometry_reply(Connection, xcb_get_geometry(Connection, top), nullptr);
+        xcb_get_geometry_reply(Connection, xcb_get_geometry(Connection, Window), nullptr);
     if (!geometry)
         return {};
     const QRect area(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
@@ -267,21 +198,71 @@ QRect ScreenAreaWithFrame(xcb_connection_t* Connection, xcb_window_t Window)
     return area;
 }
 
-// The screen area a dialog covered, taken from the server as it hides (Qt
-// drops the window then, and does not always know the manager's frame
-// around it: its frame geometry was at times the client area alone, and
-// the frame's border and caption stayed on the screen).
+// Returns when a window manager's frame is off the screen (unmapped, or
+// gone), up to three seconds: a manager held up by a busy machine took more
+// than one. A closed dialog's window is only gone from its frame; the
+// frame, its caption and border, stays on the screen until the manager
+// gets to it, and a paint of the windows beneath before then is cut away
+// where the frame lies. A manager's answer to a request sent after the
+// dialog hid did not say so: openbox answered with the frame still there
+// at times. Without a frame (no manager, or a manager killed, whose names
+// stay on the root window) nothing is waited for.
+void WaitUntilOffScreen(xcb_connection_t* Connection, xcb_window_t Frame)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (;;) {
+        // A frame that is gone answers with an error, kept from Qt's event
+        // queue (which would report it).
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            Connection, xcb_get_window_attributes(Connection, Frame), &error);
+        std::free(error);
+        const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (!shown || std::chrono::steady_clock::now() >= end)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The screen area a dialog covered with the frame a window manager put
+// around it, and that frame. Qt does not always know the frame: its frame
+// geometry was at times the client area alone, and the frame's border and
+// caption stayed on the screen. Nor does the server once the dialog hides:
+// the manager can take the dialog out of its frame before it takes the
+// frame off the screen (openbox did, on a busy machine). So the frame is
+// found while the dialog shows (its first paint comes once the manager has
+// framed and mapped it), and its place is read again when it moves, and as
+// the dialog hides while the frame is still there.
 class TCoveredArea : public QObject {
 public:
     explicit TCoveredArea(QDialog& Dialog) : FDialog(Dialog) { Dialog.installEventFilter(this); }
     ~TCoveredArea() override { FDialog.removeEventFilter(this); }
     QRect Area() const { return FArea.united(FDialog.frameGeometry()); }
+    // The window manager's frame the dialog was in; none without one.
+    std::uint32_t Frame() const { return FFrame; }
 
 protected:
     bool eventFilter(QObject* Object, QEvent* Event) override
     {
-        if (Object == &FDialog && Event->type() == QEvent::Hide)
+        if (Object != &FDialog)
+            return false;
+        switch (Event->type()) {
+        case QEvent::Paint:
+            if (!FFrame)
+                Take();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (FDialog.isVisible())
+                Take();
+            break;
+        case QEvent::Hide:
             Take();
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
@@ -292,13 +273,22 @@ private:
         QWindow* window = FDialog.windowHandle();
         if (!x11 || !x11->connection() || !window || !window->handle())
             return;
-        const QRect area =
-            ScreenAreaWithFrame(x11->connection(), static_cast<xcb_window_t>(window->winId()));
+        xcb_connection_t* connection = x11->connection();
+        const auto own = static_cast<xcb_window_t>(window->winId());
+        const xcb_window_t top = FrameOf(connection, own);
+        if (top != own && top != XCB_WINDOW_NONE)
+            FFrame = top;
+        // Out of its frame already, the dialog's place is the frame's while
+        // that stays; a frame gone left its picture where it was read last.
+        const QRect area = ScreenArea(connection, FFrame ? FFrame : own);
+        if (area.isEmpty())
+            return;
         const qreal ratio = FDialog.devicePixelRatioF();
         FArea = QRectF(QPointF(area.topLeft()) / ratio, QSizeF(area.size()) / ratio).toAlignedRect();
     }
     QDialog& FDialog;
     QRect FArea;
+    std::uint32_t FFrame = 0;
 };
 
 // The program's windows where a dialog was, painted again at once and sent
@@ -313,8 +303,8 @@ void HideAndRepaintBeneath(QDialog& Dialog, const TCoveredArea& Covered)
     Dialog.hide();
     const QRect area = Covered.Area();
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 && x11->connection() && !area.isEmpty())
-        SyncWithWindowManager(x11->connection());
+    if (x11 && x11->connection() && !area.isEmpty() && Covered.Frame())
+        WaitUntilOffScreen(x11->connection(), Covered.Frame());
     if (area.isEmpty())
         return;
     for (QWidget* top : QApplication::topLevelWidgets()) {

@@ -1,5 +1,6 @@
 // Qt's dialogs on the real display: what they covered is on the screen
-// again when Execute returns.
+// again when Execute returns, with a window manager, without one, and
+// after one was killed.
 
 #include "platform/controls/Dialogs.h"
 
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -63,6 +65,46 @@ TEST(DialogScreenRealDisplayTest, WhatTheDialogCoveredIsShownWhenExecuteReturns)
         // The loop turns, as after the caller's work.
         display.Pump(100);
     }
+    delete form;
+    Harness.ProcessMessages();
+}
+
+// A window manager killed leaves its names on the root window, and nobody
+// answers there: each dialog closed held the program for the three seconds
+// it waits at most for a busy manager, its clicks, timers and device
+// messages with it. Execute returns as without a manager, and what the
+// dialog covered is painted.
+TEST(DialogScreenRealDisplayTest, ExecuteReturnsAtOnceAfterTheWindowManagerWasKilled)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TTestHarness Harness;
+    auto* form = new TForm(Application);
+    form->SetBounds(100, 100, 1000, 700);
+    form->SetColor(clTeal);
+    TRealDisplay display(Harness);
+    display.ShowForm(form);
+
+    display.LeaveWindowManagerBehind();
+    Harness.SetShowRealDialogs(true);
+    using TClock = std::chrono::steady_clock;
+    TClock::time_point closed;
+    Harness.InModal([&](TCustomForm*) {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(display.WaitUntil([&] { return dialog->isVisible(); }));
+        ASSERT_TRUE(display.WaitForStillScreen(form));
+        closed = TClock::now();
+        dialog->reject();
+    });
+    TColorDialog colours(nullptr);
+    EXPECT_FALSE(colours.Execute());
+    // Well under the three seconds of the wait, however busy the machine.
+    EXPECT_LT(TClock::now() - closed, std::chrono::milliseconds(1500))
+        << "Execute waited for the manager that is gone";
+    EXPECT_EQ(display.ScreenDifferenceNow(form), 0);
+
+    Harness.SetShowRealDialogs(false);
+    display.RestartWindowManager();
     delete form;
     Harness.ProcessMessages();
 }

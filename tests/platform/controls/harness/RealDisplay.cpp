@@ -748,6 +748,11 @@ void TRealDisplay::StallWindowManager(UInt64 Milliseconds)
     RealDisplayX::StallWindowManager(static_cast<unsigned>(Milliseconds));
 }
 
+void TRealDisplay::LeaveWindowManagerBehind()
+{
+    RealDisplayX::LeaveWindowManagerBehind();
+}
+
 void TRealDisplay::RestartWindowManager()
 {
     String reason;

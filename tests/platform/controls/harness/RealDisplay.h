@@ -100,9 +100,14 @@ public:
     // from now on, as on a busy machine, while the test and the program go
     // on (a frame it would take away stays meanwhile). Bare: nothing.
     void StallWindowManager(UInt64 Milliseconds);
+    // The manager goes as a killed one does, leaving its names on the root
+    // window (bare: the root window gets such names); RestartWindowManager
+    // brings the server back as it was.
+    void LeaveWindowManagerBehind();
     // Under a window manager: the manager is stopped and started again as
     // the test main starts it, and this returns when the harness would
-    // start the program (the manager is up). Bare: nothing.
+    // start the program (the manager is up). Bare: what names a manager
+    // goes from the root window.
     void RestartWindowManager();
 
     // ---- Mouse (client coordinates of the control) --------------------------------------

@@ -5,6 +5,7 @@
 #include "tests/platform/controls/harness/RealDisplayServer.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -498,19 +499,52 @@ void StallWindowManager(unsigned Milliseconds)
     }).detach();
 }
 
+void LeaveWindowManagerBehind()
+{
+    TServer& server = Server();
+    if (server.ManagerPid > 0) {
+        // Killed, it tidies nothing away.
+        kill(server.ManagerPid, SIGKILL);
+        waitpid(server.ManagerPid, nullptr, 0);
+        server.ManagerPid = 0;
+        XSync(X(), False);
+        return;
+    }
+    // What a manager killed leaves: the root window names a check window
+    // that is gone, and the requests the manager took.
+    Display* x = X();
+    const Window root = DefaultRootWindow(x);
+    const Window gone = XCreateSimpleWindow(x, root, -10, -10, 1, 1, 0, 0, 0);
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    XChangeProperty(x, root, check, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&gone), 1);
+    XChangeProperty(x, gone, check, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&gone), 1);
+    const Atom supported[] = {XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False),
+                              XInternAtom(x, "_NET_FRAME_EXTENTS", False)};
+    XChangeProperty(x, root, XInternAtom(x, "_NET_SUPPORTED", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(supported), 2);
+    XDestroyWindow(x, gone);
+    XSync(x, False);
+}
+
 bool RestartWindowManager(std::string& Reason)
 {
     TServer& server = Server();
-    if (server.ManagerPid <= 0)
-        return true;
-    kill(server.ManagerPid, SIGCONT); // a stall still under way
-    StopServerProcess(server.ManagerPid);
-    server.ManagerPid = 0;
-    // What the manager gone named itself with stays on the root window:
-    // the new one is waited for, not taken as up at once.
+    if (server.ManagerPid > 0) {
+        kill(server.ManagerPid, SIGCONT); // a stall still under way
+        StopServerProcess(server.ManagerPid);
+        server.ManagerPid = 0;
+    }
+    // What a manager gone named itself with stays on the root window: the
+    // new one is waited for, not taken as up at once; without one, nothing
+    // names a manager.
     XDeleteProperty(X(), DefaultRootWindow(X()),
                     XInternAtom(X(), "_NET_SUPPORTING_WM_CHECK", False));
+    XDeleteProperty(X(), DefaultRootWindow(X()), XInternAtom(X(), "_NET_SUPPORTED", False));
     XSync(X(), False);
+    if (!server.ManagerWanted)
+        return true;
     if (LaunchWindowManager())
         return true;
     Reason = server.FailReason;

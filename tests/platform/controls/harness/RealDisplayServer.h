@@ -69,9 +69,13 @@ void SyncWindowManager();
 // when it waits for a processor on a busy machine; it comes back by
 // itself (a thread of ours wakes it). Nothing without a manager.
 void StallWindowManager(unsigned Milliseconds);
+// The window manager goes as a killed one does, and what it named itself
+// with stays on the root window; bare, the root window gets what a killed
+// one leaves there. RestartWindowManager brings the server back as it was.
+void LeaveWindowManagerBehind();
 // Stops the window manager and starts it again as StartRealDisplayServer
-// did; true at once without one, false with the reason when it does not
-// start again.
+// did (also after LeaveWindowManagerBehind); true at once without one,
+// false with the reason when it does not start again.
 bool RestartWindowManager(std::string& Reason);
 int ScreenWidth();
 int ScreenHeight();
