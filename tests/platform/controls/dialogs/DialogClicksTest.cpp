@@ -24,8 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -352,5 +355,97 @@ INSTANTIATE_TEST_SUITE_P(
         return String(c.SaveDialog ? "SaveDialog" : "MessageBox") +
                (c.Close == TClose::Escape ? "Esc" : "Cancel");
     });
+
+// ---- A person at the screen, outside the program ----------------------------------------
+// A thread of the test's own with a connection of its own: it clicks Save,
+// looks for the dialog among the windows the server shows, closes it with
+// Esc and clicks again, while the program runs its own loop as the station
+// does. What it waits for is what a person waits for: a dialog that has not
+// come within a second and a half is taken as not coming (the tester's
+// script gave up sooner), and the person clicks again.
+
+struct TPersonRound {
+    bool Seen = false; // a new window on the screen within the patience
+};
+
+std::vector<TPersonRound> ClickSaveTenTimes(RealDisplayX::TOutsidePerson& Person, TPoint Save)
+{
+    using namespace std::chrono;
+    constexpr auto Patience = milliseconds(1500);
+    std::vector<TPersonRound> rounds;
+    // A look at the screen first: the program takes in the manager's going
+    // (its windows back on the root window, the keyboard focus gone; a
+    // press as Qt drops the application's activation loses its button).
+    std::this_thread::sleep_for(seconds(1));
+    for (int round = 0; round < 10; ++round) {
+        std::vector<std::uint32_t> before = Person.ShownWindows();
+        std::sort(before.begin(), before.end());
+        Person.Click(Save.X, Save.Y, 120);
+        std::uint32_t dialog = 0;
+        const auto clicked = steady_clock::now();
+        while (!dialog && steady_clock::now() - clicked < Patience) {
+            for (const std::uint32_t w : Person.ShownWindows())
+                if (!std::binary_search(before.begin(), before.end(), w))
+                    dialog = w;
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        rounds.push_back({dialog != 0});
+        if (!dialog)
+            continue;
+        std::this_thread::sleep_for(milliseconds(300)); // read it
+        Person.Type(XK_Escape);
+        const auto typed = steady_clock::now();
+        while (steady_clock::now() - typed < seconds(10)) {
+            const std::vector<std::uint32_t> shown = Person.ShownWindows();
+            if (std::find(shown.begin(), shown.end(), dialog) == shown.end())
+                break;
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        std::this_thread::sleep_for(milliseconds(300));
+    }
+    return rounds;
+}
+
+// A window manager that went (killed, or died) leaves its names on the
+// root window, and nobody answered what each closed dialog asked it: the
+// program stood still for three seconds after every dialog. The person's
+// next click came meanwhile: its dialog came seconds late, and the click
+// after it fell on the form that dialog blocked, with nothing to show for
+// it (every other click of ten). Each click shows its dialog in time, and
+// the button acts ten times.
+TEST(OutsidePersonRealDisplayTest, EveryClickShowsItsDialogAfterTheWindowManagerWent)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    auto form = std::make_unique<TForm>(nullptr);
+    TButton* button = MakeSaveButton(form.get());
+    TSaveDialog save(nullptr);
+    Integer returned = 0;
+    button->OnClick = [&](TObject*) {
+        save.Execute();
+        ++returned;
+    };
+    TRealDisplay display;
+    display.ShowForm(form.get());
+    display.LeaveWindowManagerBehind();
+    RealDisplayX::TOutsidePerson person;
+    ASSERT_TRUE(person.Open());
+    const TPoint at = display.ClientToScreen(button, {55, 16});
+
+    std::vector<TPersonRound> rounds;
+    std::atomic<bool> done{false};
+    std::thread hand([&] {
+        rounds = ClickSaveTenTimes(person, at);
+        done = true;
+        // The program's loop may sleep until an event comes.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    });
+    Application->RunModalLoop(nullptr, [&] { return done.load(); });
+    hand.join();
+
+    for (std::size_t i = 0; i < rounds.size(); ++i)
+        EXPECT_TRUE(rounds[i].Seen) << "click " << i + 1 << ": no dialog on the screen in time";
+    EXPECT_EQ(returned, 10);
+    display.RestartWindowManager();
+}
 
 } // namespace

@@ -499,6 +499,56 @@ void StallWindowManager(unsigned Milliseconds)
     }).detach();
 }
 
+TOutsidePerson::TOutsidePerson() : FDisplay(XOpenDisplay(nullptr)) {}
+
+TOutsidePerson::~TOutsidePerson()
+{
+    if (FDisplay)
+        XCloseDisplay(static_cast<Display*>(FDisplay));
+}
+
+void TOutsidePerson::Click(int Left, int Top, unsigned HoldMs)
+{
+    auto* x = static_cast<Display*>(FDisplay);
+    XTestFakeMotionEvent(x, -1, Left, Top, CurrentTime);
+    XTestFakeButtonEvent(x, 1, True, CurrentTime);
+    XSync(x, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(HoldMs));
+    XTestFakeButtonEvent(x, 1, False, CurrentTime);
+    XSync(x, False);
+}
+
+void TOutsidePerson::Type(unsigned long Sym)
+{
+    auto* x = static_cast<Display*>(FDisplay);
+    const KeyCode code = XKeysymToKeycode(x, Sym);
+    XTestFakeKeyEvent(x, code, True, CurrentTime);
+    XTestFakeKeyEvent(x, code, False, CurrentTime);
+    XSync(x, False);
+}
+
+std::vector<std::uint32_t> TOutsidePerson::ShownWindows()
+{
+    auto* x = static_cast<Display*>(FDisplay);
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<std::uint32_t> shown;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count))
+        return shown;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        // A window gone meanwhile answers with an error, which the harness's
+        // handler takes.
+        if (XGetWindowAttributes(x, children[i], &attributes) &&
+            attributes.map_state == IsViewable)
+            shown.push_back(static_cast<std::uint32_t>(children[i]));
+    }
+    if (children)
+        XFree(children);
+    return shown;
+}
+
 void LeaveWindowManagerBehind()
 {
     TServer& server = Server();

@@ -69,6 +69,30 @@ void SyncWindowManager();
 // when it waits for a processor on a busy machine; it comes back by
 // itself (a thread of ours wakes it). Nothing without a manager.
 void StallWindowManager(unsigned Milliseconds);
+// A person at the screen on a connection of its own, for a thread of the
+// test's that acts while the program runs its own loops and sees only what
+// the server shows (Xlib is safe to use from two threads, each with its own
+// connection). Nothing it does goes through Qt.
+class TOutsidePerson {
+public:
+    TOutsidePerson();
+    ~TOutsidePerson();
+    TOutsidePerson(const TOutsidePerson&) = delete;
+    TOutsidePerson& operator=(const TOutsidePerson&) = delete;
+
+    bool Open() const { return FDisplay != nullptr; }
+    // A hand's click: the pointer there, the left button held HoldMs.
+    void Click(int X, int Y, unsigned HoldMs);
+    // A key typed (pressed and released); Sym a key sym.
+    void Type(unsigned long Sym);
+    // The top-level windows on the screen: the root window's children
+    // that are viewable.
+    std::vector<std::uint32_t> ShownWindows();
+
+private:
+    void* FDisplay = nullptr; // Xlib's Display
+};
+
 // The window manager goes as a killed one does, and what it named itself
 // with stays on the root window; bare, the root window gets what a killed
 // one leaves there. RestartWindowManager brings the server back as it was.
