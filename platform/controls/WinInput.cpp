@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 // ---------------------------------------------------------------------------
 // 1. Keyboard state and virtual keys
@@ -511,6 +512,10 @@ bool IsPopupWindow(TWindowHandle* Top)
            !((Top->Style & WS_CAPTION) == WS_CAPTION);
 }
 
+// The last button up: a loss of the input that came while it was held is
+// taken now (the host widget's part, below).
+void MouseButtonsReleased();
+
 bool ProcessMouse(TWindowHandle* H, QMouseEvent* Event)
 {
     using namespace StationWin;
@@ -612,6 +617,8 @@ bool ProcessMouse(TWindowHandle* H, QMouseEvent* Event)
     DeliverInputMessage(m, nullptr);
     if (type == QEvent::MouseMove)
         TrackMouseControl(screen);
+    else if (type == QEvent::MouseButtonRelease && Event->buttons() == Qt::NoButton)
+        MouseButtonsReleased();
     return true;
 }
 
@@ -808,6 +815,15 @@ namespace {
 // desktop) cancel what the focused control has open.
 class TInputWatcher : public QObject {
 public:
+    // The last mouse button went up over one of our windows.
+    void ButtonsReleased()
+    {
+        if (!std::exchange(FLossUnderClick, false))
+            return;
+        if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+            InputLost();
+    }
+
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         const QEvent::Type type = Event->type();
@@ -851,12 +867,24 @@ private:
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             return; // no other programs to lose the input to
         if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
-            FRestoreFocus = GetFocus();
-            if (FRestoreFocus)
-                SetFocus(nullptr);
-            for (HWND top : std::vector<HWND>(StationWin::TopLevelWindows()))
-                SendQuiet(top, WM_ACTIVATEAPP, FALSE, 0);
+            // A click under way keeps its button. Qt says the input is lost
+            // only when the keyboard focus has stayed away from our windows
+            // for a while (it waits for it to come back), and a press asks
+            // for the focus again: on a busy machine the word that it had
+            // gone (a dialog closed just before) came between the press
+            // and the release, the button lost its capture, and the click
+            // did nothing although the focus came back at once. The loss
+            // is taken when the buttons are up, if it still holds then.
+            const TInputState& input = Input();
+            if (input.Keys[VK_LBUTTON] & 0x80 || input.Keys[VK_RBUTTON] & 0x80 ||
+                input.Keys[VK_MBUTTON] & 0x80) {
+                FLossUnderClick = true;
+                return;
+            }
+            InputLost();
         } else {
+            if (std::exchange(FLossUnderClick, false))
+                return; // nothing was taken away
             for (HWND top : std::vector<HWND>(StationWin::TopLevelWindows()))
                 SendQuiet(top, WM_ACTIVATEAPP, TRUE, 0);
             if (!GetFocus() && StationWin::Live(FRestoreFocus))
@@ -865,18 +893,40 @@ private:
         }
     }
 
+    void InputLost()
+    {
+        FRestoreFocus = GetFocus();
+        if (FRestoreFocus)
+            SetFocus(nullptr);
+        for (HWND top : std::vector<HWND>(StationWin::TopLevelWindows()))
+            SendQuiet(top, WM_ACTIVATEAPP, FALSE, 0);
+    }
+
     HWND FRestoreFocus = nullptr;
+    bool FLossUnderClick = false;
 };
+
+TInputWatcher*& Watcher()
+{
+    static TInputWatcher* watcher = nullptr;
+    return watcher;
+}
 
 void InstallInputWatcher()
 {
-    static TInputWatcher* watcher = nullptr;
+    TInputWatcher*& watcher = Watcher();
     if (watcher || !QCoreApplication::instance())
         return;
     watcher = new TInputWatcher;
     watcher->setParent(QCoreApplication::instance());
-    QObject::connect(watcher, &QObject::destroyed, [] { watcher = nullptr; });
+    QObject::connect(watcher, &QObject::destroyed, [] { Watcher() = nullptr; });
     QCoreApplication::instance()->installEventFilter(watcher);
+}
+
+void MouseButtonsReleased()
+{
+    if (TInputWatcher* watcher = Watcher())
+        watcher->ButtonsReleased();
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include "ControlTestSupport.h"
 
+#include <QGuiApplication>
+
 #include <string>
 #include <vector>
 
@@ -145,6 +147,39 @@ TEST_F(InputRealDisplayTest, ClickOnAButtonRunsItsOnClick)
     display.MouseDown(Button, {50, 15});
     display.MouseUp(Button, {50, 60});
     EXPECT_EQ(clicks, 1);
+}
+
+// Qt tells of the input lost only once the keyboard focus has stayed away
+// from the program's windows a while, and a press asks for it back. On a
+// busy machine the word came between a press on a button and its release
+// (a dialog had closed just before): the button lost its capture, and the
+// click did nothing, with the focus back on the button meanwhile.
+TEST_F(InputRealDisplayTest, AClickActsWhenTheInputWentAndCameBackBetweenPressAndRelease)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    Integer clicks = 0;
+    Button->OnClick = [&](TObject*) { ++clicks; };
+    display.MouseDown(Button, {50, 15});
+    display.GiveInputAway();
+    ASSERT_TRUE(display.WaitUntil(
+        [] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }));
+    display.GiveInputBack(Form);
+    ASSERT_TRUE(display.WaitUntil(
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+    display.MouseUp(Button, {50, 15});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Harness.Focused(), Button);
+    // Lost for good with the buttons up, the input goes as before.
+    display.GiveInputAway();
+    ASSERT_TRUE(display.WaitUntil(
+        [] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }));
+    EXPECT_EQ(Harness.Focused(), nullptr);
+    display.GiveInputBack(Form);
+    ASSERT_TRUE(display.WaitUntil(
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+    EXPECT_EQ(Harness.Focused(), Button);
 }
 
 TEST_F(InputRealDisplayTest, TypingGoesIntoTheFocusedEdit)

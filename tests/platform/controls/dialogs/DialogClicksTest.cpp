@@ -373,10 +373,6 @@ std::vector<TPersonRound> ClickSaveTenTimes(RealDisplayX::TOutsidePerson& Person
     using namespace std::chrono;
     constexpr auto Patience = milliseconds(1500);
     std::vector<TPersonRound> rounds;
-    // A look at the screen first: the program takes in the manager's going
-    // (its windows back on the root window, the keyboard focus gone; a
-    // press as Qt drops the application's activation loses its button).
-    std::this_thread::sleep_for(seconds(1));
     for (int round = 0; round < 10; ++round) {
         std::vector<std::uint32_t> before = Person.ShownWindows();
         std::sort(before.begin(), before.end());

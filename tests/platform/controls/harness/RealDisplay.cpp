@@ -748,6 +748,17 @@ void TRealDisplay::StallWindowManager(UInt64 Milliseconds)
     RealDisplayX::StallWindowManager(static_cast<unsigned>(Milliseconds));
 }
 
+void TRealDisplay::GiveInputAway()
+{
+    RealDisplayX::FocusElsewhere();
+}
+
+void TRealDisplay::GiveInputBack(TWinControl* Form)
+{
+    QWidget* widget = WidgetOfTarget(Form, Form->GetHandle());
+    RealDisplayX::FocusWindow(static_cast<std::uint32_t>(widget->winId()));
+}
+
 void TRealDisplay::LeaveWindowManagerBehind()
 {
     RealDisplayX::LeaveWindowManagerBehind();

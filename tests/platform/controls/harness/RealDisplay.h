@@ -100,6 +100,11 @@ public:
     // from now on, as on a busy machine, while the test and the program go
     // on (a frame it would take away stays meanwhile). Bare: nothing.
     void StallWindowManager(UInt64 Milliseconds);
+    // The keyboard focus goes to another program's window, as when the
+    // user turns to it; GiveInputBack gives it to Form's window again.
+    // Qt says the input lost (the application inactive) a while later.
+    void GiveInputAway();
+    void GiveInputBack(TWinControl* Form);
     // The manager goes as a killed one does, leaving its names on the root
     // window (bare: the root window gets such names); RestartWindowManager
     // brings the server back as it was.

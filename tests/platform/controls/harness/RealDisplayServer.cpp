@@ -499,6 +499,28 @@ void StallWindowManager(unsigned Milliseconds)
     }).detach();
 }
 
+void FocusElsewhere()
+{
+    static const ::Window other = [] {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        const ::Window w = XCreateWindow(X(), DefaultRootWindow(X()), -20, -20, 10, 10, 0,
+                                         CopyFromParent, InputOutput, CopyFromParent,
+                                         CWOverrideRedirect, &attributes);
+        XMapWindow(X(), w);
+        XSync(X(), False);
+        return w;
+    }();
+    XSetInputFocus(X(), other, RevertToPointerRoot, CurrentTime);
+    XSync(X(), False);
+}
+
+void FocusWindow(std::uint32_t Window)
+{
+    XSetInputFocus(X(), Window, RevertToPointerRoot, CurrentTime);
+    XSync(X(), False);
+}
+
 TOutsidePerson::TOutsidePerson() : FDisplay(XOpenDisplay(nullptr)) {}
 
 TOutsidePerson::~TOutsidePerson()

@@ -69,6 +69,11 @@ void SyncWindowManager();
 // when it waits for a processor on a busy machine; it comes back by
 // itself (a thread of ours wakes it). Nothing without a manager.
 void StallWindowManager(unsigned Milliseconds);
+// The keyboard focus to a window of another program (one of ours, outside
+// the screen), as when the user turns to another program; or to Window.
+void FocusElsewhere();
+void FocusWindow(std::uint32_t Window);
+
 // A person at the screen on a connection of its own, for a thread of the
 // test's that acts while the program runs its own loops and sees only what
 // the server shows (Xlib is safe to use from two threads, each with its own
