@@ -10,6 +10,7 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/rtl/Conversions.h"
+#include "tests/platform/controls/dialogs/DialogsTestSupport.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
 #include "tests/platform/controls/harness/RealDisplayServer.h"
 
@@ -118,10 +119,8 @@ TEST_P(DialogClicksRealDisplayTest, TenClicksShowTenDialogs)
         SCOPED_TRACE(String(c.Name) + ", click " + IntToStr(round));
         bool seen = false;
         harness.InModal([&](TCustomForm*) {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* dialog = ShownDialog<QDialog>(display, form.get());
             ASSERT_NE(dialog, nullptr);
-            ASSERT_TRUE(display.WaitUntil([&] { return dialog->isVisible(); }));
-            ASSERT_TRUE(display.WaitForStillScreen(form.get()));
             seen = display.ScreenDifferenceNow(form.get()) > 0; // it lies over the form
             if (c.Close == TClose::Escape)
                 display.Key(VK_ESCAPE);

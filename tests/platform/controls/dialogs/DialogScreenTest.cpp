@@ -8,6 +8,7 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/TestHarness.h"
+#include "tests/platform/controls/dialogs/DialogsTestSupport.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <QApplication>
@@ -49,10 +50,8 @@ TEST(DialogScreenRealDisplayTest, WhatTheDialogCoveredIsShownWhenExecuteReturns)
         SCOPED_TRACE("the window manager stalled for " + std::to_string(managerStall) + " ms");
         Integer covered = 0;
         Harness.InModal([&](TCustomForm*) {
-            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            auto* dialog = ShownDialog<QColorDialog>(display, form);
             ASSERT_NE(dialog, nullptr);
-            ASSERT_TRUE(display.WaitUntil([&] { return dialog->isVisible(); }));
-            ASSERT_TRUE(display.WaitForStillScreen(form));
             covered = display.ScreenDifferenceNow(form);
             if (managerStall)
                 display.StallWindowManager(managerStall);
@@ -89,10 +88,8 @@ TEST(DialogScreenRealDisplayTest, ExecuteReturnsAtOnceAfterTheWindowManagerWasKi
     using TClock = std::chrono::steady_clock;
     TClock::time_point closed;
     Harness.InModal([&](TCustomForm*) {
-        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        auto* dialog = ShownDialog<QColorDialog>(display, form);
         ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(display.WaitUntil([&] { return dialog->isVisible(); }));
-        ASSERT_TRUE(display.WaitForStillScreen(form));
         closed = TClock::now();
         dialog->reject();
     });
