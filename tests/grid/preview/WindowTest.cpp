@@ -398,7 +398,7 @@ TEST_F(PreviewWindowTest, PrintableCornersLandPastThePhysicalOffsets)
     const auto squareWidth = [&](TBitmap* Picture) {
         Integer n = 0;
         for (Integer x = left - 3; x < left + 20; ++x)
-            n += Picture->GetCanvas()->GetPixel(x, top + 4) == ColorToRGB(clBlack);
+            n += ColorToRGB(Picture->GetCanvas()->GetPixel(x, top + 4)) == ColorToRGB(clBlack);
         return n;
     };
     auto first = Harness.Capture(Panel);
