@@ -249,7 +249,7 @@ protected:
             return false;
         switch (Event->type()) {
         case QEvent::Paint:
-            if (!FFrame)
+            if (!std::exchange(FPainted, true))
                 Take();
             break;
         case QEvent::Move:
@@ -289,6 +289,7 @@ private:
     QDialog& FDialog;
     QRect FArea;
     std::uint32_t FFrame = 0;
+    bool FPainted = false;
 };
 
 // The program's windows where a dialog was, painted again at once and sent

@@ -875,9 +875,7 @@ private:
             // and the release, the button lost its capture, and the click
             // did nothing although the focus came back at once. The loss
             // is taken when the buttons are up, if it still holds then.
-            const TInputState& input = Input();
-            if (input.Keys[VK_LBUTTON] & 0x80 || input.Keys[VK_RBUTTON] & 0x80 ||
-                input.Keys[VK_MBUTTON] & 0x80) {
+            if (MouseKeyFlags() & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) {
                 FLossUnderClick = true;
                 return;
             }
