@@ -3,7 +3,8 @@
 // its axes; huge finite values keep their axis labels. Every series kind,
 // 2D and 3D, on linear and logarithmic axes, draws NaN and values up to the
 // largest double with its value axis labelled, and an infinite value as a
-// null point.
+// null point. Pies of sums past the largest double, and of subnormal values,
+// draw as the same data scaled.
 
 #include "SeriesTestSupport.h"
 
@@ -673,5 +674,67 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HugeSumsTest,
                                                     false},
                                            TSumCase{"Area100", TSumKind::Area100, false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Subnormal values: the angle per unit of the total overflowed, and the
+// first slice took the whole disc while the marks read the right shares.
+// The pie draws as the same values times 2^64 (exact for them).
+struct TTinyCase {
+    const char* Name;
+    std::vector<double> Values;
+    bool Other; // the last values gathered in an other slice
+};
+
+class TinySumsTest : public TWholeChartFixture, public ::testing::WithParamInterface<TTinyCase> {
+protected:
+    std::unique_ptr<TBitmap> PictureOf(double Factor)
+    {
+        for (Integer i = Chart->SeriesCount() - 1; i >= 0; --i)
+            delete Chart->GetSeries(i);
+        std::vector<double> values;
+        for (const double v : GetParam().Values)
+            values.push_back(v * Factor);
+        auto* pie = static_cast<TPieSeries*>(Add<TPieSeries>(values));
+        if (GetParam().Other) {
+            pie->GetOtherSlice()->SetStyle(poBelowPercent);
+            pie->GetOtherSlice()->SetValue(5);
+        }
+        pie->GetMarks()->SetStyle(smsPercent);
+        return Picture();
+    }
+};
+
+TEST_P(TinySumsTest, DrawsAsTheDataScaledUp)
+{
+    const auto expected = PictureOf(std::ldexp(1.0, 64));
+    const auto drawn = PictureOf(1);
+    const std::string name = std::string("tiny-") + GetParam().Name;
+    expected->SaveToFile(SeriesCaptureName((name + "-scaled.png").c_str()));
+    drawn->SaveToFile(SeriesCaptureName((name + ".png").c_str()));
+    Integer differentRows = 0;
+    for (Integer y = 0; y < expected->GetHeight(); ++y)
+        differentRows += std::memcmp(expected->GetScanLine(y), drawn->GetScanLine(y),
+                                     static_cast<std::size_t>(expected->GetWidth()) * 3) != 0;
+    EXPECT_EQ(differentRows, 0) << "the picture of the data times 2^64";
+    auto* pie = static_cast<TPieSeries*>(Chart->GetSeries(0));
+    Integer slices = 0;
+    for (Integer i = 0; i < pie->Count(); ++i) {
+        if (pie->BelongsToOtherSlice(i))
+            continue;
+        ++slices;
+        const TColor color = ColorToRGB(pie->GetValueColor(i));
+        EXPECT_GT(Count(drawn.get(), Chart->GetChartRect(), [color](TColor C) { return C == color; }),
+                  100)
+            << "slice " << i << " " << pie->GetMarkText(i);
+    }
+    EXPECT_EQ(slices, GetParam().Other ? 4 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, TinySumsTest,
+    ::testing::Values(TTinyCase{"Subnormal", {1e-310, 2e-310, 3e-310}, false},
+                      TTinyCase{"SubnormalOther", {1e-310, 2e-310, 3e-310, 2e-311, 2.5e-311}, true},
+                      TTinyCase{"Deep", {4e-320, 2e-320, 4e-321}, false},
+                      TTinyCase{"DeepOther", {4e-320, 2e-320, 4e-321, 2e-321, 3e-321}, true}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
