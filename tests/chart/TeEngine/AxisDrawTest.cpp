@@ -633,3 +633,30 @@ TEST_F(WholeChartRealDisplayTest, ShownInARealWindow)
     display.SaveScreen(ScreenshotPath());
     Harness.SaveCapture(Panel, ScreenshotPath(".panel.png"));
 }
+
+// A logarithmic base close to 1 on the screen: the window shows the chart
+// with its right axis labelled over the range (the drawing never finished).
+using LogBaseRealDisplayTest = WholeChart;
+
+TEST_F(LogBaseRealDisplayTest, ShownWithItsLabels)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TChartAxis* right = Panel->GetRightAxis();
+    right->SetLogarithmicBase(1.0000000001);
+    const TDeadline deadline(120);
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the form as drawn";
+    display.SaveScreen(ScreenshotPath());
+    const std::vector<double> labels = ItemValues(right);
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_GT(*std::max_element(labels.begin(), labels.end()), std::sqrt(1000.0));
+    // Their texts on the screen, beyond the ticks.
+    const auto shown = display.Grab(Panel);
+    const Integer from = right->GetLinePos() + right->GetTickLength() + 2;
+    Integer dark = 0;
+    for (Integer y = right->GetStartPixel(); y <= right->GetEndPixel(); ++y)
+        for (Integer x = from; x < shown->GetWidth(); ++x)
+            dark += ColorToRGB(shown->GetCanvas()->GetPixel(x, y)) == clBlack;
+    EXPECT_GT(dark, 20 * static_cast<Integer>(labels.size()));
+}
