@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -108,13 +109,32 @@ void BM_Extremes_Panel(benchmark::State& state)
     benchmark::DoNotOptimize(sink);
 }
 
+// A 1280 x 800 panel on Form.
+TBenchAxisPanel* PanelOn(TForm& Form)
+{
+    Form.SetBounds(0, 0, 1320, 860);
+    auto* panel = new TBenchAxisPanel(&Form);
+    panel->SetParent(&Form);
+    panel->SetBounds(0, 0, 1280, 800);
+    return panel;
+}
+
+// Shows Form and times whole repaints of Panel.
+void TimeRepaints(benchmark::State& state, const std::string& Pair, bool Peer, TForm& Form,
+                  TBenchAxisPanel* Panel)
+{
+    Form.Show();
+    Timed(state, Pair, Peer, [&] {
+        Panel->Invalidate();
+        InvalidateRect(Panel->GetHandle(), nullptr, FALSE);
+        UpdateWindow(Panel->GetHandle());
+    });
+}
+
 void BM_Draw_AxisPanel(benchmark::State& state)
 {
     TForm form(nullptr);
-    form.SetBounds(0, 0, 1320, 860);
-    auto* panel = new TBenchAxisPanel(&form);
-    panel->SetParent(&form);
-    panel->SetBounds(0, 0, 1280, 800);
+    TBenchAxisPanel* panel = PanelOn(form);
     for (Integer s = 0; s < 2; ++s) {
         auto* series = new TBenchLineSeries(&form);
         panel->AddSeries(series);
@@ -123,22 +143,14 @@ void BM_Draw_AxisPanel(benchmark::State& state)
             values[i] = static_cast<double>((i * (s + 7)) % 1000);
         series->AddArray(values);
     }
-    form.Show();
-    Timed(state, "Draw", false, [&] {
-        panel->Invalidate();
-        InvalidateRect(panel->GetHandle(), nullptr, FALSE);
-        UpdateWindow(panel->GetHandle());
-    });
+    TimeRepaints(state, "Draw", false, form, panel);
 }
 
 // The panel with a series over 1 .. 1e300 on a logarithmic left axis of Base.
 void DrawLogarithmic(benchmark::State& state, double Base, bool Reference)
 {
     TForm form(nullptr);
-    form.SetBounds(0, 0, 1320, 860);
-    auto* panel = new TBenchAxisPanel(&form);
-    panel->SetParent(&form);
-    panel->SetBounds(0, 0, 1280, 800);
+    TBenchAxisPanel* panel = PanelOn(form);
     auto* series = new TBenchLineSeries(&form);
     panel->AddSeries(series);
     for (Integer i = 0; i <= 300; ++i)
@@ -146,12 +158,7 @@ void DrawLogarithmic(benchmark::State& state, double Base, bool Reference)
     TChartAxis* left = panel->GetLeftAxis();
     left->SetLogarithmic(true);
     left->SetLogarithmicBase(Base);
-    form.Show();
-    Timed(state, "LogDraw", Reference, [&] {
-        panel->Invalidate();
-        InvalidateRect(panel->GetHandle(), nullptr, FALSE);
-        UpdateWindow(panel->GetHandle());
-    });
+    TimeRepaints(state, "LogDraw", Reference, form, panel);
 }
 
 void BM_LogDraw_Base10(benchmark::State& state)
