@@ -7,6 +7,10 @@
 //             vs  one plain loop keeping the smallest and largest
 //   Draw      one full drawing of a 1280 x 800 axis panel with two series
 //             of 10,000 points each, reported alone
+//   LogDraw   the same panel with one series over 1 .. 1e300 on a
+//             logarithmic left axis of base 1.000001, against the same
+//             drawing with base 10 (a reference of our own, not a peer:
+//             the label step's work must not grow as the base nears 1)
 //
 // Run a Release build:
 //   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTATION_BENCH=ON
@@ -22,7 +26,9 @@
 #include "bench/PeerTiming.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -103,13 +109,32 @@ void BM_Extremes_Panel(benchmark::State& state)
     benchmark::DoNotOptimize(sink);
 }
 
+// A 1280 x 800 panel on Form.
+TBenchAxisPanel* PanelOn(TForm& Form)
+{
+    Form.SetBounds(0, 0, 1320, 860);
+    auto* panel = new TBenchAxisPanel(&Form);
+    panel->SetParent(&Form);
+    panel->SetBounds(0, 0, 1280, 800);
+    return panel;
+}
+
+// Shows Form and times whole repaints of Panel.
+void TimeRepaints(benchmark::State& state, const std::string& Pair, bool Peer, TForm& Form,
+                  TBenchAxisPanel* Panel)
+{
+    Form.Show();
+    Timed(state, Pair, Peer, [&] {
+        Panel->Invalidate();
+        InvalidateRect(Panel->GetHandle(), nullptr, FALSE);
+        UpdateWindow(Panel->GetHandle());
+    });
+}
+
 void BM_Draw_AxisPanel(benchmark::State& state)
 {
     TForm form(nullptr);
-    form.SetBounds(0, 0, 1320, 860);
-    auto* panel = new TBenchAxisPanel(&form);
-    panel->SetParent(&form);
-    panel->SetBounds(0, 0, 1280, 800);
+    TBenchAxisPanel* panel = PanelOn(form);
     for (Integer s = 0; s < 2; ++s) {
         auto* series = new TBenchLineSeries(&form);
         panel->AddSeries(series);
@@ -118,12 +143,32 @@ void BM_Draw_AxisPanel(benchmark::State& state)
             values[i] = static_cast<double>((i * (s + 7)) % 1000);
         series->AddArray(values);
     }
-    form.Show();
-    Timed(state, "Draw", false, [&] {
-        panel->Invalidate();
-        InvalidateRect(panel->GetHandle(), nullptr, FALSE);
-        UpdateWindow(panel->GetHandle());
-    });
+    TimeRepaints(state, "Draw", false, form, panel);
+}
+
+// The panel with a series over 1 .. 1e300 on a logarithmic left axis of Base.
+void DrawLogarithmic(benchmark::State& state, double Base, bool Reference)
+{
+    TForm form(nullptr);
+    TBenchAxisPanel* panel = PanelOn(form);
+    auto* series = new TBenchLineSeries(&form);
+    panel->AddSeries(series);
+    for (Integer i = 0; i <= 300; ++i)
+        series->AddY(std::pow(10.0, i));
+    TChartAxis* left = panel->GetLeftAxis();
+    left->SetLogarithmic(true);
+    left->SetLogarithmicBase(Base);
+    TimeRepaints(state, "LogDraw", Reference, form, panel);
+}
+
+void BM_LogDraw_Base10(benchmark::State& state)
+{
+    DrawLogarithmic(state, 10, true);
+}
+
+void BM_LogDraw_BaseNearOne(benchmark::State& state)
+{
+    DrawLogarithmic(state, 1.000001, false);
 }
 
 } // namespace
@@ -131,6 +176,8 @@ void BM_Draw_AxisPanel(benchmark::State& state)
 BENCHMARK(BM_Extremes_Peer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Extremes_Panel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_AxisPanel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogDraw_Base10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogDraw_BaseNearOne)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

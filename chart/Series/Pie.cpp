@@ -31,6 +31,10 @@ namespace {
 
 constexpr double TwoPi = 2 * std::numbers::pi;
 
+// Powers of two a total too small to share an angle is scaled up by: from
+// the smallest subnormal the angle per unit stays finite for any AngleSize.
+constexpr int TinyTotalShift = 128;
+
 // An angle brought into 0 .. 2 pi.
 double NormalAngle(double Angle)
 {
@@ -854,7 +858,17 @@ void TPieSeries::CalcAngles()
         for (Integer i = FFirstVisible; i <= last; ++i)
             total.Add(SliceMagnitude(y->GetValue(i)));
     const double size = FAngleSize * TeePiStep;
-    const double k = total.IsZero() ? 0 : size / total.At(total.Shift());
+    // Sums are taken at a power of two above where the angle per unit of
+    // the total overflows (subnormal values: 2 pi / 6e-310 is infinite, and
+    // the first slice took the whole disc). The scaling is exact for them,
+    // so the pie draws as the same values scaled up, as the marks' shares
+    // read them.
+    int shift = total.Shift();
+    double k = total.IsZero() ? 0 : size / total.At(shift);
+    if (!std::isfinite(k) && total.IsFinite()) {
+        shift -= TinyTotalShift;
+        k = size / total.At(shift);
+    }
     TScaledSum sum;
     for (Integer i = FFirstVisible; i <= last; ++i) {
         TPieAngle& a = FSliceAngles[static_cast<std::size_t>(i)];
@@ -869,7 +883,7 @@ void TPieSeries::CalcAngles()
             else if (!BelongsToOtherSlice(i))
                 sum.Add(SliceMagnitude(y->GetValue(i)));
             // Sums beyond the doubles share as the same values scaled down.
-            a.EndAngle = sum >= total ? size : sum.At(total.Shift()) * k;
+            a.EndAngle = sum >= total ? size : sum.At(shift) * k;
         }
         if (a.EndAngle - a.StartAngle > size)
             a.EndAngle = a.StartAngle + size;

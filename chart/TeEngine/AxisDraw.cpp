@@ -272,27 +272,44 @@ void TChartAxis::ForEachLogLabel(const std::function<void(double)>& Visit)
     // its increment. Each power is computed from its exponent, and one
     // rounding unit above the maximum still counts: multiplied up decade by
     // decade, a power overshot a maximum that is itself one (1e-20 .. 1e20
-    // lost the label of 1e20).
+    // lost the label of 1e20). Only the multiples are visited: a base close
+    // to 1 has billions of powers in a range (1.0000000001 over 1 .. 1000),
+    // and the first ten thousand of them reached 1.000001.
     const double first = std::nearbyint(static_cast<double>(LogN(FLogarithmicBase, start)));
     const double top = std::nextafter(FWorkMaximum, std::numeric_limits<double>::max());
-    const double every = LogLabelsEvery(low, first, top);
-    double power = first;
-    double v = start;
+    const auto powerOf = [&](double Exponent) {
+        return Exponent == first ? start : static_cast<double>(Power(FLogarithmicBase, Exponent));
+    };
+    // The first power inside the range: the nearest to the minimum, or the
+    // one after it where that lies a hair below.
     bool any = false;
-    bool visited = false;
-    double lowest = 0; // the first power inside the range
-    for (Integer guard = 0; v <= top && guard <= MaxAxisLabels; ++guard) {
+    double lowest = 0;
+    for (Integer after = 0; after <= 2; ++after) {
+        const double v = powerOf(first + after);
+        if (v > top)
+            break;
         if (v >= low) {
-            if (std::fmod(power, every) == 0) {
-                Visit(v);
-                visited = true;
-            }
-            if (!any)
-                lowest = v;
+            lowest = v;
             any = true;
+            break;
         }
-        power += 1;
-        v = static_cast<double>(Power(FLogarithmicBase, power));
+    }
+    const double every = LogLabelsEvery(low, first, top);
+    bool visited = false;
+    double exponent = std::ceil(first / every) * every;
+    for (Integer guard = 0; guard <= MaxAxisLabels; ++guard) {
+        const double v = powerOf(exponent);
+        if (v > top)
+            break;
+        if (v >= low) {
+            Visit(v);
+            visited = true;
+        }
+        // Exponents past 2^53 may not move by one.
+        const double next = exponent + every;
+        if (!(next > exponent))
+            break;
+        exponent = next;
     }
     // A step with no multiple inside the range (wide labels over a few
     // decades: "#,##0.000000" from 20 to 80000 showed none) labels the

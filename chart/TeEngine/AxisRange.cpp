@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 void TChartAxis::CalcMinMax(double& AMin, double& AMax)
 {
@@ -158,6 +159,40 @@ double TChartAxis::CalcXYIncrement(Integer MaxLabelSize)
     return CalcLabelsIncrement(n);
 }
 
+namespace {
+
+// Rounds of the logarithmic increment's growth taken one by one.
+constexpr double MaxLogIncrementRounds = 10000;
+
+// The natural logarithm of how many times more than MaxNumLabels the Steps
+// of Inc between Min and Max are, also where their count passes the doubles
+// (a tiny increment set on a huge range).
+double LogStepsOver(double Steps, double Min, double Max, double Inc, Integer MaxNumLabels)
+{
+    if (std::isfinite(Steps))
+        return std::log(std::fabs(Steps) / MaxNumLabels);
+    const double halfRange = std::fabs(Max * 0.5 - Min * 0.5);
+    return std::log(halfRange) + std::numbers::ln2 - std::log(Inc) - std::log(MaxNumLabels);
+}
+
+// The next logarithmic increment on the way to one that makes e^LogOver
+// times fewer steps: Inc times the base, or, where a base close to 1 would
+// take more rounds than that of a hair each (1.0000000001 over 1 .. 1000
+// took some 1e11, and the drawing never finished), all but the last two
+// rounds at once, counted from the logarithms.
+double GrownLogIncrement(double Inc, double Base, double LogOver)
+{
+    const double rounds = LogOver / std::log(Base);
+    if (!(rounds > MaxLogIncrementRounds) || !std::isfinite(rounds))
+        return Inc * Base;
+    // Past the largest double the coarsest finite step, as the rounds one
+    // by one end there.
+    const double grown = Inc * std::pow(Base, std::floor(rounds) - 2);
+    return std::isfinite(grown) ? grown : std::numeric_limits<double>::max();
+}
+
+} // namespace
+
 double TChartAxis::CalcLabelsIncrement(Integer MaxNumLabels)
 {
     if (MaxNumLabels <= 0)
@@ -200,7 +235,10 @@ double TChartAxis::CalcLabelsIncrement(Integer MaxNumLabels)
             if (!grow || inc > FWorkRange)
                 break;
             const double grown =
-                FLogarithmic ? inc * FLogarithmicBase : NextStep(inc);
+                FLogarithmic
+                    ? GrownLogIncrement(inc, FLogarithmicBase,
+                                        LogStepsOver(t, FWorkMinimum, FWorkMaximum, inc, MaxNumLabels))
+                    : NextStep(inc);
             // Beyond the largest double the coarsest finite step stays:
             // labels too close rather than none.
             if (!(grown > inc) || std::isinf(grown))

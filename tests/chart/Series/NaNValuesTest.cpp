@@ -3,7 +3,8 @@
 // its axes; huge finite values keep their axis labels. Every series kind,
 // 2D and 3D, on linear and logarithmic axes, draws NaN and values up to the
 // largest double with its value axis labelled, and an infinite value as a
-// null point.
+// null point. Pies of sums past the largest double, and of subnormal values,
+// draw as the same data scaled.
 
 #include "SeriesTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include "chart/Chart/Legend.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/rtl/Math.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -672,6 +674,105 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HugeSumsTest,
                                            TSumCase{"HorizBar100", TSumKind::Bar100Horizontal,
                                                     false},
                                            TSumCase{"Area100", TSumKind::Area100, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Subnormal values: the angle per unit of the total overflowed, and the
+// first slice took the whole disc while the marks read the right shares.
+// The pie draws as the same values times 2^64 (exact for them).
+struct TTinyCase {
+    const char* Name;
+    std::vector<double> Values;
+    bool Other; // the last values gathered in an other slice
+};
+
+class TinySumsTest : public TWholeChartFixture, public ::testing::WithParamInterface<TTinyCase> {
+protected:
+    // The chart's pie becomes the case's values times Factor, marks as percents.
+    void MakePie(double Factor)
+    {
+        for (Integer i = Chart->SeriesCount() - 1; i >= 0; --i)
+            delete Chart->GetSeries(i);
+        std::vector<double> values;
+        for (const double v : GetParam().Values)
+            values.push_back(v * Factor);
+        auto* pie = static_cast<TPieSeries*>(Add<TPieSeries>(values));
+        if (GetParam().Other) {
+            pie->GetOtherSlice()->SetStyle(poBelowPercent);
+            pie->GetOtherSlice()->SetValue(5);
+        }
+        pie->GetMarks()->SetStyle(smsPercent);
+    }
+    // Drawn is Expected, pixel for pixel, and shows every slice in its colour.
+    void ExpectTheScaledPicture(TBitmap* Expected, TBitmap* Drawn)
+    {
+        ASSERT_EQ(Drawn->GetWidth(), Expected->GetWidth());
+        ASSERT_EQ(Drawn->GetHeight(), Expected->GetHeight());
+        Integer differentRows = 0;
+        for (Integer y = 0; y < Expected->GetHeight(); ++y)
+            differentRows += std::memcmp(Expected->GetScanLine(y), Drawn->GetScanLine(y),
+                                         static_cast<std::size_t>(Expected->GetWidth()) * 3) != 0;
+        EXPECT_EQ(differentRows, 0) << "the picture of the data times 2^64";
+        auto* pie = static_cast<TPieSeries*>(Chart->GetSeries(0));
+        Integer slices = 0;
+        for (Integer i = 0; i < pie->Count(); ++i) {
+            if (pie->BelongsToOtherSlice(i))
+                continue;
+            ++slices;
+            const TColor color = ColorToRGB(pie->GetValueColor(i));
+            EXPECT_GT(Count(Drawn, Chart->GetChartRect(), [color](TColor C) { return C == color; }),
+                      100)
+                << "slice " << i << " " << pie->GetMarkText(i);
+        }
+        EXPECT_EQ(slices, GetParam().Other ? 4 : 3);
+    }
+};
+
+TEST_P(TinySumsTest, DrawsAsTheDataScaledUp)
+{
+    MakePie(std::ldexp(1.0, 64));
+    const auto expected = Picture();
+    MakePie(1);
+    const auto drawn = Picture();
+    const std::string name = std::string("tiny-") + GetParam().Name;
+    expected->SaveToFile(SeriesCaptureName((name + "-scaled.png").c_str()));
+    drawn->SaveToFile(SeriesCaptureName((name + ".png").c_str()));
+    ExpectTheScaledPicture(expected.get(), drawn.get());
+}
+
+// The same on the screen: the chart in a real window, its pie of the
+// values times 2^64 replaced by that of the values.
+class TinySumsRealDisplayTest : public TinySumsTest {
+protected:
+    TTestHarness Harness;
+};
+
+TEST_P(TinySumsRealDisplayTest, ShownAsTheDataScaledUp)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    Form->SetClientWidth(400);
+    Form->SetClientHeight(300);
+    TRealDisplay display(Harness);
+    MakePie(std::ldexp(1.0, 64));
+    display.ShowForm(Form);
+    EXPECT_EQ(display.ScreenDifference(Chart), 0);
+    const auto expected = display.Grab(Chart);
+    MakePie(1);
+    EXPECT_EQ(display.ScreenDifference(Chart), 0) << "the screen shows the chart as drawn";
+    const auto shown = display.Grab(Chart);
+    display.SaveScreen(ScreenshotPath());
+    ExpectTheScaledPicture(expected.get(), shown.get());
+}
+
+const TTinyCase TinyCases[] = {
+    {"Subnormal", {1e-310, 2e-310, 3e-310}, false},
+    {"SubnormalOther", {1e-310, 2e-310, 3e-310, 2e-311, 2.5e-311}, true},
+    {"Deep", {4e-320, 2e-320, 4e-321}, false},
+    {"DeepOther", {4e-320, 2e-320, 4e-321, 2e-321, 3e-321}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, TinySumsTest, ::testing::ValuesIn(TinyCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Values, TinySumsRealDisplayTest, ::testing::ValuesIn(TinyCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

@@ -1,16 +1,23 @@
 // Axes and series drawn by the test panel: label runs, ticks and grids,
-// date labels before 1900, logarithmic labels kept apart,
-// the visible range of a series, values that are no ordinary numbers, one
-// paint per invalidation, and the whole chart on a form in 2D and 3D.
+// date labels before 1900, logarithmic labels kept apart, also over a base
+// close to 1, the visible range of a series, values that are no ordinary
+// numbers, one paint per invalidation, and the whole chart on a form in 2D
+// and 3D.
 
 #include "EngineTestSupport.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -21,6 +28,37 @@ std::vector<double> ItemValues(TChartAxis* Axis)
         values.push_back(Axis->GetItems().Get(i)->GetValue());
     return values;
 }
+
+// Ends the test program when the work it guards outlasts Seconds: a loop
+// that never ends fails the run instead of holding it until its time-out.
+class TDeadline {
+public:
+    explicit TDeadline(int Seconds)
+        : FWatch([this, Seconds] {
+              std::unique_lock lock(FMutex);
+              if (FDone.wait_for(lock, std::chrono::seconds(Seconds), [this] { return FFinished; }))
+                  return;
+              std::fprintf(stderr, "not finished within %d s\n", Seconds);
+              std::_Exit(EXIT_FAILURE);
+          })
+    {
+    }
+    ~TDeadline()
+    {
+        {
+            std::lock_guard lock(FMutex);
+            FFinished = true;
+        }
+        FDone.notify_one();
+        FWatch.join();
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FDone;
+    bool FFinished = false;
+    std::thread FWatch; // last: it starts once the rest is there
+};
 
 class AxisDrawing : public TEngineFixture {
 protected:
@@ -93,6 +131,38 @@ std::vector<String> ItemTexts(TChartAxis* Axis)
     for (Integer i = 0; i < Axis->GetItems().Count(); ++i)
         texts.push_back(Axis->GetItems().Get(i)->GetText());
     return texts;
+}
+
+// A base close to 1 grows the label step by a hair a round: 1.0000000001
+// over 1 .. 1000 never finished drawing, 1.000001 over 1 .. 1e300 took
+// seconds and labelled only the powers up to 1.01. The drawing ends, and
+// its labels, apart, reach over the range.
+TEST_F(AxisDrawing, LogarithmicBaseCloseToOne)
+{
+    AddSeries<TTestPointSeries>({{1, 1}, {2, 1000}});
+    TChartAxis* left = Panel->GetLeftAxis();
+    left->SetLogarithmic(true);
+    const struct {
+        double Base;
+        double Max;
+    } cases[] = {{1.000001, 1e300}, {1.0000000001, 1000}, {1.0000000001, 1e300}};
+    const TDeadline deadline(120);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FloatToStr(c.Base) + " to " + FloatToStr(c.Max));
+        left->SetLogarithmicBase(c.Base);
+        left->SetMinMax(1, c.Max);
+        Panel->Picture();
+        const std::vector<double> labels = ItemValues(left);
+        ASSERT_GE(labels.size(), 3u);
+        for (const double v : labels) {
+            EXPECT_GE(v, 1);
+            EXPECT_LE(v, c.Max * (1 + 1e-12));
+        }
+        EXPECT_GT(*std::max_element(labels.begin(), labels.end()), std::sqrt(c.Max));
+        const std::vector<Integer>& ticks = left->GetTickPositions();
+        for (std::size_t i = 1; i < ticks.size(); ++i)
+            EXPECT_GE(std::abs(ticks[i] - ticks[i - 1]), 12) << i;
+    }
 }
 
 // Dates before 30 December 1899 are negative values: their labels were
@@ -562,4 +632,31 @@ TEST_F(WholeChartRealDisplayTest, ShownInARealWindow)
     EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the form as drawn";
     display.SaveScreen(ScreenshotPath());
     Harness.SaveCapture(Panel, ScreenshotPath(".panel.png"));
+}
+
+// A logarithmic base close to 1 on the screen: the window shows the chart
+// with its right axis labelled over the range (the drawing never finished).
+using LogBaseRealDisplayTest = WholeChart;
+
+TEST_F(LogBaseRealDisplayTest, ShownWithItsLabels)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TChartAxis* right = Panel->GetRightAxis();
+    right->SetLogarithmicBase(1.0000000001);
+    const TDeadline deadline(120);
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the form as drawn";
+    display.SaveScreen(ScreenshotPath());
+    const std::vector<double> labels = ItemValues(right);
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_GT(*std::max_element(labels.begin(), labels.end()), std::sqrt(1000.0));
+    // Their texts on the screen, beyond the ticks.
+    const auto shown = display.Grab(Panel);
+    const Integer from = right->GetLinePos() + right->GetTickLength() + 2;
+    Integer dark = 0;
+    for (Integer y = right->GetStartPixel(); y <= right->GetEndPixel(); ++y)
+        for (Integer x = from; x < shown->GetWidth(); ++x)
+            dark += ColorToRGB(shown->GetCanvas()->GetPixel(x, y)) == clBlack;
+    EXPECT_GT(dark, 20 * static_cast<Integer>(labels.size()));
 }
