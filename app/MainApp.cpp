@@ -8,6 +8,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -128,6 +129,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner)
     for (Integer n = 1; n < static_cast<Integer>(BitBtn.size()); ++n)
         if (ZeroButtonChannel(n) != 0)
             BitBtn[n] = dynamic_cast<TBitBtn*>(find("BitBtn" + IntToStr(n)));
+    HoldPagesInScrollBox();
 
     ConnectRecordTable();
     LoadSettingsFile();
@@ -136,6 +138,58 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner)
     LoadDisplayFile();
     ApplyStoredRanges();
     SelectStoredLanguage();
+}
+
+// The window is 1298 x 835 inside, wider than a 1280-pixel screen: the
+// platform fits a form to the screen's work area, and what the window then
+// lacks of the pages (the language switch, the right-hand buttons) is
+// reached by the box's scroll bars. The controls lie where they were
+// designed, none is shrunk over another. At the designed size or more the
+// pages fill the box, as the designed alClient did, and no bar shows.
+void TFormMain::HoldPagesInScrollBox()
+{
+    FDesignedPages = {PageControl1->GetWidth(), PageControl1->GetHeight()};
+    ScrollBox1 = new TScrollBox(this);
+    ScrollBox1->SetBorderStyle(bsNone);
+    ScrollBox1->SetParentColor(true);
+    ScrollBox1->SetAlign(alClient);
+    ScrollBox1->SetParent(this);
+    PageControl1->SetAlign(alNone);
+    PageControl1->SetParent(ScrollBox1);
+    Panel2->SetParent(ScrollBox1); // over the tab row, as designed
+    ScrollBox1->OnResize = [this](TObject*) { FitPagesToScrollBox(); };
+    FitPagesToScrollBox();
+}
+
+// The pages take the box's room beyond their designed size; a side that
+// does not fit keeps the designed size and its bar, which takes room from
+// the other side.
+void TFormMain::FitPagesToScrollBox()
+{
+    const Integer width = ScrollBox1->GetWidth(); // no border: the room without bars
+    const Integer height = ScrollBox1->GetHeight();
+    const Integer barWidth = GetSystemMetrics(SM_CXVSCROLL);
+    const Integer barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    bool horizontal = width < FDesignedPages.X;
+    bool vertical = height < FDesignedPages.Y;
+    vertical = vertical || (horizontal && height - barHeight < FDesignedPages.Y);
+    horizontal = horizontal || (vertical && width - barWidth < FDesignedPages.X);
+    PageControl1->SetBounds(PageControl1->GetLeft(), PageControl1->GetTop(),
+                            std::max(FDesignedPages.X, width - (vertical ? barWidth : 0)),
+                            std::max(FDesignedPages.Y, height - (horizontal ? barHeight : 0)));
+}
+
+// Tab brings a control scrolled out of view into it. A control larger
+// than the box (the pages, the record grid) is left where it is: scrolled
+// to its corner, a click on a tab would lose what the operator scrolled to.
+bool TFormMain::SetFocusedControl(TWinControl* Control)
+{
+    const bool focused = TForm::SetFocusedControl(Control);
+    if (ScrollBox1 && Control && ScrollBox1->ContainsControl(Control) &&
+        Control->GetWidth() <= ScrollBox1->GetClientWidth() &&
+        Control->GetHeight() <= ScrollBox1->GetClientHeight())
+        ScrollBox1->ScrollInView(Control);
+    return focused;
 }
 
 void TFormMain::ConnectRecordTable()

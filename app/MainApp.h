@@ -17,6 +17,7 @@
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/ScrollBox.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/db/ADODB.h"
 #include "platform/db/DataLinks.h"
@@ -102,6 +103,8 @@ class TFormMain : public TForm {
 public:
     explicit TFormMain(TComponent* AOwner);
     static void Publish(TPublisher<TFormMain>& p);
+    // A control the keyboard focuses is scrolled into ScrollBox1's view.
+    bool SetFocusedControl(TWinControl* Control) override;
 
     TPageControl* PageControl1 = nullptr;
     TTabSheet* TabSheet1 = nullptr; // live page
@@ -163,6 +166,9 @@ public:
     TPanel* Panel2 = nullptr;
     TRadioButton* RadioButton2 = nullptr; // Chinese
     TRadioButton* RadioButton1 = nullptr; // English
+    // Not in the description: holds PageControl1 and Panel2, and scrolls them
+    // where the window is smaller than they were designed (MainApp.cpp).
+    TScrollBox* ScrollBox1 = nullptr;
     TTimer* ShowTimer = nullptr;
     TTimer* Timer1 = nullptr;
     TTimer* Timer2 = nullptr;
@@ -263,6 +269,8 @@ public:
     void ExportToExcel(TDBGridEh* Grid, const String& FileName);
 
 private:
+    void HoldPagesInScrollBox();
+    void FitPagesToScrollBox();
     void ConnectRecordTable();
     // The value row and the judgement row of one acquisition.
     void AppendRecordRows();
@@ -319,6 +327,7 @@ private:
     // stop_btn names the paused curve ("Continue") from its press until the
     // curve runs again; a language switch keeps what it names.
     bool FCurvePaused = false;
+    TPoint FDesignedPages; // PageControl1's size in the description
 };
 
 extern TFormMain* FormMain;

@@ -114,11 +114,16 @@ Integer TFormMain::NextSerialNumber()
     // With no rowid left after it, SQLite puts rows at random rowids, among
     // the old ones and out of their order: the table is full for the
     // station, as a full disk is.
+    // The refusal is said in the station's language, as its boxes are.
     TSqliteStatement lastRow(file, "SELECT max(rowid) FROM DataTab");
     if (lastRow.Step() && lastRow.ColumnInt64(0) > std::numeric_limits<Int64>::max() - 2)
-        throw EDatabaseError("DataTab can take no more rows: its row ids are used up.");
+        throw EDatabaseError(LanguageFlag == 0
+                                 ? "DataTab 不能再添加记录: 行号已用完."
+                                 : "DataTab can take no more rows: its row ids are used up.");
     if (FLargestSerial > std::numeric_limits<Integer>::max() - 2) // SN is a 32-bit field
-        throw EDatabaseError("DataTab can take no more rows: its serial numbers are used up.");
+        throw EDatabaseError(
+            LanguageFlag == 0 ? "DataTab 不能再添加记录: 序号已用完."
+                              : "DataTab can take no more rows: its serial numbers are used up.");
     return static_cast<Integer>(FLargestSerial + 1);
 }
 
@@ -250,16 +255,19 @@ void TFormMain::NoteSkippedRecord()
     SetCaption(StatusCaption());
 }
 
+// The designed test for a row, SN read as text, raised for an SN another
+// program stored that the integer field cannot read (2.5, 'abc') and
+// stopped at a Null: the buttons delete rows whatever SN holds.
 void TFormMain::Button5Click(TObject*)
 {
     FLargestSerial = -1; // read again: the next record follows what stays
-    if (!ADOTable1->FieldByName("SN")->GetAsString().empty())
+    if (!ADOTable1->IsEmpty())
         ADOTable1->Delete();
 }
 
 void TFormMain::Button8Click(TObject*)
 {
     FLargestSerial = -1;
-    while (!ADOTable1->FieldByName("SN")->GetAsString().empty())
+    while (!ADOTable1->IsEmpty())
         ADOTable1->Delete();
 }

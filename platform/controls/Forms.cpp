@@ -459,6 +459,7 @@ void TCustomForm::CMShowingChanged(TMessage& Message)
             Application->HandleException(this);
         }
         ApplyPosition();
+        FitToWorkArea();
         inherited::CMShowingChanged(Message);
         if (FWindowState != wsNormal)
             ShowWindow(GetHandle(),
@@ -509,6 +510,27 @@ void TCustomForm::ApplyPosition()
     x = std::max(x, desktop.Left);
     y = std::max(y, desktop.Top);
     SetBounds(x, y, GetWidth(), GetHeight());
+}
+
+// A form reaching out of its monitor's work area (one designed for a larger
+// screen, or placed beyond a smaller one) is moved into it and, where it is
+// larger, shrunk to it, so its caption and every part a form's own scrolling
+// or alignment brings into view can be reached. A form that lies within keeps
+// its place and size. The room taken for the frame is the designed one
+// (TopLevelDecoration), about what window managers draw.
+void TCustomForm::FitToWorkArea()
+{
+    if (GetParent() || FWindowState != wsNormal || !Screen->GetOnDisplay())
+        return;
+    const TRect bounds = GetBoundsRect();
+    const TRect work = Screen->MonitorFromRect(bounds)->GetWorkareaRect();
+    if (bounds.Left >= work.Left && bounds.Top >= work.Top && bounds.Right <= work.Right &&
+        bounds.Bottom <= work.Bottom)
+        return;
+    const Integer width = std::min(bounds.Width(), work.Width());
+    const Integer height = std::min(bounds.Height(), work.Height());
+    SetBounds(std::clamp(bounds.Left, work.Left, work.Right - width),
+              std::clamp(bounds.Top, work.Top, work.Bottom - height), width, height);
 }
 
 TCanvas* TCustomForm::GetCanvas() const

@@ -235,6 +235,7 @@ private:
     void SetActive(bool Value);
     void SetWindowFocus();
     void ApplyPosition();
+    void FitToWorkArea();
     void CloseModal();
     void ApplyClientSize(Integer Width, Integer Height);
     void ReadTextHeight(TReader* Reader);

@@ -163,6 +163,12 @@ TRect TScreen::GetWorkAreaRect() const
     return GetPrimaryMonitor()->GetWorkareaRect();
 }
 
+bool TScreen::GetOnDisplay() const
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
+           QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
 TMonitor* TScreen::MonitorFromRect(const TRect& Rect, TMonitorDefaultTo MonitorDefault) const
 {
     UpdateMonitors();

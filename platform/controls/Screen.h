@@ -67,6 +67,10 @@ public:
     Integer GetDesktopHeight() const { return GetDesktopRect().Height(); }
     // The primary monitor's work area.
     TRect GetWorkAreaRect() const;
+    // False where the program's windows show on no display (Qt's offscreen
+    // platform, whose 800 x 600 screen stands for none): nothing is fitted
+    // to its size.
+    bool GetOnDisplay() const;
     Integer GetWorkAreaLeft() const { return GetWorkAreaRect().Left; }
     Integer GetWorkAreaTop() const { return GetWorkAreaRect().Top; }
     Integer GetWorkAreaWidth() const { return GetWorkAreaRect().Width(); }

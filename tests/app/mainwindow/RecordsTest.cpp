@@ -264,27 +264,37 @@ TEST_F(RecordsTest, StartStopAndManualAcquisition)
 // follows the largest stored one and new rows come after the last; where
 // the table has no rowid after its last row, or the 32-bit SN no number
 // after its largest, the press says so by the file's name, as for a full
-// disk, and writes nothing.
+// disk, in the station's language (the box was English whatever it spoke),
+// and writes nothing.
 TEST_F(RecordsTest, SerialNumbersFollowTheLargestStoredOneWhateverTheRowids)
 {
+    enum TRefusal { rfNone, rfRowIds, rfSerials };
     struct TCase {
         const char* Name;
-        const char* Rows;    // (rowid, SN, Time) the other program wrote
-        const char* Refused; // the reason the press names, or nil: records follow
-        Integer FirstSn;     // of the first record
+        const char* Rows;  // (rowid, SN, Time) the other program wrote
+        TRefusal Refused;  // rfNone: records follow
+        Integer FirstSn;   // of the first record
     };
     const TCase cases[] = {
         {"the two largest rowids", "(9223372036854775806, 1, 'a'), (9223372036854775807, 2, 'b')",
-         "DataTab can take no more rows: its row ids are used up", 0},
-        {"room for one row", "(9223372036854775806, 4, 'a')",
-         "DataTab can take no more rows: its row ids are used up", 0},
-        {"a larger SN before the last row", "(1, 500, 'a'), (2, 7, 'b'), (3, NULL, 'c')", nullptr,
+         rfRowIds, 0},
+        {"room for one row", "(9223372036854775806, 4, 'a')", rfRowIds, 0},
+        {"a larger SN before the last row", "(1, 500, 'a'), (2, 7, 'b'), (3, NULL, 'c')", rfNone,
          501},
-        {"rowids far up, room after them", "(4611686018427387904, 3, 'a')", nullptr, 4},
-        {"negative rowids", "(-5, 9, 'a'), (-6, '12', 'b')", nullptr, 13},
-        {"the largest 32-bit SN but one", "(1, 2147483646, 'a')",
-         "DataTab can take no more rows: its serial numbers are used up", 0},
+        {"rowids far up, room after them", "(4611686018427387904, 3, 'a')", rfNone, 4},
+        {"negative rowids", "(-5, 9, 'a'), (-6, '12', 'b')", rfNone, 13},
+        {"the largest 32-bit SN but one", "(1, 2147483646, 'a')", rfSerials, 0},
+        // Taken as the largest integer: no number after it.
+        {"a REAL past every integer", "(1, 9.3e18, 'a'), (2, 5, 'b')", rfSerials, 0},
+        // Read as their whole part (2) and as 0.
+        {"a REAL and a text", "(1, 2.5, 'a'), (2, 'abc', 'b'), (3, 1, 'c')", rfNone, 3},
     };
+    // The box by LanguageFlag: Chinese at 0, English for any other value.
+    const char* const refusals[3][2] = {
+        {"", ""},
+        {"DataTab 不能再添加记录: 行号已用完", "DataTab can take no more rows: its row ids are used up"},
+        {"DataTab 不能再添加记录: 序号已用完",
+         "DataTab can take no more rows: its serial numbers are used up"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         delete Form;
@@ -296,8 +306,9 @@ TEST_F(RecordsTest, SerialNumbersFollowTheLargestStoredOneWhateverTheRowids)
                     String("INSERT INTO DataTab (rowid, SN, Time) VALUES ") + c.Rows);
         ASSERT_EQ(Make(), "");
         const auto before = Rows();
-        for (Integer press = 0; press < 3; ++press) {
-            if (c.Refused == nullptr) {
+        for (Byte press = 0; press < 3; ++press) {
+            LanguageFlag = press;
+            if (c.Refused == rfNone) {
                 Form->Button9Click(Form->Button9);
                 continue;
             }
@@ -305,11 +316,13 @@ TEST_F(RecordsTest, SerialNumbersFollowTheLargestStoredOneWhateverTheRowids)
                 Form->Button9Click(Form->Button9);
                 ADD_FAILURE() << "recorded";
             } catch (const EDatabaseError& e) {
-                EXPECT_EQ(e.GetMessage(), File("Db.mdb") + ": " + c.Refused + ".");
+                EXPECT_EQ(e.GetMessage(), File("Db.mdb") + ": " +
+                                              refusals[c.Refused][press == 0 ? 0 : 1] + ".")
+                    << "language " << int(press);
             }
         }
         const auto rows = Rows();
-        if (c.Refused != nullptr) {
+        if (c.Refused != rfNone) {
             EXPECT_EQ(rows, before);
             continue;
         }
@@ -343,6 +356,48 @@ TEST_F(RecordsTest, DeleteButtons)
     Form->Button8Click(Form->Button8); // from the middle of the table
     EXPECT_TRUE(Rows().empty());
     EXPECT_TRUE(Form->ADOTable1->IsEmpty());
+}
+
+// Another program stored a serial number the integer field cannot read (a
+// REAL, a text, a Null): both delete buttons read SN as text to find a row
+// and refused with "'2.5' is not a valid integer value for field 'SN'"
+// (stopped at the Null), deleting nothing, so the operator could not empty
+// the table from the station. They delete what they name whatever SN holds.
+TEST_F(RecordsTest, DeleteButtonsDeleteRowsWhateverTheirSerialNumberHolds)
+{
+    const char* const foreign[] = {"9.3e18", "2.5", "'abc'", "NULL", "''", "X'01'"};
+    for (const char* sn : foreign) {
+        SCOPED_TRACE(sn);
+        delete Form;
+        Form = nullptr;
+        FormMain = nullptr;
+        std::remove(File("Db.mdb").c_str());
+        MakeDatabase();
+        RecordsExec(File("Db.mdb"), String("INSERT INTO DataTab (SN, Time) VALUES (1, 'a'), (") +
+                                        sn + ", 'b'), (3, 'c'), (" + sn + ", 'd')");
+        ASSERT_EQ(Make(), "");
+
+        Form->ADOTable1->First();
+        Form->ADOTable1->Next(); // the foreign row
+        Form->Button5Click(Form->Button5);
+        auto rows = Rows();
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0][1], "a");
+        EXPECT_EQ(rows[1][1], "c");
+        EXPECT_EQ(rows[2][1], "d");
+
+        Form->ADOTable1->First();
+        Form->Button8Click(Form->Button8);
+        EXPECT_TRUE(Rows().empty());
+        EXPECT_TRUE(Form->ADOTable1->IsEmpty());
+
+        // The emptied table records from SN 1 again.
+        Form->Button9Click(Form->Button9);
+        rows = Rows();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0][0], "1");
+        EXPECT_EQ(rows[1][0], "2");
+    }
 }
 
 TEST_F(RecordsTest, AFailedPostShowsTheDatabaseErrorAndKeepsWhatWasPosted)

@@ -52,6 +52,28 @@ constexpr int ServerStartTimeoutMs = 30000;
 // nothing over the client windows.
 constexpr const char* WindowManager = "openbox";
 
+// The screen's size and depth for Xvfb: 1600x1200 unless STATION_SCREEN_SIZE
+// names another as WIDTHxHEIGHT (a test of a form on a smaller display is
+// registered with it); anything else there is refused, not guessed at.
+bool ScreenGeometry(std::string& Geometry)
+{
+    const char* asked = std::getenv("STATION_SCREEN_SIZE");
+    if (!asked || !*asked) {
+        Geometry = "1600x1200x24";
+        return true;
+    }
+    unsigned width = 0, height = 0;
+    char end = 0;
+    if (std::sscanf(asked, "%ux%u%c", &width, &height, &end) != 2 || width < 320 ||
+        height < 200 || width > 8192 || height > 8192) {
+        Server().FailReason =
+            std::string("STATION_SCREEN_SIZE is not WIDTHxHEIGHT (320x200 .. 8192x8192): ") + asked;
+        return false;
+    }
+    Geometry = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    return true;
+}
+
 bool OnlyListsTests(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
@@ -106,6 +128,9 @@ void PrepareChild(pid_t Parent, std::FILE* Errors)
 int LaunchXvfb()
 {
     TServer& server = Server();
+    std::string geometry;
+    if (!ScreenGeometry(geometry))
+        return -1;
     int numberPipe[2];
     if (pipe2(numberPipe, O_CLOEXEC) != 0) {
         server.FailReason = std::string("no pipe for Xvfb: ") + std::strerror(errno);
@@ -130,7 +155,7 @@ int LaunchXvfb()
         // -r: no key repeats. A key's release leaves the harness only
         // when the program has taken its press, which a busy machine
         // delays past the repeat delay: one Down would move seven rows.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometry.c_str(),
                "-nolisten", "tcp", "-r", static_cast<char*>(nullptr));
         std::fprintf(stderr, "cannot run Xvfb: %s\n", std::strerror(errno));
         _exit(127);

@@ -15,7 +15,8 @@
 // QT_QPA_PLATFORM=xcb; does nothing unless STATION_REAL_DISPLAY is 1 or when
 // the program only lists its tests. STATION_WINDOW_MANAGER=1 asks for the
 // server with a window manager (openbox) on it, and Qt starts once the
-// manager has the screen. When the server or the manager cannot start, the reason is kept
+// manager has the screen. The screen is 1600x1200 unless STATION_SCREEN_SIZE
+// names another size (1280x1024). When the server or the manager cannot start, the reason is kept
 // and Qt stays offscreen.
 void StartRealDisplayServer(int argc, char** argv);
 // Closes our connection and stops the server (nothing when none was
