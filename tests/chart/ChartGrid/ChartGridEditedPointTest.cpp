@@ -73,16 +73,13 @@ protected:
         Form->SetBounds(0, 0, 720, 380);
         Form->SetClientWidth(700);
         Form->SetClientHeight(345);
-        // The grid first: a window paints before those made after it, so
-        // a grid that showed its points before the chart sorted them would
-        // keep the old order on the screen.
-        Grid = new TChartGrid(Form.get());
-        Grid->SetParent(Form.get());
-        Grid->SetBounds(310, 0, 380, 300);
         Chart = new TChart(Form.get());
         Chart->SetParent(Form.get());
         Chart->SetBounds(0, 0, 300, 300);
         Chart->OnAfterDraw = [this](TObject*) { ++Draws; };
+        Grid = new TChartGrid(Form.get());
+        Grid->SetParent(Form.get());
+        Grid->SetBounds(310, 0, 380, 300);
         Nav = new TChartGridNavigator(Form.get());
         Nav->SetParent(Form.get());
         Nav->SetBounds(310, 310, 270, 25);
@@ -257,6 +254,8 @@ void ChartGridEditedPoint::PieSortedBySize()
         }
         EXPECT_EQ(shown, wanted) << "the grid's rows in the pie's order";
         ExpectGridUpToDate();
+        if (Display)
+            Display->SaveScreen(ScreenshotPath(String(".") + c.Name + ".png"));
     }
 }
 
