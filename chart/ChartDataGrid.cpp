@@ -11,6 +11,7 @@
 #include "chart/TeCanvas/EditorButtons.h"
 #include "chart/TeEngine/AxisPanel.h"
 #include "chart/TeEngine/Pages.h"
+#include "chart/TeEngine/PointTracker.h"
 #include "chart/TeEngine/Series.h"
 #include "chart/Teeconst.h"
 #include "platform/classes/ClassRegistry.h"
@@ -104,6 +105,19 @@ String TitleOf(TChartSeries* Series)
 }
 
 } // namespace
+
+// One series' point under the editor.
+struct TCustomChartGrid::TKeptPoint {
+    TSeriesPointTracker Point; // -1 before a new cell's point is made, or once it is gone
+    TChartValueList* List = nullptr; // the value cell's list; nil for the label cell
+    Integer Place = -1;              // where a new cell's point goes
+    bool Existed = false;
+    double Value = 0;
+    TColor Color = clDefault; // the point's own colour (clNone: null)
+    String Label;
+    Integer Labels = 0; // the series' labels, padding included
+    std::vector<std::unique_ptr<TSeriesPointTracker>> Added; // points the edit made
+};
 
 // ---- Construction and binding --------------------------------------------------------------
 
@@ -551,12 +565,18 @@ void TCustomChartGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect,
 // A half-typed number raises EConvertError: the point keeps its value and
 // the user sees nothing; every other error passes on. The text a closed
 // editor leaves is no longer half-typed: one that is no number, or a number
-// beyond the doubles ("1e309"), gives the point back the value it had
-// before the edit (null for a new cell), and the grid shows the conversion
-// error. The cell's text need not be the point's value ("INF", "NAN", a
-// value the format rounds): an editor closed on the text it opened with,
-// never changed, writes nothing, and one whose text is back on it (Esc,
-// or typed back) gives the point the value it had, never the text's.
+// beyond the doubles ("1e309"), gives the point back what it had before the
+// edit, and the grid shows the conversion error. The cell's text need not
+// be the point's value ("INF", "NAN", a value the format rounds): an editor
+// closed on the text it opened with, never changed, writes nothing, and one
+// whose text is back on it (Esc, or typed back) gives the point what it
+// had, never the text's.
+//
+// The editor's writes go to the points kept when it opened, not to its
+// row: a pie sorted by size moves the edited point as it draws between
+// two keys, and a navigator button may delete or insert points under the
+// editor. A point the edit had to make (a cell past a series' end) is made
+// with the null points before it; a cancel takes them all away again.
 
 void TCustomChartGrid::SetEditText(Integer ACol, Integer ARow, const String& Value)
 {
@@ -580,16 +600,14 @@ void TCustomChartGrid::SetEditText(Integer ACol, Integer ARow, const String& Val
         const std::vector<TChartSeries*> shown = ShownSeries();
         for (TChartSeries* series : shown)
             SetManualData(series);
-        const Integer point = ARow - FirstRowNum();
-        if (ACol == LabelsColumn()) {
-            for (TChartSeries* series : shown) {
-                while (series->Count() <= point)
-                    series->AddNullXY(series->Count(), 0);
-                series->SetXLabel(point, Value);
-            }
-        } else if (ACol != ColorsColumn()) {
-            WriteValue(ACol, point, Value);
-        }
+        // The cell had no series when the editor opened: its points are
+        // the ones made now.
+        if (EditingCell(ACol, ARow) && FEditedPoints.empty())
+            KeepEditedPoint();
+        if (ACol == LabelsColumn())
+            WriteLabel(ARow, Value);
+        else if (ACol != ColorsColumn())
+            WriteValue(ACol, ARow, Value);
         if (OnSetEditText)
             OnSetEditText(this, ACol, ARow, Value);
     } catch (const EConvertError&) {
@@ -611,77 +629,166 @@ Integer TCustomChartGrid::PointOf(Integer ACol, Integer ARow, TChartSeries*& Ser
     return FindXYZIndex(Series, MinPosition(true) + point, MinPosition(false) + ACol - 1);
 }
 
-void TCustomChartGrid::WriteValue(Integer ACol, Integer Point, const String& Value)
+// The editor is open on the cell whose points are kept.
+bool TCustomChartGrid::EditingCell(Integer ACol, Integer ARow) const
 {
+    return EditorShowing() && ACol == FEditedCol && ARow == FEditedRow;
+}
+
+void TCustomChartGrid::WriteLabel(Integer ARow, const String& Value)
+{
+    if (EditingCell(LabelsColumn(), ARow)) {
+        for (const auto& kept : FEditedPoints) {
+            const Integer index = EditedIndex(*kept);
+            if (index >= 0)
+                kept->Point.GetSeries()->SetXLabel(index, Value);
+        }
+        return;
+    }
+    const Integer point = ARow - FirstRowNum();
+    for (TChartSeries* series : ShownSeries()) {
+        while (series->Count() <= point)
+            series->AddNullXY(series->Count(), 0);
+        series->SetXLabel(point, Value);
+    }
+}
+
+void TCustomChartGrid::WriteValue(Integer ACol, Integer ARow, const String& Value)
+{
+    if (EditingCell(ACol, ARow)) {
+        if (FEditedPoints.empty())
+            return;
+        TKeptPoint& kept = *FEditedPoints.front();
+        const Integer index = EditedIndex(kept);
+        if (index >= 0)
+            WriteValueAt(kept.Point.GetSeries(), kept.List, index, Value);
+        return;
+    }
     TChartValueList* list = nullptr;
     TChartSeries* series = nullptr;
-    const Integer index = PointOf(ACol, Point + FirstRowNum(), series, list);
+    const Integer index = PointOf(ACol, ARow, series, list);
     if (!series || !list || index < 0)
         return;
     while (series->Count() <= index)
         series->AddNullXY(series->Count(), 0);
+    WriteValueAt(series, list, index, Value);
+}
+
+void TCustomChartGrid::WriteValueAt(TChartSeries* Series, TChartValueList* List, Integer Index,
+                                    const String& Value)
+{
     const String text = Trim(Value);
     if (!text.empty()) {
         const double value =
-            list->GetDateTime() ? StrToDateTime(text) : CellTextToFloat(text);
-        list->SetValue(index, value);
-        if (series->IsNull(index)) {
-            series->SetValueColor(index, clDefault);
+            List->GetDateTime() ? StrToDateTime(text) : CellTextToFloat(text);
+        List->SetValue(Index, value);
+        if (Series->IsNull(Index)) {
+            Series->SetValueColor(Index, clDefault);
             if (FShowColors)
                 Invalidate();
         }
     } else if (!GetEditorMode()) {
-        series->SetNull(index);
+        Series->SetNull(Index);
         Invalidate();
     }
-    series->RefreshSeries();
-    RepaintChartOf(series);
+    Series->RefreshSeries();
+    RepaintChartOf(Series);
 }
 
-// Only value cells: a label's text is its value.
+// Only the cell's own points: the value cell's, or for the label cell the
+// point of its row in every shown series.
 void TCustomChartGrid::KeepEditedPoint()
 {
-    FEditedPoint = TEditedPoint{};
-    const Integer col = GetCol(), row = GetRow();
-    if (col == LabelsColumn() || col == ColorsColumn())
+    FEditedPoints.clear();
+    FEditedCol = GetCol();
+    FEditedRow = GetRow();
+    if (FEditedCol == ColorsColumn())
         return;
+    if (FEditedCol == LabelsColumn()) {
+        for (TChartSeries* series : ShownSeries())
+            KeepPoint(series, nullptr, FEditedRow - FirstRowNum());
+        return;
+    }
     TChartSeries* series = nullptr;
     TChartValueList* list = nullptr;
-    const Integer index = PointOf(col, row, series, list);
-    if (!series || !list || index < 0)
-        return;
-    FEditedPoint = TEditedPoint{col, row, series, list, index, index < series->Count()};
-    if (FEditedPoint.Existed) {
-        FEditedPoint.Value = list->GetValue(index);
-        FEditedPoint.Color = series->InternalColor(index);
-    }
+    const Integer index = PointOf(FEditedCol, FEditedRow, series, list);
+    if (series && list && index >= 0)
+        KeepPoint(series, list, index);
 }
 
-// False when the cell is not the one the editor opened on, or its point is
-// no longer the one kept.
+void TCustomChartGrid::KeepPoint(TChartSeries* Series, TChartValueList* List, Integer Index)
+{
+    auto kept = std::make_unique<TKeptPoint>();
+    kept->List = List;
+    kept->Place = Index;
+    kept->Existed = Index < Series->Count();
+    kept->Labels = Series->GetLabels().Count();
+    kept->Point.Track(Series, kept->Existed ? Index : -1);
+    kept->Point.OnPointsMoved = [this](TChartSeries*) { Invalidate(); };
+    if (kept->Existed) {
+        kept->Value = List ? List->GetValue(Index) : 0;
+        kept->Color = Series->InternalColor(Index);
+        kept->Label = Series->GetXLabel(Index);
+    }
+    FEditedPoints.push_back(std::move(kept));
+}
+
+// The index the edit writes to, -1 when its point is gone. A new cell's
+// point is made at the first write, after null points up to its place.
+Integer TCustomChartGrid::EditedIndex(TKeptPoint& Kept)
+{
+    TChartSeries* series = Kept.Point.GetSeries();
+    if (!series || Kept.Existed || Kept.Point.GetIndex() >= 0 || !Kept.Added.empty())
+        return Kept.Point.GetIndex();
+    Integer index = -1;
+    while (series->Count() <= Kept.Place) {
+        index = series->AddNullXY(series->Count(), 0);
+        if (index < 0)
+            break; // refused by the series' OnBeforeAdd
+        Kept.Added.push_back(std::make_unique<TSeriesPointTracker>());
+        Kept.Added.back()->Track(series, index);
+    }
+    Kept.Point.Track(series, index);
+    return Kept.Point.GetIndex();
+}
+
+// False when the editor is not on the cell whose points are kept.
 bool TCustomChartGrid::RestoreEditedPoint(Integer ACol, Integer ARow)
 {
-    const TEditedPoint& kept = FEditedPoint;
-    if (!EditorShowing() || !kept.Series || ACol != kept.Col || ARow != kept.Row)
+    if (!EditingCell(ACol, ARow) || FEditedPoints.empty())
         return false;
-    TChartSeries* series = nullptr;
-    TChartValueList* list = nullptr;
-    const Integer index = PointOf(ACol, ARow, series, list);
-    if (series != kept.Series || list != kept.List || index != kept.Index)
-        return false;
-    if (index >= series->Count())
-        return true; // nothing was written
-    if (kept.Existed) {
-        list->SetValue(index, kept.Value);
-        if (series->InternalColor(index) != kept.Color)
-            series->SetValueColor(index, kept.Color);
-    } else {
-        series->SetNull(index);
-    }
+    for (const auto& kept : FEditedPoints)
+        RestorePoint(*kept);
     Invalidate();
+    return true;
+}
+
+void TCustomChartGrid::RestorePoint(TKeptPoint& Kept)
+{
+    TChartSeries* series = Kept.Point.GetSeries();
+    if (!series)
+        return;
+    for (auto added = Kept.Added.rbegin(); added != Kept.Added.rend(); ++added)
+        if ((*added)->GetIndex() >= 0)
+            series->Delete((*added)->GetIndex());
+    Kept.Added.clear();
+    const Integer index = Kept.Point.GetIndex();
+    if (Kept.Existed && index >= 0) {
+        if (!Kept.List) {
+            series->SetXLabel(index, Kept.Label);
+        } else {
+            Kept.List->SetValue(index, Kept.Value);
+            if (series->InternalColor(index) != Kept.Color)
+                series->SetValueColor(index, Kept.Color);
+        }
+    }
+    // The empty slots the label list was padded with go again: a series
+    // without labels keeps none, so the label column shows another's.
+    TLabelsList& labels = series->GetLabels();
+    while (labels.Count() > Kept.Labels && labels.GetLabel(labels.Count() - 1).empty())
+        labels.DeleteRange(labels.Count() - 1, 1);
     series->RefreshSeries();
     RepaintChartOf(series);
-    return true;
 }
 
 void TCustomChartGrid::RepaintChartOf(TChartSeries* Series)
@@ -754,8 +861,8 @@ void TCustomChartGrid::StartEditing()
 }
 
 // A cancel closes the editor on the text it opened with, which gives the
-// point its value and colour back (a new cell stays null). An editor never
-// changed closes as it is, writing nothing.
+// points their values, labels and colours back and takes away the points
+// the edit made. An editor never changed closes as it is, writing nothing.
 void TCustomChartGrid::StopEditing(bool Cancel)
 {
     if (!EditorShowing())
@@ -1171,9 +1278,13 @@ void TChartGridNavigator::EnableButtonsColRow(Integer, Integer ARow)
     enable(nbCancel, editing);
 }
 
+// An open edit ends first, as Esc ends it (Post as Enter does): the
+// button then acts on the point it names, with every point as it was
+// before the edit. The buttons stay enabled while editing.
 void TChartGridNavigator::BtnClick(TTeeNavigateBtn Index)
 {
     if (FGrid) {
+        FGrid->StopEditing(Index != nbPost);
         const Integer first = FGrid->FirstRowNum();
         const Integer row = FGrid->GetRow();
         const Integer last = FGrid->GetRowCount() - 1;
@@ -1200,8 +1311,8 @@ void TChartGridNavigator::BtnClick(TTeeNavigateBtn Index)
             FGrid->SetFocus();
             FGrid->StartEditing();
             break;
-        case nbPost: FGrid->StopEditing(false); break;
-        case nbCancel: FGrid->StopEditing(true); break;
+        case nbPost:
+        case nbCancel: break; // ended above
         }
     }
     inherited::BtnClick(Index);

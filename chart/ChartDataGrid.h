@@ -16,6 +16,7 @@
 #include "chart/TeeProcs/Events.h"
 #include "platform/controls/Grids.h"
 
+#include <memory>
 #include <vector>
 
 class TChartSeries;
@@ -141,9 +142,17 @@ private:
     // The point a value cell addresses, its series and list; -1 in 3D mode
     // when no point has the cell's positions.
     Integer PointOf(Integer ACol, Integer ARow, TChartSeries*& Series, TChartValueList*& List);
-    void WriteValue(Integer ACol, Integer Point, const String& Value);
+    struct TKeptPoint;
+    void WriteValue(Integer ACol, Integer ARow, const String& Value);
+    void WriteValueAt(TChartSeries* Series, TChartValueList* List, Integer Index,
+                      const String& Value);
+    void WriteLabel(Integer ARow, const String& Value);
     void KeepEditedPoint();
+    void KeepPoint(TChartSeries* Series, TChartValueList* List, Integer Index);
+    bool EditingCell(Integer ACol, Integer ARow) const;
+    Integer EditedIndex(TKeptPoint& Kept);
     bool RestoreEditedPoint(Integer ACol, Integer ARow);
+    void RestorePoint(TKeptPoint& Kept);
     void AddListener(TCustomAxisPanel* Panel);
     void RemoveListener(TCustomAxisPanel* Panel);
     void Recalc3D(TChartSeries* Series);
@@ -164,19 +173,14 @@ private:
     String FOldEditText;
     String FLoadedEditText;         // the text the editor opened with
     bool FEditTextChanged = false;  // the editor's text differed from it since
-    // The point under the editor as it was when the editor opened: the cell's
-    // text need not be its value ("1,234.568", "0" for 1e-5, "INF"), so an
-    // edit that ends on that text gives the point this back.
-    struct TEditedPoint {
-        Integer Col = -1, Row = -1;
-        TChartSeries* Series = nullptr; // borrowed; compared, never followed
-        TChartValueList* List = nullptr;
-        Integer Index = -1;
-        bool Existed = false; // else the point is null after the edit
-        double Value = 0;
-        TColor Color = clDefault; // the point's own colour (clNone: null)
-    };
-    TEditedPoint FEditedPoint;
+    // The points the editor's cell writes to, as they were when the editor
+    // opened: the value cell's point, or the label cell's point of every
+    // shown series. The edit follows them wherever their series move them
+    // and gives them back on a cancel (the cell's text need not be the
+    // value: "1,234.568", "0" for 1e-5, "INF"). Kept after the editor
+    // closes, so that a later sort of their series repaints the grid.
+    Integer FEditedCol = -1, FEditedRow = -1;
+    std::vector<std::unique_ptr<TKeptPoint>> FEditedPoints;
     std::vector<bool> FSeriesShowX; // one per shown series: the X list has a column
     TCustomChart* FChart = nullptr;              // borrowed, free notification
     TChartSeries* FSeries = nullptr;             // borrowed, free notification

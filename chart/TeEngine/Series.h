@@ -24,6 +24,7 @@
 
 class TSeriesMarks;
 class TSeriesMarkPosition;
+class TSeriesPointTracker;
 class TTeeCustomShape;
 class TTeeFunction;
 class TStringList;
@@ -437,8 +438,16 @@ private:
     void WriteDataSources(TWriter* Writer);
     void ReadCustomAxis(TReader* Reader, bool Horizontal);
     Integer CustomAxisIndex(TChartAxis* Axis) const;
+    // The trackers follow their points (PointTracker.cpp): a point came in
+    // at Index; Quantity points went from Start on (all: Quantity -1); two
+    // points swapped places.
+    friend class TSeriesPointTracker;
+    void TrackInserted(Integer Index);
+    void TrackDeleted(Integer Start, Integer Quantity);
+    void TrackSwapped(Integer A, Integer B);
 
     std::unique_ptr<std::vector<TColor>> FPointColors; // none until a point has a colour
+    std::vector<TSeriesPointTracker*> FPointTrackers;   // borrowed; each leaves as it goes
     TChartValueLists FValuesList;                       // owns X, Y and the kind's lists
     TChartValueList* FXValues = nullptr;
     TChartValueList* FYValues = nullptr;

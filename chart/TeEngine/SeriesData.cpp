@@ -8,6 +8,7 @@
 #include "chart/TeEngine/AxisPanel.h"
 #include "chart/TeEngine/Functions.h"
 #include "chart/TeEngine/Marks.h"
+#include "chart/TeEngine/PointTracker.h"
 #include "chart/TeeProcs/Routines.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlConsts.h"
@@ -31,6 +32,11 @@ TChartSeries::TChartSeries(TComponent* AOwner)
 
 TChartSeries::~TChartSeries()
 {
+    for (TSeriesPointTracker* tracker : FPointTrackers) {
+        tracker->FSeries = nullptr;
+        tracker->FIndex = -1;
+    }
+    FPointTrackers.clear();
     // Out of the chart's list before anything of the series goes: the chart
     // must never reach a half-freed series, nor the marks a freed panel.
     SetParentChart(nullptr);
@@ -121,6 +127,7 @@ Integer TChartSeries::AddXY(double X, double Y, const String& Label, TColor Colo
     }
     InsertColorAt(index, Color);
     InsertLabelAt(index, Label);
+    TrackInserted(index);
     if (FUpdateCount == 0)
         NotifyNewValue(this, index);
     return index;
@@ -186,6 +193,7 @@ Integer TChartSeries::AddChartValue(TChartSeries* Source, Integer ValueIndex)
                                  : 0.0;
         FValuesList.Get(i)->InsertChartValue(index, value);
     }
+    TrackInserted(index);
     return index;
 }
 
@@ -220,6 +228,7 @@ void TChartSeries::Delete(Integer ValueIndex)
         FPointColors->erase(FPointColors->begin() + ValueIndex);
     if (FLabels.Count() > ValueIndex)
         FLabels.DeleteLabel(ValueIndex);
+    TrackDeleted(ValueIndex, 1);
     FMarks->GetPositions().Delete(ValueIndex);
     FMarks->GetItems().Delete(ValueIndex);
     NotifyValue(veDelete, ValueIndex);
@@ -245,6 +254,7 @@ void TChartSeries::Delete(Integer Start, Integer Quantity, bool RemoveGap)
             FPointColors.reset();
     }
     FLabels.DeleteRange(Start, Quantity);
+    TrackDeleted(Start, Quantity);
     FMarks->GetPositions().Delete(Start, Quantity);
     FMarks->GetItems().Delete(Start, Quantity);
     NotifyValue(veDelete, -1);
@@ -281,6 +291,7 @@ void TChartSeries::ClearLists()
     FPointColors.reset();
     FLabels.Clear();
     FMarks->Clear();
+    TrackDeleted(0, -1);
 }
 
 void TChartSeries::SwapValueIndex(Integer A, Integer B)
@@ -298,6 +309,7 @@ void TChartSeries::SwapValueIndex(Integer A, Integer B)
                   (*FPointColors)[static_cast<std::size_t>(B)]);
     if (FLabels.Count() > 0)
         FLabels.Exchange(A, B);
+    TrackSwapped(A, B);
 }
 
 // ---- Values and counts -----------------------------------------------------------------------

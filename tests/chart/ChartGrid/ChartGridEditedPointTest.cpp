@@ -1,0 +1,416 @@
+// The chart data grid's edit stays on the point it began on: a pie that
+// sorts itself as it draws, the navigator's buttons pressed while the
+// editor is open, and the label column shared by several series. Each case
+// runs through the harness and, as ...RealDisplayTest, with real keys and
+// clicks on a real display; each checks every point of every series
+// (value, label, colour and place), not only the edited one.
+
+#include "chart/Chart.h"
+#include "chart/ChartDataGrid.h"
+#include "chart/Series.h"
+#include "chart/TeEngine.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/TestHarness.h"
+#include "platform/controls/WinUserConsts.h"
+#include "platform/graphics/Graphics.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+// One point as a user sees it: its place is its index in the series.
+struct TPointState {
+    double X = 0, Y = 0;
+    String Label;
+    TColor Color = clDefault; // the point's own colour, clNone when null
+    bool operator==(const TPointState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& Out, const TPointState& P)
+{
+    return Out << "{" << P.X << ", " << P.Y << ", \"" << P.Label << "\", " << P.Color << "}";
+}
+
+// Every point in order, and how many labels the series keeps (a series
+// without labels must not gain empty ones: the label column would show
+// its empty texts instead of another series' labels).
+struct TSeriesState {
+    std::vector<TPointState> Points;
+    Integer Labels = 0;
+    bool operator==(const TSeriesState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& Out, const TSeriesState& S)
+{
+    Out << S.Labels << " labels:";
+    for (const TPointState& p : S.Points)
+        Out << " " << p;
+    return Out;
+}
+
+TSeriesState StateOf(TChartSeries* Series)
+{
+    TSeriesState state;
+    for (Integer i = 0; i < Series->Count(); ++i)
+        state.Points.push_back({Series->GetXValues()->GetValue(i),
+                                Series->GetYValues()->GetValue(i), Series->GetXLabel(i),
+                                Series->InternalColor(i)});
+    state.Labels = Series->GetLabels().Count();
+    return state;
+}
+
+class ChartGridEditedPoint : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetBounds(0, 0, 720, 380);
+        Form->SetClientWidth(700);
+        Form->SetClientHeight(345);
+        Chart = new TChart(Form.get());
+        Chart->SetParent(Form.get());
+        Chart->SetBounds(0, 0, 300, 300);
+        Chart->OnAfterDraw = [this](TObject*) { ++Draws; };
+        Grid = new TChartGrid(Form.get());
+        Grid->SetParent(Form.get());
+        Grid->SetBounds(310, 0, 380, 300);
+        Nav = new TChartGridNavigator(Form.get());
+        Nav->SetParent(Form.get());
+        Nav->SetBounds(310, 310, 270, 25);
+        Nav->SetGrid(Grid);
+        Form->Show();
+        Grid->SetFocus();
+    }
+    TChartSeries* AddSeries(TChartSeries* Series, const std::vector<double>& Values,
+                            const std::vector<String>& Labels = {},
+                            const std::vector<TColor>& Colors = {})
+    {
+        Series->SetParentChart(Chart);
+        for (std::size_t i = 0; i < Values.size(); ++i)
+            Series->Add(Values[i], i < Labels.size() ? Labels[i] : String(),
+                        i < Colors.size() ? Colors[i] : clDefault);
+        return Series;
+    }
+    TChartSeries* AddLine(const std::vector<double>& Values, const std::vector<String>& Labels = {},
+                          const std::vector<TColor>& Colors = {})
+    {
+        return AddSeries(new TLineSeries(Form.get()), Values, Labels, Colors);
+    }
+
+    // Input through the harness, or through the X server once the form is
+    // shown on the real display.
+    void UseRealDisplay()
+    {
+        Display = std::make_unique<TRealDisplay>(Harness);
+        Display->ShowForm(Form.get());
+    }
+    void Key(Word K, TShiftState Shift = {})
+    {
+        if (Display)
+            Display->Key(K, Shift);
+        else
+            Harness.Key(K, Shift);
+    }
+    void Type(const String& Text)
+    {
+        if (Display)
+            Display->Type(Text);
+        else
+            Harness.Type(Text);
+    }
+    void Click(TControl* Control, TPoint Pos)
+    {
+        if (Display) {
+            Display->Click(Control, Pos);
+            Display->Pump(600); // no double click with the next one
+        } else {
+            Harness.Advance(1000);
+            Harness.Click(Control, Pos);
+        }
+    }
+    void ClickCell(Integer ACol, Integer ARow)
+    {
+        const TRect r = Grid->CellRect(ACol, ARow);
+        Click(Grid, {r.Left + 5, r.Top + 5});
+    }
+    void ClickButton(TTeeNavigateBtn Button) { Click(Nav->GetButton(Button), {5, 5}); }
+    // The chart draws itself: a pie sorts its points as it does.
+    void DrawChart()
+    {
+        if (!Display) {
+            Harness.Capture(Chart);
+            return;
+        }
+        const Integer before = Draws;
+        Chart->Invalidate();
+        Display->WaitUntil([&] { return Draws > before; });
+    }
+    // Each key typed alone, the chart drawn after it, as a user types.
+    void TypeDrawing(const String& Text)
+    {
+        for (const char c : Text) {
+            Type(String(1, c));
+            DrawChart();
+        }
+    }
+    // The grid as the screen (or, through the harness, its window) shows
+    // it, once its paints are done.
+    std::unique_ptr<TBitmap> ShownGrid()
+    {
+        if (!Display) {
+            Harness.ProcessMessages();
+            return Harness.Capture(Grid);
+        }
+        Display->WaitForStillScreen(Grid);
+        return Display->GrabWindow(Grid);
+    }
+    // The grid shows what it draws now: no cell is left with a text from
+    // before the points moved (a grid painted whole again looks the same).
+    void ExpectGridUpToDate()
+    {
+        if (Display) {
+            EXPECT_EQ(Display->ScreenDifference(Grid), 0);
+        }
+        const auto shown = ShownGrid();
+        Grid->Invalidate();
+        const auto now = ShownGrid();
+        Integer apart = 0;
+        for (Integer y = 0; y < now->GetHeight(); ++y)
+            for (Integer x = 0; x < now->GetWidth(); ++x)
+                apart += shown->GetCanvas()->GetPixel(x, y) != now->GetCanvas()->GetPixel(x, y);
+        EXPECT_EQ(apart, 0) << "pixels shown from an older drawing of the grid";
+    }
+    Integer RowOf(Integer ACol, const String& Text)
+    {
+        for (Integer row = Grid->FirstRowNum(); row < Grid->GetRowCount(); ++row)
+            if (Grid->CellText(ACol, row) == Text)
+                return row;
+        ADD_FAILURE() << "no cell \"" << Text << "\" in column " << ACol;
+        return Grid->FirstRowNum();
+    }
+
+    // ---- The cases, for both kinds of input -------------------------------------------------
+    void PieSortedBySize();
+    void NavigatorButtonsWhileEditing();
+    void LabelColumnCancelled();
+
+    TTestHarness Harness;
+    std::unique_ptr<TForm> Form;
+    TChart* Chart = nullptr;
+    TChartGrid* Grid = nullptr;
+    TChartGridNavigator* Nav = nullptr;
+    std::unique_ptr<TRealDisplay> Display;
+    Integer Draws = 0;
+};
+
+// A pie sorted by size sorts its points before each drawing, moving the
+// edited one: each key and the restore on Esc wrote to the row position,
+// so typing 55 over the 40 of 50, 40, 30, 20 gave 55, 55, 20, 5 (Esc:
+// 55, 40, 20, 5). The edit follows its point; the others keep theirs.
+void ChartGridEditedPoint::PieSortedBySize()
+{
+    struct Case {
+        const char* Name;
+        Word Close;
+        std::vector<TPointState> After; // in the order the pie draws
+    };
+    const Case cases[] = {
+        {"Enter", VK_RETURN,
+         {{0, 55, "b", clLime}, {1, 50, "a", clRed}, {2, 30, "c", clBlue}, {3, 20, "d", clYellow}}},
+        {"Esc", VK_ESCAPE,
+         {{0, 50, "a", clRed}, {1, 40, "b", clLime}, {2, 30, "c", clBlue}, {3, 20, "d", clYellow}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        while (Chart->SeriesCount() > 0)
+            delete Chart->GetSeries(0);
+        auto* pie = new TPieSeries(Form.get());
+        pie->GetYValues()->SetOrder(loDescending);
+        AddSeries(pie, {50, 40, 30, 20}, {"a", "b", "c", "d"}, {clRed, clLime, clBlue, clYellow});
+        Grid->SetChart(Chart);
+        DrawChart();
+        const Integer col = Grid->LabelsColumn() + 1;
+        ClickCell(col, RowOf(col, "40"));
+        Key(VK_F2);
+        Key(VK_END);
+        Key(VK_HOME, {ssShift});
+        TypeDrawing("55");
+        Key(c.Close);
+        DrawChart();
+        EXPECT_FALSE(Grid->GetEditorMode());
+        EXPECT_EQ(StateOf(pie), (TSeriesState{c.After, 4}));
+        std::vector<String> shown, wanted;
+        for (std::size_t i = 0; i < c.After.size(); ++i) {
+            const Integer row = Grid->FirstRowNum() + static_cast<Integer>(i);
+            shown.push_back(Grid->CellText(Grid->LabelsColumn(), row) + " " +
+                            Grid->CellText(col, row));
+            wanted.push_back(c.After[i].Label + " " + FloatToStr(c.After[i].Y));
+        }
+        EXPECT_EQ(shown, wanted) << "the grid's rows in the pie's order";
+        ExpectGridUpToDate();
+        if (Display)
+            Display->SaveScreen(ScreenshotPath(String(".") + c.Name + ".png"));
+    }
+}
+
+// A navigator button pressed while the editor held a change acted with the
+// editor still open, on the point the editor's row named by then: Delete
+// and then Esc gave the deleted point's value and colour to the next one.
+// Each button ends the edit as Esc does (Post as Enter does) and then acts
+// on the point it names.
+void ChartGridEditedPoint::NavigatorButtonsWhileEditing()
+{
+    const TPointState p0{0, 10, "", clDefault}, p1{1, 1234.5678, "", clRed},
+        p2{2, 1e-5, "", clLime}, p3{3, 40, "", clDefault};
+    struct Case {
+        const char* Name;
+        TTeeNavigateBtn Button;
+        Word Then;
+        std::vector<TPointState> After;
+    };
+    const Case cases[] = {
+        {"Delete, Esc", nbDelete, VK_ESCAPE, {p0, {1, 1e-5, "", clLime}, {2, 40, "", clDefault}}},
+        {"Delete, Enter", nbDelete, VK_RETURN, {p0, {1, 1e-5, "", clLime}, {2, 40, "", clDefault}}},
+        {"Insert, Esc", nbInsert, VK_ESCAPE, {p0, p1, p2, p3, {4, 0, "", clNone}}},
+        {"Post, Esc", nbPost, VK_ESCAPE, {p0, {1, 7, "", clRed}, p2, p3}},
+        {"Cancel, Esc", nbCancel, VK_ESCAPE, {p0, p1, p2, p3}},
+        {"Next, Esc", nbNext, VK_ESCAPE, {p0, p1, p2, p3}},
+        {"Edit, Esc", nbEdit, VK_ESCAPE, {p0, p1, p2, p3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        while (Chart->SeriesCount() > 0)
+            delete Chart->GetSeries(0);
+        TChartSeries* line = AddLine({10, 1234.5678, 1e-5, 40}, {}, {clDefault, clRed, clLime});
+        Grid->SetSeries(line);
+        ClickCell(Grid->LabelsColumn() + 1, Grid->FirstRowNum() + 1);
+        Key(VK_F2);
+        Key('A', {ssCtrl});
+        Type("7");
+        ASSERT_TRUE(Nav->GetButton(c.Button)->GetEnabled());
+        ClickButton(c.Button);
+        Key(c.Then);
+        if (Grid->GetEditorMode())
+            Key(VK_ESCAPE);
+        EXPECT_EQ(StateOf(line), (TSeriesState{c.After, 0}));
+        EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+        ExpectGridUpToDate();
+    }
+}
+
+// The label column writes to every shown series. Esc put the first
+// series' label back through that same write: the other series took it,
+// a series without labels gained it and a shorter one null points up to
+// the row. A value typed past a shorter series' end and cancelled left
+// null points in it. A cancelled edit leaves every series as it was.
+void ChartGridEditedPoint::LabelColumnCancelled()
+{
+    TChartSeries* a = AddLine({1, 2, 3, 4}, {"a0", "a1", "a2", "a3"}, {clRed});
+    TChartSeries* b = AddLine({5, 6, 7, 8}, {"b0", "b1", "b2", "b3"}, {clDefault, clLime});
+    TChartSeries* unlabelled = AddLine({9, 10, 11, 12});
+    TChartSeries* shorter = AddLine({13, 14}, {"d0", "d1"});
+    Grid->SetChart(Chart);
+    const std::vector<TChartSeries*> all{a, b, unlabelled, shorter};
+    std::vector<TSeriesState> before;
+    for (TChartSeries* series : all)
+        before.push_back(StateOf(series));
+
+    const Integer labels = Grid->LabelsColumn();
+    const Integer shorterValues = labels + 4;
+    struct Path {
+        const char* Name;
+        std::function<void()> Keys;
+    };
+    const Path labelPaths[] = {
+        {"F2, all, zz, Esc",
+         [&] {
+             Key(VK_F2);
+             Key('A', {ssCtrl});
+             Type("zz");
+             Key(VK_ESCAPE);
+         }},
+        {"zz, Esc",
+         [&] {
+             Type("zz");
+             Key(VK_ESCAPE);
+         }},
+        {"Enter, End, x, Backspace, Enter", // F2 opens no label editor
+         [&] {
+             Key(VK_RETURN);
+             Key(VK_END);
+             Type("x");
+             Key(VK_BACK);
+             Key(VK_RETURN);
+         }},
+    };
+    const Path valuePaths[] = {
+        {"5, Esc",
+         [&] {
+             Type("5");
+             Key(VK_ESCAPE);
+         }},
+        {"F2, 5, Backspace, Enter",
+         [&] {
+             Key(VK_F2);
+             Type("5");
+             Key(VK_BACK);
+             Key(VK_RETURN);
+         }},
+    };
+    auto check = [&](const String& Name, Integer ACol, Integer ARow, const Path& Path) {
+        SCOPED_TRACE(Name + ", " + Path.Name);
+        ClickCell(ACol, ARow);
+        Path.Keys();
+        EXPECT_FALSE(Grid->GetEditorMode());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(StateOf(all[i]), before[i]) << "series " << i;
+        EXPECT_EQ(Grid->CellText(labels, ARow), before[0].Points[ARow - 2].Label);
+        ExpectGridUpToDate();
+    };
+    for (const Path& path : labelPaths) {
+        check("label of point 1", labels, Grid->FirstRowNum() + 1, path);
+        check("label of point 3", labels, Grid->FirstRowNum() + 3, path);
+    }
+    for (const Path& path : valuePaths)
+        check("value past the shorter series' end", shorterValues, Grid->FirstRowNum() + 3, path);
+}
+
+TEST_F(ChartGridEditedPoint, TypingIntoASortedPieFollowsThePoint) { PieSortedBySize(); }
+
+TEST_F(ChartGridEditedPoint, NavigatorButtonsEndTheEditFirst) { NavigatorButtonsWhileEditing(); }
+
+TEST_F(ChartGridEditedPoint, CancelledLabelOrValueLeavesEverySeriesAsItWas)
+{
+    LabelColumnCancelled();
+}
+
+using ChartGridEditedPointRealDisplayTest = ChartGridEditedPoint;
+
+TEST_F(ChartGridEditedPointRealDisplayTest, TypingIntoASortedPieFollowsThePoint)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    UseRealDisplay();
+    PieSortedBySize();
+}
+
+TEST_F(ChartGridEditedPointRealDisplayTest, NavigatorButtonsEndTheEditFirst)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    UseRealDisplay();
+    NavigatorButtonsWhileEditing();
+}
+
+TEST_F(ChartGridEditedPointRealDisplayTest, CancelledLabelOrValueLeavesEverySeriesAsItWas)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    UseRealDisplay();
+    LabelColumnCancelled();
+}
+
+} // namespace
