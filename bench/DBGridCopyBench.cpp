@@ -45,6 +45,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <iterator>
 #include <spawn.h>
 #include <string>
@@ -71,8 +72,11 @@ long StatusKb(const char* Key)
 }
 
 // The kernel's high-water mark of resident memory starts again from now.
+// What the heap kept of earlier copies goes back to the system first: the
+// next copy would reuse it unseen by the mark.
 void ResetPeakResident()
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 

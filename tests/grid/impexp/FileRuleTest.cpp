@@ -15,18 +15,7 @@ using FileRule = TImpExpFixture;
 TEST_F(FileRule, EveryExportAndLayoutSaveWritesThroughALinkAndRefusesOtherFilesByName)
 {
     OpenNameQty({{"a", 1}, {"b", 2}});
-    const struct {
-        const char* Name;
-        TDBGridEhExportClass Class;
-    } exports[] = {
-        {"text", ExportClassEh<TDBGridEhExportAsText>},
-        {"CSV", ExportClassEh<TDBGridEhExportAsCSV>},
-        {"HTML", ExportClassEh<TDBGridEhExportAsHTML>},
-        {"RTF", ExportClassEh<TDBGridEhExportAsRTF>},
-        {"spreadsheet", ExportClassEh<TDBGridEhExportAsXLS>},
-        {"interchange", ExportClassEh<TDBGridEhExportAsVCLDBIF>},
-    };
-    for (const auto& format : exports)
+    for (const TExportFormatCase& format : EveryExportFormat())
         ExpectTheOneFileRule(format.Name, [&](const String& Path) {
             SaveDBGridEhToExportFile(format.Class, Grid, Path, true);
         });

@@ -16,8 +16,22 @@
 #include <iterator>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+// A device for the cases: a null device made in Folder where this process
+// may make one (as root), else /dev/null, which a writer without root's
+// rights cannot replace. A writer that broke the rule as root would put a
+// regular file in place of the system's /dev/null, so it is never handed
+// to one then.
+inline String NullDeviceIn(const String& Folder)
+{
+    const String device = Folder + "/device";
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        return device;
+    return "/dev/null";
+}
 
 // Runs Write(path) over each kind of path in a fresh folder under /tmp and
 // checks the rule. Writer names the writer in failures.
@@ -36,8 +50,9 @@ inline void ExpectTheOneFileRule(const char* Writer, const std::function<void(co
         ASSERT_EQ(::symlink("target", (folder + "/link").c_str()), 0);
         ASSERT_EQ(::symlink("link", (folder + "/chain").c_str()), 0);
         ASSERT_EQ(::mkfifo((folder + "/fifo").c_str(), 0600), 0);
-        ASSERT_EQ(::symlink("/dev/null", (folder + "/to-device").c_str()), 0);
     }
+    const String device = NullDeviceIn(folder);
+    ASSERT_EQ(::symlink(device.c_str(), (folder + "/to-device").c_str()), 0);
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -50,7 +65,7 @@ inline void ExpectTheOneFileRule(const char* Writer, const std::function<void(co
         {"a link to a link", folder + "/chain", nullptr},
         {"a FIFO", folder + "/fifo", "not a regular file (a FIFO)"},
         {"a socket", socketPath, "not a regular file (a socket)"},
-        {"a device", "/dev/null", "not a regular file (a device)"},
+        {"a device", device, "not a regular file (a device)"},
         {"a link to a device", folder + "/to-device", "not a regular file (a device)"},
     };
     for (const Case& c : cases) {
@@ -81,7 +96,7 @@ inline void ExpectTheOneFileRule(const char* Writer, const std::function<void(co
     // Nothing left behind but what the cases made.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
-              6);
+              device == "/dev/null" ? 6 : 7);
     ::close(listener);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
