@@ -1,8 +1,12 @@
-// Select all and copy over the station's 1,000,000-row table: the data-aware
-// grid (TADOTable on SQLite, offscreen, settled: open and counted) placing
-// the selection's text on the clipboard, against the sqlite3 shell writing
-// the same text of the same file, as its documentation has it for
-// tab-separated output with titles:
+// Select all and copy over the station's table of 10,000, 50,000, 60,000 and
+// 1,000,000 rows (the first 10,000 or 50,000 rows of the million, a file of
+// their own each): the data-aware grid (TADOTable on SQLite, offscreen,
+// settled: open and counted) placing the selection on the clipboard, against
+// the sqlite3 shell writing the same text of the same file, as its
+// documentation has it for tab-separated output with titles. Below the
+// all-formats limit (16 MiB of text: 50,000 rows is 14.7 MB) the copy also
+// offers CSV, RTF and the typed values, made when a program asks for them;
+// 60,000 rows is just past the limit (text alone):
 //
 //   sqlite3 -header -separator $'\t' -newline $'\r\n' FILE 'SELECT * FROM DataTab' > /dev/null
 //
@@ -15,7 +19,9 @@
 // "text_MB" the text's size; "peak_growth_MB" the most our resident memory
 // rose above its level before the copy (the kernel's high-water mark, reset
 // before each copy), "peak_vs_text" that over the text's size; the shell's
-// "peer_maxrss_MB" is its whole resident peak. Run a Release build:
+// "peer_maxrss_MB" is its whole resident peak; "formats" the renderings the
+// clipboard offers. The benchmark's argument is the row count. Run a Release
+// build:
 //   cmake --build build --target bench_dbgrid_copy && build/bench/bench_dbgrid_copy
 
 #include "bench/PeerTiming.h"
@@ -34,10 +40,12 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <iterator>
 #include <spawn.h>
 #include <string>
@@ -64,8 +72,11 @@ long StatusKb(const char* Key)
 }
 
 // The kernel's high-water mark of resident memory starts again from now.
+// What the heap kept of earlier copies goes back to the system first: the
+// next copy would reuse it unseen by the mark.
 void ResetPeakResident()
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
@@ -105,6 +116,48 @@ std::string ShellText(const std::string& File)
     return text;
 }
 
+// The station's table of Rows rows: the million-row file itself, or a file
+// of its first Rows rows made once (the same declared columns).
+std::string TableFile(std::int64_t Rows)
+{
+    const std::string master = TBenchFiles::Get().Master();
+    if (Rows >= RowCount)
+        return master;
+    const std::string file =
+        (std::filesystem::path(master).parent_path() / ("rows-" + std::to_string(Rows) + ".mdb"))
+            .string();
+    if (std::filesystem::exists(file))
+        return file;
+    sqlite3* db = nullptr;
+    Check(sqlite3_open(file.c_str(), &db), db, "create");
+    const std::string attach = "ATTACH '" + master + "' AS m";
+    Check(sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr), db, "attach");
+    sqlite3_stmt* schema = nullptr;
+    Check(sqlite3_prepare_v2(db, "SELECT sql FROM m.sqlite_master WHERE name = 'DataTab'", -1,
+                             &schema, nullptr),
+          db, "schema");
+    Check(sqlite3_step(schema), db, "schema");
+    const std::string create = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
+    sqlite3_finalize(schema);
+    Check(sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr), db, "create table");
+    const std::string copy =
+        "INSERT INTO DataTab SELECT * FROM m.DataTab WHERE rowid <= " + std::to_string(Rows);
+    Check(sqlite3_exec(db, copy.c_str(), nullptr, nullptr, nullptr), db, "copy rows");
+    sqlite3_close(db);
+    return file;
+}
+
+std::string PairName(const benchmark::State& state)
+{
+    return "copy/" + std::to_string(state.range(0));
+}
+
+void RowCounts(benchmark::internal::Benchmark* Bench)
+{
+    for (const std::int64_t rows : {10000, 50000, 60000, 1000000})
+        Bench->Arg(rows);
+}
+
 struct TOurSide {
     explicit TOurSide(const std::string& File) : Station(File)
     {
@@ -131,15 +184,15 @@ struct TOurSide {
 
 void BM_CopyPeerShell(benchmark::State& state)
 {
-    const std::string file = TBenchFiles::Get().Master();
+    const std::string file = TableFile(state.range(0));
     long maxRss = 0;
-    PeerTiming::Timed(state, "copy", true, [&] {
+    PeerTiming::Timed(state, PairName(state), true, [&] {
         if (RunShell(file, "/dev/null", maxRss) != 0)
             state.SkipWithError("sqlite3 failed");
     });
     state.counters["peer_maxrss_MB"] = static_cast<double>(maxRss) / 1024.0;
 }
-BENCHMARK(BM_CopyPeerShell)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyPeerShell)->Apply(RowCounts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The in-memory floor: SQLite's C interface stepping the same query and a
 // std::string taking the same text (titles, tabs, CR LF between lines, the
@@ -176,25 +229,26 @@ std::string BuildTextInMemory(const std::string& File)
 
 void BM_CopyPeerInMemory(benchmark::State& state)
 {
-    const std::string file = TBenchFiles::Get().Master();
+    const std::string file = TableFile(state.range(0));
+    const std::string floorName = "floor/" + std::to_string(state.range(0));
     std::size_t size = 0;
-    PeerTiming::Timed(state, "floor", true, [&] {
+    PeerTiming::Timed(state, floorName, true, [&] {
         const std::string text = BuildTextInMemory(file);
         size = text.size();
         benchmark::DoNotOptimize(text.data());
     });
     state.counters["text_MB"] = static_cast<double>(size) / 1048576.0;
     const auto& seconds = PeerTiming::PeerSeconds();
-    if (const auto shell = seconds.find("copy"); shell != seconds.end())
-        state.counters["vs_shell"] = seconds.at("floor") / shell->second;
+    if (const auto shell = seconds.find(PairName(state)); shell != seconds.end())
+        state.counters["vs_shell"] = seconds.at(floorName) / shell->second;
     if (BuildTextInMemory(file) + "\r\n" != ShellText(file))
         state.SkipWithError("the floor's text is not the shell's");
 }
-BENCHMARK(BM_CopyPeerInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyPeerInMemory)->Apply(RowCounts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CopyGridSelectAll(benchmark::State& state)
 {
-    const std::string file = TBenchFiles::Get().Master();
+    const std::string file = TableFile(state.range(0));
     TOurSide ours(file);
     double total = 0, growth = 0;
     qsizetype textSize = 0;
@@ -210,8 +264,10 @@ void BM_CopyGridSelectAll(benchmark::State& state)
         growth = std::max(growth, static_cast<double>(StatusKb("VmHWM") - before) / 1024.0);
         textSize = QGuiApplication::clipboard()->mimeData()->data("text/plain").size();
     }
-    PeerTiming::Report(state, "copy", false, total);
-    if (const auto floor = PeerTiming::PeerSeconds().find("floor");
+    PeerTiming::Report(state, PairName(state), false, total);
+    state.counters["formats"] =
+        static_cast<double>(QGuiApplication::clipboard()->mimeData()->formats().size());
+    if (const auto floor = PeerTiming::PeerSeconds().find("floor/" + std::to_string(state.range(0)));
         floor != PeerTiming::PeerSeconds().end())
         state.counters["vs_floor"] = total / static_cast<double>(state.iterations()) / floor->second;
     state.counters["text_MB"] = static_cast<double>(textSize) / 1048576.0;
@@ -223,8 +279,24 @@ void BM_CopyGridSelectAll(benchmark::State& state)
     const QByteArray placed = QGuiApplication::clipboard()->mimeData()->data("text/plain");
     if (expected != placed.toStdString() + "\r\n")
         state.SkipWithError("the copied text is not the shell's");
+
+    // What a program asking for another rendering waits, once each (made on
+    // its request, from what the copy kept).
+    const std::pair<const char*, const char*> renderings[] = {
+        {"csv_ms", "text/csv"},
+        {"rtf_ms", "text/rtf"},
+        {"typed_ms", "application/x-station-clipboard;format=VCLDBIF"}};
+    for (const auto& [counter, mime] : renderings) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (!data->hasFormat(mime))
+            continue;
+        const auto start = PeerTiming::TClock::now();
+        benchmark::DoNotOptimize(data->data(mime).size());
+        state.counters[counter] =
+            std::chrono::duration<double, std::milli>(PeerTiming::TClock::now() - start).count();
+    }
 }
-BENCHMARK(BM_CopyGridSelectAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyGridSelectAll)->Apply(RowCounts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "grid/DBGridEhImpExp/Clipboard.h"
 
 #include "grid/DBGridEh/TextOutput.h"
+#include "grid/DBGridEhImpExp/CopySnapshot.h"
 #include "grid/DBGridEhImpExp/Interchange.h"
 #include "grid/DBGridEhImpExp/RtfExport.h"
 #include "grid/DBGridEhImpExp/TextExport.h"
@@ -13,6 +14,7 @@
 #include "platform/db/DBConsts.h"
 
 #include <cstring>
+#include <memory>
 
 UINT CF_VCLDBIF = RegisterClipboardFormat("VCLDBIF");
 
@@ -99,27 +101,40 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* Grid, bool AllRecords)
     DisableControlsEh(restore, DataSetOf(Grid));
 
     // The text, written where the clipboard keeps it: a copy of a million
-    // records holds it once. The desktop offers it to every program.
-    Int64 textSize = 0;
+    // records holds it once. The desktop offers it to every program. The
+    // same walk keeps what the other renderings need beyond the text.
+    auto shot = std::make_shared<TDBGridEhCopySnapshot>();
     {
         TClipboardTextStream text;
-        WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsText>, Grid, &text, AllRecords);
-        textSize = text.GetSize();
+        TDBGridEhCopyRecorder recorder(*shot, DBGridEhCopyAllFormatsLimit);
+        recorder.SetDBGrid(Grid);
+        recorder.ExportToStream(&text, AllRecords);
+        if (text.GetSize() > DBGridEhCopyAllFormatsLimit)
+            shot->Complete = false;
         Clipboard()->SetAsText(text);
     }
-    if (textSize > DBGridEhCopyAllFormatsLimit) {
+    if (!shot->Complete) {
         restore.Finish();
         return;
     }
 
-    // A string grows by doubling: a copy's RTF runs to a hundred megabytes,
-    // which a stream growing by fixed steps copies over and over.
-    TStringStream stream;
-    ExportAndPlace(ExportClassEh<TDBGridEhExportAsCSV>, Grid, AllRecords, stream, CF_CSV, true);
-    ExportAndPlace(ExportClassEh<TDBGridEhExportAsRTF>, Grid, AllRecords, stream,
-                   CF_RICH_TEXT_FORMAT, true);
-    ExportAndPlace(ExportClassEh<TDBGridEhExportAsVCLDBIF>, Grid, AllRecords, stream, CF_VCLDBIF,
-                   false);
+    // The other renderings are made when a program asks for them, from the
+    // snapshot and the text: most pastes want one of them, or none.
+    Clipboard()->SetDelayed(static_cast<Word>(CF_CSV),
+                            [shot](std::string_view Text) { return CsvOfCopyEh(*shot, Text); });
+    if (shot->RtfKnown) {
+        Clipboard()->SetDelayed(static_cast<Word>(CF_RICH_TEXT_FORMAT), [shot](std::string_view Text) {
+            return RtfOfCopyEh(*shot, Text);
+        });
+    } else {
+        // Cell events or a title of several rows: the RTF is made now.
+        TStringStream stream;
+        ExportAndPlace(ExportClassEh<TDBGridEhExportAsRTF>, Grid, AllRecords, stream,
+                       CF_RICH_TEXT_FORMAT, true);
+    }
+    Clipboard()->SetDelayed(static_cast<Word>(CF_VCLDBIF), [shot](std::string_view Text) {
+        return InterchangeOfCopyEh(*shot, Text);
+    });
     restore.Finish();
 }
 

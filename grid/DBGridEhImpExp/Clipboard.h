@@ -1,8 +1,10 @@
 #pragma once
 // The grid's cut, copy, paste and delete commands over the system clipboard.
-// Copy places four renderings at once (text, CSV, RTF and the typed
-// interchange format), the text alone when it is longer than
-// DBGridEhCopyAllFormatsLimit; paste prefers the interchange format over text.
+// Copy places four renderings (text, CSV, RTF and the typed interchange
+// format), the text alone when it is longer than DBGridEhCopyAllFormatsLimit.
+// The text is made at once; the others when a program asks for them, from
+// what the copy saw (CopySnapshot.h). Paste prefers the interchange format
+// over text.
 // AllRecords false works on the grid's selection, true on the whole grid.
 
 #include "grid/DBGridEh.h"

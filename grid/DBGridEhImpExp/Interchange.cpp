@@ -159,48 +159,38 @@ private:
     std::size_t FPos = 0;
 };
 
+static_assert(InterchangeStringTagEh == TagString && InterchangeBinaryTagEh == TagBinary);
+
 } // namespace
 
-// ---- TDBGridEhExportAsVCLDBIF ---------------------------------------------------------------
-
-void TDBGridEhExportAsVCLDBIF::WritePrefix()
+void WriteInterchangePrefixEh(TStream* Stream, TColumnsEhList& Columns)
 {
-    TStream* stream = GetStream();
-    TColumnsEhList& columns = *GetExpCols();
-    PutBytes(stream, Signature, sizeof Signature);
-    PutByte(stream, FormatVersion);
-    PutInt32(stream, columns.GetCount());
-    for (Integer i = 0; i < columns.GetCount(); ++i) {
-        PutByte(stream, columns[i]->GetVisible() ? 1 : 0);
-        PutByte(stream, 0); // an empty name
+    PutBytes(Stream, Signature, sizeof Signature);
+    PutByte(Stream, FormatVersion);
+    PutInt32(Stream, Columns.GetCount());
+    for (Integer i = 0; i < Columns.GetCount(); ++i) {
+        PutByte(Stream, Columns[i]->GetVisible() ? 1 : 0);
+        PutByte(Stream, 0); // an empty name
     }
 }
 
-void TDBGridEhExportAsVCLDBIF::WriteSuffix()
+void ReadInterchangeValueEh(TColumnEh* Column, TInterchangeValueEh& Value)
 {
-    PutByte(GetStream(), TagEnd);
-}
-
-void TDBGridEhExportAsVCLDBIF::WriteDataCell(TColumnEh* Column, TColCellParamsEh*)
-{
-    TStream* stream = GetStream();
+    Value.Bytes.clear();
     TField* field = Column->GetField();
     if (field && field->GetFieldKind() == fkLookup)
         field = field->GetDataSet()->FieldByName(field->GetKeyFields());
     if (!field) {
-        PutByte(stream, TagNoValue);
+        Value.Tag = TagNoValue;
         return;
     }
     if (field->GetIsNull()) {
-        PutByte(stream, TagNull);
+        Value.Tag = TagNull;
         return;
     }
-    Byte tag = TagOf(field->GetDataType());
+    Value.Tag = TagOf(field->GetDataType());
     // A stored value the field cannot read as its type (text in an INTEGER
     // column) goes as its stored text.
-    String text;
-    Integer whole = 0;
-    double number = 0;
     try {
         // A 64-bit integer (SQLite's INTEGER) within 32 bits goes as an
         // integer, as such a column's values always went; beyond, as text.
@@ -208,45 +198,82 @@ void TDBGridEhExportAsVCLDBIF::WriteDataCell(TColumnEh* Column, TColCellParamsEh
             const Int64 value = field->GetAsLargeInt();
             if (value >= std::numeric_limits<Integer>::min() &&
                 value <= std::numeric_limits<Integer>::max()) {
-                tag = TagInteger32;
-                whole = static_cast<Integer>(value);
+                Value.Tag = TagInteger32;
+                Value.Whole = static_cast<Integer>(value);
             } else {
-                text = IntToStr(value);
+                Value.Bytes = IntToStr(value);
             }
-        } else if (tag == TagString || tag == TagBinary)
-            text = field->GetAsString();
-        else if (tag == TagInteger32)
-            whole = field->GetAsInteger();
-        else if (tag == TagFloat64)
-            number = field->GetAsFloat();
+        } else if (Value.Tag == TagString || Value.Tag == TagBinary)
+            Value.Bytes = field->GetAsString();
+        else if (Value.Tag == TagInteger32)
+            Value.Whole = field->GetAsInteger();
+        else if (Value.Tag == TagFloat64)
+            Value.Number = field->GetAsFloat();
     } catch (const EDatabaseValueError&) {
-        PutLengthAndBytes(stream, TagString, field->GetText());
-        return;
+        Value.Tag = TagString;
+        Value.Bytes = field->GetText();
     }
-    switch (tag) {
+}
+
+void PutInterchangeValueEh(TStream* Stream, const TInterchangeValueEh& Value)
+{
+    switch (Value.Tag) {
     case TagString:
     case TagBinary:
-        PutLengthAndBytes(stream, tag, text);
+        PutLengthAndBytes(Stream, Value.Tag, Value.Bytes);
         break;
     case TagInteger32:
-        PutByte(stream, tag);
-        PutInt32(stream, whole);
+        PutByte(Stream, Value.Tag);
+        PutInt32(Stream, Value.Whole);
         break;
     case TagFloat64: {
-        const double value = number;
         std::uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
+        std::memcpy(&bits, &Value.Number, sizeof bits);
         Byte bytes[8];
         for (int i = 0; i < 8; ++i)
             bytes[i] = static_cast<Byte>(bits >> (8 * i));
-        PutByte(stream, tag);
-        PutBytes(stream, bytes, 8);
+        PutByte(Stream, Value.Tag);
+        PutBytes(Stream, bytes, 8);
         break;
     }
+    case TagNull:
+        PutByte(Stream, TagNull);
+        break;
     default:
-        PutByte(stream, TagNoValue);
+        PutByte(Stream, TagNoValue);
         break;
     }
+}
+
+void PutInterchangeTextEh(TStream* Stream, Byte Tag, std::string_view Text)
+{
+    PutByte(Stream, Tag);
+    PutInt32(Stream, static_cast<std::int32_t>(Text.size()));
+    PutBytes(Stream, Text.data(), Text.size());
+}
+
+void WriteInterchangeEndEh(TStream* Stream)
+{
+    PutByte(Stream, TagEnd);
+}
+
+// ---- TDBGridEhExportAsVCLDBIF ---------------------------------------------------------------
+
+void TDBGridEhExportAsVCLDBIF::WritePrefix()
+{
+    WriteInterchangePrefixEh(GetStream(), *GetExpCols());
+}
+
+void TDBGridEhExportAsVCLDBIF::WriteSuffix()
+{
+    WriteInterchangeEndEh(GetStream());
+}
+
+void TDBGridEhExportAsVCLDBIF::WriteDataCell(TColumnEh* Column, TColCellParamsEh*)
+{
+    TInterchangeValueEh value;
+    ReadInterchangeValueEh(Column, value);
+    PutInterchangeValueEh(GetStream(), value);
 }
 
 // ---- TDBGridEhImportAsVCLDBIF ---------------------------------------------------------------

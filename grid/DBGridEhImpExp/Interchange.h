@@ -13,7 +13,27 @@
 #include "grid/DBGridEhImpExp/Export.h"
 #include "grid/DBGridEhImpExp/Import.h"
 
+#include <string_view>
 #include <vector>
+
+// One cell's value as the format carries it: its tag (the per-value tags
+// above), the bytes of a string or binary, or the number of an integer or
+// float. Read from the column's field on the current record.
+struct TInterchangeValueEh {
+    Byte Tag = 1;
+    String Bytes;
+    Integer Whole = 0;
+    double Number = 0;
+};
+inline constexpr Byte InterchangeStringTagEh = 5;
+inline constexpr Byte InterchangeBinaryTagEh = 6;
+void ReadInterchangeValueEh(TColumnEh* Column, TInterchangeValueEh& Value);
+void PutInterchangeValueEh(TStream* Stream, const TInterchangeValueEh& Value);
+// A string or binary value (Tag 5 or 6) of the given bytes.
+void PutInterchangeTextEh(TStream* Stream, Byte Tag, std::string_view Text);
+// The header with the columns' descriptors, and the end byte.
+void WriteInterchangePrefixEh(TStream* Stream, TColumnsEhList& Columns);
+void WriteInterchangeEndEh(TStream* Stream);
 
 class TDBGridEhExportAsVCLDBIF : public TDBGridEhExport {
     STATION_CLASS(TDBGridEhExportAsVCLDBIF, TDBGridEhExport)

@@ -1,5 +1,6 @@
 #include "grid/DBGridEhImpExp/RtfExport.h"
 
+#include "grid/DBGridEhImpExp/CopySnapshot.h"
 #include "grid/DBGridEhImpExp/TitleLevels.h"
 #include "grid/DoRirUDA.h"
 #include "platform/graphics/Canvas.h"
@@ -139,7 +140,7 @@ Integer TDBGridEhExportAsRTF::Twips(Integer Pixels) const
     return static_cast<Integer>(std::trunc(static_cast<double>(Pixels) / FPixelsPerInch * 1440));
 }
 
-void TDBGridEhExportAsRTF::ExportToStream(TStream* Stream, bool IsExportAll)
+void TDBGridEhExportAsRTF::BeginTables(bool Flat, Integer PixelsPerInch)
 {
     FColors.clear();
     FColorIndex.clear();
@@ -147,17 +148,16 @@ void TDBGridEhExportAsRTF::ExportToStream(TStream* Stream, bool IsExportAll)
     FFontIndex.clear();
     FLastFontIndex = -1;
     FFrameSet = false;
-    FSpacing = GetDBGrid()->GetFlat() ? "12" : "24";
-    if (TCanvas* canvas = GetDBGrid()->GetCanvas())
-        if (const int dpi = GetDeviceCaps(canvas->GetHandle(), LOGPIXELSX); dpi > 0)
-            FPixelsPerInch = dpi;
+    FWidths.clear();
+    FSpacing = Flat ? "12" : "24";
+    FPixelsPerInch = PixelsPerInch;
     GetColorIndex(clBlack);
     GetColorIndex(clWhite);
     GetColorIndex(clBtnFace);
-    // The whole body waits here until the tables are known.
-    TMemoryStreamEh body;
-    body.SetHalfMemoryDelta(65536);
-    inherited::ExportToStream(&body, IsExportAll);
+}
+
+void TDBGridEhExportAsRTF::WriteTables(TStream* Stream, TMemoryStreamEh& Body)
+{
     SetStream(Stream);
     PutL("{\\rtf0\\ansi");
     String colors = "{\\colortbl";
@@ -170,8 +170,66 @@ void TDBGridEhExportAsRTF::ExportToStream(TStream* Stream, bool IsExportAll)
     for (std::size_t i = 0; i < FFonts.size(); ++i)
         fonts += "\\f" + IntToStr(static_cast<Integer>(i)) + "\\fnil " + RtfTextEh(FFonts[i]) + ";";
     PutL(fonts + "}");
-    if (body.GetSize() > 0)
-        Stream->WriteBuffer(body.GetMemory(), static_cast<Integer>(body.GetSize()));
+    if (Body.GetSize() > 0)
+        Stream->WriteBuffer(Body.GetMemory(), static_cast<Integer>(Body.GetSize()));
+}
+
+void TDBGridEhExportAsRTF::ExportToStream(TStream* Stream, bool IsExportAll)
+{
+    Integer pixelsPerInch = 96;
+    if (TCanvas* canvas = GetDBGrid()->GetCanvas())
+        if (const int dpi = GetDeviceCaps(canvas->GetHandle(), LOGPIXELSX); dpi > 0)
+            pixelsPerInch = dpi;
+    BeginTables(GetDBGrid()->GetFlat(), pixelsPerInch);
+    // The whole body waits here until the tables are known.
+    TMemoryStreamEh body;
+    body.SetHalfMemoryDelta(65536);
+    inherited::ExportToStream(&body, IsExportAll);
+    WriteTables(Stream, body);
+}
+
+const TCopyCellLookEh& TDBGridEhExportAsRTF::LookOfCell(const TCopyCellLookEh& Look)
+{
+    return Look;
+}
+
+const TCopyCellLookEh& TDBGridEhExportAsRTF::LookOfCell(const TCopyFooterCellEh& Cell)
+{
+    return Cell.Look;
+}
+
+void TDBGridEhExportAsRTF::ExportCopySnapshot(TStream* Stream, const TDBGridEhCopySnapshot& Shot,
+                                              std::string_view Text)
+{
+    BeginTables(Shot.Flat, Shot.PixelsPerInch);
+    TMemoryStreamEh body;
+    body.SetHalfMemoryDelta(65536);
+    SetStream(&body);
+    FWidths = Shot.Widths;
+    const std::vector<TBorders> borders(FWidths.size());
+    // One row of cells of the given looks, in the order the export writes them.
+    const auto row = [&](const auto& Looks, const auto& TextOf) {
+        std::vector<TColor> shadings;
+        for (const auto& look : Looks)
+            shadings.push_back(LookOfCell(look).Background);
+        WriteRowFrame(borders, shadings);
+        for (std::size_t c = 0; c < Looks.size(); ++c) {
+            const TCopyCellLookEh& look = LookOfCell(Looks[c]);
+            PutCell(look.Alignment, FSpacing, look.Font.get(), TextOf(c), look.Background);
+        }
+        EndRow();
+    };
+    if (Shot.Titles)
+        row(Shot.TitleLooks, [&](std::size_t c) { return Shot.Captions[c]; });
+    TCopyCellReaderEh cells(Shot, Text);
+    for (std::size_t r = 0; r < Shot.RowCount; ++r) {
+        cells.BeginRow(r);
+        row(Shot.CellLooks, [&](std::size_t) { return String(cells.NextCell()); });
+    }
+    for (const auto& footer : Shot.Footers)
+        row(footer, [&](std::size_t c) { return footer[c].Text; });
+    WriteSuffix();
+    WriteTables(Stream, body);
 }
 
 void TDBGridEhExportAsRTF::WriteSuffix()
@@ -244,14 +302,26 @@ void TDBGridEhExportAsRTF::WriteRowFrame(TColumnsEhList& ColumnsList,
                                          const std::vector<TBorders>& Borders,
                                          const std::vector<TColor>& Shadings)
 {
+    // The columns and their widths stay for the whole walk.
+    if (FWidths.size() != static_cast<std::size_t>(ColumnsList.GetCount())) {
+        FWidths.clear();
+        for (Integer i = 0; i < ColumnsList.GetCount(); ++i)
+            FWidths.push_back(ColumnsList[i]->GetWidth());
+    }
+    WriteRowFrame(Borders, Shadings);
+}
+
+void TDBGridEhExportAsRTF::WriteRowFrame(const std::vector<TBorders>& Borders,
+                                         const std::vector<TColor>& Shadings)
+{
     FRow.clear();
     // The columns and their widths stay for the whole walk: a row whose
     // borders and shadings match the frame in force keeps it unwritten.
     if (!FFrameSet || Borders != FFrameBorders || Shadings != FFrameShadings) {
         FRow += "\\trowd\\trgaph40\r\n";
         Integer right = 0;
-        for (Integer i = 0; i < ColumnsList.GetCount(); ++i) {
-            const TBorders& b = Borders[static_cast<std::size_t>(i)];
+        for (std::size_t i = 0; i < FWidths.size(); ++i) {
+            const TBorders& b = Borders[i];
             const std::pair<bool, const char*> sides[] = {{b.Left, "\\clbrdrl"},
                                                           {b.Top, "\\clbrdrt"},
                                                           {b.Bottom, "\\clbrdrb"},
@@ -261,11 +331,11 @@ void TDBGridEhExportAsRTF::WriteRowFrame(TColumnsEhList& ColumnsList,
                     FRow += word;
                     FRow += "\\brdrs\\brdrcf0\r\n";
                 }
-            right += Twips(ColumnsList[i]->GetWidth());
+            right += Twips(FWidths[i]);
             // The cell's fill is its background colour; a solid pattern in the
             // pattern colour reads as black in common readers.
             FRow += "\\clcbpat";
-            AppendInt(FRow, GetColorIndex(Shadings[static_cast<std::size_t>(i)]));
+            AppendInt(FRow, GetColorIndex(Shadings[i]));
             FRow += "\\cellx";
             AppendInt(FRow, right);
             FRow += "\r\n";

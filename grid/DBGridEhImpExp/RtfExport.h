@@ -10,10 +10,14 @@
 #include "grid/DBGridEhImpExp/Export.h"
 
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 class TMemoryStreamEh;
+struct TDBGridEhCopySnapshot;
+struct TCopyCellLookEh;
+struct TCopyFooterCellEh;
 class TTitleExpArr;
 
 class TDBGridEhExportAsRTF : public TDBGridEhExport {
@@ -23,6 +27,10 @@ public:
     TDBGridEhExportAsRTF();
     ~TDBGridEhExportAsRTF() override;
     void ExportToStream(TStream* Stream, bool IsExportAll) override;
+    // The RTF a copy made as the export would have made it then, from the
+    // copy's snapshot (RtfKnown) and text.
+    void ExportCopySnapshot(TStream* Stream, const TDBGridEhCopySnapshot& Shot,
+                            std::string_view Text);
 
 protected:
     void WritePrefix() override {}
@@ -40,6 +48,11 @@ private:
         bool Left = true, Top = true, Bottom = true, Right = true;
         bool operator==(const TBorders&) const = default;
     };
+    // The tables start with black, white and the button face; the body's
+    // spacing and twips come from the grid.
+    void BeginTables(bool Flat, Integer PixelsPerInch);
+    // The header with the colour and font tables, then the body.
+    void WriteTables(TStream* Stream, TMemoryStreamEh& Body);
     Integer GetColorIndex(TColor Color);
     Integer GetFontIndex(const String& Name);
     Integer LookUpFont(const String& Name);
@@ -52,9 +65,14 @@ private:
     // the "\trowd" part only when it differs from the row before.
     void WriteRowFrame(TColumnsEhList& ColumnsList, const std::vector<TBorders>& Borders,
                        const std::vector<TColor>& Shadings);
+    // The same over the widths in FWidths.
+    void WriteRowFrame(const std::vector<TBorders>& Borders, const std::vector<TColor>& Shadings);
     // Closes the row and hands it to the stream.
     void EndRow();
     void WriteMultiTitle(TColumnsEhList& ColumnsList);
+    // The looks of a cell of a copy's snapshot: a title or data cell's, a footer cell's.
+    static const TCopyCellLookEh& LookOfCell(const TCopyCellLookEh& Look);
+    static const TCopyCellLookEh& LookOfCell(const TCopyFooterCellEh& Cell);
 
     std::vector<COLORREF> FColors;                    // the colour table, by number
     std::unordered_map<COLORREF, Integer> FColorIndex;
@@ -65,6 +83,7 @@ private:
     String FLastFontName;                             // the font of the last lookup
     Integer FLastFontIndex = -1;
     String FRow;                                      // the row being written
+    std::vector<Integer> FWidths;                     // the columns' widths (pixels)
     // The frame in force: written once, kept by the rows that match it.
     bool FFrameSet = false;
     std::vector<TBorders> FFrameBorders;

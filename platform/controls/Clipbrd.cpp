@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -60,21 +61,51 @@ const char* StandardMimeOf(Word Format)
     return nullptr;
 }
 
+// A format made when it is first asked for, then kept with the copy.
+struct TDelayedBytes {
+    TClipboard::TRender Render; // empty once it has run
+    QByteArray Bytes;
+
+    const QByteArray& Get(const QByteArray& Text)
+    {
+        if (!Render)
+            return Bytes;
+        // Taken first, so the snapshot it holds goes with it whatever happens.
+        const TClipboard::TRender render = std::exchange(Render, nullptr);
+        try {
+            const String made = render(std::string_view(Text.constData(), std::size_t(Text.size())));
+            Bytes = QByteArray(made.data(), qsizetype(made.size()));
+        } catch (...) {
+            // Asked for from the event loop, where nothing may raise: the
+            // format reads as empty.
+            Bytes.clear();
+        }
+        return Bytes;
+    }
+};
+
 // What this run publishes. Formats other programs know by a standard type
 // go out under it too, without the terminating 0 they carry here; that copy
-// is cut only when a program asks for it, as a copy can be large.
+// is cut only when a program asks for it, as a copy can be large. A delayed
+// format is made at the first request of either type.
 class TPublishedData : public QMimeData {
 public:
-    std::map<QString, QByteArray> Standard; // shares the placed bytes
+    struct TAnswer {
+        QByteArray Bytes;                      // shares the placed bytes
+        std::shared_ptr<TDelayedBytes> Delayed; // or made on request
+        bool CutAtZero = false;                 // a standard type: the bytes before the 0
+    };
+    std::map<QString, TAnswer> Answers; // the types answered here, not stored in QMimeData
+    QByteArray Text;                    // the copy's text, handed to a delayed format
 
     bool hasFormat(const QString& Mime) const override
     {
-        return Standard.count(Mime) != 0 || QMimeData::hasFormat(Mime);
+        return Answers.count(Mime) != 0 || QMimeData::hasFormat(Mime);
     }
     QStringList formats() const override
     {
         QStringList Result = QMimeData::formats();
-        for (const auto& Entry : Standard)
+        for (const auto& Entry : Answers)
             Result << Entry.first;
         return Result;
     }
@@ -82,11 +113,13 @@ public:
 protected:
     QVariant retrieveData(const QString& Mime, QMetaType Type) const override
     {
-        const auto Found = Standard.find(Mime);
-        if (Found == Standard.end())
+        const auto Found = Answers.find(Mime);
+        if (Found == Answers.end())
             return QMimeData::retrieveData(Mime, Type);
-        const qsizetype End = Found->second.indexOf('\0');
-        return End < 0 ? Found->second : Found->second.left(End);
+        const TAnswer& Answer = Found->second;
+        const QByteArray& Bytes = Answer.Delayed ? Answer.Delayed->Get(Text) : Answer.Bytes;
+        const qsizetype End = Answer.CutAtZero ? Bytes.indexOf('\0') : -1;
+        return End < 0 ? Bytes : Bytes.left(End);
     }
 };
 
@@ -179,6 +212,7 @@ struct TClipboard::TPending {
     std::optional<QByteArray> Text; // UTF-8
     std::optional<QImage> Image;
     std::map<Word, QByteArray> Custom;
+    std::map<Word, std::shared_ptr<TDelayedBytes>> Delayed;
 };
 
 struct TClipboard::TPlacement {
@@ -298,7 +332,14 @@ void TClipboard::Publish()
     for (const auto& [Format, Bytes] : FPending->Custom) {
         Data->setData(RegisteredClipboardMime(Format), Bytes);
         if (const char* Standard = StandardMimeOf(Format))
-            Data->Standard.emplace(QString::fromLatin1(Standard), Bytes);
+            Data->Answers[QString::fromLatin1(Standard)] = {Bytes, nullptr, true};
+    }
+    if (!FPending->Delayed.empty() && FPending->Text)
+        Data->Text = *FPending->Text;
+    for (const auto& [Format, Delayed] : FPending->Delayed) {
+        Data->Answers[RegisteredClipboardMime(Format)] = {QByteArray(), Delayed, false};
+        if (const char* Standard = StandardMimeOf(Format))
+            Data->Answers[QString::fromLatin1(Standard)] = {QByteArray(), Delayed, true};
     }
     Board->setMimeData(Data, QClipboard::Clipboard);
 }
@@ -460,6 +501,7 @@ void TClipboard::Place(Word Format, TPlacement& Placed)
         } else if (IsClipboardTextFormat(Format)) {
             FPending->Text = ClipboardTextFromBytes(Bytes);
         } else {
+            FPending->Delayed.erase(Format);
             FPending->Custom[Format] = Bytes;
         }
         Publish();
@@ -481,6 +523,23 @@ void TClipboard::SetBuffer(Word Format, const void* Buffer, Integer Size)
         throw Exception(SUnsupportedClipboardFormat);
     TPlacement Placed{QImage(), QByteArray(static_cast<const char*>(Buffer), Size)};
     Place(Format, Placed);
+}
+
+void TClipboard::SetDelayed(Word Format, TRender Render)
+{
+    if (!Render || GetClipboardFormatName(Format).empty())
+        throw Exception(SUnsupportedClipboardFormat);
+    Open();
+    try {
+        Adding();
+        FPending->Custom.erase(Format);
+        FPending->Delayed[Format] = std::make_shared<TDelayedBytes>(TDelayedBytes{std::move(Render), {}});
+        Publish();
+    } catch (...) {
+        Close();
+        throw;
+    }
+    Close();
 }
 
 // The block is kept at its whole capacity (the tail not yet written, left

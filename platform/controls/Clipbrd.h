@@ -17,6 +17,11 @@
 // program offers in bytes that are not UTF-8 is refused (an Exception with
 // SClipboardTextNotUtf8), never read with replacement characters.
 //
+// A registered format can also be placed as a way to make its bytes
+// (SetDelayed): they are made when a program, this one included, first asks
+// for them, and kept with the copy from then on, so a large copy costs only
+// the renderings some program wants.
+//
 // Open/Close nest: the clipboard is emptied once, at the first placement
 // after the outermost Open, so all renderings of one copy land together. A
 // placement outside an Open opens and closes around itself (and so empties).
@@ -31,8 +36,10 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/System.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 
 inline constexpr Word CF_TEXT = 1;
 inline constexpr Word CF_BITMAP = 2;
@@ -115,6 +122,13 @@ public:
     void SetAsHandle(Word Format, HANDLE Value);
     // Places Size bytes of Buffer under Format.
     void SetBuffer(Word Format, const void* Buffer, Integer Size);
+    // Places a registered format whose bytes Render makes when they are first
+    // asked for, given the text of the same copy (its UTF-8 bytes, without the
+    // 0; empty when the copy holds none). Render must read nothing that may
+    // change or go before then: it lives as long as the copy does, and is run
+    // at most once. When it raises, the format reads as empty.
+    using TRender = std::function<String(std::string_view Text)>;
+    void SetDelayed(Word Format, TRender Render);
 
     // Pictures: a TBitmap goes on as CF_BITMAP, a TMetafile under
     // MetafileClipboardFormat; AssignTo fills either (a damaged metafile

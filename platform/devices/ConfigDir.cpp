@@ -141,7 +141,13 @@ String UnreadableFileReason(const String& FileName)
 
 bool WriteFileAtomically(const String& FileName, const String& Text)
 {
-    const QString name = QString::fromStdString(FileName);
+    // FileToWrite's rule, as every file written by name: through a link, and
+    // never into a FIFO, socket or device.
+    String refused;
+    const String target = FileToWrite(FileName, refused);
+    if (!refused.empty())
+        return false;
+    const QString name = QString::fromStdString(target);
     if (!QDir().mkpath(QFileInfo(name).absolutePath()))
         return false;
     QSaveFile file(name);

@@ -31,5 +31,8 @@ String UnreadableFileReason(const String& FileName);
 
 // Writes `Text` to `FileName` through a temporary file in the same folder and
 // a rename, creating the folder when missing, so that a reader never sees half
-// a file and a failed write leaves the old file alone. False on failure.
+// a file and a failed write leaves the old file alone. The name is taken by
+// FileToWrite's rule (platform/rtl/Files.h): a link's file is replaced and the
+// link stays; a FIFO, socket or device there is never written (false). False
+// on failure.
 bool WriteFileAtomically(const String& FileName, const String& Text);

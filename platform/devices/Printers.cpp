@@ -16,6 +16,7 @@
 
 #include "platform/devices/Printers_p.h"
 #include "platform/graphics/DeviceContext_p.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 
 #include <QCoreApplication>
@@ -533,7 +534,13 @@ void TPrinter::BeginDoc()
         target = FOutputFileName.empty() ? DefaultPdfFileName(FTitle) : FOutputFileName;
     else
         target = PrinterString(QDir::temp().filePath(QStringLiteral("station-print.pdf")));
-    const String staging = ReserveStagingFile(target);
+    // FileToWrite's rule, as every file written by name: a link stays and its
+    // file takes the document; a FIFO, socket or device is refused by name.
+    String refused;
+    const String written = FileToWrite(target, refused);
+    if (!refused.empty())
+        throw EPrinter(Format(SPrinterFileError, {target}) + ": " + refused);
+    const String staging = ReserveStagingFile(written);
     if (staging.empty())
         throw EPrinter(Format(SPrinterFileError, {target}));
 
@@ -553,8 +560,8 @@ void TPrinter::BeginDoc()
     d.Job = std::move(job);
     d.Painter = std::move(painter);
     d.StagingFile = staging;
-    d.TargetFile = entry.Pdf ? target : String();
-    FPrintedFileName = d.TargetFile;
+    d.TargetFile = entry.Pdf ? written : String();
+    FPrintedFileName = entry.Pdf ? target : String();
 
     if (FIdleCanvas)
         FIdleCanvas->SetHandle(nullptr); // it draws on the document's DC now

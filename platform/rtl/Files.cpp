@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -114,6 +115,31 @@ String NotARegularFile(const String& fileName)
                        : S_ISSOCK(info.st_mode)                         ? "a socket"
                                                                         : "of another kind";
     return String("not a regular file (") + kind + ")";
+}
+
+String FileToWrite(const String& fileName, String& reason)
+{
+    reason.clear();
+    String target = fileName;
+    // As many links as the kernel follows in one lookup.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (target.empty() || ::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            reason = NotARegularFile(target);
+            return reason.empty() ? target : String();
+        }
+        String link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+        if (length < 0) {
+            reason = std::strerror(errno);
+            return String();
+        }
+        link.resize(static_cast<std::size_t>(length));
+        // A relative link names a file beside the link.
+        target = !link.empty() && link[0] == PathDelim ? link : ExtractFilePath(target) + link;
+    }
+    reason = std::strerror(ELOOP);
+    return String();
 }
 
 bool DirectoryExists(const String& directory)

@@ -40,6 +40,15 @@ bool FileExists(const String& fileName);
 // nothing there. A FIFO opened for reading waits for a writer, and then for
 // its bytes: a reader of a file by name asks this first.
 String NotARegularFile(const String& fileName);
+// The one rule for every file the program writes by name. A symbolic link
+// there is followed to the file it names (through a chain of links; a link to
+// nothing gives the name it points to), so the link stays and that file takes
+// the new content; a FIFO, socket or device there (at the end of the links)
+// is refused, as is a loop of links. Answers the name to write, with
+// `reason` "", or "" with `reason` saying why ("not a regular file (a
+// FIFO)"). A name with nothing there, or a regular file, is its own answer.
+// The caller refuses by its own name: "Cannot create file <name>: <reason>".
+String FileToWrite(const String& fileName, String& reason);
 bool DirectoryExists(const String& directory);
 // Creates one folder; false when it exists already or its parent is missing.
 bool CreateDir(const String& directory);

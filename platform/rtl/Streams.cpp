@@ -141,8 +141,11 @@ TFileStream::TFileStream(const String& FileName, Word Mode, Cardinal Rights)
     // reading and writing) take what is written and lose it.
     const String kind = NotARegularFile(FileName);
     if ((Mode & 0xFF00) == 0xFF00) {
-        if (!kind.empty())
-            throw EFCreateError(Format(SFCreateError, {FileName}) + ": " + kind);
+        // Opened through a link, so its file takes the content: FileToWrite's rule.
+        String refused;
+        FileToWrite(FileName, refused);
+        if (!refused.empty())
+            throw EFCreateError(Format(SFCreateError, {FileName}) + ": " + refused);
         FHandle = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
                          static_cast<mode_t>(Rights));
         if (FHandle < 0)
@@ -180,9 +183,13 @@ constexpr std::size_t AtomicFileBuffer = 0x10000; // bytes gathered before one w
 
 TAtomicFileStream::TAtomicFileStream(const String& FileName) : FFileName(FileName)
 {
-    const std::size_t slash = FileName.rfind('/');
-    const String folder = slash == String::npos ? String() : FileName.substr(0, slash + 1);
-    const String stem = slash == String::npos ? FileName : FileName.substr(slash + 1);
+    String refused;
+    FTarget = FileToWrite(FileName, refused);
+    if (!refused.empty())
+        throw EFCreateError(Format(SFCreateError, {FileName}) + ": " + refused);
+    const std::size_t slash = FTarget.rfind('/');
+    const String folder = slash == String::npos ? String() : FTarget.substr(0, slash + 1);
+    const String stem = slash == String::npos ? FTarget : FTarget.substr(slash + 1);
     // The name is made here rather than by mkstemp so that the new file gets
     // the permissions an ordinary created file gets (0666 less the umask).
     static unsigned counter = 0;
@@ -283,7 +290,7 @@ void TAtomicFileStream::Commit()
     }
     FHandle = -1;
     CheckWrites();
-    if (::rename(FTempName.c_str(), FFileName.c_str()) != 0) {
+    if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) {
         Discard();
         throw EFCreateError(Format(SFCreateError, {FFileName}));
     }

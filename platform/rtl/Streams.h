@@ -93,8 +93,11 @@ private:
 // earlier file of that name stays as it was (or none appears). Writes are
 // buffered; one that fails is remembered and Commit raises EWriteError
 // "Cannot write file %s: %s" (the target's name, the system's reason), so a
-// short file never takes the name. The constructor raises EFCreateError
-// "Cannot create file %s" (the target's name) when the folder refuses.
+// short file never takes the name. The name is taken by FileToWrite's rule
+// (Files.h): a symbolic link stays and the file it names is replaced, the
+// new file made beside that one. The constructor raises EFCreateError
+// "Cannot create file %s" (the name as given) when the folder refuses, with
+// ": <reason>" when a FIFO, socket or device stands there.
 class TAtomicFileStream : public TStream {
 public:
     explicit TAtomicFileStream(const String& FileName);
@@ -119,6 +122,7 @@ private:
     bool Flush();
     void Discard();
     String FFileName;
+    String FTarget;   // the file that takes the name: FFileName or the file its link names
     String FTempName; // "" once committed or discarded
     int FHandle = -1;
     String FBuffer;       // bytes not yet written to the file

@@ -192,6 +192,105 @@ TEST_P(GridClipboard, PasteOfAnotherProgramsTextThatIsNotUtf8ChangesNothing)
     EXPECT_EQ(Records(), (Rows{"10|1.5|x|1", "20|2.5|y|2", "30|3.5|z|3"}));
 }
 
+// A copy made its four renderings at once, each in a walk of its own: four
+// walks of the records, and several times the text in memory. The text's
+// walk is now the only one; the others are made from what it kept when a
+// program asks for them.
+TEST_P(GridClipboard, ACopyWalksTheRecordsOnce)
+{
+    OpenThree();
+    Integer scrolls = 0;
+    Table->AfterScroll = [&](TDataSet*) { ++scrolls; };
+    TStringStream text;
+    WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsText>, Grid, &text, true);
+    const Integer oneWalk = scrolls;
+    ASSERT_GT(oneWalk, 3);
+    scrolls = 0;
+    DBGridEh_DoCopyAction(Grid, true);
+    EXPECT_EQ(scrolls, oneWalk);
+    EXPECT_EQ(Clipboard()->GetAsText(), text.GetDataString());
+    Table->AfterScroll = nullptr;
+}
+
+// The renderings made when a program asks for them are the exports of the
+// moment of the copy, also after the records changed and the grid went:
+// every kind of selection, with titles, footers, a Null, and cells holding
+// the text's own TAB and line break; with a cell event the RTF is made at
+// the copy.
+TEST_P(GridClipboard, RenderingsAskedForLaterAreWhatTheCopySaw)
+{
+    struct Case {
+        const char* Name;
+        bool All;
+        std::function<void()> Prepare;
+    };
+    const Case cases[] = {
+        {"all records", true, [] {}},
+        {"a rectangle", false, [this] { SelectRectangle(); }},
+        {"selected rows", false,
+         [this] {
+             Grid->GetSelection()->GetRows()->SetCurrentRowSelected(true);
+             Table->Last();
+             Grid->GetSelection()->GetRows()->SetCurrentRowSelected(true);
+         }},
+        {"selected columns", false,
+         [this] {
+             Grid->GetSelection()->GetColumns()->Select(Column(2), false);
+             Grid->GetSelection()->GetColumns()->Select(Column(0), true);
+         }},
+        {"a cell event", true,
+         [this] {
+             Grid->OnGetCellParams = [](TObject*, TColumnEh* Column, TFont* Font, TColor& Background,
+                                        TGridDrawState) {
+                 if (Column->GetField()->GetDataSet()->FieldByName("A")->GetAsInteger() == 20) {
+                     Background = clYellow;
+                     Font->SetStyle(TFontStyles{fsBold});
+                 }
+             };
+         }},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!first)
+            Fresh();
+        first = false;
+        Clipboard()->Clear();
+        Open({{10, 1.5, "tab\there", 1}, {20, Variant(), "line\r\nbreak", 2},
+              {30, 3.25, "q\"uote;\xE9\x80\x9A\xE9\x81\x93", Variant()}});
+        Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+        Grid->SetFooterRowCount(1);
+        Column(0)->GetFooter()->SetValueType(fvtSum);
+        Column(3)->GetFooter()->SetValueType(fvtCount);
+        c.Prepare();
+        DBGridEh_DoCopyAction(Grid, c.All);
+        const auto exportOf = [&](TDBGridEhExportClass Class) {
+            TStringStream stream;
+            WriteDBGridEhToExportStream(Class, Grid, &stream, c.All);
+            return stream.GetDataString();
+        };
+        const String csv = exportOf(ExportClassEh<TDBGridEhExportAsCSV>);
+        const String rtf = exportOf(ExportClassEh<TDBGridEhExportAsRTF>);
+        const String typed = exportOf(ExportClassEh<TDBGridEhExportAsVCLDBIF>);
+
+        Table->First();
+        Table->Edit();
+        Table->FieldByName("S")->SetAsString("changed");
+        Table->Post();
+        Table->Last();
+        Table->Delete();
+        delete Grid;
+        Grid = nullptr;
+
+        const QMimeData* desktop = QGuiApplication::clipboard()->mimeData();
+        EXPECT_EQ(desktop->data("text/csv").toStdString(), csv);
+        EXPECT_EQ(desktop->data("text/rtf").toStdString(), rtf);
+        EXPECT_EQ(BlockOf("Csv"), csv + '\0');
+        EXPECT_EQ(BlockOf("Rich Text Format"), rtf + '\0');
+        EXPECT_EQ(BlockOf("VCLDBIF"), typed);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tables, GridClipboard,
                          ::testing::Values(TTableKind::Memory, TTableKind::Sqlite), KindName);
 

@@ -322,19 +322,7 @@ TEST_F(ExportWalk, FooterSumsPastTheirRangeLeaveTheExportWhole)
     EXPECT_EQ(footers,
               (std::vector<String>{"[3]", "[1000000000000001]", "[9223372036854775808]"}));
 
-    struct Format {
-        const char* Name;
-        TDBGridEhExportClass Class;
-    };
-    const Format formats[] = {
-        {"text", ExportClassEh<TDBGridEhExportAsText>},
-        {"CSV", ExportClassEh<TDBGridEhExportAsCSV>},
-        {"HTML", ExportClassEh<TDBGridEhExportAsHTML>},
-        {"RTF", ExportClassEh<TDBGridEhExportAsRTF>},
-        {"spreadsheet", ExportClassEh<TDBGridEhExportAsXLS>},
-        {"interchange", ExportClassEh<TDBGridEhExportAsVCLDBIF>},
-    };
-    for (const Format& f : formats) {
+    for (const TExportFormatCase& f : EveryExportFormat()) {
         SCOPED_TRACE(f.Name);
         String out;
         ASSERT_NO_THROW(out = Export(f.Class));

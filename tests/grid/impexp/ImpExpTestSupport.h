@@ -16,6 +16,24 @@
 
 #include <vector>
 
+// Every export format, by name, for the tests that go over them all.
+struct TExportFormatCase {
+    const char* Name;
+    TDBGridEhExportClass Class;
+};
+inline const std::vector<TExportFormatCase>& EveryExportFormat()
+{
+    static const std::vector<TExportFormatCase> formats = {
+        {"text", ExportClassEh<TDBGridEhExportAsText>},
+        {"CSV", ExportClassEh<TDBGridEhExportAsCSV>},
+        {"HTML", ExportClassEh<TDBGridEhExportAsHTML>},
+        {"RTF", ExportClassEh<TDBGridEhExportAsRTF>},
+        {"spreadsheet", ExportClassEh<TDBGridEhExportAsXLS>},
+        {"interchange", ExportClassEh<TDBGridEhExportAsVCLDBIF>},
+    };
+    return formats;
+}
+
 // A text as a JSON string (quote and backslash escaped), for the files the
 // end-to-end tests hand to other programs.
 inline String JsonString(const String& Text)

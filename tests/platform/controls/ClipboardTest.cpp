@@ -145,6 +145,44 @@ TEST_F(ClipboardTest, RtfAndCsvReachOtherProgramsUnderTheirStandardTypes)
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat("text/csv"));
 }
 
+// A delayed format is made at the first request, of either of its types or
+// through a block, from the text of its copy, and kept; a new copy drops it
+// unmade; one whose making raises reads as empty.
+TEST_F(ClipboardTest, DelayedFormatIsMadeOnceAtTheFirstRequestFromItsCopysText)
+{
+    int Made = 0;
+    Clipboard()->Open();
+    Clipboard()->SetAsText("a\tb");
+    Clipboard()->SetDelayed(CfCsv, [&](std::string_view Text) {
+        ++Made;
+        return "\"" + String(Text.substr(0, 1)) + "\"" + '\0';
+    });
+    Clipboard()->Close();
+    EXPECT_EQ(Made, 0);
+    EXPECT_TRUE(Clipboard()->HasFormat(CfCsv));
+    const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(Data->hasFormat("text/csv"));
+    EXPECT_EQ(Made, 0);
+    EXPECT_EQ(Data->data("text/csv"), QByteArray("\"a\""));
+    EXPECT_EQ(BlockBytes(Clipboard()->GetAsHandle(CfCsv)), (std::vector<Byte>{'"', 'a', '"', 0}));
+    EXPECT_EQ(Clipboard()->GetAsText(), "a\tb");
+    EXPECT_EQ(Made, 1);
+
+    bool MadeLater = false;
+    Clipboard()->Open();
+    Clipboard()->SetAsText("x");
+    Clipboard()->SetDelayed(CfRtf, [&](std::string_view) -> String {
+        MadeLater = true;
+        throw Exception("no");
+    });
+    Clipboard()->Close();
+    EXPECT_FALSE(Clipboard()->HasFormat(CfCsv));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/rtf"), QByteArray());
+    EXPECT_TRUE(MadeLater);
+    EXPECT_THROW(Clipboard()->SetDelayed(CF_TEXT, [](std::string_view) { return String(); }),
+                 Exception);
+}
+
 TEST_F(ClipboardTest, TextRoundTripsInBothRenderings)
 {
     const std::string Utf8 = "Tiefe 3,5 µm\r\nΔ 2";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -226,4 +227,43 @@ TEST(FilesTest, SetEnvironmentVariableReachesTheProgramAndItsChildren)
 
     for (const char* bad : {"", "A=B", "="})
         EXPECT_FALSE(SetEnvironmentVariable(bad, "v")) << bad;
+}
+
+// The rule every writer by name follows: what it writes for each kind of
+// thing at the name.
+TEST_F(FilesFolderTest, FileToWriteFollowsLinksAndRefusesWhatIsNoRegularFile)
+{
+    Write("plain.txt", "1");
+    fs::create_directory(At("sub"));
+    Write("sub/deep.txt", "2");
+    fs::create_symlink("plain.txt", At("relative"));
+    fs::create_symlink(At("sub/deep.txt"), At("absolute"));
+    fs::create_symlink("sub/../relative", At("chain"));
+    fs::create_symlink("sub/new.txt", At("dangling"));
+    fs::create_symlink("loop-b", At("loop-a"));
+    fs::create_symlink("loop-a", At("loop-b"));
+    ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0600), 0);
+    fs::create_symlink(At("fifo"), At("to-fifo"));
+    struct Case {
+        String Name;
+        String Answer;
+        String Reason;
+    };
+    const Case cases[] = {
+        {At("plain.txt"), At("plain.txt"), ""},
+        {At("missing.txt"), At("missing.txt"), ""},
+        {At("relative"), At("plain.txt"), ""},
+        {At("absolute"), At("sub/deep.txt"), ""},
+        {At("chain"), At("sub/../plain.txt"), ""},
+        {At("dangling"), At("sub/new.txt"), ""},
+        {At("loop-a"), "", "Too many levels of symbolic links"},
+        {At("fifo"), "", "not a regular file (a FIFO)"},
+        {At("to-fifo"), "", "not a regular file (a FIFO)"},
+        {"/dev/null", "", "not a regular file (a device)"},
+    };
+    for (const Case& c : cases) {
+        String reason = "stale";
+        EXPECT_EQ(FileToWrite(c.Name, reason), c.Answer) << c.Name;
+        EXPECT_EQ(reason, c.Reason) << c.Name;
+    }
 }

@@ -1,0 +1,120 @@
+#pragma once
+// What a copy saw, kept beside the text it placed, so that its CSV, RTF and
+// interchange renderings are made only when a program asks the clipboard for
+// them, and are then what they would have been at the copy, whatever the
+// grid, its columns or its dataset did meanwhile (or if they are gone).
+//
+// The copy's one walk writes the text and fills the snapshot
+// (TDBGridEhCopyRecorder). The snapshot holds no cell text: a data cell is
+// read back from the text, split at its TABs and line ends; only a cell
+// holding one of those has its length kept. What the text lacks is kept
+// small: per column the looks of its cells and title, each footer cell, and
+// per cell whether its typed value is its text (one byte), the other values
+// as the interchange format writes them.
+
+#include "grid/DBGridEhImpExp/TextExport.h"
+
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class TFont;
+
+// A cell's looks as the RTF writes them.
+struct TCopyCellLookEh {
+    std::shared_ptr<TFont> Font;
+    TColor Background = 0;
+    TAlignment Alignment = taLeftJustify;
+};
+
+struct TCopyFooterCellEh {
+    TCopyCellLookEh Look;
+    String Text;
+};
+
+struct TDBGridEhCopySnapshot {
+    bool Complete = false; // the walk ended within the size it was recorded for
+    Integer ColCount = 0;
+    std::size_t RowCount = 0;
+    Char Separator = ';'; // the CSV separator at the copy
+
+    // The text: where each data row's first cell starts, where the data rows
+    // end, and the (cell number, length) of each cell holding a TAB, CR or LF.
+    std::vector<std::size_t> RowStarts;
+    std::size_t DataEnd = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> CellsWithBreaks;
+
+    // Titles and footers, as written.
+    bool Titles = false;
+    std::vector<String> Captions;
+    std::vector<TCopyCellLookEh> TitleLooks;
+    std::vector<std::vector<TCopyFooterCellEh>> Footers;
+
+    // The RTF's data cells: known when no event or column of another class
+    // could change them cell by cell, and the title is one row.
+    bool RtfKnown = false;
+    bool Flat = false;
+    Integer PixelsPerInch = 96;
+    std::vector<Integer> Widths; // pixels
+    std::vector<TCopyCellLookEh> CellLooks;
+
+    // The interchange values: per cell 0 (the next value in Values) or the
+    // string or binary tag of a value that is the cell's text.
+    String InterchangePrefix;
+    std::vector<Byte> ValueFrom;
+    String Values;
+};
+
+// The text export of a copy that fills Shot as it goes. Past Limit bytes of
+// text it stops recording (the copy then places the text alone) and Shot
+// stays incomplete.
+class TDBGridEhCopyRecorder : public TDBGridEhExportAsText {
+    STATION_CLASS(TDBGridEhCopyRecorder, TDBGridEhExportAsText)
+
+public:
+    TDBGridEhCopyRecorder(TDBGridEhCopySnapshot& Shot, Int64 Limit);
+    void ExportToStream(TStream* Stream, bool IsExportAll) override;
+
+protected:
+    void WritePrefix() override;
+    void WriteTitle(TColumnsEhList& ColumnsList) override;
+    void WriteRecord(TColumnsEhList& ColumnsList) override;
+    void WriteDataCell(TColumnEh* Column, TColCellParamsEh* FColCellParamsEh) override;
+    bool WritesTextOnly() const override { return true; }
+    void WriteFooter(TColumnsEhList& ColumnsList, Integer FooterNo) override;
+    void WriteFooterCell(Integer DataCol, Integer Row, TColumnEh* Column, TFont* AFont,
+                         TColor Background, TAlignment Alignment, const String& Text) override;
+
+private:
+    void StopRecording();
+
+    TDBGridEhCopySnapshot& FShot;
+    Int64 FLimit;
+    bool FRecording = true;
+    bool FDataEnded = false;
+    std::size_t FCell = 0; // data cells recorded
+    TStringStream FValues;
+};
+
+// Reads a copy's data cells back from its text, row by row.
+class TCopyCellReaderEh {
+public:
+    TCopyCellReaderEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text);
+    void BeginRow(std::size_t Row);
+    std::string_view NextCell();
+
+private:
+    const TDBGridEhCopySnapshot& FShot;
+    std::string_view FText;
+    std::size_t FRow = 0, FCol = 0;
+    std::size_t FPos = 0, FEnd = 0;
+    std::size_t FBreak = 0; // the next entry of CellsWithBreaks
+};
+
+// The renderings of a complete snapshot over its text, each as the export of
+// its format made at the copy: CSV and RTF with the 0 the clipboard carries
+// after them, the interchange format without.
+String CsvOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text);
+String InterchangeOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text);
+String RtfOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text);

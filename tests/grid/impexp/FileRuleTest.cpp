@@ -1,0 +1,29 @@
+// Every file the grid writes by name keeps one rule: through a symbolic link
+// to the file it names, and a FIFO, socket or device refused by name.
+
+#include "FileTargetsSupport.h"
+#include "ImpExpTestSupport.h"
+
+namespace {
+
+using FileRule = TImpExpFixture;
+
+// The exports replaced a link with a new file (its file kept the old
+// content, without a word) and put a regular file where a FIFO, socket or
+// device stood; the layout saves already wrote through the link and refused
+// the others. Now every writer goes by the same rule.
+TEST_F(FileRule, EveryExportAndLayoutSaveWritesThroughALinkAndRefusesOtherFilesByName)
+{
+    OpenNameQty({{"a", 1}, {"b", 2}});
+    for (const TExportFormatCase& format : EveryExportFormat())
+        ExpectTheOneFileRule(format.Name, [&](const String& Path) {
+            SaveDBGridEhToExportFile(format.Class, Grid, Path, true);
+        });
+    ExpectTheOneFileRule("the columns' file",
+                         [&](const String& Path) { Grid->GetColumns()->SaveToFile(Path); });
+    ExpectTheOneFileRule("the layout's ini file", [&](const String& Path) {
+        Grid->SaveColumnsLayoutIni(Path, "Grid", false);
+    });
+}
+
+} // namespace

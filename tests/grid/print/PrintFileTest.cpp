@@ -1,0 +1,17 @@
+// The PDF a grid prints to keeps the rule of every file the grid writes:
+// through a symbolic link to the file it names, a FIFO, socket or device
+// refused by name.
+
+#include "GridPrintSupport.h"
+#include "tests/grid/impexp/FileTargetsSupport.h"
+
+// The print replaced a link with a new file, leaving the link's file as it
+// was, and put a regular file where a FIFO, socket or device stood.
+TEST_F(GridPrintFixture, APdfPrintWritesThroughALinkAndRefusesOtherFilesByName)
+{
+    OpenNumbers(3);
+    ExpectTheOneFileRule("the PDF print", [&](const String& Path) {
+        TRecordingPrinter printer(Path);
+        PrintGrid->PrintTo(&printer);
+    });
+}
