@@ -339,13 +339,15 @@ Variant ConvertOperand(TSTFilterOperatorEh Operator, const Variant& Operand,
     if (Operator < foEqual || Operator > foNotIn)
         return Null();
     const auto convert = [OperandType](const Variant& Value) -> Variant {
-        // A whole number stays exact: as a double a 64-bit key past 2^53
-        // would be another number.
-        Int64 whole = 0;
-        if (OperandType == botNumber && TryStrToInt64(Trim(VarToStr(Value)), whole))
-            return Variant(static_cast<long long>(whole));
+        // Decimal for every number column, as the filter it becomes reads
+        // it ("$10" was 16). A whole number stays exact: as a double a
+        // 64-bit key past 2^53 would be another number.
+        TDecimalNumber number;
+        if (OperandType == botNumber && !TryStrToDecimalNumber(Trim(VarToStr(Value)), number))
+            StrToFloat(VarToStr(Value)); // raises the conversion error
         if (OperandType == botNumber)
-            return Variant(static_cast<double>(StrToFloat(VarToStr(Value))));
+            return number.IsWhole ? Variant(static_cast<long long>(number.Whole))
+                                  : Variant(number.Value);
         if (OperandType == botDateTime)
             return Variant::FromDateTime(StrToDateTime(VarToStr(Value)));
         return Value;

@@ -554,7 +554,7 @@ Variant FilterTextAsClass(const String& text, TFilterValueClass target)
         // Decimal, as every number of the filter is: "$10" is no number here.
         // A whole number keeps every digit.
         TDecimalNumber number;
-        if (!TryStrToDecimalNumber(text, number))
+        if (!TryStrToDecimalNumber(Trim(text), number))
             throw EDatabaseError(Format(SInvalidFloat, {text}));
         return number.IsWhole ? Variant(static_cast<long long>(number.Whole))
                               : Variant(number.Value);
