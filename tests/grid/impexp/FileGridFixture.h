@@ -1,6 +1,6 @@
 #pragma once
-// A grid on a form over a table of a SQLite file in a folder of its own,
-// whose text another program (xclip) offers on the desktop's clipboard.
+// A grid on a form over a table of a SQLite file in a folder of its own, and
+// text another program (xclip) offers on the desktop's clipboard for it.
 
 #include "ImpExpTestSupport.h"
 
