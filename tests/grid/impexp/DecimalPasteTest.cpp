@@ -6,10 +6,11 @@
 #include "FileGridFixture.h"
 
 #include "platform/db/ADODB.h"
+#include "platform/rtl/Streams.h"
 
 namespace {
 
-class DecimalPasteRealDisplayTest : public TFileGridFixture {
+class DecimalPaste : public TFileGridFixture {
 protected:
     void SetUp() override
     {
@@ -40,6 +41,38 @@ protected:
         return text;
     }
 };
+
+using DecimalPasteRealDisplayTest = DecimalPaste;
+
+// A price list imported as text into the REAL, NUMERIC and MONEY columns
+// stored "$10" as 16 from the first line on. Each such cell is refused with
+// the field's conversion error, which the import asks about (skipped here),
+// and the file keeps the price it held.
+TEST_F(DecimalPaste, AHexadecimalPriceIsRefusedByATextImport)
+{
+    const String lines = Folder.File("prices.txt");
+    {
+        const String text = "1\t9.5\t9007199254740993\t2.5\n2\t$10\t0x10\t-$10\n";
+        TFileStream out(lines, fmCreate);
+        out.WriteBuffer(text.data(), static_cast<Integer>(text.size()));
+    }
+    Table->First();
+    Grid->SetSelectedIndex(0);
+    Harness.SetMessageDlgAnswer(mrYes);
+    LoadDBGridEhFromImportFile(ImportClassEh<TDBGridEhImportAsText>, Grid, lines, false);
+    const auto& boxes = Harness.GetMessageDlgs();
+    ASSERT_EQ(boxes.size(), 3u);
+    const char* const refused[][2] = {{"$10", "P"}, {"0x10", "N"}, {"-$10", "M"}};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NE(boxes[i].Msg.find(String("'") + refused[i][0] +
+                                     "' is not a valid floating point value for field '" +
+                                     refused[i][1] + "'"),
+                  String::npos)
+            << boxes[i].Msg;
+    EXPECT_EQ(ADORawColumn(File, "SELECT Q || ' ' || typeof(P) || ' ' || P || ' ' || N || ' ' || "
+                                 "typeof(M) || ' ' || M FROM Prices ORDER BY rowid"),
+              "1 real 9.5 9007199254740993 real 2.5|2 real 2.5 2 real 2.25");
+}
 
 // "$10" pasted into a price column was stored as 16 ("$25" as 37, "0x10" as
 // 16, "-$10" as -16) with no message, on the cell and through its editor
