@@ -8,7 +8,10 @@
 
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/Strings.h"
 
 #include <vector>
@@ -339,13 +342,16 @@ Variant ConvertOperand(TSTFilterOperatorEh Operator, const Variant& Operand,
     if (Operator < foEqual || Operator > foNotIn)
         return Null();
     const auto convert = [OperandType](const Variant& Value) -> Variant {
-        // A whole number stays exact: as a double a 64-bit key past 2^53
-        // would be another number.
-        Int64 whole = 0;
-        if (OperandType == botNumber && TryStrToInt64(Trim(VarToStr(Value)), whole))
-            return Variant(static_cast<long long>(whole));
-        if (OperandType == botNumber)
-            return Variant(static_cast<double>(StrToFloat(VarToStr(Value))));
+        // Decimal for every number column, as the filter it becomes reads
+        // it ("$10" was 16). A whole number stays exact: as a double a
+        // 64-bit key past 2^53 would be another number.
+        if (OperandType == botNumber) {
+            TDecimalNumber number;
+            if (!TryStrToDecimalNumber(Trim(VarToStr(Value)), number))
+                throw EConvertError(Format(SInvalidFloat, {VarToStr(Value)}));
+            return number.IsWhole ? Variant(static_cast<long long>(number.Whole))
+                                  : Variant(number.Value);
+        }
         if (OperandType == botDateTime)
             return Variant::FromDateTime(StrToDateTime(VarToStr(Value)));
         return Value;

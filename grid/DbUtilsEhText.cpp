@@ -47,6 +47,18 @@ bool IsFloatValue(const Variant& Value)
     return type == varDouble || type == varSingle || type == varCurrency;
 }
 
+// A number as the condition's text: a double by its shortest digits that
+// read back as it, so the condition selects what the typed number selects
+// (at 15 digits 0.30000000000000004 became 0.3, and the largest double a
+// text beyond the doubles); a currency as before.
+String NumberText(const Variant& Value)
+{
+    const TVarType type = VarType(Value) & varTypeMask;
+    if (type == varDouble || type == varSingle)
+        return FloatToShortestStr(Value.AsDouble(), PointSettings());
+    return FloatToStr(Value.AsExtended(), PointSettings());
+}
+
 bool IsWholeValue(const Variant& Value)
 {
     return VarIsOrdinal(Value) && (VarType(Value) & varTypeMask) != varBoolean;
@@ -63,7 +75,7 @@ String LocalValueText(const Variant& Value, TDataSet* DataSet,
     if (IsWholeValue(Value))
         return IntToStr(Value.AsInt64());
     if (IsFloatValue(Value))
-        return FloatToStr(Value.AsExtended(), PointSettings());
+        return NumberText(Value);
     if (IsDateValue(Value))
         return DateText ? DateText(DataSet, Value) : QuotedLiteral(DateTimeToStr(Value.AsDateTime()));
     return QuotedLiteral(VarToStr(Value));
@@ -75,7 +87,7 @@ String SQLValueText(const Variant& Value, TDataSet* DataSet,
     if (IsWholeValue(Value))
         return IntToStr(Value.AsInt64());
     if (IsFloatValue(Value))
-        return FloatToStr(Value.AsExtended(), PointSettings());
+        return NumberText(Value);
     if (IsDateValue(Value) && DateText)
         return DateText(DataSet, Value);
     return QuotedLiteral(VarToStr(Value));

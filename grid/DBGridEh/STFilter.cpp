@@ -22,6 +22,7 @@ String STValueText(const Variant& Value)
     switch (VarType(Value) & varTypeMask) {
     case varDouble:
     case varSingle:
+        return FloatToShortestStr(Value.AsDouble()); // the double typed, every digit
     case varCurrency:
         return FloatToStr(Value.AsExtended());
     case varDate:

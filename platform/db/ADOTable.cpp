@@ -190,7 +190,7 @@ Int64 ADOCellInteger(const TSqliteRow& row, Integer column, const TField* field)
         // A REAL stays one in an INTEGER column when it is not whole: read
         // as a whole number it would pass for another value.
         const double value = row.AsDouble(column);
-        if (!(value >= -9.2e18 && value <= 9.2e18) || value != std::trunc(value))
+        if (!(value >= -0x1p63 && value < 0x1p63) || value != std::trunc(value))
             ADORaiseBadValue(SInvalidIntegerValue, ADOCellText(row, column), field);
         return static_cast<Int64>(value);
     }
@@ -211,19 +211,25 @@ Int64 ADOCellInteger(const TSqliteRow& row, Integer column, const TField* field)
 // A whole number SQLite keeps as an integer (a NUMERIC column keeps every
 // one so) from here on has more digits than a double is shown with, and past
 // 2^53 it is not always a double at all: read as one, 1234567890123456789
-// showed as 1.23456789012346E18 and was found as its neighbours. The read
-// raises, and the float fields read it as stored (TFloatField), as the
-// integer fields read a REAL that is not whole.
+// showed as 1.23456789012346E18 and was found as its neighbours. The float
+// fields read it whole (GetFieldFloat); read as a double it raises.
 constexpr Int64 ADOFloatWholeDigits = 1000000000000000; // 10^15
+
+bool ADOBeyondFloatDigits(const TSqliteRow& row, Integer column)
+{
+    if (row.Kind(column) != skInteger)
+        return false;
+    const Int64 value = row.AsInt64(column);
+    return value <= -ADOFloatWholeDigits || value >= ADOFloatWholeDigits;
+}
 
 double ADOCellFloat(const TSqliteRow& row, Integer column, const TField* field)
 {
     const TSqliteCellKind kind = row.Kind(column);
     if (kind == skInteger) {
-        const Int64 value = row.AsInt64(column);
-        if (value <= -ADOFloatWholeDigits || value >= ADOFloatWholeDigits)
+        if (ADOBeyondFloatDigits(row, column))
             ADORaiseBadValue(SADOWholeBeyondFloat, ADOCellText(row, column), field);
-        return static_cast<double>(value);
+        return static_cast<double>(row.AsInt64(column));
     }
     if (kind == skFloat)
         return row.AsDouble(column);
@@ -762,6 +768,25 @@ void TADOTable::SetFieldWhole(TField* Field, Int64 Value)
     const Integer column = ColumnOf(Field);
     if (active && column >= 0)
         RecordOf(active).Row.SetInt64(column, Value); // made whole by SetFieldData
+}
+
+bool TADOTable::GetFieldFloat(TField* Field, TFloatFieldValue& Value)
+{
+    Integer column = -1;
+    const TSqliteRow* row = CellOf(Field, column);
+    Value = TFloatFieldValue();
+    if (!row || row->IsNull(column))
+        return false;
+    if (NativeKindOf(Field->GetDataType()) != TNativeKind::Float)
+        return GetFieldData(Field, &Value.Value);
+    if (ADOBeyondFloatDigits(*row, column)) {
+        Value.IsWhole = true;
+        Value.Whole = row->AsInt64(column);
+        Value.Value = static_cast<double>(Value.Whole);
+        return true;
+    }
+    Value.Value = ADOCellFloat(*row, column, Field);
+    return true;
 }
 
 bool TADOTable::GetFieldStoredText(TField* Field, String& Text)

@@ -44,6 +44,7 @@
 class TDataSource;
 class TDataLink;
 class TStrings;
+struct TFloatFieldValue;
 class TList;
 
 using TDataSetNotifyEvent = TDelegate<void(TDataSet* DataSet)>;
@@ -268,6 +269,12 @@ protected:
     // a value GetFieldData refused with EDatabaseValueError; false when the
     // dataset keeps no such text (the field then shows an empty text).
     virtual bool GetFieldStoredText(TField* Field, String& Text);
+    // GetFieldData of a data field whose native value is a double, for a
+    // whole number the dataset keeps past a double's digits answering that
+    // number (Value.IsWhole) instead of raising EDatabaseValueError, so a
+    // walk over a column of such numbers raises nothing. The base reads
+    // GetFieldData.
+    virtual bool GetFieldFloat(TField* Field, TFloatFieldValue& Value);
     // Writes it there; nil Buffer writes Null. The base has checked the state
     // and run OnValidate, and reports the change afterwards.
     virtual void SetFieldData(TField* Field, const void* Buffer) = 0;
@@ -379,6 +386,7 @@ private:
     void SetCalcValue(const TField* Field, const Variant& Value);
     bool ReadFieldData(const TField* Field, void* Buffer);
     bool ReadFieldStoredText(const TField* Field, String& Text);
+    bool ReadFieldFloat(const TField* Field, TFloatFieldValue& Value);
     void WriteFieldData(TField* Field, const void* Buffer);
     void WriteFieldWhole(TField* Field, Int64 Value);
     Variant GetStateFieldValue(TDataSetState State, const TField* Field);

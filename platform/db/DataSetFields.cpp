@@ -409,6 +409,21 @@ bool TDataSet::ReadFieldData(const TField* Field, void* Buffer)
     return GetFieldData(const_cast<TField*>(Field), Buffer);
 }
 
+bool TDataSet::ReadFieldFloat(const TField* Field, TFloatFieldValue& Value)
+{
+    Value = TFloatFieldValue();
+    if (Field->FCalcIndex >= 0 || Field->FFieldKind != fkData || Field->FFieldNo <= 0 ||
+        !GetActiveRecordBuffer())
+        return ReadFieldData(Field, &Value.Value);
+    return GetFieldFloat(const_cast<TField*>(Field), Value);
+}
+
+bool TDataSet::GetFieldFloat(TField* Field, TFloatFieldValue& Value)
+{
+    Value = TFloatFieldValue();
+    return GetFieldData(Field, &Value.Value);
+}
+
 bool TDataSet::ReadFieldStoredText(const TField* Field, String& Text)
 {
     if (Field->FCalcIndex >= 0 || Field->FFieldKind != fkData || Field->FFieldNo <= 0 ||

@@ -252,6 +252,15 @@ bool TField::GetData(void* Buffer) const
     return FDataSet->ReadFieldData(this, Buffer);
 }
 
+bool TField::GetFloatData(TFloatFieldValue& Value) const
+{
+    if (!FDataSet || FValidating) {
+        Value = TFloatFieldValue();
+        return GetData(&Value.Value);
+    }
+    return FDataSet->ReadFieldFloat(this, Value);
+}
+
 void TField::SetData(const void* Buffer)
 {
     WriteData(Buffer, nullptr);

@@ -26,6 +26,7 @@ class TDataSet;
 class TField;
 class TFields;
 class TList;
+struct TFloatFieldValue;
 
 using TFieldNotifyEvent = TDelegate<void(TField* Sender)>;
 using TFieldGetTextEvent = TDelegate<void(TField* Sender, String& Text, bool DisplayText)>;
@@ -180,6 +181,11 @@ public:
     // ---- Native access (the dataset's format for DataType) ------------------
     // False when the field is Null; Buffer may be nil to ask only that.
     bool GetData(void* Buffer) const;
+    // GetData of a field whose native value is a double, without raising for
+    // a whole number the dataset keeps past a double's digits (GetData
+    // raises EDatabaseValueError for it): Value.IsWhole and Value.Whole
+    // then hold it. False when the field is Null.
+    bool GetFloatData(TFloatFieldValue& Value) const;
     // Nil writes Null. Checks the state and CanModify, runs OnValidate (the
     // field then reads as the new value), writes, and reports the change.
     void SetData(const void* Buffer);

@@ -24,6 +24,15 @@
 #include "platform/rtl/System.h"
 #include "platform/rtl/Variants.h"
 
+// A double field's value as a dataset keeps it: the double, and where the
+// dataset keeps a whole number past the digits a double shows (a SQLite
+// NUMERIC column's 1234567890123456789) that number as well.
+struct TFloatFieldValue {
+    double Value = 0;     // the value, or the double nearest Whole
+    bool IsWhole = false; // kept as a 64-bit integer
+    Int64 Whole = 0;      // that integer, when IsWhole
+};
+
 enum class TNativeKind {
     None,
     Text,

@@ -4,6 +4,7 @@
 #include "platform/db/FieldKindsText.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/FieldData.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
@@ -37,6 +38,18 @@ void SetFieldDigits(TFieldChars& chars, bool withFloat)
         chars.Include(static_cast<unsigned char>('E'));
         chars.Include(static_cast<unsigned char>('e'));
     }
+}
+
+// The text a dataset stores an infinite REAL as ("inf", "-inf", as printf
+// writes it), which the number reader refuses.
+bool ReadInfinityText(const String& Text, Double& Value)
+{
+    const bool negative = !Text.empty() && Text[0] == '-';
+    if (!SameText(Text.substr(negative ? 1 : 0), "inf"))
+        return false;
+    Value = negative ? -std::numeric_limits<Double>::infinity()
+                     : std::numeric_limits<Double>::infinity();
+    return true;
 }
 
 [[noreturn]] void RaiseFieldRange(const TField* field, Double value, Double low, Double high)
@@ -261,17 +274,14 @@ const String& TNumericField::FormatFor(bool DisplayText) const
 
 // The fields holding a double read a whole number their dataset keeps as an
 // integer past the digits a double shows (a SQLite NUMERIC column's
-// 1234567890123456789) as stored: GetData raises for it, and these read it
-// from its stored text, as the integer fields read a REAL that is not whole.
+// 1234567890123456789) as stored, through GetFloatData: read as a double it
+// raises, and a raise and catch per cell made a copy of a column of them
+// ten times slower than one of smaller numbers.
 
 Double TNumericField::FloatValue() const
 {
-    double value = 0;
-    try {
-        return GetData(&value) ? value : 0.0;
-    } catch (const EDatabaseValueError&) {
-        return static_cast<Double>(StoredWhole());
-    }
+    TFloatFieldValue value;
+    return GetFloatData(value) ? value.Value : 0.0;
 }
 
 namespace {
@@ -292,36 +302,40 @@ String GeneralFloatText(double Value, Integer Precision)
 
 String TNumericField::FloatAsString() const
 {
-    double value = 0;
-    try {
-        return GetData(&value) ? GeneralFloatText(value, 15) : String();
-    } catch (const EDatabaseValueError&) {
-        return IntToStr(StoredWhole());
-    }
+    TFloatFieldValue value;
+    if (!GetFloatData(value))
+        return String();
+    return value.IsWhole ? IntToStr(value.Whole) : GeneralFloatText(value.Value, 15);
+}
+
+// Read as a double: a text beyond the doubles is refused here, where as an
+// extended number it would be stored as infinity. Decimal only: the integer
+// reader's "$10" and "0x10" are hexadecimal, which no float, currency or
+// NUMERIC column takes ("$10" was stored as 16).
+bool TNumericField::ReadFloatText(const String& Value, TDecimalNumber& Number) const
+{
+    if (Value.empty())
+        return false;
+    if (!TryStrToDecimalNumber(Value, Number))
+        DatabaseErrorFmt(SInvalidFloatValue, {Value, GetDisplayName()});
+    return true;
 }
 
 void TNumericField::SetFloatFromString(const String& Value)
 {
-    if (Value.empty()) {
+    TDecimalNumber number;
+    if (ReadFloatText(Value, number))
+        SetAsFloat(number.Value);
+    else
         Clear();
-        return;
-    }
-    // Read as a double: a text beyond the doubles is refused here, where as
-    // an extended number it would be stored as infinity.
-    Double value = 0;
-    if (!TryStrToFloat(Value, value))
-        DatabaseErrorFmt(SInvalidFloatValue, {Value, GetDisplayName()});
-    SetAsFloat(value);
 }
 
 Variant TNumericField::FloatAsVariant() const
 {
-    double value = 0;
-    try {
-        return GetData(&value) ? Variant(value) : Null();
-    } catch (const EDatabaseValueError&) {
-        return Variant(StoredWhole());
-    }
+    TFloatFieldValue value;
+    if (!GetFloatData(value))
+        return Null();
+    return value.IsWhole ? Variant(value.Whole) : Variant(value.Value);
 }
 
 // Rounded (halves to even); beyond Integer's range the value is refused.
@@ -336,34 +350,38 @@ Integer TNumericField::FloatAsInteger() const
 Double TNumericField::StoredNumber() const
 {
     String text;
-    Extended value = 0;
+    Double value = 0;
     TFormatSettings point = FormatSettings();
     point.DecimalSeparator = '.';
-    // Whole values beyond the kind's range (70000 in a SMALLINT) stay refused.
-    if (ReadStoredText(text) && TryStrToFloat(Trim(text), value, point) && std::isfinite(value) &&
-        value != std::trunc(value))
-        return static_cast<Double>(value);
-    throw;
-}
-
-Int64 TNumericField::StoredWhole() const
-{
-    String text;
-    Int64 value = 0;
-    if (ReadStoredText(text) && TryStrToInt64(Trim(text), value))
+    // Whole values beyond the kind's range (70000 in a SMALLINT) stay refused;
+    // a REAL no integer kind holds (9.3e18, 1e300, infinity) is the number it
+    // is: refused, the sum footer left it out and showed the rest as the
+    // total.
+    if (!ReadStoredText(text))
+        throw;
+    text = Trim(text);
+    if (!TryStrToFloat(text, value, point) && !ReadInfinityText(text, value))
+        throw;
+    if (value != std::trunc(value) || !(std::fabs(value) < 9223372036854775808.0)) // 2^63
         return value;
     throw;
 }
 
-// A whole number read as stored raises here: the field shows its stored text.
+// A whole number kept past a double's digits shows all of them, whatever the
+// format, as its stored text.
 void TNumericField::FloatTextValue(String& Text, bool DisplayText, bool IsCurrency,
                                    Integer Precision) const
 {
-    double value = 0;
-    if (!GetData(&value)) {
+    TFloatFieldValue read;
+    if (!GetFloatData(read)) {
         Text.clear();
         return;
     }
+    if (read.IsWhole) {
+        SetDecimalText(Text, read.Whole);
+        return;
+    }
+    const double value = read.Value;
     const String& format = FormatFor(DisplayText);
     if (!format.empty()) {
         Text = FormatFloat(format, value);
@@ -723,16 +741,14 @@ void TFloatField::SetAsFloat(Double Value)
 
 Int64 TFloatField::GetAsLargeInt() const
 {
-    double value = 0;
-    try {
-        if (!GetData(&value))
-            return 0;
-    } catch (const EDatabaseValueError&) {
-        return StoredWhole();
-    }
-    if (!(std::fabs(value) < 9.2e18))
+    TFloatFieldValue read;
+    if (!GetFloatData(read))
+        return 0;
+    if (read.IsWhole)
+        return read.Whole;
+    if (!(std::fabs(read.Value) < 9.2e18))
         DatabaseErrorFmt(SFieldValueError, {GetDisplayName()});
-    return Round(value);
+    return Round(read.Value);
 }
 
 // Past 2^53 not every whole number is a double: 2^63-1 became 2^63, which a
@@ -765,13 +781,16 @@ String TFloatField::GetAsString() const
     return FloatAsString();
 }
 
+// A whole number keeps every digit, read from the text's decimal digits.
 void TFloatField::SetAsString(const String& Value)
 {
-    Int64 whole = 0;
-    if (TryStrToInt64(Trim(Value), whole))
-        SetAsLargeInt(whole);
+    TDecimalNumber number;
+    if (!ReadFloatText(Value, number))
+        Clear();
+    else if (number.IsWhole)
+        SetAsLargeInt(number.Whole);
     else
-        SetFloatFromString(Value);
+        SetAsFloat(number.Value);
 }
 
 Variant TFloatField::GetAsVariant() const

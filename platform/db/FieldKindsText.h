@@ -4,6 +4,8 @@
 #include "platform/db/DBConsts.h"
 #include "platform/db/Field.h"
 
+struct TDecimalNumber;
+
 // The largest Size a string field takes.
 inline constexpr Integer dsMaxStringSize = 8192;
 
@@ -90,23 +92,22 @@ protected:
     // DisplayFormat for the shown text and when there is no EditFormat.
     const String& FormatFor(bool DisplayText) const;
 
-    // What the fields holding a double share, read through GetData (a whole
-    // number kept past a double's digits as stored) and written through
-    // SetAsFloat.
+    // What the fields holding a double share, read through GetFloatData (a
+    // whole number kept past a double's digits as stored) and written
+    // through SetAsFloat.
     Double FloatValue() const;
     String FloatAsString() const;
+    // The text read as a decimal number (no hexadecimal); false for an empty
+    // text, the field's conversion error for one that is no number.
+    bool ReadFloatText(const String& Value, TDecimalNumber& Number) const;
     void SetFloatFromString(const String& Value);
     Variant FloatAsVariant() const;
     Integer FloatAsInteger() const;
     void FloatTextValue(String& Text, bool DisplayText, bool IsCurrency, Integer Precision) const;
     // Called while a read's EDatabaseValueError is handled: a stored number
-    // the kind cannot hold (1.5 in an INTEGER column) as stored; anything
-    // else rethrows the read's error.
+    // the kind cannot hold (1.5 in an INTEGER column, a REAL at or past 2^63)
+    // as stored; anything else rethrows the read's error.
     Double StoredNumber() const;
-    // Called so too: a whole number the dataset keeps as an integer where a
-    // double would round it (10^15 and past in a SQLite NUMERIC column), as
-    // stored; anything else rethrows.
-    Int64 StoredWhole() const;
 
 private:
     String FDisplayFormat;

@@ -551,14 +551,13 @@ Variant FilterTextAsClass(const String& text, TFilterValueClass target)
 {
     switch (target) {
     case TFilterValueClass::Number: {
-        const String trimmed = Trim(text);
-        Int64 whole = 0;
-        if (TryStrToInt64(trimmed, whole))
-            return Variant(static_cast<long long>(whole));
-        Extended number = 0;
-        if (!TryStrToFloat(trimmed, number))
+        // Decimal, as every number of the filter is: "$10" is no number here.
+        // A whole number keeps every digit.
+        TDecimalNumber number;
+        if (!TryStrToDecimalNumber(Trim(text), number))
             throw EDatabaseError(Format(SInvalidFloat, {text}));
-        return Variant(number);
+        return number.IsWhole ? Variant(static_cast<long long>(number.Whole))
+                              : Variant(number.Value);
     }
     case TFilterValueClass::Date: {
         TDateTime date = 0;

@@ -208,6 +208,63 @@ bool TextToDouble(const char* text, std::size_t size, Char decimalSeparator, Ext
     return true;
 }
 
+// The decimal as a whole number of at most `limit` in magnitude, scaled by
+// 10^shift first; false when it has a fraction left or lies past the limit.
+bool DecimalToWhole(const TDecimalText& decimal, Int64 shift, UInt64 limit, UInt64& magnitude)
+{
+    magnitude = 0;
+    std::size_t significant = decimal.Digits.size();
+    while (significant > 0 && decimal.Digits[significant - 1] == '0')
+        --significant;
+    if (significant == 0)
+        return true;
+    const Int64 zeros = decimal.Exponent + shift +
+                        static_cast<Int64>(decimal.Digits.size() - significant);
+    if (zeros < 0 || static_cast<Int64>(significant) + zeros > 20)
+        return false;
+    for (std::size_t i = 0; i < significant; ++i) {
+        const auto digit = static_cast<UInt64>(decimal.Digits[i] - '0');
+        if (magnitude > (limit - digit) / 10)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    for (Int64 i = 0; i < zeros; ++i) {
+        if (magnitude > limit / 10)
+            return false;
+        magnitude *= 10;
+    }
+    return true;
+}
+
+// The decimal times 10^shift rounded once to a whole number, halves to even,
+// by its digits; false past `limit` in magnitude.
+bool DecimalToNearestWhole(const TDecimalText& decimal, Int64 shift, UInt64 limit,
+                           UInt64& magnitude)
+{
+    const auto size = static_cast<Int64>(decimal.Digits.size());
+    const Int64 wholeDigits = std::max<Int64>(0, std::min(size, size + decimal.Exponent + shift));
+    TDecimalText whole = decimal;
+    whole.Digits.resize(static_cast<std::size_t>(wholeDigits));
+    whole.Exponent = decimal.Exponent + shift + (size - wholeDigits);
+    if (!DecimalToWhole(whole, 0, limit, magnitude))
+        return false;
+    // The digits dropped: above, at or below a half of the last unit kept.
+    // A dropped part lying wholly below the first place after the unit is
+    // under a half.
+    if (size + decimal.Exponent + shift < 0 || wholeDigits == size)
+        return true;
+    const String rest = decimal.Digits.substr(static_cast<std::size_t>(wholeDigits));
+    const bool aboveHalf = rest[0] > '5' ||
+                           (rest[0] == '5' && rest.find_first_not_of('0', 1) != String::npos);
+    const bool half = rest[0] == '5' && !aboveHalf;
+    if (aboveHalf || (half && magnitude % 2 != 0)) {
+        if (magnitude == limit)
+            return false;
+        ++magnitude;
+    }
+    return true;
+}
+
 } // namespace
 
 // Integers ------------------------------------------------------------------------
@@ -332,6 +389,28 @@ Extended StrToFloatDef(const String& text, Extended defaultValue)
     return StrToFloatDef(text, defaultValue, FormatSettings());
 }
 
+bool TryStrToDecimalNumber(const String& text, TDecimalNumber& number,
+                           const TFormatSettings& settings)
+{
+    TDecimalText decimal;
+    TDecimalNumber read;
+    if (!ParseFloatText(text.data(), text.size(), settings.DecimalSeparator, decimal) ||
+        !DecimalToFloat(decimal, read.Value))
+        return false;
+    constexpr UInt64 largest = std::numeric_limits<Int64>::max();
+    UInt64 magnitude = 0;
+    read.IsWhole = DecimalToWhole(decimal, 0, decimal.Negative ? largest + 1 : largest, magnitude);
+    if (read.IsWhole)
+        read.Whole = static_cast<Int64>(decimal.Negative ? 0 - magnitude : magnitude);
+    number = read;
+    return true;
+}
+
+bool TryStrToDecimalNumber(const String& text, TDecimalNumber& number)
+{
+    return TryStrToDecimalNumber(text, number, FormatSettings());
+}
+
 bool TextToFloat(const String& text, Extended& value, const TFormatSettings& settings)
 {
     const std::size_t size = std::min<std::size_t>(text.size(), MaxFloatTextLength);
@@ -347,18 +426,17 @@ bool TextToFloat(const String& text, Extended& value)
 
 bool TryStrToCurr(const String& text, Currency& value, const TFormatSettings& settings)
 {
-    // Through an Extended: its 64 bits hold every Currency value's digits,
-    // where a double would lose the last ones of a large amount.
+    // The digits straight to ten-thousandths: through a binary fraction a
+    // fifth decimal 5 and the last digit of a large amount came out a unit
+    // off.
     TDecimalText decimal;
-    Extended extended = 0;
-    if (!ParseFloatText(text.data(), text.size(), settings.DecimalSeparator, decimal) ||
-        !DecimalToFloat(decimal, extended))
+    if (!ParseFloatText(text.data(), text.size(), settings.DecimalSeparator, decimal))
         return false;
-    // Currency's range in units of 1/10,000.
-    const Extended scaled = extended * Currency::Scale;
-    if (!(scaled > -9.223372036854775807e18L && scaled < 9.223372036854775807e18L))
+    constexpr UInt64 largest = std::numeric_limits<Int64>::max();
+    UInt64 magnitude = 0;
+    if (!DecimalToNearestWhole(decimal, 4, decimal.Negative ? largest + 1 : largest, magnitude))
         return false;
-    value = Currency::FromDouble(extended);
+    value = Currency::FromRaw(static_cast<Int64>(decimal.Negative ? 0 - magnitude : magnitude));
     return true;
 }
 

@@ -70,6 +70,20 @@ inline constexpr Integer MaxFloatTextLength = 63;
 bool TextToFloat(const String& text, Extended& value);
 bool TextToFloat(const String& text, Extended& value, const TFormatSettings& settings);
 
+// A number text of the float grammar above (decimal only: "$10" and "0x10"
+// are no numbers here) read to the nearest double and, where its value is a
+// whole number within Int64's range, to that integer as well, from its
+// decimal digits: "9007199254740993" keeps its last digit, which the double
+// loses. The reader of a float, currency or NUMERIC value's text.
+struct TDecimalNumber {
+    Double Value = 0;     // the nearest double
+    bool IsWhole = false; // the value is a whole number that Int64 holds
+    Int64 Whole = 0;      // that number, when IsWhole
+};
+bool TryStrToDecimalNumber(const String& text, TDecimalNumber& number);
+bool TryStrToDecimalNumber(const String& text, TDecimalNumber& number,
+                           const TFormatSettings& settings);
+
 // Floating values to text -----------------------------------------------------
 
 // General format, 15 significant digits: "0", "-1", "0.1", "1E15", "1E-5".
@@ -86,6 +100,13 @@ String FloatToStr(Extended value, const TFormatSettings& settings);
 String FloatToStrF(Extended value, TFloatFormat format, Integer precision, Integer digits);
 String FloatToStrF(Extended value, TFloatFormat format, Integer precision, Integer digits,
                    const TFormatSettings& settings);
+
+// The shortest text that reads back as the same double, in the general
+// format's shape ("0.30000000000000004", "1.7976931348623157E308", "1E-5"):
+// a value written into a condition or a statement that must select what the
+// double itself selects. Finite values only.
+String FloatToShortestStr(Double value);
+String FloatToShortestStr(Double value, const TFormatSettings& settings);
 
 // Picture formatting. Up to three sections "positive;negative;zero"; an empty
 // negative or zero section uses the positive one, an empty positive section
@@ -106,9 +127,10 @@ String CurrToStrF(Currency value, TFloatFormat format, Integer digits,
 String FormatCurr(const String& format, Currency value);
 String FormatCurr(const String& format, Currency value, const TFormatSettings& settings);
 
-// As StrToFloat but read to an Extended's 64 bits, which hold every
-// Currency's digits, then rounded to four decimals (halves to even); a value
-// out of Currency's range is invalid.
+// The syntax of StrToFloat; the decimal digits are read straight to the
+// count of ten-thousandths and rounded once, halves to even (".38875" is
+// 0.3888, "647794933352181.1597" keeps its last digit). A value that rounds
+// outside Currency's range is invalid.
 Currency StrToCurr(const String& text);
 Currency StrToCurr(const String& text, const TFormatSettings& settings);
 Currency StrToCurrDef(const String& text, Currency defaultValue);

@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -590,6 +591,46 @@ String FloatToStr(Extended value)
 String FloatToStr(Extended value, const TFormatSettings& settings)
 {
     return FloatToStrF(value, ffGeneral, DisplayDigits, 0, settings);
+}
+
+String FloatToShortestStr(Double value)
+{
+    return FloatToShortestStr(value, FormatSettings());
+}
+
+String FloatToShortestStr(Double value, const TFormatSettings& settings)
+{
+    if (value == 0)
+        return "0"; // no text shows a negative zero
+    // The shortest digits that read back, as "-d.ddde+XX".
+    char buffer[40];
+    const char* end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+    const std::string_view written(buffer, static_cast<std::size_t>(end - buffer));
+    const std::size_t e = written.find('e');
+    String digits;
+    for (const char c : written.substr(0, e))
+        if (c >= '0' && c <= '9')
+            digits += c;
+    Integer exponent = 0;
+    const std::string_view exponentText = written.substr(e + 1);
+    std::from_chars(exponentText.data() + (exponentText[0] == '+' ? 1 : 0),
+                    exponentText.data() + exponentText.size(), exponent);
+    String text = value < 0 ? "-" : "";
+    const auto size = static_cast<Integer>(digits.size());
+    if (exponent <= -5 || exponent >= DisplayDigits) {
+        text += digits[0];
+        if (size > 1)
+            text += settings.DecimalSeparator + digits.substr(1);
+        return text + "E" + IntToStr(exponent);
+    }
+    if (exponent < 0)
+        return text + "0" + settings.DecimalSeparator +
+               String(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    if (size <= exponent + 1)
+        return text + digits + String(static_cast<std::size_t>(exponent + 1 - size), '0');
+    return text + digits.substr(0, static_cast<std::size_t>(exponent + 1)) +
+           settings.DecimalSeparator + digits.substr(static_cast<std::size_t>(exponent + 1));
 }
 
 String FloatToStrF(Extended value, TFloatFormat format, Integer precision, Integer digits)

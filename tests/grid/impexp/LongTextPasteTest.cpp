@@ -1,33 +1,25 @@
 // Long texts pasted and imported into a table of a SQLite file: what the
 // file then holds, read back by the sqlite3 library itself.
 
-#include "ImpExpTestSupport.h"
+#include "FileGridFixture.h"
 
-#include "../../platform/db/ADOTestFiles.h"
 #include "platform/classes/StreamingText.h"
-#include "platform/controls/Clipbrd.h"
 #include "platform/db/ADODB.h"
 
 #include <string>
 
 namespace {
 
-class LongTextPaste : public ::testing::Test {
+class LongTextPaste : public TFileGridFixture {
 protected:
     void SetUp() override
     {
-        Grid = NewGridOnForm(Form);
-        File = Folder.File("notes.db");
+        MakeGrid("notes.db");
         ADORawExec(File, "CREATE TABLE Notes (A INTEGER, S TEXT, V VARCHAR(20));"
                          "INSERT INTO Notes VALUES (1, 'one', 'v1');"
                          "INSERT INTO Notes VALUES (2, 'two', 'v2')");
         Table = ShowFileTable(Form, Grid, File, u"Notes");
         Clipboard()->Clear();
-    }
-    void TearDown() override
-    {
-        delete Form;
-        Harness.ProcessMessages();
     }
     String Sql(const String& Query) const { return ADORawColumn(File, Query); }
     // Pastes Text from the desktop's clipboard into column S.. of the first row.
@@ -40,13 +32,6 @@ protected:
         if (Table->GetState() != dsBrowse)
             Table->Post();
     }
-
-    TTestHarness Harness;
-    TForm* Form = nullptr;
-    TDBGridEh* Grid = nullptr;
-    TADOTable* Table = nullptr;
-    TADOTempFolder Folder;
-    String File;
 };
 
 } // namespace

@@ -2,38 +2,22 @@
 // Ctrl+V: every kind of line end makes a row; the file read back by the
 // sqlite3 library itself.
 
-#include "ImpExpTestSupport.h"
+#include "FileGridFixture.h"
 
-#include "../../platform/db/ADOTestFiles.h"
 #include "platform/classes/StreamingText.h"
-#include "platform/controls/Clipbrd.h"
 #include "platform/db/ADODB.h"
-#include "tests/platform/controls/harness/RealDisplay.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-
-#include <cstdlib>
-#include <string>
 
 namespace {
 
-class PasteLinesRealDisplayTest : public ::testing::Test {
+class PasteLinesRealDisplayTest : public TFileGridFixture {
 protected:
     void SetUp() override
     {
-        Grid = NewGridOnForm(Form);
-        File = Folder.File("notes.db");
+        MakeGrid("notes.db");
         ADORawExec(File, "CREATE TABLE Notes (A INTEGER, S TEXT);"
                          "INSERT INTO Notes VALUES (1, 'a'), (2, 'b'), (3, 'c')");
         Table = ShowFileTable(Form, Grid, File, u"Notes");
         Grid->SetEditActions({geaPasteEh});
-    }
-    void TearDown() override
-    {
-        Clipboard()->SetAsText("ours"); // xclip, no longer the owner, ends
-        delete Form;
-        Harness.ProcessMessages();
     }
     // Clicks the first row's cell of the column.
     void ClickFirstRow(TRealDisplay& Display, Integer Column)
@@ -43,13 +27,6 @@ protected:
         Display.Click(Grid, {r.Left + 8, (r.Top + r.Bottom) / 2});
         ASSERT_EQ(Grid->GetSelectedIndex(), Column);
     }
-
-    TTestHarness Harness;
-    TForm* Form = nullptr;
-    TDBGridEh* Grid = nullptr;
-    TADOTable* Table = nullptr;
-    TADOTempFolder Folder;
-    String File;
 };
 
 // Lines of Linux programs end in LF and went into one cell; CR LF and a
@@ -57,7 +34,7 @@ protected:
 TEST_F(PasteLinesRealDisplayTest, EveryLineEndMakesARow)
 {
     STATION_REQUIRE_REAL_DISPLAY();
-    if (std::system("command -v xclip >/dev/null") != 0)
+    if (!HasXclip())
         GTEST_SKIP() << "no xclip to offer text as another program";
     TRealDisplay display(Harness);
     display.ShowForm(Form);
@@ -75,12 +52,7 @@ TEST_F(PasteLinesRealDisplayTest, EveryLineEndMakesARow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Clipboard()->SetAsText("ours");
-        const std::string offer =
-            std::string("printf '") + c.Print + "' | xclip -selection clipboard";
-        ASSERT_EQ(std::system(offer.c_str()), 0);
-        ASSERT_TRUE(
-            display.WaitUntil([] { return !QGuiApplication::clipboard()->ownsClipboard(); }));
+        Offer(display, c.Print);
         // A click on the current cell would open its editor, which takes
         // the paste itself.
         if (&c == cases)

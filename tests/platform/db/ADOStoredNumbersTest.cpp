@@ -193,3 +193,52 @@ TEST_F(ADOStoredNumbersTest, AWholeNumberANumericColumnHoldsReadsAsStored)
         EXPECT_EQ(Stored(10), "real 2.5");
     }
 }
+
+// A text set into a REAL, DOUBLE, FLOAT, NUMERIC or MONEY column went
+// through the integer reader, which reads "$" and "0x" as hexadecimal: "$10"
+// was stored as 16, "-$10" as -16, with no message. These columns take
+// decimal texts only: such a text is refused with the field's conversion
+// error and the value stays; a NUMERIC column keeps its whole numbers past
+// 2^53 exactly, read from the digits. An integer column keeps its
+// hexadecimal.
+TEST_F(ADOStoredNumbersTest, AFloatColumnTakesDecimalTextsOnly)
+{
+    const struct {
+        const char* Declared;
+        const char* Typed;    // a decimal text, set after the refused ones
+        const char* Stored;   // as sqlite3 reads it back
+    } columns[] = {
+        {"REAL", "10", "real 10.0"},
+        {"DOUBLE", "25.5", "real 25.5"},
+        {"FLOAT", "-100", "real -100.0"},
+        {"NUMERIC", "9007199254740993", "integer 9007199254740993"},
+        {"DECIMAL(20,2)", "-9223372036854775807", "integer -9223372036854775807"},
+        {"MONEY", "12.5e1", "integer 125"},
+    };
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.Declared);
+        TADOTable* table = Open(c.Declared, {"1"});
+        TField* n = table->FieldByName("N");
+        table->Edit();
+        for (const char* hex : {"$10", "0x10", "-$10", "$FFFFFFFF", " 0X1F"}) {
+            SCOPED_TRACE(hex);
+            try {
+                n->SetText(hex);
+                ADD_FAILURE() << "taken as " << n->GetAsString();
+            } catch (const EDatabaseError& e) {
+                EXPECT_EQ(e.GetMessage(), String("'") + hex +
+                                              "' is not a valid floating point value for field 'N'");
+            }
+            EXPECT_THROW(n->SetAsString(hex), EDatabaseError);
+            EXPECT_EQ(n->GetAsFloat(), 1);
+        }
+        n->SetText(c.Typed);
+        table->Post();
+        EXPECT_EQ(Stored(1), c.Stored);
+    }
+    TADOTable* table = Open("INTEGER", {"1"});
+    table->Edit();
+    table->FieldByName("N")->SetText("$10");
+    table->Post();
+    EXPECT_EQ(Stored(1), "integer 16");
+}

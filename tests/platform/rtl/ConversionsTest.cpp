@@ -566,3 +566,163 @@ TEST(CurrencyConversionTest, StrToCurrRoundsToFourDecimals)
     EXPECT_EQ(ConversionErrorOf([] { StrToCurr("1e20"); }),
               "'1e20' is not a valid floating point value");
 }
+
+namespace {
+
+// The exact rounding of a text "[-]<whole>.<decimals>" (up to 8 decimals) to
+// ten-thousandths, halves to even, by integer division: the reference the
+// reader is held to.
+bool ExactTenThousandths(const std::string& text, Int64& value)
+{
+    const bool negative = text[0] == '-';
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(negative ? 1 : 0, point - (negative ? 1 : 0));
+    std::string decimals = text.substr(point + 1);
+    decimals.resize(8, '0');
+    __int128 scaled = 0; // the amount times 10^8
+    for (const char c : whole + decimals)
+        scaled = scaled * 10 + (c - '0');
+    __int128 quotient = scaled / 10000;
+    const __int128 rest = scaled % 10000;
+    if (rest > 5000 || (rest == 5000 && quotient % 2 != 0))
+        ++quotient;
+    if (negative)
+        quotient = -quotient;
+    if (quotient < std::numeric_limits<Int64>::min() || quotient > std::numeric_limits<Int64>::max())
+        return false;
+    value = static_cast<Int64>(quotient);
+    return true;
+}
+
+} // namespace
+
+// The decimal digits go straight to the count of ten-thousandths, rounded
+// once, halves to even. Through a binary fraction ".38875" gave 0.3887 and
+// "647794933352181.1597" a unit more.
+TEST(CurrencyConversionTest, StrToCurrRoundsTheDecimalDigitsOnce)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        bool valid;
+        Int64 value;
+    } const cases[] = {
+        {"half up to even", ".38875", true, 3888},
+        {"half down to even", ".07925", true, 792},
+        {"half of an odd unit", "0.00015", true, 2},
+        {"half of zero", "-0.00005", true, 0},
+        {"just past half", "0.0000500000000000000000000001", true, 1},
+        {"fifteen whole digits", "647794933352181.1597", true, 6477949333521811597},
+        {"exponent", "1.5e-4", true, 2},
+        {"exponent into the whole", "12.3456789e3", true, 123456789},
+        {"largest", "922337203685477.5807", true, std::numeric_limits<Int64>::max()},
+        {"smallest", "-922337203685477.5808", true, std::numeric_limits<Int64>::min()},
+        {"rounds past the largest", "922337203685477.58075", false, 0},
+        {"past the range", "922337203685477.5808", false, 0},
+        {"far past", "1e20", false, 0},
+        {"tiny", "1e-300", true, 0},
+        {"blanks", "  -2 ", true, -20000},
+        {"hex", "$10", false, 0},
+    };
+    for (const auto& c : cases) {
+        Currency value = Currency::FromRaw(-7);
+        EXPECT_EQ(TryStrToCurr(c.text, value), c.valid) << c.name;
+        if (c.valid) {
+            EXPECT_EQ(value.Value, c.value) << c.name;
+        }
+    }
+
+    // Amounts of up to 15 whole digits and 4 to 8 decimals, fives often last.
+    std::mt19937_64 random(86);
+    for (Integer i = 0; i < 200000; ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        text += std::to_string(random() % 922337203685477ULL) + ".";
+        const Integer decimals = 4 + static_cast<Integer>(random() % 5);
+        for (Integer d = 0; d < decimals; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        if (random() % 2)
+            text.back() = '5';
+        Int64 expected = 0;
+        ASSERT_TRUE(ExactTenThousandths(text, expected)) << text;
+        Currency value;
+        ASSERT_TRUE(TryStrToCurr(text, value)) << text;
+        ASSERT_EQ(value.Value, expected) << text;
+    }
+}
+
+// A float, currency or NUMERIC value's text: decimal only, "$10" and "0x10"
+// are no numbers here, and a whole number within 64 bits keeps every digit.
+TEST(FloatParseTest, DecimalNumberKeepsWholeNumbersExactly)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+        bool isWhole;
+        Int64 whole;
+        double value;
+    } const cases[] = {
+        {"9007199254740993", true, true, 9007199254740993, 9007199254740992.0},
+        {"-9223372036854775808", true, true, std::numeric_limits<Int64>::min(), -0x1p63},
+        {"9223372036854775807", true, true, std::numeric_limits<Int64>::max(), 0x1p63},
+        {"9223372036854775808", true, false, 0, 0x1p63},
+        {"1.5e3", true, true, 1500, 1500},
+        {"  12.000 ", true, true, 12, 12},
+        {"0", true, true, 0, 0},
+        {"2.5", true, false, 0, 2.5},
+        {"1e19", true, false, 0, 1e19},
+        {"$10", false, false, 0, 0},
+        {"-$10", false, false, 0, 0},
+        {"0x10", false, false, 0, 0},
+        {"$FFFFFFFF", false, false, 0, 0},
+        {"1e400", false, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        TDecimalNumber number;
+        EXPECT_EQ(TryStrToDecimalNumber(c.text, number), c.valid) << c.text;
+        if (!c.valid)
+            continue;
+        EXPECT_EQ(number.IsWhole, c.isWhole) << c.text;
+        EXPECT_EQ(number.Value, c.value) << c.text;
+        if (c.isWhole) {
+            EXPECT_EQ(number.Whole, c.whole) << c.text;
+        }
+    }
+}
+
+// The shortest digits that read back as the same double, as other programs
+// print a double (the sqlite3 shell's 0.30000000000000004).
+TEST(FloatToStrTest, ShortestTextReadsBackTheSameDouble)
+{
+    struct Case {
+        double value;
+        const char* expected;
+    } const cases[] = {
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1.0000000000000002, "1.0000000000000002"},
+        {123456789.12345678, "123456789.12345678"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157E308"},
+        {-std::numeric_limits<double>::denorm_min(), "-5E-324"},
+        {1e-5, "1E-5"},
+        {1e21, "1E21"},
+        {100, "100"},
+        {-0.5, "-0.5"},
+        {0, "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToShortestStr(c.value), c.expected) << c.expected;
+    TFormatSettings comma = FormatSettings();
+    comma.DecimalSeparator = ',';
+    EXPECT_EQ(FloatToShortestStr(2.5e-7, comma), "2,5E-7");
+
+    std::mt19937_64 random(86);
+    for (Integer i = 0; i < 100000; ++i) {
+        double value = 0;
+        const UInt64 bits = random();
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value))
+            continue;
+        Double back = 0;
+        ASSERT_TRUE(TryStrToFloat(FloatToShortestStr(value), back)) << value;
+        ASSERT_EQ(back, value) << FloatToShortestStr(value);
+    }
+}
