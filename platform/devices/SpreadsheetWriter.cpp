@@ -10,6 +10,7 @@
 #include "platform/devices/Spreadsheet_p.h"
 
 #include "platform/devices/ComObj.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 
 #include <QString>
@@ -306,12 +307,18 @@ String TemporaryNameBeside(const String& fileName)
 
 void SaveWorkbookAsXlsx(const TWorkbookModel& Workbook, const String& FileName)
 {
-    const std::size_t slash = FileName.find_last_of('/');
-    const String folder = slash == String::npos ? String(".") : FileName.substr(0, slash + 1);
+    // A link is saved through to its file, which the rename below replaces;
+    // a FIFO, socket or device is refused, never replaced.
+    String reason;
+    const String target = FileToWrite(FileName, reason);
+    if (target.empty())
+        RaiseSaveError(FileName, reason);
+    const std::size_t slash = target.find_last_of('/');
+    const String folder = slash == String::npos ? String(".") : target.substr(0, slash + 1);
     struct stat info {};
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         RaiseSaveError(FileName, "the folder does not exist");
-    const String temporary = TemporaryNameBeside(FileName);
+    const String temporary = TemporaryNameBeside(target);
     // Rows are handed over in order, so the writer keeps none of them.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -344,7 +351,7 @@ void SaveWorkbookAsXlsx(const TWorkbookModel& Workbook, const String& FileName)
                            ? String("the folder cannot be written")
                            : String(lxw_strerror(error)));
     }
-    if (std::rename(temporary.c_str(), FileName.c_str()) != 0) {
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         const String reason = std::strerror(errno);
         std::remove(temporary.c_str());
         RaiseSaveError(FileName, reason);

@@ -1,7 +1,7 @@
 // Every file the grid writes by name keeps one rule: through a symbolic link
 // to the file it names, and a FIFO, socket or device refused by name.
 
-#include "FileTargetsSupport.h"
+#include "tests/platform/rtl/FileTargetsSupport.h"
 #include "ImpExpTestSupport.h"
 
 namespace {

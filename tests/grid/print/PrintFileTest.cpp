@@ -3,7 +3,7 @@
 // refused by name.
 
 #include "GridPrintSupport.h"
-#include "tests/grid/impexp/FileTargetsSupport.h"
+#include "tests/platform/rtl/FileTargetsSupport.h"
 
 // The print replaced a link with a new file, leaving the link's file as it
 // was, and put a regular file where a FIFO, socket or device stood.

@@ -6,6 +6,7 @@
 
 #include "tests/platform/devices/DevicesTestSupport.h"
 #include "tests/platform/devices/SavedWorkbook.h"
+#include "tests/platform/rtl/FileTargetsSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -406,6 +407,18 @@ TEST(SpreadsheetTest, TextsReachTheFileAsValidUtf8)
             }
         }
     }
+}
+
+// The station's workbook keeps the rule of every file written by name: a
+// link is saved through to its file, a FIFO, socket or device refused by
+// name. The save's rename put a new file in the link's place (its file kept
+// the old workbook) and over the others.
+TEST(SpreadsheetTest, ASaveWritesThroughALinkAndRefusesOtherFilesByName)
+{
+    // The writer itself: SaveAs would give these names without a dot their
+    // ".xlsx".
+    ExpectTheOneFileRule("the workbook",
+                         [](const String& Path) { SaveWorkbookAsXlsx(TWorkbookModel{}, Path); });
 }
 
 // A save the disk refuses part way (here a file size limit, as a full disk

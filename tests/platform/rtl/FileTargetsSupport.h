@@ -1,8 +1,9 @@
 #pragma once
 // What a writer of a file by name may meet in its place, and the one rule
-// every file the grid writes keeps: a symbolic link is written through (it
-// stays a link, the file it names takes the content), a FIFO, socket or
-// device is refused by name with the reason, nothing written there.
+// every file the program writes by name keeps: a symbolic link is written
+// through (it stays a link, the file it names takes the content), a FIFO,
+// socket or device is refused by name with the reason, nothing written
+// there.
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/System.h"
