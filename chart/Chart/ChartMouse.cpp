@@ -565,6 +565,22 @@ void TCustomChart::MouseMove(TShiftState Shift, Integer X, Integer Y)
     }
 }
 
+void TCustomChart::WndProc(TMessage& Message)
+{
+    // The cancel ends the press as a release at (-1, -1): a band still
+    // active then would zoom to that corner, or undo the zoom.
+    if (Message.Msg == WM_CANCELMODE) {
+        TTeeZoom* zoom = GetZoom();
+        if (zoom->Active) {
+            zoom->Active = false;
+            DrawZoomRectangle();
+            GetCanvas3D()->GetPen()->SetMode(pmCopy);
+        }
+        GetPanning()->Active = false;
+    }
+    TCustomAxisPanel::WndProc(Message);
+}
+
 // ---- Mouse up -----------------------------------------------------------------------------------------
 
 void TCustomChart::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)

@@ -211,6 +211,9 @@ protected:
     bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
     bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+    // WM_CANCELMODE (a modal window, the window hidden mid-drag) ends a
+    // zoom band or a panning without zooming or scrolling any further.
+    void WndProc(TMessage& Message) override;
 
 private:
     bool StartZoomOrScroll(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);

@@ -5,6 +5,7 @@
 #include "platform/controls/Dialogs.h"
 
 #include "platform/controls/Dialogs_p.h"
+#include "platform/controls/MessageLoop.h"
 #include "platform/graphics/GraphicsTools.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Files.h"
@@ -372,6 +373,8 @@ void TCommonDialog::Publish(TPublisher<TCommonDialog>& p)
 
 bool TCommonDialog::Execute()
 {
+    // A modal window: a drag under way ends before it shows.
+    CancelMouseMode();
     DoShow();
     bool confirmed = false;
     try {

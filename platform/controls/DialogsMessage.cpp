@@ -4,6 +4,7 @@
 #include "platform/controls/Dialogs.h"
 
 #include "platform/controls/Dialogs_p.h"
+#include "platform/controls/MessageLoop.h"
 #include "platform/controls/QtLanguage.h"
 
 #include <QInputDialog>
@@ -191,6 +192,8 @@ TMessageDlgHandler SetMessageDlgHandler(TMessageDlgHandler Handler)
 TModalResult MessageDlgPos(const String& Msg, TMsgDlgType DlgType, const TMsgDlgButtons& Buttons,
                            Integer HelpCtx, Integer X, Integer Y)
 {
+    // A modal window: a drag under way ends before it shows.
+    CancelMouseMode();
     TMessageDlgRequest request;
     request.Msg = Msg;
     request.Caption = MsgDlgCaption(DlgType);
@@ -242,6 +245,7 @@ TInputQueryHandler SetInputQueryHandler(TInputQueryHandler Handler)
 
 bool InputQuery(const String& Caption, const String& Prompt, String& Value)
 {
+    CancelMouseMode();
     const TInputQueryRequest request{Caption, Prompt, Value};
     // The answer goes into a copy, so that Cancel leaves Value as it was
     // whatever the handler did with it.

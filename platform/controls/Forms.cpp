@@ -794,9 +794,7 @@ TModalResult TCustomForm::ShowModal()
 {
     if (GetVisible() || !GetEnabled() || FFormState.Contains(fsModal) || FFormStyle == fsMDIChild)
         throw EInvalidOperation(SCannotShowModal);
-    if (const HWND capture = GetCapture())
-        SendMessage(capture, WM_CANCELMODE, 0, 0);
-    ReleaseCapture();
+    CancelMouseMode();
     CancelHint();
 
     FFormState.Include(fsModal);

@@ -701,9 +701,7 @@ void TPopupMenu::Popup(Integer X, Integer Y)
     // The menu takes the mouse, as a modal form does: a press that opened
     // it (a control holding the capture) ends here, or the menu's windows
     // would never see a click.
-    if (const HWND capture = GetCapture())
-        SendMessage(capture, WM_CANCELMODE, 0, 0);
-    ReleaseCapture();
+    CancelMouseMode();
 
     TMenuLoopState loop;
     loop.Menu = this;

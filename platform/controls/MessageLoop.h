@@ -59,6 +59,15 @@ public:
 };
 // The clock tick of the next timer, if any.
 std::optional<UInt64> NextTimerDue();
+// Ends what a press started: the window holding the capture gets
+// WM_CANCELMODE and loses the capture (WM_CAPTURECHANGED), and a scroll
+// bar's thumb or held arrow stops. A modal window (form, menu, message box,
+// dialog) calls it before it shows, and so does a top-level window hidden or
+// minimized while a button is held over it: the release would never come
+// (the modal window keeps it from the window, the X server gives it to
+// another one), and a pointer moved afterwards with no button held would
+// still drive the drag and the next click would end it instead of acting.
+void CancelMouseMode();
 // Paints every window with an invalid region (WM_NCPAINT, WM_ERASEBKGND,
 // WM_PAINT), as an idle message loop does.
 void UpdateAllWindows();

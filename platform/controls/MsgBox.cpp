@@ -3,6 +3,7 @@
 
 #include "platform/controls/MsgBox.h"
 
+#include "platform/controls/MessageLoop.h"
 #include "platform/controls/QtLanguage.h"
 
 #include <QApplication>
@@ -127,6 +128,8 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler Handler)
 
 Integer MessageBox(HWND Owner, const String& Text, const String& Caption, UINT Type)
 {
+    // A modal window: a drag under way ends before it shows.
+    CancelMouseMode();
     const TMessageBoxRequest request{Owner, Text, Caption, Type};
     // A copy: the handler may install another one while it runs.
     const TMessageBoxHandler handler = InstalledMessageBoxHandler();

@@ -453,6 +453,15 @@ BOOL ReleaseCapture()
     return TRUE;
 }
 
+void CancelMouseMode()
+{
+    if (StationWin::ScrollBarTrackingActive())
+        StationWin::CancelScrollBarTracking();
+    if (const HWND capture = GetCapture())
+        SendMessage(capture, WM_CANCELMODE, 0, 0);
+    ReleaseCapture();
+}
+
 BOOL MessageBeep(UINT /*Type*/)
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -927,6 +936,27 @@ void MouseButtonsReleased()
         watcher->ButtonsReleased();
 }
 
+// A top-level window hidden or minimized while a button is held: the X
+// server ends the window's hold on the pointer with it and gives the
+// release to whatever window lies under the pointer then, so a drag in it
+// (a capture, a scroll bar's thumb or arrow) ends here, as a cancel, and
+// the buttons count as up: this program never hears of them again. A loss
+// of the input held back for the click is taken with them.
+void TopLevelHidden(TWindowHandle* Top)
+{
+    using namespace StationWin;
+    if (!(MouseKeyFlags() & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)))
+        return;
+    const HWND capture = GetCapture();
+    const HWND tracked = ScrollBarTrackingWindow();
+    if (!(capture && TopLevelOf(capture) == Top) && !(tracked && TopLevelOf(tracked) == Top))
+        return;
+    CancelMouseMode();
+    for (const int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
+        SetKeyDown(button, false);
+    MouseButtonsReleased();
+}
+
 } // namespace
 
 TWindowHost::TWindowHost(TWindowHandle* Handle, QWidget* Parent, Qt::WindowFlags Flags)
@@ -995,6 +1025,11 @@ bool TWindowHost::event(QEvent* Event)
         }
         return true;
     }
+    case QEvent::Hide:
+        // Also when the window is minimized: Qt hides it then.
+        if (!h->Child)
+            TopLevelHidden(h);
+        return QWidget::event(Event);
     case QEvent::Leave:
         if (!GetCapture())
             TrackMouseControl({-32768, -32768});

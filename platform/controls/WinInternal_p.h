@@ -132,6 +132,8 @@ bool BeginScrollBarTracking(TWindowHandle* H, int HitTest, TPoint ScreenPos);
 bool ScrollBarTrackingMouse(TWindowHandle* H, Cardinal Msg, TPoint ScreenPos);
 void CancelScrollBarTracking();
 bool ScrollBarTrackingActive();
+// The window whose bar is tracked; none when no bar is.
+HWND ScrollBarTrackingWindow();
 
 // ---- Caret (WinCaret.cpp) -----------------------------------------------------------------------
 // Inverts the caret rectangle on a painter over the window's widget when it shows.

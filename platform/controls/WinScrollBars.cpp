@@ -363,6 +363,11 @@ bool ScrollBarTrackingActive()
     return Tracking().Window != nullptr;
 }
 
+HWND ScrollBarTrackingWindow()
+{
+    return Live(Tracking().Window);
+}
+
 } // namespace StationWin
 
 // ---------------------------------------------------------------------------

@@ -334,6 +334,10 @@ struct TRealDisplay::TState {
     // and the program has run what they caused.
     void Delivered()
     {
+        // A manager that holds a press until it has handled it lets it on
+        // before it answers: the marker then goes behind the press.
+        if (RealDisplayX::WindowManagerMayHoldInput())
+            RealDisplayX::SyncWindowManager();
         const UInt64 mark = ++MarksSent;
         RealDisplayX::SendMark(Filter.Window, static_cast<std::uint32_t>(mark));
         const auto end = std::chrono::steady_clock::now() + InputTimeout;

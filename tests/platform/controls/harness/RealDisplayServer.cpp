@@ -403,9 +403,59 @@ const std::string& ServerFailure()
     return Server().FailReason;
 }
 
+namespace {
+
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// The window Holder's _NET_SUPPORTING_WM_CHECK names; None when it names
+// none or Holder is gone (the error that says so is kept quiet).
+Window SupportingWindowOf(Window Holder)
+{
+    static const Atom check = XInternAtom(X(), "_NET_SUPPORTING_WM_CHECK", False);
+    XSync(X(), False);
+    const auto previous = XSetErrorHandler(IgnoreXError);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window named = None;
+    if (XGetWindowProperty(X(), Holder, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && count == 1 && format == 32)
+        named = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    XSync(X(), False);
+    XSetErrorHandler(previous);
+    return named;
+}
+
+// A manager that someone else started on a display that is not ours (a
+// tester's desktop, a checker's openbox started before the tests). It
+// names a window of its own on the root window, which names itself again
+// while the manager runs; a manager gone (killed) leaves the names, and the
+// window they name is gone.
+bool OtherWindowManagerRuns()
+{
+    if (Server().Pid > 0 || !X())
+        return false;
+    const Window named = SupportingWindowOf(DefaultRootWindow(X()));
+    return named != None && SupportingWindowOf(named) == named;
+}
+
+} // namespace
+
 bool UnderWindowManager()
 {
-    return Server().ManagerPid > 0;
+    return Server().ManagerPid > 0 || OtherWindowManagerRuns();
+}
+
+bool WindowManagerMayHoldInput()
+{
+    return Server().ManagerPid <= 0 && OtherWindowManagerRuns();
 }
 
 bool Open(std::string& Reason)

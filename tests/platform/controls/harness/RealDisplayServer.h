@@ -29,8 +29,14 @@ namespace RealDisplayX {
 // start ("" when it did or was not asked for).
 bool ServerWanted();
 const std::string& ServerFailure();
-// Whether a window manager of ours runs on the server.
+// Whether a window manager runs on the server: ours (STATION_WINDOW_MANAGER=1),
+// or on a display not ours one that someone else started before the tests.
 bool UnderWindowManager();
+// Whether that manager is someone else's, whose settings the harness does
+// not know: a binding of a button over the windows (Debian's openbox
+// focuses and raises on each press) holds each press until the manager has
+// run it, and only then lets it on to the program.
+bool WindowManagerMayHoldInput();
 
 // Opens the connection to DISPLAY (once); false with the reason when there
 // is none or the server lacks XTEST.
