@@ -138,6 +138,7 @@ void TDBGridEhCopyRecorder::ExportToStream(TStream* Stream, bool IsExportAll)
     FRowsToCopy = FText ? RowsToCopy(IsExportAll) : -1;
     FRowsWritten = 0;
     FDataStart = -1;
+    FReserved = 0;
     FNextReserve = FirstReserveAt;
     inherited::ExportToStream(Stream, IsExportAll);
     if (!FRecording)
@@ -186,7 +187,8 @@ void TDBGridEhCopyRecorder::ReserveText()
     const Int64 rest = rowBytes * rowsLeft;
     const Int64 capacity = size + rest + rest / 16 + ReserveSlack;
     FText->Reserve(capacity);
-    FNextReserve = capacity - (capacity - size) / 32;
+    FReserved = std::max(FReserved, capacity);
+    FNextReserve = FReserved - (FReserved - size) / 32;
     // The row starts too, where the snapshot will be kept to the end.
     if (FRecording && capacity <= FLimit)
         FShot.RowStarts.reserve(static_cast<std::size_t>(FRowsToCopy));

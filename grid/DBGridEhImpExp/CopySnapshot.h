@@ -124,6 +124,7 @@ private:
     Integer FRowsToCopy = -1;   // -1: not known without a walk
     Integer FRowsWritten = 0;
     Int64 FDataStart = -1;      // the text's size at the first record
+    Int64 FReserved = 0;        // the room reserved so far, bytes
     Int64 FNextReserve = 0;     // the text's size that reserves (again)
     bool FRecording = true;
     bool FDataEnded = false;
