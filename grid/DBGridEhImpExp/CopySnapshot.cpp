@@ -95,9 +95,11 @@ void TCopyValueSourcesEh::Begin(Integer ColCount)
 void TCopyValueSourcesEh::Add(Byte Tag)
 {
     const std::size_t cell = FCount++;
+    const std::size_t col = FCol;
+    FCol = FCol + 1 == FColCount ? 0 : FCol + 1;
     if (cell < FColCount) {
         FColumnTags.push_back(Tag);
-    } else if (!FPerCell && Tag != FColumnTags[cell % FColCount]) {
+    } else if (!FPerCell && Tag != FColumnTags[col]) {
         // The first cell unlike its column: every cell from now on.
         FPerCell = true;
         FCells.assign((FCount + 3) / 4, 0);

@@ -53,6 +53,7 @@ private:
 
     std::size_t FColCount = 0;
     std::size_t FCount = 0;           // cells added
+    std::size_t FCol = 0;             // the next cell's column
     std::vector<Byte> FColumnTags;    // each column's, from its first row
     bool FPerCell = false;            // a cell differed: FCells holds them all
     std::vector<std::uint8_t> FCells; // four cells a byte, low bits first
