@@ -2,6 +2,8 @@
 
 #include "grid/DBGridEhImpExp/Interchange.h"
 #include "grid/DBGridEhImpExp/RtfExport.h"
+#include "platform/controls/Clipbrd.h"
+#include "platform/db/DB.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/GdiConsts.h"
 #include "platform/graphics/Windows.h"
@@ -10,9 +12,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <typeinfo>
 
 namespace {
+
+// The text's size at which the copy first reserves its block (below the
+// stream's first block), the fewest rows it estimates from, and the bytes
+// reserved beyond the estimate for the footers.
+constexpr Int64 FirstReserveAt = 32 * 1024;
+constexpr Integer MinRowsToReserve = 16;
+constexpr Int64 ReserveSlack = 4096;
 
 TCopyCellLookEh LookOf(TFont* Font, TColor Background, TAlignment Alignment)
 {
@@ -58,6 +68,63 @@ std::size_t InterchangeValueSize(const String& Bytes, std::size_t At)
 
 } // namespace
 
+// ---- TCopyValueSourcesEh ------------------------------------------------------------------
+
+namespace {
+
+// A cell's source in two bits: none, the string tag, the binary tag.
+std::uint8_t SourceBits(Byte Tag)
+{
+    return Tag == InterchangeStringTagEh ? 1 : Tag == InterchangeBinaryTagEh ? 2 : 0;
+}
+
+Byte SourceTag(std::uint8_t Bits)
+{
+    return Bits == 1 ? InterchangeStringTagEh : Bits == 2 ? InterchangeBinaryTagEh : 0;
+}
+
+} // namespace
+
+void TCopyValueSourcesEh::Begin(Integer ColCount)
+{
+    *this = TCopyValueSourcesEh();
+    FColCount = static_cast<std::size_t>(std::max<Integer>(ColCount, 0));
+    FColumnTags.reserve(FColCount);
+}
+
+void TCopyValueSourcesEh::Add(Byte Tag)
+{
+    const std::size_t cell = FCount++;
+    const std::size_t col = FCol;
+    FCol = FCol + 1 == FColCount ? 0 : FCol + 1;
+    if (cell < FColCount) {
+        FColumnTags.push_back(Tag);
+    } else if (!FPerCell && Tag != FColumnTags[col]) {
+        // The first cell unlike its column: every cell from now on.
+        FPerCell = true;
+        FCells.assign((FCount + 3) / 4, 0);
+        for (std::size_t i = 0; i < cell; ++i)
+            SetCell(i, FColumnTags[i % FColCount]);
+    }
+    if (FPerCell) {
+        if (FCells.size() < (FCount + 3) / 4)
+            FCells.push_back(0);
+        SetCell(cell, Tag);
+    }
+}
+
+Byte TCopyValueSourcesEh::Get(std::size_t Cell) const
+{
+    if (!FPerCell)
+        return FColumnTags[Cell % FColCount];
+    return SourceTag((FCells[Cell / 4] >> (2 * (Cell % 4))) & 3);
+}
+
+void TCopyValueSourcesEh::SetCell(std::size_t Cell, Byte Tag)
+{
+    FCells[Cell / 4] |= static_cast<std::uint8_t>(SourceBits(Tag) << (2 * (Cell % 4)));
+}
+
 // ---- TDBGridEhCopyRecorder ----------------------------------------------------------------
 
 TDBGridEhCopyRecorder::TDBGridEhCopyRecorder(TDBGridEhCopySnapshot& Shot, Int64 Limit)
@@ -69,6 +136,12 @@ TDBGridEhCopyRecorder::TDBGridEhCopyRecorder(TDBGridEhCopySnapshot& Shot, Int64 
 
 void TDBGridEhCopyRecorder::ExportToStream(TStream* Stream, bool IsExportAll)
 {
+    FText = dynamic_cast<TClipboardTextStream*>(Stream);
+    FRowsToCopy = FText ? RowsToCopy(IsExportAll) : -1;
+    FRowsWritten = 0;
+    FDataStart = -1;
+    FReserved = 0;
+    FNextReserve = FirstReserveAt;
     inherited::ExportToStream(Stream, IsExportAll);
     if (!FRecording)
         return;
@@ -76,6 +149,51 @@ void TDBGridEhCopyRecorder::ExportToStream(TStream* Stream, bool IsExportAll)
         FShot.DataEnd = static_cast<std::size_t>(Stream->GetSize());
     FShot.Values = FValues.GetDataString();
     FShot.Complete = true;
+}
+
+// The records the walk will write, where known without reading them: all
+// of a dataset that has counted them, or the bookmarked rows.
+Integer TDBGridEhCopyRecorder::RowsToCopy(bool IsExportAll) const
+{
+    TCustomDBGridEh* grid = GetDBGrid();
+    TDBGridEhSelection* selection = grid->GetSelection();
+    const TDBGridEhSelectionType type = IsExportAll ? gstAll : selection->GetSelectionType();
+    if (type == gstRecordBookmarks)
+        return selection->GetRows()->GetCount();
+    if (type != gstAll && type != gstColumns)
+        return -1; // a rectangle: its rows are not counted
+    TDataSource* source = grid->GetDataSource();
+    TDataSet* dataSet = source ? source->GetDataSet() : nullptr;
+    if (!dataSet || !dataSet->IsRecordCountReady())
+        return -1;
+    return dataSet->GetRecordCount();
+}
+
+// The text's block taken once for all the rows, from the bytes of those
+// written, with a margin for rows a little longer further on; should they
+// come near its end anyway, the rows written by then reserve again.
+void TDBGridEhCopyRecorder::ReserveText()
+{
+    const Int64 size = GetStream()->GetSize();
+    const Integer rowsLeft = FRowsToCopy - FRowsWritten;
+    if (rowsLeft <= 0) {
+        // Not counted, or more rows than counted: the block grows as it must.
+        FNextReserve = std::numeric_limits<Int64>::max();
+        return;
+    }
+    if (FRowsWritten < MinRowsToReserve) {
+        FNextReserve = size + 1; // too few rows to tell yet
+        return;
+    }
+    const Int64 rowBytes = (size - FDataStart + FRowsWritten - 1) / FRowsWritten;
+    const Int64 rest = rowBytes * rowsLeft;
+    const Int64 capacity = size + rest + rest / 16 + ReserveSlack;
+    FText->Reserve(capacity);
+    FReserved = std::max(FReserved, capacity);
+    FNextReserve = FReserved - (FReserved - size) / 32;
+    // The row starts too, where the snapshot will be kept to the end.
+    if (FRecording && capacity <= FLimit)
+        FShot.RowStarts.reserve(static_cast<std::size_t>(FRowsToCopy));
 }
 
 void TDBGridEhCopyRecorder::StopRecording()
@@ -91,6 +209,7 @@ void TDBGridEhCopyRecorder::WritePrefix()
     TColumnsEhList& columns = *GetExpCols();
     TCustomDBGridEh* grid = GetDBGrid();
     FShot.ColCount = columns.GetCount();
+    FShot.ValueFrom.Begin(FShot.ColCount);
     TStringStream prefix;
     WriteInterchangePrefixEh(&prefix, columns);
     FShot.InterchangePrefix = prefix.GetDataString();
@@ -121,7 +240,13 @@ void TDBGridEhCopyRecorder::WriteTitle(TColumnsEhList& ColumnsList)
 
 void TDBGridEhCopyRecorder::WriteRecord(TColumnsEhList& ColumnsList)
 {
-    if (FRecording && GetStream()->GetSize() > FLimit)
+    const Int64 size = GetStream()->GetSize();
+    if (FDataStart < 0)
+        FDataStart = size;
+    if (size >= FNextReserve)
+        ReserveText();
+    ++FRowsWritten;
+    if (FRecording && size > FLimit)
         StopRecording();
     if (FRecording)
         ++FShot.RowCount;
@@ -146,10 +271,10 @@ void TDBGridEhCopyRecorder::WriteDataCell(TColumnEh* Column, TColCellParamsEh* F
     ReadInterchangeValueEh(Column, value);
     if ((value.Tag == InterchangeStringTagEh || value.Tag == InterchangeBinaryTagEh) &&
         value.Bytes == text) {
-        FShot.ValueFrom.push_back(value.Tag);
+        FShot.ValueFrom.Add(value.Tag);
         return;
     }
-    FShot.ValueFrom.push_back(0);
+    FShot.ValueFrom.Add(0);
     PutInterchangeValueEh(&FValues, value);
 }
 
@@ -256,7 +381,7 @@ String InterchangeOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view T
         cells.BeginRow(r);
         for (Integer c = 0; c < Shot.ColCount; ++c, ++cell) {
             const std::string_view text = cells.NextCell();
-            if (const Byte tag = Shot.ValueFrom[cell]) {
+            if (const Byte tag = Shot.ValueFrom.Get(cell)) {
                 PutInterchangeTextEh(&out, tag, text);
                 continue;
             }

@@ -9,16 +9,19 @@
 // read back from the text, split at its TABs and line ends; only a cell
 // holding one of those has its length kept. What the text lacks is kept
 // small: per column the looks of its cells and title, each footer cell, and
-// per cell whether its typed value is its text (one byte), the other values
-// as the interchange format writes them.
+// whether each cell's typed value is its text (per column where all its
+// cells agree, else two bits a cell), the other values as the interchange
+// format writes them.
 
 #include "grid/DBGridEhImpExp/TextExport.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+class TClipboardTextStream;
 class TFont;
 
 // A cell's looks as the RTF writes them.
@@ -31,6 +34,29 @@ struct TCopyCellLookEh {
 struct TCopyFooterCellEh {
     TCopyCellLookEh Look;
     String Text;
+};
+
+// Per data cell, where the interchange format takes its typed value from: 0
+// (the next of the snapshot's other values) or the string or binary tag of a
+// value that is the cell's text. A column's cells most often all say the
+// same: kept per column while they do, two bits a cell from the first cell
+// that differs from its column.
+class TCopyValueSourcesEh {
+public:
+    void Begin(Integer ColCount);
+    // The next cell's source, cells in row order.
+    void Add(Byte Tag);
+    Byte Get(std::size_t Cell) const;
+
+private:
+    void SetCell(std::size_t Cell, Byte Tag);
+
+    std::size_t FColCount = 0;
+    std::size_t FCount = 0;           // cells added
+    std::size_t FCol = 0;             // the next cell's column
+    std::vector<Byte> FColumnTags;    // each column's, from its first row
+    bool FPerCell = false;            // a cell differed: FCells holds them all
+    std::vector<std::uint8_t> FCells; // four cells a byte, low bits first
 };
 
 struct TDBGridEhCopySnapshot {
@@ -59,10 +85,10 @@ struct TDBGridEhCopySnapshot {
     std::vector<Integer> Widths; // pixels
     std::vector<TCopyCellLookEh> CellLooks;
 
-    // The interchange values: per cell 0 (the next value in Values) or the
-    // string or binary tag of a value that is the cell's text.
+    // The interchange values: where each cell's comes from, and the values
+    // that are not a cell's text, as the format writes them.
     String InterchangePrefix;
-    std::vector<Byte> ValueFrom;
+    TCopyValueSourcesEh ValueFrom;
     String Values;
 };
 
@@ -88,9 +114,19 @@ protected:
 
 private:
     void StopRecording();
+    Integer RowsToCopy(bool IsExportAll) const;
+    void ReserveText();
 
     TDBGridEhCopySnapshot& FShot;
     Int64 FLimit;
+    // The text's block, reserved from the rows to copy and the bytes of the
+    // rows written (nullptr: another stream, which grows as it will).
+    TClipboardTextStream* FText = nullptr;
+    Integer FRowsToCopy = -1;   // -1: not known without a walk
+    Integer FRowsWritten = 0;
+    Int64 FDataStart = -1;      // the text's size at the first record
+    Int64 FReserved = 0;        // the room reserved so far, bytes
+    Int64 FNextReserve = 0;     // the text's size that reserves (again)
     bool FRecording = true;
     bool FDataEnded = false;
     std::size_t FCell = 0; // data cells recorded

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -595,14 +596,30 @@ Integer TClipboardTextStream::Write(const void* Buffer, Integer Count)
     TBytes& Block = *FBytes;
     const qsizetype End = Block.Size + Count;
     if (End > Block.Bytes.size()) {
-        // Doubling by realloc, which moves a large block's pages instead of
-        // copying them.
+        // Doubling by realloc: a mapped block's pages move, a heap block's
+        // bytes are copied (Reserve spares a writer that knows its size).
         constexpr qsizetype FirstCapacity = 64 * 1024;
         Block.Bytes.resize(std::max({End, 2 * Block.Bytes.size(), FirstCapacity}));
     }
     std::memcpy(Block.Bytes.data() + Block.Size, Buffer, static_cast<std::size_t>(Count));
     Block.Size = End;
     return Count;
+}
+
+void TClipboardTextStream::Reserve(Int64 Capacity)
+{
+    QByteArray& Bytes = FBytes->Bytes;
+    if (Capacity <= Bytes.size())
+        return;
+    // Exactly this much: a resize past the capacity would round the block
+    // up to a power of two. A room the system refuses is only a forecast
+    // missed: the block stays and grows as the bytes come.
+    try {
+        Bytes.reserve(static_cast<qsizetype>(Capacity));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    Bytes.resize(static_cast<qsizetype>(Capacity));
 }
 
 Int64 TClipboardTextStream::Seek(Int64 Offset, TSeekOrigin Origin)

@@ -63,14 +63,21 @@ String GetClipboardFormatName(UINT Format);
 UINT MetafileClipboardFormat();
 
 // Text for the clipboard written as UTF-8 bytes, for a text too long to be
-// held twice: its bytes grow in the block the clipboard then keeps (a large
-// block is remapped as it grows, not copied), and TClipboard::SetAsText takes
-// that block over. It only appends: a seek elsewhere than its end raises
-// EStreamError; it reads nothing.
+// held twice: its bytes grow in the block the clipboard then keeps, and
+// TClipboard::SetAsText takes that block over. It only appends: a seek
+// elsewhere than its end raises EStreamError; it reads nothing.
 class TClipboardTextStream : public TStream {
 public:
     TClipboardTextStream();
     ~TClipboardTextStream() override;
+
+    // Room for Capacity bytes in all, taken now in one block. A writer that
+    // can foresee its size reserves it once: a block that grows by doubling
+    // may be copied as it grows (the heap's blocks below the size it maps
+    // are), and then holds the old block and the new at once. Room not
+    // written is given back when the text is placed; room the system
+    // refuses leaves the block as it is.
+    void Reserve(Int64 Capacity);
 
     Integer Read(void* Buffer, Integer Count) override;
     Integer Write(const void* Buffer, Integer Count) override;

@@ -291,6 +291,28 @@ TEST_P(GridClipboard, RenderingsAskedForLaterAreWhatTheCopySaw)
     }
 }
 
+// Where a typed value comes from is kept per column while the column's cells
+// agree, and per cell from the first that differs: a string column whose
+// Nulls come after strings, and an empty string (its text), read back as
+// the typed export of the copy's moment.
+TEST_P(GridClipboard, TypedValuesOfAColumnWhoseCellsDiffer)
+{
+    Open({{1, 0.5, "a", 1},
+          {2, Variant(), "", 2},
+          {3, 2.5, Variant(), Variant()},
+          {4, 3.5, "d", 4},
+          {Variant(), 4.5, "e", 5},
+          {6, 5.5, Variant(), 6}});
+    DBGridEh_DoCopyAction(Grid, true);
+    TStringStream typed;
+    WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsVCLDBIF>, Grid, &typed, true);
+    Table->First();
+    Table->Edit();
+    Table->FieldByName("S")->SetAsString("changed");
+    Table->Post();
+    EXPECT_EQ(BlockOf("VCLDBIF"), typed.GetDataString());
+}
+
 INSTANTIATE_TEST_SUITE_P(Tables, GridClipboard,
                          ::testing::Values(TTableKind::Memory, TTableKind::Sqlite), KindName);
 

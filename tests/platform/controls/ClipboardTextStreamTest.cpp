@@ -1,6 +1,7 @@
 // Text written for the clipboard as a stream and placed whole: held as the
 // desktop's UTF-8 text, cut at its first 0, bytes that are not UTF-8 read as
-// U+FFFD; the stream only appends and is empty once placed.
+// U+FFFD; the stream only appends and is empty once placed; room reserved
+// ahead is not text.
 
 #include "platform/controls/Clipbrd.h"
 
@@ -43,6 +44,29 @@ TEST(ClipboardTextStreamTest, PlacesItsBytesAsTheDesktopText)
         EXPECT_EQ(Clipboard()->GetAsText(), Case.Desktop);
         EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/plain").toStdString(),
                   Case.Desktop);
+    }
+}
+
+// Room reserved is no text: only what was written is placed, whether it
+// fell short of the room, filled it or went past it.
+TEST(ClipboardTextStreamTest, ReservedRoomPlacesOnlyWhatWasWritten)
+{
+    const std::string Line = "12\t2026-12-15  09:30:00\t3,25\r\n";
+    for (const std::size_t Lines : {0u, 3u, 100u, 40000u}) {
+        SCOPED_TRACE(Lines);
+        TClipboardTextStream Text;
+        Text.WriteBuffer("SN", 2);
+        Text.Reserve(2 + 100 * static_cast<Int64>(Line.size()));
+        Text.Reserve(1); // never less than what was written
+        std::string Written = "SN";
+        for (std::size_t I = 0; I < Lines; ++I) {
+            Text.WriteBuffer(Line.data(), static_cast<Integer>(Line.size()));
+            Written += Line;
+        }
+        EXPECT_EQ(Text.GetSize(), static_cast<Int64>(Written.size()));
+        Clipboard()->SetAsText(Text);
+        EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/plain").toStdString(),
+                  Written);
     }
 }
 
