@@ -566,6 +566,9 @@ void ChartGridEditedPoint::SeriesChangedUnderTheEditor(bool OnScreen)
                     EXPECT_EQ(Grid->CellText(yColumn, Grid->FirstRowNum() + i),
                               FloatToStr(line->GetYValues()->GetValue(i)));
                 ExpectGridUpToDate();
+                if (Display && &end == ends)
+                    Display->SaveScreen(
+                        ScreenshotPath(String(".") + IntToStr(&change - changes) + ".png"));
             }
     delete line;
 }
@@ -624,6 +627,8 @@ void ChartGridEditedPoint::NewCellFilledByTheProgram()
         Harness.ClearMessageBoxes();
         EXPECT_EQ(Grid->CellText(col, row), FloatToStr(c.After[3]));
         ExpectGridUpToDate();
+        if (Display)
+            Display->SaveScreen(ScreenshotPath(String(".") + IntToStr(&c - cases) + ".png"));
     }
 }
 
