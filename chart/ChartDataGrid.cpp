@@ -21,11 +21,13 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -96,6 +98,13 @@ double CellTextToFloat(const String& Text)
     return static_cast<double>(StrToFloat(Text));
 }
 
+STATION_DECLARE_EXCEPTION(EChartGridEditLost, Exception);
+
+const char* const SEditedPointDeleted =
+    "\"%s\" was not written: point %d of \"%s\" was deleted while its cell was edited.";
+const char* const SEditedPlaceTaken =
+    "\"%s\" was not written: point %d of \"%s\" was added while its cell was edited.";
+
 String TitleOf(TChartSeries* Series)
 {
     String title = SeriesTitleOrName(Series);
@@ -133,8 +142,11 @@ TCustomChartGrid::TCustomChartGrid(TComponent* AOwner) : TCustomGrid(AOwner)
     RecalcDimensions();
 }
 
+// Marked first, so that unbinding neither lays out the grid again nor ends
+// an open edit through the cell's writes.
 TCustomChartGrid::~TCustomChartGrid()
 {
+    TComponent::Destroying();
     SetSeries(nullptr);
     SetChart(nullptr);
 }
@@ -240,6 +252,7 @@ void TCustomChartGrid::Notification(TComponent* AComponent, TOperation Operation
     inherited::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
+    const bool following = std::exchange(FFollowingProgram, true);
     if (AComponent == FListenedChart)
         FListenedChart = nullptr; // freed: nothing to remove the listener from
     if (AComponent == FChart)
@@ -248,6 +261,7 @@ void TCustomChartGrid::Notification(TComponent* AComponent, TOperation Operation
         FNavigator = nullptr;
     if (AComponent == FSeries)
         SetSeries(nullptr);
+    FFollowingProgram = following;
 }
 
 void TCustomChartGrid::TeeEvent(TTeeEvent* Event)
@@ -257,12 +271,20 @@ void TCustomChartGrid::TeeEvent(TTeeEvent* Event)
     auto* seriesEvent = dynamic_cast<TTeeSeriesEvent*>(Event);
     if (!seriesEvent)
         return;
+    // The grid follows what the program did: an edit this ends says nothing
+    // (RefuseLostEdit). The points may have changed anywhere: the whole
+    // grid is drawn again.
+    const bool following = std::exchange(FFollowingProgram, true);
     switch (seriesEvent->Event) {
     case seChangeTitle:
     case seChangeColor:
     case seChangeActive: Invalidate(); break;
-    default: RecalcDimensions(); break;
+    default:
+        RecalcDimensions();
+        Invalidate();
+        break;
     }
+    FFollowingProgram = following;
 }
 
 void TCustomChartGrid::NotifyChange()
@@ -615,6 +637,8 @@ void TCustomChartGrid::SetEditText(Integer ACol, Integer ARow, const String& Val
             return;
         RestoreEditedPoint(ACol, ARow);
         Application->HandleException(this);
+    } catch (const EChartGridEditLost&) {
+        Application->HandleException(this);
     }
 }
 
@@ -638,11 +662,16 @@ bool TCustomChartGrid::EditingCell(Integer ACol, Integer ARow) const
 void TCustomChartGrid::WriteLabel(Integer ARow, const String& Value)
 {
     if (EditingCell(LabelsColumn(), ARow)) {
+        const TKeptPoint* lost = nullptr;
         for (const auto& kept : FEditedPoints) {
             const Integer index = EditedIndex(*kept);
             if (index >= 0)
                 kept->Point.GetSeries()->SetXLabel(index, Value);
+            else if (!lost)
+                lost = kept.get();
         }
+        if (lost)
+            RefuseLostEdit(*lost, Value);
         return;
     }
     const Integer point = ARow - FirstRowNum();
@@ -662,6 +691,8 @@ void TCustomChartGrid::WriteValue(Integer ACol, Integer ARow, const String& Valu
         const Integer index = EditedIndex(kept);
         if (index >= 0)
             WriteValueAt(kept.Point.GetSeries(), kept.List, index, Value);
+        else
+            RefuseLostEdit(kept, Value);
         return;
     }
     TChartValueList* list = nullptr;
@@ -733,8 +764,27 @@ void TCustomChartGrid::KeepPoint(TChartSeries* Series, TChartValueList* List, In
     FEditedPoints.push_back(std::move(kept));
 }
 
+// The edit's point is gone, or a new cell's place was taken by a point the
+// program made: while typing nothing is written, as for a half-typed
+// number; the text the closed editor leaves is refused with the reason,
+// the grid showing the series as they are now. A point the program made
+// stays its own: the typed value goes neither over it nor elsewhere. An
+// editor the program closed (a series removed, the chart freed: the grid
+// follows a series event) or the grid's end says nothing.
+void TCustomChartGrid::RefuseLostEdit(const TKeptPoint& Kept, const String& Value)
+{
+    TChartSeries* series = Kept.Point.GetSeries();
+    if (GetEditorMode() || Trim(Value).empty() || !series || FFollowingProgram || Destroying())
+        return;
+    RecalcDimensions();
+    Invalidate();
+    throw EChartGridEditLost(Format(Kept.Existed ? SEditedPointDeleted : SEditedPlaceTaken,
+                                    {Value, Kept.Place, SeriesTitleOrName(series)}));
+}
+
 // The index the edit writes to, -1 when its point is gone. A new cell's
-// point is made at the first write, after null points up to its place.
+// point is made at the first write, after null points up to its place;
+// none is made once the series reaches that place without the edit.
 Integer TCustomChartGrid::EditedIndex(TKeptPoint& Kept)
 {
     TChartSeries* series = Kept.Point.GetSeries();
@@ -752,11 +802,15 @@ Integer TCustomChartGrid::EditedIndex(TKeptPoint& Kept)
     return Kept.Point.GetIndex();
 }
 
-// False when the editor is not on the cell whose points are kept.
+// False when the editor is not on the cell whose points are kept. The edit
+// is back where it began before the points are: the refresh a restore
+// makes may close the editor, whose closing write of the same text then
+// writes nothing.
 bool TCustomChartGrid::RestoreEditedPoint(Integer ACol, Integer ARow)
 {
     if (!EditingCell(ACol, ARow) || FEditedPoints.empty())
         return false;
+    FEditTextChanged = false;
     for (const auto& kept : FEditedPoints)
         RestorePoint(*kept);
     Invalidate();
@@ -863,13 +917,25 @@ void TCustomChartGrid::StartEditing()
 // A cancel closes the editor on the text it opened with, which gives the
 // points their values, labels and colours back and takes away the points
 // the edit made. An editor never changed closes as it is, writing nothing.
+//
+// An edit ends once: what ending it sets off (a restore that refreshes a
+// series the program shortened, which shrinks the grid past the editor)
+// may close the editor on the way, and a StopEditing reached from there
+// does nothing more.
 void TCustomChartGrid::StopEditing(bool Cancel)
 {
-    if (!EditorShowing())
+    if (!EditorShowing() || FEndingEdit)
         return;
-    if (Cancel && FEditTextChanged)
-        GetInplaceEditor()->SetText(FLoadedEditText);
-    HideEditor();
+    FEndingEdit = true;
+    try {
+        if (Cancel && FEditTextChanged)
+            GetInplaceEditor()->SetText(FLoadedEditText);
+        HideEditor();
+    } catch (...) {
+        FEndingEdit = false;
+        throw;
+    }
+    FEndingEdit = false;
     NotifyChange();
 }
 

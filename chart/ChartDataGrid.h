@@ -151,6 +151,7 @@ private:
     void KeepPoint(TChartSeries* Series, TChartValueList* List, Integer Index);
     bool EditingCell(Integer ACol, Integer ARow) const;
     Integer EditedIndex(TKeptPoint& Kept);
+    void RefuseLostEdit(const TKeptPoint& Kept, const String& Value);
     bool RestoreEditedPoint(Integer ACol, Integer ARow);
     void RestorePoint(TKeptPoint& Kept);
     void AddListener(TCustomAxisPanel* Panel);
@@ -173,6 +174,8 @@ private:
     String FOldEditText;
     String FLoadedEditText;         // the text the editor opened with
     bool FEditTextChanged = false;  // the editor's text differed from it since
+    bool FEndingEdit = false;       // StopEditing runs
+    bool FFollowingProgram = false; // a series event or a freed component is handled
     // The points the editor's cell writes to, as they were when the editor
     // opened: the value cell's point, or the label cell's point of every
     // shown series. The edit follows them wherever their series move them

@@ -270,6 +270,7 @@ private:
     TGridInplaceEditor* FInplaceEdit = nullptr; // owned by the grid as a component
     Integer FEditCol = -1;                      // the cell the editor was loaded for
     Integer FEditRow = -1;
+    bool FHidingEditor = false; // HideEditor is writing the editor's last text
     Integer FSizingIndex = -1; // the line being sized
     Integer FSizingPos = 0;    // its start pixel
     Integer FThumbPos = -1;    // the bar's track position while the thumb is dragged

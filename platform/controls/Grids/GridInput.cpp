@@ -557,14 +557,23 @@ void TCustomGrid::ShowEditor()
         FInplaceEdit->SetFocus();
 }
 
-// EditorMode goes first, so SetEditText sees the editor closed.
+// EditorMode goes first, so SetEditText sees the editor closed. The editor
+// closes once: a HideEditor reached from inside that last write (one that
+// shrinks the grid past the cell) leaves the closing to the one running.
 void TCustomGrid::HideEditor()
 {
     FEditorMode = false;
-    if (!EditorShowing())
+    if (!EditorShowing() || FHidingEditor)
         return;
     const bool hadFocus = FInplaceEdit->Focused();
-    UpdateText();
+    FHidingEditor = true;
+    try {
+        UpdateText();
+    } catch (...) {
+        FHidingEditor = false;
+        throw;
+    }
+    FHidingEditor = false;
     FEditCol = FEditRow = -1;
     FInplaceEdit->Hide();
     if (hadFocus && CanFocus())

@@ -9,6 +9,7 @@
 #include "chart/ChartDataGrid.h"
 #include "chart/Series.h"
 #include "chart/TeEngine.h"
+#include "platform/controls/Buttons.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/controls/WinUserConsts.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -73,19 +75,35 @@ protected:
         Form->SetBounds(0, 0, 720, 380);
         Form->SetClientWidth(700);
         Form->SetClientHeight(345);
+        MakeChart();
+        Nav = new TChartGridNavigator(Form.get());
+        Nav->SetParent(Form.get());
+        Nav->SetBounds(310, 310, 270, 25);
+        MakeGrid();
+        // The program's own button, which takes no focus from the editor.
+        ProgramButton = new TSpeedButton(Form.get());
+        ProgramButton->SetParent(Form.get());
+        ProgramButton->SetBounds(600, 310, 90, 25);
+        ProgramButton->OnClick = [this](TObject*) {
+            if (ProgramAction)
+                ProgramAction();
+        };
+        Form->Show();
+        Grid->SetFocus();
+    }
+    void MakeChart()
+    {
         Chart = new TChart(Form.get());
         Chart->SetParent(Form.get());
         Chart->SetBounds(0, 0, 300, 300);
         Chart->OnAfterDraw = [this](TObject*) { ++Draws; };
+    }
+    void MakeGrid()
+    {
         Grid = new TChartGrid(Form.get());
         Grid->SetParent(Form.get());
         Grid->SetBounds(310, 0, 380, 300);
-        Nav = new TChartGridNavigator(Form.get());
-        Nav->SetParent(Form.get());
-        Nav->SetBounds(310, 310, 270, 25);
         Nav->SetGrid(Grid);
-        Form->Show();
-        Grid->SetFocus();
     }
     TChartSeries* AddSeries(TChartSeries* Series, const std::vector<double>& Values,
                             const std::vector<String>& Labels = {},
@@ -140,6 +158,13 @@ protected:
         Click(Grid, {r.Left + 5, r.Top + 5});
     }
     void ClickButton(TTeeNavigateBtn Button) { Click(Nav->GetButton(Button), {5, 5}); }
+    // The program acts as its button is clicked.
+    void ProgramDoes(std::function<void()> Action)
+    {
+        ProgramAction = std::move(Action);
+        Click(ProgramButton, {5, 5});
+        ProgramAction = nullptr;
+    }
     // The chart draws itself: a pie sorts its points as it does.
     void DrawChart()
     {
@@ -199,12 +224,16 @@ protected:
     void PieSortedBySize();
     void NavigatorButtonsWhileEditing();
     void LabelColumnCancelled();
+    void SeriesChangedUnderTheEditor(bool OnScreen);
+    void NewCellFilledByTheProgram();
 
     TTestHarness Harness;
     std::unique_ptr<TForm> Form;
     TChart* Chart = nullptr;
     TChartGrid* Grid = nullptr;
     TChartGridNavigator* Nav = nullptr;
+    TSpeedButton* ProgramButton = nullptr;
+    std::function<void()> ProgramAction;
     std::unique_ptr<TRealDisplay> Display;
     Integer Draws = 0;
 };
@@ -381,6 +410,228 @@ void ChartGridEditedPoint::LabelColumnCancelled()
         check("value past the shorter series' end", shorterValues, Grid->FirstRowNum() + 3, path);
 }
 
+// The program changed the series (a new run, a reload) while the editor
+// held a typed value. Esc restored the point through a refresh that shrank
+// the grid past the editor; hiding the editor ended the edit, which
+// restored again, without end (a stack overflow); the navigator's buttons
+// that cancel died the same way. Every way out of the edit ends it once:
+// a cancel gives back what it can, a kept text whose point is gone is
+// refused with the reason, and the grid shows the series as they are.
+void ChartGridEditedPoint::SeriesChangedUnderTheEditor(bool OnScreen)
+{
+    using TPoints = std::vector<TPointState>;
+    enum TOutcome { Cancelled, Kept, Inserted, Deleted, Freed };
+    struct Change {
+        const char* Name;
+        Integer Edited; // the point whose cell is edited
+        std::function<void(TChartSeries*)> Act;
+        TPoints Cancel, Keep, Delete; // Keep is Cancel where the point is gone
+        bool Gone;
+    };
+    auto p = [](double X, double Y) { return TPointState{X, Y, "", clDefault}; };
+    const Change changes[] = {
+        {"cleared", 1, [](TChartSeries* S) { S->Clear(); }, TPoints{}, TPoints{}, TPoints{}, true},
+        {"refilled",
+         1,
+         [](TChartSeries* S) {
+             S->Clear();
+             S->Add(60);
+             S->Add(70);
+         },
+         {p(0, 60), p(1, 70)},
+         {p(0, 60), p(1, 70)},
+         {p(0, 60)},
+         true},
+        {"shortened under the point",
+         3,
+         [](TChartSeries* S) { S->Delete(0, 2); },
+         {p(2, 30), p(3, 20)},
+         {p(2, 30), p(3, 5)},
+         {p(2, 30)},
+         false},
+        {"shortened past the point",
+         1,
+         [](TChartSeries* S) { S->Delete(1, 3); },
+         {p(0, 10)},
+         {p(0, 10)},
+         {},
+         true},
+        {"sorted",
+         1,
+         [](TChartSeries* S) {
+             S->GetYValues()->SetOrder(loAscending);
+             S->GetYValues()->Sort();
+             S->GetYValues()->SetOrder(loNone);
+         },
+         {p(1, 40), p(0, 10), p(3, 20), p(2, 30)},
+         {p(1, 5), p(0, 10), p(3, 20), p(2, 30)},
+         {p(1, 40), p(3, 20), p(2, 30)},
+         false},
+    };
+    struct End {
+        const char* Name;
+        std::function<void()> Act;
+        TOutcome Outcome;
+        bool Screen;         // also on the real display
+        bool OnChart = true; // also with the grid on the chart (its Insert and
+                             // Delete wait while editing)
+    };
+    auto button = [&](TTeeNavigateBtn B) { return [this, B] { ClickButton(B); }; };
+    const End ends[] = {
+        {"Esc", [&] { Key(VK_ESCAPE); }, Cancelled, true},
+        {"Enter", [&] { Key(VK_RETURN); }, Kept, true},
+        {"a click elsewhere", [&] { ClickCell(Grid->LabelsColumn(), Grid->FirstRowNum()); }, Kept,
+         true},
+        {"First", button(nbFirst), Cancelled, true},
+        {"Prior", button(nbPrior), Cancelled, false},
+        {"Next", button(nbNext), Cancelled, true},
+        {"Last", button(nbLast), Cancelled, false},
+        {"Insert", button(nbInsert), Inserted, false, false},
+        {"Delete", button(nbDelete), Deleted, false, false},
+        {"Edit", button(nbEdit), Cancelled, false},
+        {"Post", button(nbPost), Kept, false},
+        {"Cancel", button(nbCancel), Cancelled, true},
+        {"grid freed",
+         [&] {
+             delete Grid;
+             Grid = nullptr;
+         },
+         Freed, false},
+        {"chart freed",
+         [&] {
+             delete Chart;
+             Chart = nullptr;
+         },
+         Freed, false},
+    };
+    TChartSeries* line = nullptr;
+    Integer writes = 0;
+    for (const bool onChart : {true, false})
+        for (const Change& change : changes)
+            for (const End& end : ends) {
+                if ((OnScreen && (!end.Screen || !onChart)) || (onChart && !end.OnChart))
+                    continue;
+                SCOPED_TRACE(String(change.Name) + ", " + end.Name +
+                             (onChart ? ", the grid on the chart" : ", the grid on the series"));
+                delete line;
+                if (!Chart)
+                    MakeChart();
+                if (!Grid)
+                    MakeGrid();
+                Grid->OnSetEditText = [&](TObject*, Integer, Integer, const String&) { ++writes; };
+                line = AddLine({10, 40, 30, 20});
+                if (onChart)
+                    Grid->SetChart(Chart);
+                else
+                    Grid->SetSeries(line);
+                ClickCell(Grid->LabelsColumn() + 1, Grid->FirstRowNum() + change.Edited);
+                Key(VK_F2);
+                Key('A', {ssCtrl});
+                Type("5");
+                ProgramDoes([&] { change.Act(line); });
+                writes = 0;
+                end.Act();
+                // Edit opens the editor again; a grid on the series edits on
+                // when its chart goes, while the series keeps the edited row.
+                const bool open = Grid && Grid->GetEditorMode();
+                if (open)
+                    Key(end.Outcome == Freed ? VK_RETURN : VK_ESCAPE);
+                EXPECT_LE(writes, 1) << "the edit ends once";
+                TPoints after = end.Outcome == Cancelled ? change.Cancel : change.Keep;
+                if (end.Outcome == Inserted) {
+                    // A null point at X = the count, in the line's X order.
+                    after = change.Cancel;
+                    const TPointState added{static_cast<double>(after.size()), 0, "", clNone};
+                    after.insert(std::find_if(after.begin(), after.end(),
+                                              [&](const TPointState& P) { return P.X > added.X; }),
+                                 added);
+                } else if (end.Outcome == Deleted) {
+                    after = change.Delete;
+                }
+                EXPECT_EQ(StateOf(line), (TSeriesState{after, 0}));
+                const bool told =
+                    change.Gone && (end.Outcome == Kept || (end.Outcome == Freed && open));
+                EXPECT_EQ(Harness.GetMessageBoxes().size(), told ? 1u : 0u);
+                Harness.ClearMessageBoxes();
+                if (!Grid || !Chart)
+                    continue;
+                EXPECT_FALSE(Grid->GetEditorMode());
+                EXPECT_EQ(Grid->GetRowCount(),
+                          Grid->FirstRowNum() + std::max<Integer>(line->Count(), 1));
+                TChartValueList* list = nullptr;
+                Integer yColumn = Grid->LabelsColumn() + 1;
+                while (Grid->GetSeries(yColumn, list) == line && list != line->GetYValues())
+                    ++yColumn;
+                for (Integer i = 0; i < line->Count(); ++i)
+                    EXPECT_EQ(Grid->CellText(yColumn, Grid->FirstRowNum() + i),
+                              FloatToStr(line->GetYValues()->GetValue(i)));
+                ExpectGridUpToDate();
+                if (Display && &end == ends)
+                    Display->SaveScreen(
+                        ScreenshotPath(String(".") + IntToStr(&change - changes) + ".png"));
+            }
+    delete line;
+}
+
+// A cell past a series' end took no typed value when the program appended
+// points up to it and beyond meanwhile: "55" went nowhere, unsaid. A point
+// the program made there stays its own: the text is refused with the
+// reason; where the place is still free the value goes there.
+void ChartGridEditedPoint::NewCellFilledByTheProgram()
+{
+    struct Case {
+        const char* Name;
+        std::vector<double> Appended;
+        Word Close;
+        std::vector<double> After;
+        bool Told;
+    };
+    const Case cases[] = {
+        {"its place filled, Enter", {90, 91}, VK_RETURN, {20, 21, 90, 91}, true},
+        {"its place filled, Esc", {90, 91}, VK_ESCAPE, {20, 21, 90, 91}, false},
+        {"its place still free, Enter", {90}, VK_RETURN, {20, 21, 90, 55}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        while (Chart->SeriesCount() > 0)
+            delete Chart->GetSeries(0);
+        TChartSeries* a = AddLine({1, 2, 3, 4});
+        TChartSeries* b = AddLine({20, 21});
+        b->SetTitle("b");
+        Grid->SetChart(Chart);
+        const TSeriesState aBefore = StateOf(a);
+        const Integer col = Grid->LabelsColumn() + 2, row = Grid->FirstRowNum() + 3;
+        ClickCell(col, row);
+        Key(VK_F2);
+        ASSERT_TRUE(Grid->GetEditorMode());
+        ProgramDoes([&] {
+            for (const double v : c.Appended)
+                b->Add(v);
+        });
+        Type("55");
+        Key(c.Close);
+        EXPECT_FALSE(Grid->GetEditorMode());
+        EXPECT_EQ(StateOf(a), aBefore);
+        std::vector<double> values;
+        for (Integer i = 0; i < b->Count(); ++i)
+            values.push_back(b->GetYValues()->GetValue(i));
+        EXPECT_EQ(values, c.After);
+        if (c.Told) {
+            ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+            EXPECT_EQ(Harness.GetMessageBoxes()[0].Text,
+                      "\"55\" was not written: point 3 of \"b\" was added while its "
+                      "cell was edited.");
+        } else {
+            EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+        }
+        Harness.ClearMessageBoxes();
+        EXPECT_EQ(Grid->CellText(col, row), FloatToStr(c.After[3]));
+        ExpectGridUpToDate();
+        if (Display)
+            Display->SaveScreen(ScreenshotPath(String(".") + IntToStr(&c - cases) + ".png"));
+    }
+}
+
 TEST_F(ChartGridEditedPoint, TypingIntoASortedPieFollowsThePoint) { PieSortedBySize(); }
 
 TEST_F(ChartGridEditedPoint, NavigatorButtonsEndTheEditFirst) { NavigatorButtonsWhileEditing(); }
@@ -390,7 +641,32 @@ TEST_F(ChartGridEditedPoint, CancelledLabelOrValueLeavesEverySeriesAsItWas)
     LabelColumnCancelled();
 }
 
+TEST_F(ChartGridEditedPoint, SeriesChangedUnderTheEditorEndsTheEditOnce)
+{
+    SeriesChangedUnderTheEditor(false);
+}
+
+TEST_F(ChartGridEditedPoint, ValueTypedIntoACellTheProgramFilledIsRefusedWithItsReason)
+{
+    NewCellFilledByTheProgram();
+}
+
 using ChartGridEditedPointRealDisplayTest = ChartGridEditedPoint;
+
+TEST_F(ChartGridEditedPointRealDisplayTest, SeriesChangedUnderTheEditorEndsTheEditOnce)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    UseRealDisplay();
+    SeriesChangedUnderTheEditor(true);
+}
+
+TEST_F(ChartGridEditedPointRealDisplayTest,
+       ValueTypedIntoACellTheProgramFilledIsRefusedWithItsReason)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    UseRealDisplay();
+    NewCellFilledByTheProgram();
+}
 
 TEST_F(ChartGridEditedPointRealDisplayTest, TypingIntoASortedPieFollowsThePoint)
 {

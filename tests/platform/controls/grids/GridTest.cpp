@@ -273,6 +273,29 @@ TEST_F(TGridTest, EditorWritesEachChangeAndClosesBeforeTheLastWrite)
     EXPECT_FALSE(Grid->EditorShowing()) << "nothing opens without goEditing";
 }
 
+// A write that shrinks the grid past the editor's cell closes the editor
+// from inside that write; the closing write it makes may shrink it again.
+// Each close used to write again and close again, without end (a stack
+// overflow). The editor closes once, its text written once more.
+TEST_F(TGridTest, WriteThatShrinksTheGridUnderTheEditorClosesItOnce)
+{
+    Grid->SetOptions(Grid->GetOptions() + goEditing);
+    Grid->OnSetEditText = [&](TObject*, Integer ACol, Integer ARow, const String& Value) {
+        Log.push_back(String(Grid->GetEditorMode() ? "open:" : "closed:") + Value + "@" +
+                      std::to_string(ACol) + std::to_string(ARow));
+        Grid->SetRowCount(3);
+    };
+    Grid->FocusCell(1, 5, true);
+    Harness.Type("x");
+    EXPECT_EQ(Events(), "open:x@15,closed:x@15");
+    EXPECT_FALSE(Grid->EditorShowing());
+    EXPECT_FALSE(IsWindowVisible(Grid->GetInplaceEditor()->GetHandle()));
+    EXPECT_EQ(Grid->GetRowCount(), 3);
+    EXPECT_EQ(Grid->GetRow(), 2);
+    Harness.Type("y");
+    EXPECT_EQ(Events(), "open:y@12") << "the grid edits on";
+}
+
 TEST_F(TGridTest, PaintFillsFixedSelectedCellsAndLines)
 {
     std::map<std::pair<Integer, Integer>, TGridDrawState> states;
