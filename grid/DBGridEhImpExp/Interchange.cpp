@@ -211,26 +211,25 @@ void ReadNumber(TField* Field, TInterchangeValueEh& Value)
     }
 }
 
-// The value to assign to a field. Digits into a number field are that
-// number exactly: through the double a text converts to, a whole number past
-// 2^53 or an amount of 19 digits would change.
-Variant NumberForField(const TField* Target, const Variant& Value)
+// Digits into a number field become the number they are: through the double
+// a text converts to, a whole number past 2^53 or an amount of 19 digits
+// would change. Other values are assigned as they are.
+void TakeDigitsAsNumber(const TField* Target, Variant& Value)
 {
     if (!VarIsStr(Value))
-        return Value;
+        return;
     const TFieldType type = Target->GetDataType();
     if (NativeKindOf(type) != TNativeKind::Float && type != ftBCD)
-        return Value;
+        return;
     const String text = Value.AsString();
     TDecimalNumber number;
-    if (!TryStrToDecimalNumber(text, number, PointSettings()))
-        return Value;
-    if (number.IsWhole)
-        return Variant(number.Whole);
     Currency amount;
-    if (type == ftBCD && TryStrToCurr(text, amount, PointSettings()))
-        return Variant(amount);
-    return Value;
+    if (!TryStrToDecimalNumber(text, number, PointSettings()))
+        return;
+    if (number.IsWhole)
+        Value = Variant(number.Whole);
+    else if (type == ftBCD && TryStrToCurr(text, amount, PointSettings()))
+        Value = Variant(amount);
 }
 
 } // namespace
@@ -446,7 +445,10 @@ void TDBGridEhImportAsVCLDBIF::ReadDataCell(TColumnEh* Column)
     if (!VarIsEmpty(FValue) && Column && Column->CanModify(false)) {
         TField* target = ImportTargetFieldEh(Column);
         if (target && EditImportTargetEh(target))
-            AssignGuarded([&] { target->SetValue(NumberForField(target, FValue)); });
+            AssignGuarded([&] {
+                TakeDigitsAsNumber(target, FValue);
+                target->SetValue(FValue);
+            });
     }
     NextValue();
 }
