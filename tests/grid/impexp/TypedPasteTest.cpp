@@ -88,6 +88,36 @@ TEST_F(TypedPaste, EveryKindAtItsEndsComesBackAsStored)
             << c;
 }
 
+// A DECIMAL column read through a FMTBCD field gave 2^63-1 whole to the copy
+// and stored the paste as the REAL 2^63, and a text typed so too.
+TEST_F(TypedPaste, AFmtBcdFieldTakesAWholeNumberPastADouble)
+{
+    MakeGrid("fmtbcd.db");
+    ADOShellExec(File, "CREATE TABLE F (D DECIMAL(20, 0));"
+                       "INSERT INTO F VALUES (9223372036854775807), (NULL);");
+    TADOTable* table = NewFileTable(Form, File, u"F");
+    auto* field = new TFMTBCDField(Form);
+    field->SetFieldName("D");
+    field->SetDataSet(table);
+    table->Open();
+    auto* source = new TDataSource(Form);
+    source->SetDataSet(table);
+    Grid->SetDataSource(source);
+    Grid->GetColumns()->AddAllColumns(true);
+    DBGridEh_DoCopyAction(Grid, true);
+    table->Last();
+    DBGridEh_DoPasteAction(Grid, false);
+    EXPECT_EQ(TakeMessage(), "no message");
+    table->CheckBrowseMode();
+    table->Last();
+    table->Edit();
+    field->SetAsString("-9223372036854775807"); // and typed
+    table->Post();
+    EXPECT_EQ(ADORawColumn(File, "SELECT typeof(D) || ' ' || D FROM F"),
+              "integer 9223372036854775807|integer 9223372036854775807|"
+              "integer -9223372036854775807");
+}
+
 using TypedPasteRealDisplayTest = TypedPaste;
 
 // Three NUMERIC whole numbers past 2^53 copied with Ctrl+C and pasted with
