@@ -5,6 +5,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -161,6 +162,76 @@ private:
 
 static_assert(InterchangeStringTagEh == TagString && InterchangeBinaryTagEh == TagBinary);
 
+// Numbers travel as text with a point before their decimals, whatever the
+// desktop's settings.
+const TFormatSettings& PointSettings()
+{
+    static const TFormatSettings settings = [] {
+        TFormatSettings point = FormatSettings();
+        point.DecimalSeparator = '.';
+        return point;
+    }();
+    return settings;
+}
+
+// Whether the double holds the amount to its last ten-thousandth.
+bool DoubleHoldsAmount(double Number, Currency Amount)
+{
+    const Extended scaled = static_cast<Extended>(Number) * Currency::Scale;
+    return scaled > -9.2233720368547758e18L && scaled < 9.2233720368547758e18L &&
+           static_cast<Int64>(std::nearbyintl(scaled)) == Amount.Value;
+}
+
+// A number field's value as a double, or as its digits where a double would
+// change it: a whole number the dataset keeps as an integer past a double's
+// digits (a SQLite NUMERIC column's 9007199254740993 came back as
+// 9007199254740992, 2^63-1 as the REAL 2^63) and a BCD amount of more digits
+// than a double holds.
+void ReadNumber(TField* Field, TInterchangeValueEh& Value)
+{
+    const TFieldType type = Field->GetDataType();
+    if (NativeKindOf(type) == TNativeKind::Float) {
+        TFloatFieldValue read;
+        Field->GetFloatData(read);
+        if (read.IsWhole) {
+            Value.Tag = TagString;
+            Value.Bytes = IntToStr(read.Whole);
+        } else {
+            Value.Number = read.Value;
+        }
+        return;
+    }
+    Value.Number = Field->GetAsFloat();
+    if (type == ftBCD) {
+        const Currency amount = Field->GetAsCurrency();
+        if (!DoubleHoldsAmount(Value.Number, amount)) {
+            Value.Tag = TagString;
+            Value.Bytes = CurrToStr(amount, PointSettings());
+        }
+    }
+}
+
+// Digits into a number field become the number they are: through the double
+// a text converts to, a whole number past 2^53 or an amount of 19 digits
+// would change. Other values are assigned as they are.
+void TakeDigitsAsNumber(const TField* Target, Variant& Value)
+{
+    if (!VarIsStr(Value))
+        return;
+    const TFieldType type = Target->GetDataType();
+    if (NativeKindOf(type) != TNativeKind::Float && type != ftBCD)
+        return;
+    const String text = Value.AsString();
+    TDecimalNumber number;
+    Currency amount;
+    if (!TryStrToDecimalNumber(text, number, PointSettings()))
+        return;
+    if (number.IsWhole)
+        Value = Variant(number.Whole);
+    else if (type == ftBCD && TryStrToCurr(text, amount, PointSettings()))
+        Value = Variant(amount);
+}
+
 } // namespace
 
 void WriteInterchangePrefixEh(TStream* Stream, TColumnsEhList& Columns)
@@ -208,7 +279,7 @@ void ReadInterchangeValueEh(TColumnEh* Column, TInterchangeValueEh& Value)
         else if (Value.Tag == TagInteger32)
             Value.Whole = field->GetAsInteger();
         else if (Value.Tag == TagFloat64)
-            Value.Number = field->GetAsFloat();
+            ReadNumber(field, Value);
     } catch (const EDatabaseValueError&) {
         Value.Tag = TagString;
         Value.Bytes = field->GetText();
@@ -374,7 +445,10 @@ void TDBGridEhImportAsVCLDBIF::ReadDataCell(TColumnEh* Column)
     if (!VarIsEmpty(FValue) && Column && Column->CanModify(false)) {
         TField* target = ImportTargetFieldEh(Column);
         if (target && EditImportTargetEh(target))
-            AssignGuarded([&] { target->SetValue(FValue); });
+            AssignGuarded([&] {
+                TakeDigitsAsNumber(target, FValue);
+                target->SetValue(FValue);
+            });
     }
     NextValue();
 }

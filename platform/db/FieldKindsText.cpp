@@ -321,13 +321,31 @@ bool TNumericField::ReadFloatText(const String& Value, TDecimalNumber& Number) c
     return true;
 }
 
+namespace {
+
+// A whole number up to 2^53 as the double it is; false for one past, which
+// only the dataset keeps whole (SetWholeData).
+bool SetWholeAsFloat(TField& Field, Int64 Value)
+{
+    constexpr Int64 everyWhole = Int64(1) << 53;
+    if (Value < -everyWhole || Value > everyWhole)
+        return false;
+    Field.SetAsFloat(static_cast<Double>(Value));
+    return true;
+}
+
+} // namespace
+
+// A whole number keeps every digit, read from the text's decimal digits.
 void TNumericField::SetFloatFromString(const String& Value)
 {
     TDecimalNumber number;
-    if (ReadFloatText(Value, number))
-        SetAsFloat(number.Value);
-    else
+    if (!ReadFloatText(Value, number))
         Clear();
+    else if (!number.IsWhole)
+        SetAsFloat(number.Value);
+    else if (!SetWholeAsFloat(*this, number.Whole))
+        SetWholeData(number.Whole);
 }
 
 Variant TNumericField::FloatAsVariant() const
@@ -756,14 +774,10 @@ Int64 TFloatField::GetAsLargeInt() const
 // dataset, which keeps it so where it can.
 void TFloatField::SetAsLargeInt(Int64 Value)
 {
-    constexpr Int64 everyWhole = Int64(1) << 53;
-    const Double nearest = static_cast<Double>(Value);
-    if (Value >= -everyWhole && Value <= everyWhole) {
-        SetAsFloat(nearest);
-        return;
+    if (!SetWholeAsFloat(*this, Value)) {
+        CheckRange(static_cast<Double>(Value));
+        SetWholeData(Value);
     }
-    CheckRange(nearest);
-    SetWholeData(Value);
 }
 
 Currency TFloatField::GetAsCurrency() const
@@ -993,6 +1007,9 @@ void TFMTBCDField::GetTextValue(String& Text, bool DisplayText) const
 
 void TFMTBCDField::SetVarValue(const Variant& Value)
 {
-    SetAsFloat(Value.AsDouble());
+    if ((VarType(Value) & varTypeMask) != varInt64)
+        SetAsFloat(Value.AsDouble());
+    else if (!SetWholeAsFloat(*this, Value.AsInt64()))
+        SetWholeData(Value.AsInt64());
 }
 

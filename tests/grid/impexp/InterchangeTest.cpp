@@ -167,6 +167,41 @@ TEST(InterchangeDates, DateTimeRoundTripsExactly)
     EXPECT_TRUE(table->FieldByName("B")->GetAsBoolean());
 }
 
+// BCD amounts a double does not hold travel as their digits: through the
+// double the largest, 922337203685477.5807, came back as .625, and the
+// smallest could not be pasted at all.
+TEST(InterchangeAmounts, BcdAmountsOfNineteenDigitsComeBackExactly)
+{
+    TTestHarness harness;
+    std::unique_ptr<TForm> form(new TForm(nullptr));
+    auto* table = new TMemoryDataSet(form.get());
+    table->GetFieldDefs()->Add("A", ftBCD);
+    table->Open();
+    const Int64 amounts[] = {INT64_MAX, INT64_MIN, 1234567890123456789, -25000, 1};
+    for (Int64 raw : amounts)
+        table->AppendRecord({Variant(Currency::FromRaw(raw))});
+    auto* source = new TDataSource(form.get());
+    source->SetDataSet(table);
+    auto* grid = new TDBGridEh(form.get());
+    grid->SetParent(form.get());
+    grid->SetDataSource(source);
+    grid->GetColumns()->AddAllColumns(true);
+    TStringStream out;
+    WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsVCLDBIF>, grid, &out, true);
+    // Into the last record and appended after it.
+    table->Last();
+    TStringStream in(out.GetDataString());
+    ReadDBGridEhFromImportStream(ImportClassEh<TDBGridEhImportAsVCLDBIF>, grid, &in, false);
+    EXPECT_TRUE(harness.GetMessageDlgs().empty());
+    table->First();
+    table->MoveBy(std::ssize(amounts) - 1);
+    for (Int64 raw : amounts) {
+        EXPECT_EQ(table->FieldByName("A")->GetAsCurrency().Value, raw);
+        table->Next();
+    }
+    EXPECT_TRUE(table->GetEof());
+}
+
 // A lookup column travels as its key, and the key field receives it.
 TEST(InterchangeLookup, LookupColumnCarriesItsKey)
 {
