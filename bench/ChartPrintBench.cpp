@@ -10,6 +10,15 @@
 //          660 x 800 window onto the same page rectangle, drawing the panel,
 //          the framed plot, ticks, labels, grid, rotated title, 32 outlined
 //          bars and the mark boxes with their connectors and texts
+//   PiePrint  a pie of 1, 2, 3 on a 600 x 400 chart as it comes (3D, its
+//          legend, title and marks, the circle's shadow) printed with
+//          PrintLandscape() on the PDF printer: A4 landscape at 600 dots per
+//          inch, proportional margins
+//     vs   QPdfWriter at 600 dots per inch, A4 landscape, a QPainter mapping
+//          600 x 400 onto the same page rectangle, drawing the panel, a title,
+//          three slices with drawPie, their mark boxes with connectors and
+//          texts and a legend of three entries (flat: no 3D sides, no shadow)
+//          The file sizes of both go out as counters ("pdf_bytes").
 // The clock runs from the start of the document until the file is written.
 //
 // Run a Release build:
@@ -25,11 +34,15 @@
 #include "bench/PeerTiming.h"
 
 #include <QLocale>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -193,20 +206,131 @@ struct TLiveBarChart {
     TChart* Chart = nullptr;
 };
 
+// The PDF printer on A4 portrait writing File, the global printer while
+// the object lives.
+class TA4PdfPrinter {
+public:
+    explicit TA4PdfPrinter(const std::string& File)
+    {
+        TDeviceMode a4;
+        a4.dmFields = DM_PAPERSIZE | DM_ORIENTATION;
+        a4.dmPaperSize = DMPAPER_A4;
+        a4.dmOrientation = DMORIENT_PORTRAIT;
+        FPrinter.SetPrinter(PdfPrinterName, PdfPrinterDriver, PdfPrinterPort, &a4);
+        FPrinter.SetOutputFileName(File);
+        FGlobal = SetPrinter(&FPrinter);
+    }
+    ~TA4PdfPrinter() { SetPrinter(FGlobal); }
+    TA4PdfPrinter(const TA4PdfPrinter&) = delete;
+    TA4PdfPrinter& operator=(const TA4PdfPrinter&) = delete;
+
+private:
+    TPrinter FPrinter;
+    TPrinter* FGlobal = nullptr;
+};
+
 void BM_Print_Chart(benchmark::State& state)
 {
     const std::string file = PrintFile("station-bench-chart");
     TLiveBarChart live;
-    TPrinter printer;
-    TDeviceMode a4;
-    a4.dmFields = DM_PAPERSIZE | DM_ORIENTATION;
-    a4.dmPaperSize = DMPAPER_A4;
-    a4.dmOrientation = DMORIENT_PORTRAIT;
-    printer.SetPrinter(PdfPrinterName, PdfPrinterDriver, PdfPrinterPort, &a4);
-    printer.SetOutputFileName(file);
-    TPrinter* global = SetPrinter(&printer);
+    const TA4PdfPrinter printer(file);
     Timed(state, "Print", false, [&] { live.Chart->Print(); });
-    SetPrinter(global);
+    std::filesystem::remove(file);
+}
+
+constexpr int PieWidth = 600;
+constexpr int PieHeight = 400;
+constexpr double PieValues[] = {1, 2, 3};
+
+// The landscape A4 page's rectangle for the 600 x 400 chart, proportional
+// margins (the chart's rule, computed here apart).
+QRect PiePageRect()
+{
+    const double pw = 7016, ph = 4961; // A4 landscape, device pixels
+    const double q = double(PieHeight) / PieWidth;
+    const int side = int(std::lround(100 * (ph - 0.7 * pw * q) / ph)) / 2;
+    const int left = int(std::lround(pw * 15 / 100.0));
+    const int top = int(std::lround(ph * side / 100.0));
+    return QRect(QPoint(left, top), QPoint(int(pw) - left - 1, int(ph) - top - 1));
+}
+
+void DrawPeerPie(QPainter& p)
+{
+    p.fillRect(QRect(0, 0, PieWidth, PieHeight), QColor(240, 240, 240));
+    QFont font("DejaVu Sans");
+    font.setPixelSize(11);
+    p.setFont(font);
+    const QFontMetrics metrics(font);
+    p.setPen(QPen(Qt::blue, 0));
+    p.drawText(QRect(0, 4, PieWidth, 16), Qt::AlignCenter, "Pie");
+    const QRect circle(150, 60, 280, 280);
+    const QColor colours[] = {Qt::red, QColor(0, 128, 0), Qt::yellow};
+    const double total = PieValues[0] + PieValues[1] + PieValues[2];
+    double start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double span = 360 * PieValues[i] / total;
+        p.setPen(QPen(Qt::black, 0));
+        p.setBrush(colours[i]);
+        p.drawPie(circle, int(std::lround(start * 16)), int(std::lround(span * 16)));
+        // The mark: a line out from the rim's middle and a box with the value.
+        const double middle = (start + span / 2) * std::numbers::pi / 180;
+        const QPointF c = QRectF(circle).center();
+        const QPointF rim = c + QPointF(std::cos(middle), -std::sin(middle)) * 140;
+        const QPointF end = c + QPointF(std::cos(middle), -std::sin(middle)) * 156;
+        p.drawLine(rim, end);
+        const QString text = QString::number(PieValues[i]);
+        const QSize size(metrics.horizontalAdvance(text) + 6, metrics.height() + 2);
+        const QRectF box(end.x() >= c.x() ? end.x() : end.x() - size.width(),
+                         end.y() >= c.y() ? end.y() : end.y() - size.height(), size.width(),
+                         size.height());
+        p.setBrush(QColor(255, 255, 225));
+        p.drawRect(box);
+        p.drawText(box, Qt::AlignCenter, text);
+        start += span;
+    }
+    p.setBrush(Qt::white);
+    p.drawRect(QRect(520, 170, 60, 60));
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(colours[i]);
+        p.drawRect(QRect(526, 178 + 16 * i, 10, 10));
+        p.drawText(542, 188 + 16 * i, QString::number(PieValues[i]));
+    }
+}
+
+void BM_PiePrint_Peer(benchmark::State& state)
+{
+    const std::string file = PrintFile("station-bench-pie-peer");
+    const QRect page = PiePageRect();
+    Timed(state, "PiePrint", true, [&] {
+        QPdfWriter writer(QString::fromStdString(file));
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                         QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        painter.setViewport(page);
+        painter.setWindow(0, 0, PieWidth, PieHeight);
+        DrawPeerPie(painter);
+        painter.end();
+    });
+    state.counters["pdf_bytes"] = double(std::filesystem::file_size(file));
+    std::filesystem::remove(file);
+}
+
+void BM_PiePrint_Chart(benchmark::State& state)
+{
+    const std::string file = PrintFile("station-bench-pie");
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, PieWidth + 20, PieHeight + 40);
+    auto* chart = new TChart(form.get());
+    chart->SetParent(form.get());
+    chart->SetBounds(0, 0, PieWidth, PieHeight);
+    auto* pie = new TPieSeries(form.get());
+    pie->SetParentChart(chart);
+    for (const double value : PieValues)
+        pie->Add(value);
+    const TA4PdfPrinter printer(file);
+    Timed(state, "PiePrint", false, [&] { chart->PrintLandscape(); });
+    state.counters["pdf_bytes"] = double(std::filesystem::file_size(file));
     std::filesystem::remove(file);
 }
 
@@ -214,6 +338,8 @@ void BM_Print_Chart(benchmark::State& state)
 
 BENCHMARK(BM_Print_Peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Print_Chart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PiePrint_Peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PiePrint_Chart)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -18,6 +18,7 @@
 #include "chart/TeEngine/Marks.h"
 #include "chart/TeEngine/Pointer.h"
 #include "chart/TeeProcs/Panel.h"
+#include "chart/TeeProcs/Routines.h"
 #include "chart/Teeconst.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Math.h"
@@ -781,24 +782,45 @@ Integer TPieSeries::OtherSliceIndex() const
 
 void TPieSeries::RemoveOtherSlice()
 {
+    TakeOtherSlice();
+}
+
+std::unique_ptr<TSeriesMarkPosition> TPieSeries::TakeOtherSlice()
+{
+    std::unique_ptr<TSeriesMarkPosition> kept;
     const Integer index = OtherSliceIndex();
-    if (index != -1)
-        TPieSeries::Delete(index);
+    if (index == -1)
+        return kept;
+    if (TSeriesMarkPosition* position = GetMarks()->GetPositions().Get(index))
+        if (position->IsCustom)
+            kept = std::make_unique<TSeriesMarkPosition>(*position);
+    TPieSeries::Delete(index);
+    return kept;
+}
+
+void TPieSeries::SortPoints(const TTeeSortCompare& Compare, bool Renumber)
+{
+    if (OtherSliceIndex() == -1) {
+        TCircledSeries::SortPoints(Compare, Renumber);
+        return;
+    }
+    std::unique_ptr<TSeriesMarkPosition> kept = TakeOtherSlice();
+    TCircledSeries::SortPoints(Compare, Renumber);
+    MakeOtherSlice(std::move(kept));
 }
 
 void TPieSeries::DoBeforeDrawChart()
 {
     TCircledSeries::DoBeforeDrawChart();
     // The user may have moved the other slice's mark: it stays where it was put.
-    std::unique_ptr<TSeriesMarkPosition> kept;
-    const Integer old = OtherSliceIndex();
-    if (old != -1)
-        if (TSeriesMarkPosition* position = GetMarks()->GetPositions().Get(old))
-            if (position->IsCustom)
-                kept = std::make_unique<TSeriesMarkPosition>(*position);
+    std::unique_ptr<TSeriesMarkPosition> kept = TakeOtherSlice();
     if (GetYValues()->GetOrder() != loNone)
         GetYValues()->Sort();
-    RemoveOtherSlice();
+    MakeOtherSlice(std::move(kept));
+}
+
+void TPieSeries::MakeOtherSlice(std::unique_ptr<TSeriesMarkPosition> Kept)
+{
     FSliceAngles.clear();
     TChartValueList* x = GetXValues();
     for (Integer i = 0; i < Count(); ++i)
@@ -830,10 +852,8 @@ void TPieSeries::DoBeforeDrawChart()
         AddXY(OtherSliceX, sum.Saturated(), FOtherSlice->GetText(), FOtherSlice->GetColor());
     y->GetTotalABS();
     y->SetTotalABS(total);
-    if (kept && index >= 0) {
-        auto* position = new TSeriesMarkPosition(*kept);
-        GetMarks()->GetPositions().Put(index, position);
-    }
+    if (Kept && index >= 0)
+        GetMarks()->GetPositions().Put(index, Kept.release());
 }
 
 TScaledSum TPieSeries::GetScaledMarkValue(Integer ValueIndex)

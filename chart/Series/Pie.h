@@ -10,7 +10,9 @@
 //
 // The other slice is a point of the series while a drawing lasts: the one
 // whose X is OtherSliceX, made again before every drawing; the points it
-// gathers have X = -1. It is never written to the "Data" block.
+// gathers have X = -1. It is never written to the "Data" block, and never
+// sorted with the data: every sort takes it out first and makes it again
+// from the sorted points.
 //
 // Sources: Pie.cpp (circle geometry, 3D view, settings, other slice,
 // angles, data, gallery), PieDraw.cpp (slices, marks, hit tests, legend).
@@ -266,12 +268,20 @@ public:
     void SwapValueIndex(Integer A, Integer B) override;
     void WriteData(TStream* Stream) override;
     void CheckOrder() override;
+    void SortPoints(const TDelegate<Integer(Integer A, Integer B)>& Compare,
+                    bool Renumber) override;
     Integer AddPie(double Value, const String& Label = "", TColor Color = clDefault);
 
     // ---- Other slice and angles -------------------------------------------------------------
     bool BelongsToOtherSlice(Integer ValueIndex) const;
     bool DrawsMarkOf(Integer ValueIndex) const override { return !BelongsToOtherSlice(ValueIndex); }
     void RemoveOtherSlice();
+    // Removes the other slice, handing back its mark's position when the
+    // user placed it.
+    std::unique_ptr<TSeriesMarkPosition> TakeOtherSlice();
+    // Renumbers X 0, 1, 2..., then gathers the small values into a new
+    // other slice, whose mark takes Kept.
+    void MakeOtherSlice(std::unique_ptr<TSeriesMarkPosition> Kept);
     // The index of the other slice's point, or -1.
     Integer OtherSliceIndex() const;
     // The other slice's value is the sum of its members, which may pass the

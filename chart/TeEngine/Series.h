@@ -265,6 +265,13 @@ public:
     virtual void CheckOrder();
     void SortByLabels(TChartListOrder Order);
     Integer CompareLabelIndex(Integer A, Integer B) const;
+    // Every sort of the points comes here (by labels, by a value list): puts
+    // them in the order of Compare, points of equal keys keeping theirs, by
+    // SwapValueIndex, and renumbers NotMandatoryList 0, 1, 2... when
+    // Renumber. A kind holding a point of its own making (a pie's other
+    // slice) keeps that point out of the sort.
+    virtual void SortPoints(const TDelegate<Integer(Integer A, Integer B)>& Compare,
+                            bool Renumber);
 
     // ---- Chart membership and axes (SeriesDrawing.cpp) ---------------------------------------
     void SetParentChart(TCustomAxisPanel* Value) override;

@@ -587,12 +587,18 @@ void TChartSeries::SortByLabels(TChartListOrder Order)
     if (Order == loNone)
         return;
     FLabelSortOrder = Order;
-    TeeSort(0, Count() - 1,
-            TTeeSortCompare([this](Integer A, Integer B) { return CompareLabelIndex(A, B); }),
-            TTeeSortSwap([this](Integer A, Integer B) { SwapValueIndex(A, B); }));
+    SortPoints(TTeeSortCompare([this](Integer A, Integer B) { return CompareLabelIndex(A, B); }),
+               true);
     FLabelSortOrder = loNone;
-    FNotMandatoryList->FillSequence();
     Repaint();
+}
+
+void TChartSeries::SortPoints(const TTeeSortCompare& Compare, bool Renumber)
+{
+    TeeSort(0, Count() - 1, Compare,
+            TTeeSortSwap([this](Integer A, Integer B) { SwapValueIndex(A, B); }));
+    if (Renumber)
+        FNotMandatoryList->FillSequence();
 }
 
 Integer TChartSeries::CompareLabelIndex(Integer A, Integer B) const

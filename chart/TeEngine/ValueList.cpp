@@ -244,10 +244,8 @@ void TChartValueList::Sort()
 {
     if (FOrder == loNone || !FOwnerSeries)
         return;
-    TeeSort(0, FCount - 1, TTeeSortCompare([this](Integer A, Integer B) {
-                return CompareValueIndex(A, B);
-            }),
-            TTeeSortSwap([this](Integer A, Integer B) { FOwnerSeries->SwapValueIndex(A, B); }));
+    FOwnerSeries->SortPoints(
+        TTeeSortCompare([this](Integer A, Integer B) { return CompareValueIndex(A, B); }), false);
 }
 
 String TChartValueList::ToString(Integer Index) const

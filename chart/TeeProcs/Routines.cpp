@@ -10,12 +10,15 @@
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ListSort.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
+#include <vector>
 
 const double DateTimeStep[dtNone + 1] = {
     1.0 / 86400000000.0, 1.0 / 86400000.0, 1.0 / 86400.0, 5.0 / 86400.0,  10.0 / 86400.0,
@@ -195,32 +198,31 @@ String ReplaceChar(const String& Text, Char Old, Char New)
 void TeeSort(Integer First, Integer Last, const TTeeSortCompare& Compare,
              const TTeeSortSwap& Swap)
 {
-    Integer i = First;
-    Integer j = Last;
-    Integer m = static_cast<Integer>(static_cast<UInt64>(static_cast<Int64>(First) + Last) >> 1);
-    if (j <= i)
+    if (Last <= First)
         return;
-    do {
-        while (Compare(i, m) < 0)
-            ++i;
-        while (Compare(m, j) < 0)
-            --j;
-        if (i < j) {
-            Swap(i, j);
-            if (i == m)
-                m = j;
-            else if (j == m)
-                m = i;
-        }
-        if (i <= j) {
-            ++i;
-            --j;
-        }
-    } while (j > i);
-    if (First < j)
-        TeeSort(First, j, Compare, Swap);
-    if (i < Last)
-        TeeSort(i, Last, Compare, Swap);
+    const Integer count = Last - First + 1;
+    StableSortIndices(
+        count, [&](Integer A, Integer B) { return Compare(First + A, First + B); },
+        [&](const std::vector<Integer>& Order) {
+            // Order[i]: the item (by its place before the sort) that goes to
+            // place i. Where[k]: the place item k holds now; At[p]: the item
+            // at place p now.
+            std::vector<Integer> where(static_cast<std::size_t>(count));
+            std::iota(where.begin(), where.end(), 0);
+            std::vector<Integer> at = where;
+            for (Integer i = 0; i < count; ++i) {
+                const Integer item = Order[static_cast<std::size_t>(i)];
+                const Integer from = where[static_cast<std::size_t>(item)];
+                if (from == i)
+                    continue;
+                Swap(First + i, First + from);
+                const Integer displaced = at[static_cast<std::size_t>(i)];
+                at[static_cast<std::size_t>(from)] = displaced;
+                where[static_cast<std::size_t>(displaced)] = from;
+                at[static_cast<std::size_t>(i)] = item;
+                where[static_cast<std::size_t>(item)] = i;
+            }
+        });
 }
 
 void SetDefaultColorPalette()

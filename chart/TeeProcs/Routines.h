@@ -49,8 +49,10 @@ String TeeStr(Integer Value);
 // Every Old replaced by New; New = #0 deletes them instead.
 String ReplaceChar(const String& Text, Char Old, Char New);
 
-// Sorting through two callbacks over indexes: a quicksort, so equal keys may
-// change their order.
+// Sorting through two callbacks over indexes, stable: items of equal keys
+// keep their order. Every comparison comes before the first swap, so Compare
+// reads the items where they stood before the sort; the swaps then move each
+// item once at most (fewer than Last - First + 1 of them).
 using TTeeSortCompare = TDelegate<Integer(Integer A, Integer B)>;
 using TTeeSortSwap = TDelegate<void(Integer A, Integer B)>;
 void TeeSort(Integer First, Integer Last, const TTeeSortCompare& Compare,

@@ -493,6 +493,11 @@ void AddArcPoints(const TEllipseFrame& Frame, double StartAngle, double Sweep,
     const double radius = std::max(Frame.RadiusX, Frame.RadiusY) * scale;
     const double length = std::fabs(Sweep) * radius;
     int steps = int(std::clamp(std::ceil(length), 4.0, 8192.0));
+    if (Frame.Tolerance > 0 && radius > Frame.Tolerance) {
+        // The chord of an angle a strays r (1 - cos(a / 2)) from the curve.
+        const double angle = 2 * std::acos(1 - Frame.Tolerance / radius);
+        steps = std::min(steps, int(std::clamp(std::ceil(std::fabs(Sweep) / angle), 4.0, 8192.0)));
+    }
     steps = (steps + 3) / 4 * 4; // a full turn then hits the four extremes
     for (int i = IncludeFirst ? 0 : 1; i <= steps; ++i) {
         const double a = StartAngle + Sweep * i / steps;

@@ -70,6 +70,9 @@ struct TEllipseFrame {
     double RadiusY = 0;
     QTransform Map;      // ellipse space to device (identity when built in device space)
     bool Rounded = true; // points rounded symmetrically to whole pixels
+    // Device pixels a segment may stray from the curve; 0: a point for
+    // every pixel of arc, as a bitmap needs.
+    double Tolerance = 0;
 };
 QPointF EllipsePoint(const TEllipseFrame& Frame, double Angle);
 void AddArcPoints(const TEllipseFrame& Frame, double StartAngle, double Sweep,

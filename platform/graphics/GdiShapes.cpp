@@ -197,6 +197,16 @@ TFigure TransformedBox(const TDeviceContext* DC, int L, int T, int R, int B)
     return f;
 }
 
+// A printer page draws its arcs as paths: a point for every pixel of arc
+// at 600 dots per inch made thousands of segments a pie slice, where a
+// curve kept to a quarter of a pixel needs a few hundred.
+constexpr double PrinterArcTolerance = 0.25;
+
+double ArcTolerance(const TDeviceContext* DC)
+{
+    return IsVectorDevice(DC) && DC->Info.Technology == DT_RASPRINTER ? PrinterArcTolerance : 0;
+}
+
 TEllipseFrame DeviceEllipse(const QRectF& Box)
 {
     TEllipseFrame e;
@@ -214,6 +224,7 @@ TEllipseFrame LogicalEllipse(const TDeviceContext* DC, int L, int T, int R, int 
     e.RadiusY = std::abs(B - T) / 2.0;
     e.Map = DC->LogicalToDevice();
     e.Rounded = false;
+    e.Tolerance = ArcTolerance(DC);
     return e;
 }
 
@@ -233,6 +244,7 @@ bool ShapeEllipse(const TDeviceContext* DC, int L, int T, int R, int B, TEllipse
     // Whole-pixel points keep an outline symmetric; a fill alone follows
     // the exact curve.
     Frame.Rounded = !pen.Null;
+    Frame.Tolerance = ArcTolerance(DC);
     return true;
 }
 
@@ -281,6 +293,7 @@ BOOL RoundRect(HDC DC, int Left, int Top, int Right, int Bottom, int Width, int 
             corner.RadiusX = rx;
             corner.RadiusY = ry;
             corner.Rounded = !pen.Null;
+            corner.Tolerance = ArcTolerance(DC);
             AddArcPoints(corner, q * Pi / 2, Pi / 2, f.Points);
         }
     } else {
@@ -434,6 +447,7 @@ BOOL AngleArc(HDC DC, int X, int Y, DWORD Radius, FLOAT StartAngle, FLOAT SweepA
     frame.RadiusX = frame.RadiusY = double(Radius);
     frame.Map = DC->LogicalToDevice();
     frame.Rounded = false;
+    frame.Tolerance = ArcTolerance(DC);
     const double a0 = StartAngle * Pi / 180;
     const double sweep = std::clamp(double(SweepAngle), -360.0 * 16, 360.0 * 16) * Pi / 180;
     TFigure f;

@@ -67,17 +67,19 @@ QPainterPath FillPath(const TFigures& Figures, int FillMode)
 }
 
 // Save, shift into the page's device units and clip, for one primitive. The
-// clip is left out when the drawing lies inside a one-rectangle clip: most
-// chart and grid primitives, and a clip path per primitive only fattens the
-// page.
+// clip is left out when the drawing lies inside a one-rectangle clip (most
+// chart and grid primitives) or the caller knows it lies inside the clip: a
+// clip path per primitive only fattens the page.
 class TVectorPainter {
 public:
-    TVectorPainter(TDeviceContext* DC, const QRegion& Clip, const QRectF& Bounds, QPointF Shift)
+    TVectorPainter(TDeviceContext* DC, const QRegion& Clip, const QRectF& Bounds, QPointF Shift,
+                   bool Inside = false)
         : FPainter(DC->ExternalPainter)
     {
         FPainter->save();
         FPainter->translate(DC->Origin);
-        const bool inside = Clip.rectCount() == 1 && QRectF(Clip.boundingRect()).contains(Bounds);
+        const bool inside =
+            Inside || (Clip.rectCount() == 1 && QRectF(Clip.boundingRect()).contains(Bounds));
         if (!inside)
             FPainter->setClipRegion(Clip, Qt::IntersectClip);
         FPainter->translate(Shift);
@@ -130,7 +132,12 @@ bool VectorFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int F
     const QRectF bounds = outline.controlPointRect()
                               .translated(PixelCentre)
                               .adjusted(-reach, -reach, reach, reach);
-    TVectorPainter painter(DC, clip, bounds, PixelCentre);
+    // A fill without an outline whose pixels all lie in a clip of many
+    // rectangles goes unclipped: the rings of a gradient in an elliptic clip
+    // each carried the ellipse's thousands of rows onto the page.
+    const bool inside = info.Null && clip.rectCount() > 1 &&
+                        (RegionOfFigures(Figures, FillMode) - clip).isEmpty();
+    TVectorPainter painter(DC, clip, bounds, PixelCentre, inside);
     if (brush) {
         const QColor colour = ToQColor(ColorRefOf(ApplyRop2(rop, brush->Rgb, 0)));
         painter->fillPath(FillPath(Figures, FillMode), colour);

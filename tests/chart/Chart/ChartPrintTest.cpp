@@ -4,7 +4,8 @@
 //
 // The pictures are kept where STATION_CAPTURE_DIR points (else the temp
 // folder): chart-print-screen.png (offscreen), chart-print-bitmap.bmp,
-// chart-print-page.png (the printed page rendered).
+// chart-print-page.png (the printed page rendered), chart-print-pie-*.png
+// (the printed pies rendered), chart-print-pie-3d.bmp and -2d.bmp (saved).
 
 #include "ChartTestSupport.h"
 #include "PrintTestSupport.h"
@@ -14,6 +15,7 @@
 #include "platform/controls/TestHarness.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -139,6 +141,60 @@ TEST_F(PrintedChart, PrintedPageByPage)
     EXPECT_NE(third.find("P5"), String::npos) << third;
     EXPECT_EQ(third.find("P1"), String::npos) << third;
     EXPECT_EQ(Chart->GetPages()->GetCurrent(), 1);
+}
+
+// A pie of 1, 2, 3 on a 600 x 400 chart printed landscape, with its marks
+// and without, 3D and flat: the page holds each slice, and each ring of the
+// circle's shadow, as a path of a few hundred points at most, outside the
+// shadow's elliptic clip (about 20 MB before, a point per pixel of arc and
+// the clip's rows again for every ring; now about 0.4 MB), and the rendered
+// page shows the three slices in their colours.
+TEST(PrintedPie, SlicesPrintAsSmallPaths)
+{
+    TTestHarness harness;
+    TPrintFolder folder;
+    const String pdf = folder.File("pie.pdf");
+    TInstalledPdfPrinter printer{pdf, 2100, 2970};
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 620, 420);
+    auto* chart = new TChart(form.get());
+    chart->SetParent(form.get());
+    chart->SetBounds(0, 0, 600, 400);
+    auto* pie = new TPieSeries(form.get());
+    pie->SetParentChart(chart);
+    for (const double value : {1.0, 2.0, 3.0})
+        pie->Add(value);
+    form->Show();
+    harness.ProcessMessages();
+    const String python = PythonWithPillow();
+    for (const bool view3D : {true, false})
+        for (const bool marks : {true, false}) {
+            chart->SetView3D(view3D);
+            pie->GetMarks()->SetVisible(marks);
+            if (marks)
+                chart->SaveToBitmapFile(
+                    ChartCaptureName(view3D ? "chart-print-pie-3d.bmp" : "chart-print-pie-2d.bmp"));
+            chart->PrintLandscape();
+            const auto bytes = std::filesystem::file_size(pdf);
+            EXPECT_LT(bytes, 600'000u) << "3D " << view3D << ", marks " << marks;
+            if (!HasPdfTools() || python.empty())
+                continue;
+            const String page = ChartCaptureName(
+                (String("chart-print-pie") + (view3D ? "-3d" : "-2d") + (marks ? "-marks" : ""))
+                    .c_str());
+            std::system(("pdftoppm -r 50 -png -singlefile '" + pdf + "' '" + page + "'").c_str());
+            const String script =
+                "import sys; from PIL import Image; "
+                "px = list(Image.open(sys.argv[1]).convert('RGB').getdata()); "
+                "print(px.count((255, 0, 0)), px.count((0, 128, 0)), px.count((255, 255, 0)))";
+            std::istringstream counts(
+                CommandOutput(python + " -c \"" + script + "\" '" + page + ".png'"));
+            Integer red = 0, green = 0, yellow = 0;
+            counts >> red >> green >> yellow;
+            EXPECT_GT(red, 500) << "3D " << view3D << ", marks " << marks;
+            EXPECT_GT(green, 2 * red * 8 / 10) << "3D " << view3D << ", marks " << marks;
+            EXPECT_GT(yellow, 3 * red * 8 / 10) << "3D " << view3D << ", marks " << marks;
+        }
 }
 
 // The chart on a real display (STATION_SCREENSHOT names a file to keep the

@@ -7,9 +7,11 @@
 #include "platform/classes/Streaming.h"
 #include "platform/rtl/Streams.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numbers>
 #include <sstream>
 
@@ -99,6 +101,91 @@ TEST_F(PieSeriesTest, OtherSliceGathersTheSmallValues)
     EXPECT_EQ(copy->GetOtherSlice()->GetStyle(), poBelowPercent);
     EXPECT_EQ(copy->GetOtherSlice()->GetValue(), 10);
     EXPECT_EQ(text.find("'Other'"), String::npos) << text;
+}
+
+// d 100, c 60, b 1, a 2 with the slices below 5 % gathered: through every
+// sort the gathered slice stays one slice of 3, last, and the shares stay
+// those of the data (d 100 of 163), before the next drawing and after it.
+TEST_F(PieSeriesTest, SortsKeepTheOtherSlice)
+{
+    using TSort = std::function<void(TPieSeries*)>;
+    const auto byValues = [](TChartListOrder Order) {
+        return TSort([Order](TPieSeries* Pie) {
+            Pie->GetYValues()->SetOrder(Order);
+            Pie->GetYValues()->Sort();
+            Pie->GetYValues()->SetOrder(loNone);
+        });
+    };
+    struct Case {
+        const char* Name;
+        TSort Sort;
+        std::vector<String> Labels;
+    };
+    const Case cases[] = {
+        {"labels ascending", [](TPieSeries* Pie) { Pie->SortByLabels(loAscending); },
+         {"a", "b", "c", "d", "Other"}},
+        {"labels descending", [](TPieSeries* Pie) { Pie->SortByLabels(loDescending); },
+         {"d", "c", "b", "a", "Other"}},
+        {"values ascending", byValues(loAscending), {"b", "a", "c", "d", "Other"}},
+        {"values descending", byValues(loDescending), {"d", "c", "a", "b", "Other"}},
+        {"kept in order",
+         [this](TPieSeries* Pie) {
+             Pie->GetYValues()->SetOrder(loAscending);
+             Panel->Picture();
+         },
+         {"b", "a", "c", "d", "Other"}},
+    };
+    for (const Case& c : cases) {
+        auto* pie = AddPie({});
+        for (const auto& [value, label] :
+             {std::pair{100.0, "d"}, {60.0, "c"}, {1.0, "b"}, {2.0, "a"}})
+            pie->Add(value, label);
+        pie->GetOtherSlice()->SetStyle(poBelowPercent);
+        pie->GetOtherSlice()->SetValue(5);
+        Panel->Picture();
+        c.Sort(pie);
+        for (const char* when : {"sorted", "drawn"}) {
+            if (String(when) == "drawn")
+                Panel->Picture();
+            std::vector<String> labels;
+            for (Integer i = 0; i < pie->Count(); ++i)
+                labels.push_back(pie->GetXLabel(i));
+            EXPECT_EQ(labels, c.Labels) << c.Name << ", " << when;
+            EXPECT_EQ(pie->OtherSliceIndex(), 4) << c.Name << ", " << when;
+            if (pie->Count() != 5)
+                continue;
+            EXPECT_EQ(pie->GetYValues()->GetValue(4), 3) << c.Name << ", " << when;
+            const auto d = std::find(labels.begin(), labels.end(), "d") - labels.begin();
+            EXPECT_EQ(pie->MarkPercent(Integer(d), false), "61.35 %") << c.Name << ", " << when;
+            EXPECT_EQ(pie->MarkPercent(4, false), "1.84 %") << c.Name << ", " << when;
+            for (Integer i = 0; i < 4; ++i)
+                EXPECT_EQ(pie->BelongsToOtherSlice(i), labels[i] == "a" || labels[i] == "b")
+                    << c.Name << ", " << when << " " << i;
+        }
+        delete pie;
+    }
+}
+
+// 50, 40, 40, 20 and 40, 40, 40, 40 kept in order of size: equal slices
+// stay in their order at every drawing.
+TEST_F(PieSeriesTest, EqualSlicesKeepTheirOrderWhenKeptSorted)
+{
+    for (const std::vector<double>& values :
+         {std::vector<double>{50, 40, 40, 20}, std::vector<double>{40, 40, 40, 40}}) {
+        auto* pie = AddPie({});
+        for (std::size_t i = 0; i < values.size(); ++i)
+            pie->Add(values[i], "p" + std::to_string(i));
+        pie->GetYValues()->SetOrder(loDescending);
+        for (Integer drawing = 1; drawing <= 4; ++drawing) {
+            Panel->Picture();
+            std::vector<String> labels;
+            for (Integer i = 0; i < pie->Count(); ++i)
+                labels.push_back(pie->GetXLabel(i));
+            EXPECT_EQ(labels, (std::vector<String>{"p0", "p1", "p2", "p3"}))
+                << values[3] << ", drawing " << drawing;
+        }
+        delete pie;
+    }
 }
 
 // The other slice's members draw no mark, yet their marks were measured:

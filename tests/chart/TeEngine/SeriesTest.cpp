@@ -6,6 +6,8 @@
 #include "platform/classes/Streaming.h"
 #include "platform/rtl/Streams.h"
 
+#include <functional>
+
 namespace {
 
 std::vector<double> XOf(TChartSeries* Series)
@@ -333,4 +335,43 @@ TEST_F(SeriesData, SortByLabelsOrdersAndRenumbers)
     EXPECT_EQ(series->GetXLabel(2), "");
     EXPECT_EQ(XOf(series), (std::vector<double>{0, 1, 2}));
     EXPECT_EQ(series->GetYValues()->GetValue(0), 2);
+}
+
+// Points of equal keys keep their order through every sort: by labels, by
+// values either way, and the series' check of its ordered list.
+TEST_F(SeriesData, SortsKeepEqualPointsInTheirOrder)
+{
+    const auto byValues = [](TChartListOrder Order, bool Check) {
+        return std::function<void(TChartSeries*)>([Order, Check](TChartSeries* S) {
+            S->GetYValues()->SetOrder(Order);
+            if (Check)
+                S->CheckOrder();
+            else
+                S->GetYValues()->Sort();
+        });
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(TChartSeries*)> Sort;
+        std::vector<Integer> Points; // the points' first places, in their new order
+    };
+    for (const Case& c :
+         {Case{"labels ascending", [](TChartSeries* S) { S->SortByLabels(loAscending); },
+               {1, 3, 5, 0, 2, 4}},
+          Case{"labels descending", [](TChartSeries* S) { S->SortByLabels(loDescending); },
+               {0, 2, 4, 1, 3, 5}},
+          Case{"values ascending", byValues(loAscending, false), {0, 2, 4, 1, 3, 5}},
+          Case{"values descending", byValues(loDescending, false), {1, 3, 5, 0, 2, 4}},
+          Case{"order checked", byValues(loDescending, true), {1, 3, 5, 0, 2, 4}}}) {
+        // Labels b, a, b, a, b, a and values 1, 2, 1, 2, 1, 2; the colour
+        // tells a point's first place.
+        auto* series = AddSeries<TTestPointSeries>({});
+        for (Integer i = 0; i < 6; ++i)
+            series->AddY(i % 2 ? 2 : 1, i % 2 ? "a" : "b", TColor(i + 1));
+        c.Sort(series);
+        std::vector<Integer> points;
+        for (Integer i = 0; i < series->Count(); ++i)
+            points.push_back(Integer(series->GetValueColor(i)) - 1);
+        EXPECT_EQ(points, c.Points) << c.Name;
+    }
 }

@@ -198,6 +198,62 @@ TEST_F(PrinterVectorTest, PageKeepsTextAndShapesAsPathsAndMatchesTheBitmap)
     }
 }
 
+namespace {
+
+// A pie's slices and, inside an elliptic clip, the 200 filled rings of a
+// radial gradient: each slice took a point for every pixel of its arc and
+// each ring the clip's rows again (megabytes of path). The page stays small
+// and renders as the bitmap does.
+void DrawCurvedPage(HDC DC)
+{
+    HGDIOBJ oldPen = SelectObject(DC, GetStockObject(NULL_PEN));
+    HRGN clip = CreateEllipticRgn(100, 100, 900, 900);
+    SelectClipRgn(DC, clip);
+    for (Integer i = 200; i >= 1; --i) {
+        HBRUSH ring = CreateSolidBrush(RGB(Byte(i / 2), Byte(i / 2), Byte(i / 2)));
+        HGDIOBJ old = SelectObject(DC, ring);
+        Ellipse(DC, 500 - 2 * i, 500 - 2 * i, 500 + 2 * i + 2, 500 + 2 * i + 2);
+        SelectObject(DC, old);
+        DeleteObject(ring);
+    }
+    SelectClipRgn(DC, nullptr);
+    DeleteObject(clip);
+    HPEN pen = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+    SelectObject(DC, pen);
+    HBRUSH fill = CreateSolidBrush(RGB(0, 0, 128));
+    HGDIOBJ oldBrush = SelectObject(DC, fill);
+    const POINT rim[] = {{1400, 100}, {1000, 500}, {1400, 900}, {1800, 500}};
+    for (Integer i = 0; i < 4; ++i)
+        Pie(DC, 1000, 100, 1800, 900, rim[i].X, rim[i].Y, rim[(i + 1) % 4].X, rim[(i + 1) % 4].Y);
+    SelectObject(DC, oldBrush);
+    SelectObject(DC, oldPen);
+    DeleteObject(fill);
+    DeleteObject(pen);
+}
+
+} // namespace
+
+TEST_F(PrinterVectorTest, CurvesAndEllipticClipsKeepThePageSmall)
+{
+    SetPdfPaper(FPrinter, FFile, 1000, 500);
+    FPrinter.BeginDoc();
+    DrawCurvedPage(FPrinter.GetHandle());
+    FPrinter.EndDoc();
+    std::ifstream file(FFile, std::ios::binary | std::ios::ate);
+    EXPECT_LT(static_cast<long long>(file.tellg()), 100'000);
+
+    const String stem = FDir.File("curves");
+    std::system(
+        ("pdftoppm -r 600 -gray -aa no -aaVector no -singlefile '" + FFile + "' '" + stem + "'")
+            .c_str());
+    const TGrayImage page = ReadPgm(stem + ".pgm");
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(FPrinter.GetPageWidth(), FPrinter.GetPageHeight());
+    DrawCurvedPage(bitmap.GetCanvas()->GetHandle());
+    EXPECT_LT(InkMismatch(page, BitmapGray(bitmap)), 0.01);
+}
+
 // Before pages kept paths, every primitive reached the page as an image and
 // only the text stayed text.
 TEST_F(PrinterVectorTest, ImagePathStillServesWhenVectorPrintingIsOff)
