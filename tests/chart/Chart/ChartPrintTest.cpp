@@ -110,7 +110,6 @@ TEST_F(PrintedChart, PrintedLandscapeWithTitleLabelsAndMarksAsText)
     for (const char* expected : {"Probe displacement", "P1", "P6", "1,200", "-1,400", "800"})
         EXPECT_NE(text.find(expected), String::npos) << expected << " in\n" << text;
 
-    std::system(("cp '" + Pdf + "' /tmp/cap/landscape.pdf").c_str());
     const String page = ChartCaptureName("chart-print-page");
     std::system(("pdftoppm -r 100 -png -singlefile '" + Pdf + "' '" + page + "'").c_str());
     const String python = PythonWithPillow();
