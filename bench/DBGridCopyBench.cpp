@@ -1,27 +1,39 @@
-// Select all and copy over the station's table of 10,000, 50,000, 60,000 and
-// 1,000,000 rows (the first 10,000 or 50,000 rows of the million, a file of
-// their own each): the data-aware grid (TADOTable on SQLite, offscreen,
-// settled: open and counted) placing the selection on the clipboard, against
-// the sqlite3 shell writing the same text of the same file, as its
-// documentation has it for tab-separated output with titles. Below the
-// all-formats limit (16 MiB of text: 50,000 rows is 14.7 MB) the copy also
-// offers CSV, RTF and the typed values, made when a program asks for them;
-// 60,000 rows is just past the limit (text alone):
+// Select all and copy over two tables: the station's (SN, Time, C1 .. C64)
+// of 10,000, 50,000, 60,000 and 1,000,000 rows (the first 10,000 or 50,000
+// rows of the million, a file of their own each), and a narrow one of two
+// integer columns (SN, V) of 10,000, 50,000, 1,000,000 and 2,000,000 rows:
+// the data-aware grid (TADOTable on SQLite, offscreen, settled: open and
+// counted) placing the selection on the clipboard, against the sqlite3 shell
+// writing the same text of the same file, as its documentation has it for
+// tab-separated output with titles. Below the all-formats limit (16 MiB of
+// text: 50,000 station rows is 14.7 MB, a million narrow rows 11.8 MB) the
+// copy also offers CSV, RTF and the typed values, made when a program asks
+// for them; 60,000 station rows and 2,000,000 narrow rows are past the limit
+// (text alone):
 //
-//   sqlite3 -header -separator $'\t' -newline $'\r\n' FILE 'SELECT * FROM DataTab' > /dev/null
+//   sqlite3 -header -separator $'\t' -newline $'\r\n' FILE 'SELECT * FROM DataTab'
 //
-// The shell's output, written once to a file outside the clock, is checked to
+// its output read from a pipe as it comes and dropped. The shell's output,
+// kept once outside the clock, is checked to
 // be the grid's text byte for byte (the shell ends its last line, the grid
 // does not). A second peer is the floor: the same text built in memory
 // through SQLite's C interface, nothing written out. Counters: "vs_peer" our
-// time over the shell's (spawn to exit), "vs_floor" over the floor's (the
-// floor's own "vs_shell" beside it);
+// time over the shell's (spawn to exit), "cpu_vs_peer" our processor time
+// over the shell's (user and system, from its exit status), "vs_floor" over
+// the floor's (the floor's own "vs_shell" beside it);
 // "text_MB" the text's size; "peak_growth_MB" the most our resident memory
 // rose above its level before the copy (the kernel's high-water mark, reset
 // before each copy), "peak_vs_text" that over the text's size; the shell's
-// "peer_maxrss_MB" is its whole resident peak; "formats" the renderings the
-// clipboard offers. The benchmark's argument is the row count. Run a Release
-// build:
+// "peer_maxrss_MB" is its whole resident peak; "warm_peak_vs_text" the
+// least of the copies' peaks (a later copy finds SQLite's page cache
+// filled by the first); "formats" the renderings the
+// clipboard offers. Each rendering asked for after the last copy, as another
+// program pasting it would (X answers from the window's thread, so this is
+// the time the window does not answer): "<r>_ms" the first request,
+// "<r>_again_ms" a second one, "<r>_MB" its size and "<r>_peak_vs_bytes" the
+// most the resident memory rose during the first request over that size
+// (r: csv, rtf, typed). The benchmark's arguments are the row count and the
+// table (0 the station's, 1 the narrow one). Run a Release build:
 //   cmake --build build --target bench_dbgrid_copy && build/bench/bench_dbgrid_copy
 
 #include "bench/PeerTiming.h"
@@ -45,6 +57,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <malloc.h>
 #include <iterator>
 #include <spawn.h>
@@ -80,45 +93,93 @@ void ResetPeakResident()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// The shell over the file, its output to Output; the resident peak (kB) of
-// its run in MaxRssKb. Answers the exit status.
-int RunShell(const std::string& File, const char* Output, long& MaxRssKb)
+// Processor seconds, user and system.
+double Seconds(const rusage& Usage)
 {
+    const auto of = [](const timeval& T) { return T.tv_sec + T.tv_usec / 1e6; };
+    return of(Usage.ru_utime) + of(Usage.ru_stime);
+}
+
+double OwnProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return Seconds(usage);
+}
+
+// The shell over the file, its output read from a pipe as it comes (kept in
+// Keep when given, else dropped); the resident peak (kB) of its run in
+// MaxRssKb, its processor seconds in Cpu. Answers the exit status.
+int RunShell(const std::string& File, std::string* Keep, long& MaxRssKb, double& Cpu)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, Output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
     const char* argv[] = {"sqlite3", "-header", "-separator", "\t", "-newline", "\r\n",
                           File.c_str(), "SELECT * FROM DataTab", nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, "sqlite3", &actions, nullptr,
                                      const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
         return -1;
+    }
+    static char buffer[1 << 16];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0)
+            break;
+        if (Keep)
+            Keep->append(buffer, static_cast<std::size_t>(got));
+    }
+    close(out[0]);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     MaxRssKb = usage.ru_maxrss;
+    Cpu = Seconds(usage);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The shell's output over the file, written once to a file and read back.
+// The shell's output over the file.
 std::string ShellText(const std::string& File)
 {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("bench-copy-" + std::to_string(getpid()) + ".txt"))
-                                 .string();
+    std::string text;
     long ignored = 0;
-    RunShell(File, path.c_str(), ignored);
-    std::ifstream in(path, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), {}};
-    std::filesystem::remove(path);
+    double cpu = 0;
+    RunShell(File, &text, ignored, cpu);
     return text;
+}
+
+// The narrow table of Rows rows (SN, V: two integer columns), made once.
+std::string NarrowFile(std::int64_t Rows)
+{
+    const std::string file = (std::filesystem::path(TBenchFiles::Get().Master()).parent_path() /
+                              ("narrow-" + std::to_string(Rows) + ".mdb"))
+                                 .string();
+    if (std::filesystem::exists(file))
+        return file;
+    sqlite3* db = nullptr;
+    Check(sqlite3_open(file.c_str(), &db), db, "create");
+    Check(sqlite3_exec(db, "CREATE TABLE DataTab (SN INTEGER, V INTEGER)", nullptr, nullptr, nullptr),
+          db, "create table");
+    const std::string fill = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                             std::to_string(Rows) +
+                             ") INSERT INTO DataTab SELECT i, (i * 7919) % 10007 FROM n";
+    Check(sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr), db, "fill");
+    sqlite3_close(db);
+    return file;
 }
 
 // The station's table of Rows rows: the million-row file itself, or a file
 // of its first Rows rows made once (the same declared columns).
-std::string TableFile(std::int64_t Rows)
+std::string StationFile(std::int64_t Rows)
 {
     const std::string master = TBenchFiles::Get().Master();
     if (Rows >= RowCount)
@@ -147,15 +208,36 @@ std::string TableFile(std::int64_t Rows)
     return file;
 }
 
+// The table of the benchmark's arguments: rows, and 0 the station's or 1
+// the narrow one.
+std::string TableFile(const benchmark::State& state)
+{
+    return state.range(1) ? NarrowFile(state.range(0)) : StationFile(state.range(0));
+}
+
 std::string PairName(const benchmark::State& state)
 {
-    return "copy/" + std::to_string(state.range(0));
+    return "copy/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1));
+}
+
+std::string FloorName(const benchmark::State& state)
+{
+    return "floor/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1));
+}
+
+// The shell's processor seconds per run, by pair.
+std::map<std::string, double>& PeerCpu()
+{
+    static std::map<std::string, double> seconds;
+    return seconds;
 }
 
 void RowCounts(benchmark::internal::Benchmark* Bench)
 {
     for (const std::int64_t rows : {10000, 50000, 60000, 1000000})
-        Bench->Arg(rows);
+        Bench->Args({rows, 0});
+    for (const std::int64_t rows : {10000, 50000, 1000000, 2000000})
+        Bench->Args({rows, 1});
 }
 
 struct TOurSide {
@@ -184,12 +266,15 @@ struct TOurSide {
 
 void BM_CopyPeerShell(benchmark::State& state)
 {
-    const std::string file = TableFile(state.range(0));
+    const std::string file = TableFile(state);
     long maxRss = 0;
+    double cpu = 0, cpuTotal = 0;
     PeerTiming::Timed(state, PairName(state), true, [&] {
-        if (RunShell(file, "/dev/null", maxRss) != 0)
+        if (RunShell(file, nullptr, maxRss, cpu) != 0)
             state.SkipWithError("sqlite3 failed");
+        cpuTotal += cpu;
     });
+    PeerCpu()[PairName(state)] = cpuTotal / static_cast<double>(state.iterations());
     state.counters["peer_maxrss_MB"] = static_cast<double>(maxRss) / 1024.0;
 }
 BENCHMARK(BM_CopyPeerShell)->Apply(RowCounts)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -229,8 +314,8 @@ std::string BuildTextInMemory(const std::string& File)
 
 void BM_CopyPeerInMemory(benchmark::State& state)
 {
-    const std::string file = TableFile(state.range(0));
-    const std::string floorName = "floor/" + std::to_string(state.range(0));
+    const std::string file = TableFile(state);
+    const std::string floorName = FloorName(state);
     std::size_t size = 0;
     PeerTiming::Timed(state, floorName, true, [&] {
         const std::string text = BuildTextInMemory(file);
@@ -248,9 +333,9 @@ BENCHMARK(BM_CopyPeerInMemory)->Apply(RowCounts)->Unit(benchmark::kMillisecond)-
 
 void BM_CopyGridSelectAll(benchmark::State& state)
 {
-    const std::string file = TableFile(state.range(0));
+    const std::string file = TableFile(state);
     TOurSide ours(file);
-    double total = 0, growth = 0;
+    double total = 0, growth = 0, warmGrowth = -1, cpu = 0;
     qsizetype textSize = 0;
     for (auto _ : state) {
         Clipboard()->Clear();
@@ -258,21 +343,29 @@ void BM_CopyGridSelectAll(benchmark::State& state)
         ours.Grid->GetSelection()->SelectAll();
         ResetPeakResident();
         const long before = StatusKb("VmRSS");
+        const double cpuBefore = OwnProcessorSeconds();
         const auto start = PeerTiming::TClock::now();
         DBGridEh_DoCopyAction(ours.Grid, false);
         total += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
-        growth = std::max(growth, static_cast<double>(StatusKb("VmHWM") - before) / 1024.0);
+        cpu += OwnProcessorSeconds() - cpuBefore;
+        const double grew = static_cast<double>(StatusKb("VmHWM") - before) / 1024.0;
+        growth = std::max(growth, grew);
+        warmGrowth = warmGrowth < 0 ? grew : std::min(warmGrowth, grew);
         textSize = QGuiApplication::clipboard()->mimeData()->data("text/plain").size();
     }
     PeerTiming::Report(state, PairName(state), false, total);
     state.counters["formats"] =
         static_cast<double>(QGuiApplication::clipboard()->mimeData()->formats().size());
-    if (const auto floor = PeerTiming::PeerSeconds().find("floor/" + std::to_string(state.range(0)));
+    if (const auto shell = PeerCpu().find(PairName(state)); shell != PeerCpu().end())
+        state.counters["cpu_vs_peer"] = cpu / static_cast<double>(state.iterations()) / shell->second;
+    if (const auto floor = PeerTiming::PeerSeconds().find(FloorName(state));
         floor != PeerTiming::PeerSeconds().end())
         state.counters["vs_floor"] = total / static_cast<double>(state.iterations()) / floor->second;
     state.counters["text_MB"] = static_cast<double>(textSize) / 1048576.0;
     state.counters["peak_growth_MB"] = growth;
     state.counters["peak_vs_text"] = growth * 1048576.0 / static_cast<double>(textSize);
+    // The least of the copies: a later copy finds SQLite's page cache filled.
+    state.counters["warm_peak_vs_text"] = warmGrowth * 1048576.0 / static_cast<double>(textSize);
 
     // The same text as the shell's, byte for byte.
     const std::string expected = ShellText(file);
@@ -280,19 +373,30 @@ void BM_CopyGridSelectAll(benchmark::State& state)
     if (expected != placed.toStdString() + "\r\n")
         state.SkipWithError("the copied text is not the shell's");
 
-    // What a program asking for another rendering waits, once each (made on
-    // its request, from what the copy kept).
+    // What a program asking for another rendering waits (the window with
+    // it), and the memory the making takes; then a second request.
     const std::pair<const char*, const char*> renderings[] = {
-        {"csv_ms", "text/csv"},
-        {"rtf_ms", "text/rtf"},
-        {"typed_ms", "application/x-station-clipboard;format=VCLDBIF"}};
-    for (const auto& [counter, mime] : renderings) {
+        {"csv", "text/csv"},
+        {"rtf", "text/rtf"},
+        {"typed", "application/x-station-clipboard;format=VCLDBIF"}};
+    for (const auto& [name, mime] : renderings) {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         if (!data->hasFormat(mime))
             continue;
-        const auto start = PeerTiming::TClock::now();
-        benchmark::DoNotOptimize(data->data(mime).size());
-        state.counters[counter] =
+        const std::string counter = name;
+        ResetPeakResident();
+        const long before = StatusKb("VmRSS");
+        auto start = PeerTiming::TClock::now();
+        qsizetype bytes = data->data(mime).size();
+        state.counters[counter + "_ms"] =
+            std::chrono::duration<double, std::milli>(PeerTiming::TClock::now() - start).count();
+        const double peak = static_cast<double>(StatusKb("VmHWM") - before) * 1024.0;
+        state.counters[counter + "_MB"] = static_cast<double>(bytes) / 1048576.0;
+        state.counters[counter + "_peak_vs_bytes"] = peak / static_cast<double>(std::max<qsizetype>(bytes, 1));
+        start = PeerTiming::TClock::now();
+        bytes = data->data(mime).size();
+        benchmark::DoNotOptimize(bytes);
+        state.counters[counter + "_again_ms"] =
             std::chrono::duration<double, std::milli>(PeerTiming::TClock::now() - start).count();
     }
 }

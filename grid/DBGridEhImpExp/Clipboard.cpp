@@ -120,20 +120,22 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* Grid, bool AllRecords)
 
     // The other renderings are made when a program asks for them, from the
     // snapshot and the text: most pastes want one of them, or none.
-    Clipboard()->SetDelayed(static_cast<Word>(CF_CSV),
-                            [shot](std::string_view Text) { return CsvOfCopyEh(*shot, Text); });
+    // Each is written straight into the block the clipboard keeps.
+    using TOut = TClipboardTextStream;
+    Clipboard()->SetDelayed(static_cast<Word>(CF_CSV), [shot](std::string_view Text, TOut& Out) {
+        CsvOfCopyEh(*shot, Text, &Out);
+    });
     if (shot->RtfKnown) {
-        Clipboard()->SetDelayed(static_cast<Word>(CF_RICH_TEXT_FORMAT), [shot](std::string_view Text) {
-            return RtfOfCopyEh(*shot, Text);
-        });
+        Clipboard()->SetDelayed(static_cast<Word>(CF_RICH_TEXT_FORMAT),
+                                [shot](std::string_view Text, TOut& Out) { RtfOfCopyEh(*shot, Text, &Out); });
     } else {
         // Cell events or a title of several rows: the RTF is made now.
         TStringStream stream;
         ExportAndPlace(ExportClassEh<TDBGridEhExportAsRTF>, Grid, AllRecords, stream,
                        CF_RICH_TEXT_FORMAT, true);
     }
-    Clipboard()->SetDelayed(static_cast<Word>(CF_VCLDBIF), [shot](std::string_view Text) {
-        return InterchangeOfCopyEh(*shot, Text);
+    Clipboard()->SetDelayed(static_cast<Word>(CF_VCLDBIF), [shot](std::string_view Text, TOut& Out) {
+        InterchangeOfCopyEh(*shot, Text, &Out);
     });
     restore.Finish();
 }

@@ -10,6 +10,7 @@
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -46,6 +47,34 @@ bool CellLooksAreTheColumns(TCustomDBGridEh* Grid, TColumnsEhList& Columns)
     return true;
 }
 
+// The format's tag of a 32-bit integer (Interchange.h), and the most bytes
+// of its decimal digits.
+constexpr Byte IntegerTag = 3;
+constexpr std::size_t IntegerDigits = 11;
+
+// The decimal digits of Value, as the integer fields' text has them.
+std::string_view DecimalOf(Integer Value, char (&Digits)[IntegerDigits + 1])
+{
+    const auto end = std::to_chars(Digits, Digits + sizeof Digits, Value).ptr;
+    return {Digits, static_cast<std::size_t>(end - Digits)};
+}
+
+// Writes into a string: the values kept are the snapshot's own string.
+class TStringAppendStream : public TStream {
+public:
+    explicit TStringAppendStream(String& Out) : FOut(Out) {}
+    Integer Read(void*, Integer) override { return 0; }
+    Integer Write(const void* Buffer, Integer Count) override
+    {
+        FOut.append(static_cast<const char*>(Buffer), static_cast<std::size_t>(Count));
+        return Count;
+    }
+    Int64 Seek(Int64, TSeekOrigin) override { return static_cast<Int64>(FOut.size()); }
+
+private:
+    String& FOut;
+};
+
 // The size of the interchange value at Bytes[At] (the tags of Interchange.h).
 std::size_t InterchangeValueSize(const String& Bytes, std::size_t At)
 {
@@ -72,15 +101,17 @@ std::size_t InterchangeValueSize(const String& Bytes, std::size_t At)
 
 namespace {
 
-// A cell's source in two bits: none, the string tag, the binary tag.
+// A cell's source in two bits: none, the string tag, the binary tag, the
+// integer tag.
 std::uint8_t SourceBits(Byte Tag)
 {
-    return Tag == InterchangeStringTagEh ? 1 : Tag == InterchangeBinaryTagEh ? 2 : 0;
+    return Tag == InterchangeStringTagEh ? 1 : Tag == InterchangeBinaryTagEh ? 2 : Tag == IntegerTag ? 3 : 0;
 }
 
 Byte SourceTag(std::uint8_t Bits)
 {
-    return Bits == 1 ? InterchangeStringTagEh : Bits == 2 ? InterchangeBinaryTagEh : 0;
+    constexpr Byte Tags[] = {0, InterchangeStringTagEh, InterchangeBinaryTagEh, IntegerTag};
+    return Tags[Bits];
 }
 
 } // namespace
@@ -128,7 +159,7 @@ void TCopyValueSourcesEh::SetCell(std::size_t Cell, Byte Tag)
 // ---- TDBGridEhCopyRecorder ----------------------------------------------------------------
 
 TDBGridEhCopyRecorder::TDBGridEhCopyRecorder(TDBGridEhCopySnapshot& Shot, Int64 Limit)
-    : FShot(Shot), FLimit(Limit)
+    : FShot(Shot), FLimit(Limit), FValues(std::make_unique<TStringAppendStream>(Shot.Values))
 {
     FShot = TDBGridEhCopySnapshot();
     FShot.Separator = DBGridEhImpExpCsvSeparator;
@@ -147,7 +178,6 @@ void TDBGridEhCopyRecorder::ExportToStream(TStream* Stream, bool IsExportAll)
         return;
     if (!FDataEnded)
         FShot.DataEnd = static_cast<std::size_t>(Stream->GetSize());
-    FShot.Values = FValues.GetDataString();
     FShot.Complete = true;
 }
 
@@ -191,16 +221,12 @@ void TDBGridEhCopyRecorder::ReserveText()
     FText->Reserve(capacity);
     FReserved = std::max(FReserved, capacity);
     FNextReserve = FReserved - (FReserved - size) / 32;
-    // The row starts too, where the snapshot will be kept to the end.
-    if (FRecording && capacity <= FLimit)
-        FShot.RowStarts.reserve(static_cast<std::size_t>(FRowsToCopy));
 }
 
 void TDBGridEhCopyRecorder::StopRecording()
 {
     FRecording = false;
-    FShot = TDBGridEhCopySnapshot();
-    FValues.SetSize(0);
+    FShot = TDBGridEhCopySnapshot(); // the values too
 }
 
 void TDBGridEhCopyRecorder::WritePrefix()
@@ -259,23 +285,29 @@ void TDBGridEhCopyRecorder::WriteDataCell(TColumnEh* Column, TColCellParamsEh* F
         inherited::WriteDataCell(Column, FColCellParamsEh);
         return;
     }
-    if (FirstCell)
-        FShot.RowStarts.push_back(static_cast<std::size_t>(GetStream()->GetSize()));
+    if (FCell == 0)
+        FShot.DataStart = static_cast<std::size_t>(GetStream()->GetSize());
     inherited::WriteDataCell(Column, FColCellParamsEh);
     const String& text = FColCellParamsEh->Text;
     if (text.find_first_of("\t\r\n") != String::npos)
         FShot.CellsWithBreaks.emplace_back(FCell, text.size());
     ++FCell;
-    // The typed value is most often the text itself: one byte says so.
-    TInterchangeValueEh value;
+    // The typed value is most often the text itself, or an integer whose
+    // digits the text is: two bits at most say so.
+    TInterchangeValueEh& value = FValue;
     ReadInterchangeValueEh(Column, value);
     if ((value.Tag == InterchangeStringTagEh || value.Tag == InterchangeBinaryTagEh) &&
         value.Bytes == text) {
         FShot.ValueFrom.Add(value.Tag);
         return;
     }
+    char digits[IntegerDigits + 1];
+    if (value.Tag == IntegerTag && DecimalOf(value.Whole, digits) == text) {
+        FShot.ValueFrom.Add(IntegerTag);
+        return;
+    }
     FShot.ValueFrom.Add(0);
-    PutInterchangeValueEh(&FValues, value);
+    PutInterchangeValueEh(FValues.get(), value);
 }
 
 void TDBGridEhCopyRecorder::WriteFooter(TColumnsEhList& ColumnsList, Integer FooterNo)
@@ -301,105 +333,130 @@ void TDBGridEhCopyRecorder::WriteFooterCell(Integer DataCol, Integer Row, TColum
 // ---- TCopyCellReaderEh --------------------------------------------------------------------
 
 TCopyCellReaderEh::TCopyCellReaderEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text)
-    : FShot(Shot), FText(Text)
+    : FShot(Shot), FText(Text), FPos(Shot.DataStart)
 {
-}
-
-void TCopyCellReaderEh::BeginRow(std::size_t Row)
-{
-    FRow = Row;
-    FCol = 0;
-    if (FShot.ColCount == 0)
-        return;
-    // Rows are apart by CR LF; the last runs to the footers or the end.
-    FPos = FShot.RowStarts[Row];
-    FEnd = Row + 1 < FShot.RowStarts.size() ? FShot.RowStarts[Row + 1] - 2 : FShot.DataEnd;
 }
 
 std::string_view TCopyCellReaderEh::NextCell()
 {
-    const std::size_t cell = FRow * static_cast<std::size_t>(FShot.ColCount) + FCol;
+    // A cell ends at the TAB after it, the last of a row at the CR LF after
+    // it, the last of all where the data rows end; a cell holding a TAB or
+    // a line break has its length kept.
     const bool last = FCol + 1 == static_cast<std::size_t>(FShot.ColCount);
     std::size_t length;
-    if (FBreak < FShot.CellsWithBreaks.size() && FShot.CellsWithBreaks[FBreak].first == cell)
+    if (FBreak < FShot.CellsWithBreaks.size() && FShot.CellsWithBreaks[FBreak].first == FCell)
         length = FShot.CellsWithBreaks[FBreak++].second;
-    else if (last)
-        length = FEnd - FPos;
     else
-        length = std::min(FText.find('\t', FPos), FEnd) - FPos;
+        length = std::min(FText.find(last ? '\r' : '\t', FPos), FShot.DataEnd) - FPos;
     const std::string_view result = FText.substr(FPos, length);
-    FPos += length + 1; // and the TAB after it
-    ++FCol;
+    FPos += length + (last ? 2 : 1);
+    FCol = last ? 0 : FCol + 1;
+    ++FCell;
     return result;
 }
 
 // ---- Renderings -----------------------------------------------------------------------------
 
-String CsvOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text)
+namespace {
+
+// Room for at most Bytes more in Out, taken at once where Out is the
+// clipboard's block: a block doubled from the heap holds the old one beside
+// the new, and room never written costs no memory.
+void ReserveAtMost(TStream* Out, std::size_t Bytes)
 {
-    String out;
-    out.reserve(Text.size() + Text.size() / 2);
+    if (auto* block = dynamic_cast<TClipboardTextStream*>(Out))
+        block->Reserve(block->GetSize() + static_cast<Int64>(Bytes));
+}
+
+std::size_t CellCount(const TDBGridEhCopySnapshot& Shot)
+{
+    return Shot.RowCount * static_cast<std::size_t>(std::max<Integer>(Shot.ColCount, 0));
+}
+
+} // namespace
+
+void CsvOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text, TStream* Out)
+{
+    // Each cell at most twice its text (every byte a doubled quote), two
+    // quotes and a separator; the titles and footers beside.
+    std::size_t extra = 16;
+    for (const String& caption : Shot.Captions)
+        extra += 2 * caption.size() + 3;
+    for (const auto& footer : Shot.Footers)
+        for (const auto& cell : footer)
+            extra += 2 * cell.Text.size() + 5;
+    ReserveAtMost(Out, 2 * Text.size() + 3 * CellCount(Shot) + extra);
+    // A line at a time: a copy's CSV runs to tens of megabytes.
+    String line;
     bool firstLine = true;
-    const auto line = [&] {
+    const auto begin = [&] {
+        line.clear();
         if (!firstLine)
-            out += "\r\n";
+            line += "\r\n";
         firstLine = false;
     };
-    const auto cell = [&](std::size_t Col, const String& Value) {
+    const auto cell = [&](std::size_t Col, std::string_view Value) {
         if (Col > 0)
-            out += Shot.Separator;
-        out += AnsiQuotedStr(Value, '"');
+            line += Shot.Separator;
+        line += AnsiQuotedStr(String(Value), '"');
     };
+    const auto end = [&] { Out->WriteBuffer(line.data(), static_cast<Integer>(line.size())); };
     if (Shot.Titles) {
-        line();
+        begin();
         for (std::size_t c = 0; c < Shot.Captions.size(); ++c)
             cell(c, Shot.Captions[c]);
+        end();
     }
     TCopyCellReaderEh cells(Shot, Text);
     for (std::size_t r = 0; r < Shot.RowCount; ++r) {
-        line();
-        cells.BeginRow(r);
+        begin();
         for (std::size_t c = 0; c < static_cast<std::size_t>(Shot.ColCount); ++c)
-            cell(c, String(cells.NextCell()));
+            cell(c, cells.NextCell());
+        end();
     }
     for (const auto& footer : Shot.Footers) {
-        line();
+        begin();
         for (std::size_t c = 0; c < footer.size(); ++c)
             cell(c, footer[c].Text);
+        end();
     }
-    out += '\0';
-    return out;
+    Out->WriteBuffer("", 1);
 }
 
-String InterchangeOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text)
+void InterchangeOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text, TStream* Out)
 {
-    TStringStream out(Shot.InterchangePrefix);
-    out.Seek(0, soEnd);
+    // A cell is its tag and length and at most its text, or a value kept.
+    ReserveAtMost(Out, Shot.InterchangePrefix.size() + Shot.Values.size() + 5 * CellCount(Shot) +
+                           Text.size() + 1);
+    Out->WriteBuffer(Shot.InterchangePrefix.data(), static_cast<Integer>(Shot.InterchangePrefix.size()));
     TCopyCellReaderEh cells(Shot, Text);
     std::size_t cell = 0, value = 0;
     for (std::size_t r = 0; r < Shot.RowCount; ++r) {
-        cells.BeginRow(r);
         for (Integer c = 0; c < Shot.ColCount; ++c, ++cell) {
             const std::string_view text = cells.NextCell();
-            if (const Byte tag = Shot.ValueFrom.Get(cell)) {
-                PutInterchangeTextEh(&out, tag, text);
-                continue;
+            const Byte tag = Shot.ValueFrom.Get(cell);
+            if (tag == IntegerTag) {
+                Integer number = 0;
+                std::from_chars(text.data(), text.data() + text.size(), number);
+                const auto bits = static_cast<std::uint32_t>(number);
+                const Byte bytes[5] = {IntegerTag, static_cast<Byte>(bits), static_cast<Byte>(bits >> 8),
+                                       static_cast<Byte>(bits >> 16), static_cast<Byte>(bits >> 24)};
+                Out->WriteBuffer(bytes, 5);
+            } else if (tag) {
+                PutInterchangeTextEh(Out, tag, text);
+            } else {
+                const std::size_t size = InterchangeValueSize(Shot.Values, value);
+                Out->WriteBuffer(Shot.Values.data() + value, static_cast<Integer>(size));
+                value += size;
             }
-            const std::size_t size = InterchangeValueSize(Shot.Values, value);
-            out.WriteBuffer(Shot.Values.data() + value, static_cast<Integer>(size));
-            value += size;
         }
     }
-    WriteInterchangeEndEh(&out);
-    return out.GetDataString();
+    WriteInterchangeEndEh(Out);
 }
 
-String RtfOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text)
+void RtfOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text, TStream* Out)
 {
-    TStringStream out;
     TDBGridEhExportAsRTF rtf;
-    rtf.ExportCopySnapshot(&out, Shot, Text);
-    String bytes = out.GetDataString();
-    bytes += '\0';
-    return bytes;
+    rtf.ExportCopySnapshot(Out, Shot, Text);
+    Out->WriteBuffer("", 1);
 }

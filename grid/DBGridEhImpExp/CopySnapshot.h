@@ -6,13 +6,15 @@
 //
 // The copy's one walk writes the text and fills the snapshot
 // (TDBGridEhCopyRecorder). The snapshot holds no cell text: a data cell is
-// read back from the text, split at its TABs and line ends; only a cell
-// holding one of those has its length kept. What the text lacks is kept
-// small: per column the looks of its cells and title, each footer cell, and
-// whether each cell's typed value is its text (per column where all its
-// cells agree, else two bits a cell), the other values as the interchange
-// format writes them.
+// read back from the text, split at its TABs and line ends, row after row;
+// only a cell holding one of those has its length kept. What the text lacks
+// is kept small: per column the looks of its cells and title, each footer
+// cell, and whether each cell's typed value is its text (a string or binary
+// equal to it, or a 32-bit integer whose decimal digits it is: per column
+// where all its cells agree, else two bits a cell), the other values as the
+// interchange format writes them.
 
+#include "grid/DBGridEhImpExp/Interchange.h"
 #include "grid/DBGridEhImpExp/TextExport.h"
 
 #include <cstdint>
@@ -37,8 +39,9 @@ struct TCopyFooterCellEh {
 };
 
 // Per data cell, where the interchange format takes its typed value from: 0
-// (the next of the snapshot's other values) or the string or binary tag of a
-// value that is the cell's text. A column's cells most often all say the
+// (the next of the snapshot's other values), the string or binary tag of a
+// value that is the cell's text, or the integer tag of one that is the
+// cell's text read as a number. A column's cells most often all say the
 // same: kept per column while they do, two bits a cell from the first cell
 // that differs from its column.
 class TCopyValueSourcesEh {
@@ -65,9 +68,10 @@ struct TDBGridEhCopySnapshot {
     std::size_t RowCount = 0;
     Char Separator = ';'; // the CSV separator at the copy
 
-    // The text: where each data row's first cell starts, where the data rows
-    // end, and the (cell number, length) of each cell holding a TAB, CR or LF.
-    std::vector<std::size_t> RowStarts;
+    // The text: where the first data row starts, where the data rows end
+    // (rows apart by CR LF, cells by a TAB), and the (cell number, length) of
+    // each cell holding a TAB, CR or LF.
+    std::size_t DataStart = 0;
     std::size_t DataEnd = 0;
     std::vector<std::pair<std::size_t, std::size_t>> CellsWithBreaks;
 
@@ -130,27 +134,28 @@ private:
     bool FRecording = true;
     bool FDataEnded = false;
     std::size_t FCell = 0; // data cells recorded
-    TStringStream FValues;
+    TInterchangeValueEh FValue;
+    std::unique_ptr<TStream> FValues; // writes to FShot.Values
 };
 
-// Reads a copy's data cells back from its text, row by row.
+// Reads a copy's data cells back from its text: every cell of every row in
+// turn, from the first.
 class TCopyCellReaderEh {
 public:
     TCopyCellReaderEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text);
-    void BeginRow(std::size_t Row);
     std::string_view NextCell();
 
 private:
     const TDBGridEhCopySnapshot& FShot;
     std::string_view FText;
-    std::size_t FRow = 0, FCol = 0;
-    std::size_t FPos = 0, FEnd = 0;
+    std::size_t FCell = 0, FCol = 0;
+    std::size_t FPos = 0;
     std::size_t FBreak = 0; // the next entry of CellsWithBreaks
 };
 
 // The renderings of a complete snapshot over its text, each as the export of
-// its format made at the copy: CSV and RTF with the 0 the clipboard carries
-// after them, the interchange format without.
-String CsvOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text);
-String InterchangeOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text);
-String RtfOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text);
+// its format made at the copy, written to Out: CSV and RTF with the 0 the
+// clipboard carries after them, the interchange format without.
+void CsvOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text, TStream* Out);
+void InterchangeOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text, TStream* Out);
+void RtfOfCopyEh(const TDBGridEhCopySnapshot& Shot, std::string_view Text, TStream* Out);

@@ -11,6 +11,7 @@
 #include "platform/rtl/Strings.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -50,6 +51,14 @@ void AppendInt(String& Out, long long Value)
     const auto end = std::to_chars(digits, digits + sizeof digits, Value).ptr;
     Out.append(digits, end);
 }
+
+// Takes what is written and keeps none of it.
+class TNullStream : public TStream {
+public:
+    Integer Read(void*, Integer) override { return 0; }
+    Integer Write(const void*, Integer Count) override { return Count; }
+    Int64 Seek(Int64, TSeekOrigin) override { return 0; }
+};
 
 void PutUnicodeUnit(String& Out, char16_t Unit)
 {
@@ -156,7 +165,7 @@ void TDBGridEhExportAsRTF::BeginTables(bool Flat, Integer PixelsPerInch)
     GetColorIndex(clBtnFace);
 }
 
-void TDBGridEhExportAsRTF::WriteTables(TStream* Stream, TMemoryStreamEh& Body)
+void TDBGridEhExportAsRTF::WriteTables(TStream* Stream)
 {
     SetStream(Stream);
     PutL("{\\rtf0\\ansi");
@@ -170,6 +179,11 @@ void TDBGridEhExportAsRTF::WriteTables(TStream* Stream, TMemoryStreamEh& Body)
     for (std::size_t i = 0; i < FFonts.size(); ++i)
         fonts += "\\f" + IntToStr(static_cast<Integer>(i)) + "\\fnil " + RtfTextEh(FFonts[i]) + ";";
     PutL(fonts + "}");
+}
+
+void TDBGridEhExportAsRTF::WriteTables(TStream* Stream, TMemoryStreamEh& Body)
+{
+    WriteTables(Stream);
     if (Body.GetSize() > 0)
         Stream->WriteBuffer(Body.GetMemory(), static_cast<Integer>(Body.GetSize()));
 }
@@ -202,34 +216,60 @@ void TDBGridEhExportAsRTF::ExportCopySnapshot(TStream* Stream, const TDBGridEhCo
                                               std::string_view Text)
 {
     BeginTables(Shot.Flat, Shot.PixelsPerInch);
-    TMemoryStreamEh body;
-    body.SetHalfMemoryDelta(65536);
-    SetStream(&body);
     FWidths = Shot.Widths;
     const std::vector<TBorders> borders(FWidths.size());
-    // One row of cells of the given looks, in the order the export writes them.
-    const auto row = [&](const auto& Looks, const auto& TextOf) {
+    const auto shadingsOf = [](const auto& Looks) {
         std::vector<TColor> shadings;
         for (const auto& look : Looks)
             shadings.push_back(LookOfCell(look).Background);
-        WriteRowFrame(borders, shadings);
+        return shadings;
+    };
+    const std::vector<TColor> titleShadings = shadingsOf(Shot.TitleLooks);
+    const std::vector<TColor> cellShadings = shadingsOf(Shot.CellLooks);
+    std::vector<std::vector<TColor>> footerShadings;
+    for (const auto& footer : Shot.Footers)
+        footerShadings.push_back(shadingsOf(footer));
+    String cell;
+    // One row of cells of the given looks, in the order the export writes them.
+    const auto row = [&](const auto& Looks, const std::vector<TColor>& Shadings, const auto& TextOf) {
+        WriteRowFrame(borders, Shadings);
         for (std::size_t c = 0; c < Looks.size(); ++c) {
             const TCopyCellLookEh& look = LookOfCell(Looks[c]);
-            PutCell(look.Alignment, FSpacing, look.Font.get(), TextOf(c), look.Background);
+            TextOf(c, cell);
+            PutCell(look.Alignment, FSpacing, look.Font.get(), cell, look.Background);
         }
         EndRow();
     };
-    if (Shot.Titles)
-        row(Shot.TitleLooks, [&](std::size_t c) { return Shot.Captions[c]; });
-    TCopyCellReaderEh cells(Shot, Text);
-    for (std::size_t r = 0; r < Shot.RowCount; ++r) {
-        cells.BeginRow(r);
-        row(Shot.CellLooks, [&](std::size_t) { return String(cells.NextCell()); });
-    }
-    for (const auto& footer : Shot.Footers)
-        row(footer, [&](std::size_t c) { return footer[c].Text; });
+    // The rows in the order they are written: the colour and font tables
+    // number the looks by first use, and every data row has the looks of the
+    // first. Written without their text (TablesOnly: the first data row
+    // alone), they only fill the tables.
+    const auto rows = [&](bool TablesOnly) {
+        if (Shot.Titles)
+            row(Shot.TitleLooks, titleShadings,
+                [&](std::size_t c, String& Out) { Out = TablesOnly ? String() : Shot.Captions[c]; });
+        TCopyCellReaderEh cells(Shot, Text);
+        for (std::size_t r = 0; r < (TablesOnly ? std::min<std::size_t>(Shot.RowCount, 1) : Shot.RowCount); ++r)
+            row(Shot.CellLooks, cellShadings, [&](std::size_t, String& Out) {
+                if (TablesOnly)
+                    Out.clear();
+                else
+                    Out.assign(cells.NextCell());
+            });
+        for (std::size_t f = 0; f < Shot.Footers.size(); ++f)
+            row(Shot.Footers[f], footerShadings[f], [&](std::size_t c, String& Out) {
+                Out = TablesOnly ? String() : Shot.Footers[f][c].Text;
+            });
+    };
+    // The tables first, so the body goes straight after them: a copy's RTF
+    // is never held twice.
+    TNullStream tables;
+    SetStream(&tables);
+    rows(true);
+    WriteTables(Stream);
+    FFrameSet = false;
+    rows(false);
     WriteSuffix();
-    WriteTables(Stream, body);
 }
 
 void TDBGridEhExportAsRTF::WriteSuffix()

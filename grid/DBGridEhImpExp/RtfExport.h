@@ -53,6 +53,8 @@ private:
     void BeginTables(bool Flat, Integer PixelsPerInch);
     // The header with the colour and font tables, then the body.
     void WriteTables(TStream* Stream, TMemoryStreamEh& Body);
+    // The header alone.
+    void WriteTables(TStream* Stream);
     Integer GetColorIndex(TColor Color);
     Integer GetFontIndex(const String& Name);
     Integer LookUpFont(const String& Name);

@@ -62,20 +62,35 @@ const char* StandardMimeOf(Word Format)
     return nullptr;
 }
 
-// A format made when it is first asked for, then kept with the copy.
+// The bytes before the first 0 (all of them without one), sharing the
+// block of Bytes instead of copying it: the shorter array still ends in a 0
+// (the one it was cut at), as every QByteArray's bytes do, and the first
+// change to either copies it as any shared array's change does.
+QByteArray BeforeZero(const QByteArray& Bytes)
+{
+    const qsizetype End = Bytes.indexOf('\0');
+    if (End < 0)
+        return Bytes;
+    QByteArray Cut = Bytes;
+    Cut.data_ptr().size = End;
+    return Cut;
+}
+
+// A format made when it is first asked for, then kept with the copy; its
+// standard type's bytes are cut from it once, sharing its block.
 struct TDelayedBytes {
-    TClipboard::TRender Render; // empty once it has run
+    std::function<QByteArray(std::string_view)> Make; // empty once it has run
     QByteArray Bytes;
+    std::optional<QByteArray> Cut;
 
     const QByteArray& Get(const QByteArray& Text)
     {
-        if (!Render)
+        if (!Make)
             return Bytes;
         // Taken first, so the snapshot it holds goes with it whatever happens.
-        const TClipboard::TRender render = std::exchange(Render, nullptr);
+        const auto make = std::exchange(Make, nullptr);
         try {
-            const String made = render(std::string_view(Text.constData(), std::size_t(Text.size())));
-            Bytes = QByteArray(made.data(), qsizetype(made.size()));
+            Bytes = make(std::string_view(Text.constData(), std::size_t(Text.size())));
         } catch (...) {
             // Asked for from the event loop, where nothing may raise: the
             // format reads as empty.
@@ -83,12 +98,18 @@ struct TDelayedBytes {
         }
         return Bytes;
     }
+    const QByteArray& GetBeforeZero(const QByteArray& Text)
+    {
+        if (!Cut)
+            Cut = BeforeZero(Get(Text));
+        return *Cut;
+    }
 };
 
 // What this run publishes. Formats other programs know by a standard type
-// go out under it too, without the terminating 0 they carry here; that copy
-// is cut only when a program asks for it, as a copy can be large. A delayed
-// format is made at the first request of either type.
+// go out under it too, without the terminating 0 they carry here (the bytes
+// kept, not a copy). A delayed format is made at the first request of
+// either type.
 class TPublishedData : public QMimeData {
 public:
     struct TAnswer {
@@ -118,9 +139,9 @@ protected:
         if (Found == Answers.end())
             return QMimeData::retrieveData(Mime, Type);
         const TAnswer& Answer = Found->second;
-        const QByteArray& Bytes = Answer.Delayed ? Answer.Delayed->Get(Text) : Answer.Bytes;
-        const qsizetype End = Answer.CutAtZero ? Bytes.indexOf('\0') : -1;
-        return End < 0 ? Bytes : Bytes.left(End);
+        if (Answer.Delayed)
+            return Answer.CutAtZero ? Answer.Delayed->GetBeforeZero(Text) : Answer.Delayed->Get(Text);
+        return Answer.Bytes;
     }
 };
 
@@ -333,7 +354,7 @@ void TClipboard::Publish()
     for (const auto& [Format, Bytes] : FPending->Custom) {
         Data->setData(RegisteredClipboardMime(Format), Bytes);
         if (const char* Standard = StandardMimeOf(Format))
-            Data->Answers[QString::fromLatin1(Standard)] = {Bytes, nullptr, true};
+            Data->Answers[QString::fromLatin1(Standard)] = {BeforeZero(Bytes), nullptr, true};
     }
     if (!FPending->Delayed.empty() && FPending->Text)
         Data->Text = *FPending->Text;
@@ -528,13 +549,34 @@ void TClipboard::SetBuffer(Word Format, const void* Buffer, Integer Size)
 
 void TClipboard::SetDelayed(Word Format, TRender Render)
 {
-    if (!Render || GetClipboardFormatName(Format).empty())
+    if (!Render)
+        throw Exception(SUnsupportedClipboardFormat);
+    PlaceDelayed(Format, [Render = std::move(Render)](std::string_view Text) {
+        const String Made = Render(Text);
+        return QByteArray(Made.data(), qsizetype(Made.size()));
+    });
+}
+
+void TClipboard::SetDelayed(Word Format, TRenderInto Render)
+{
+    if (!Render)
+        throw Exception(SUnsupportedClipboardFormat);
+    PlaceDelayed(Format, [Render = std::move(Render)](std::string_view Text) {
+        TClipboardTextStream Out;
+        Render(Text, Out);
+        return TakeWritten(Out);
+    });
+}
+
+void TClipboard::PlaceDelayed(Word Format, std::function<QByteArray(std::string_view)> Make)
+{
+    if (GetClipboardFormatName(Format).empty())
         throw Exception(SUnsupportedClipboardFormat);
     Open();
     try {
         Adding();
         FPending->Custom.erase(Format);
-        FPending->Delayed[Format] = std::make_shared<TDelayedBytes>(TDelayedBytes{std::move(Render), {}});
+        FPending->Delayed[Format] = std::make_shared<TDelayedBytes>(TDelayedBytes{std::move(Make), {}, {}});
         Publish();
     } catch (...) {
         Close();
@@ -552,12 +594,19 @@ struct TClipboardTextStream::TBytes {
     qsizetype Size = 0;
 };
 
-void TClipboard::SetAsText(TClipboardTextStream& Text)
+QByteArray TClipboard::TakeWritten(TClipboardTextStream& Text)
 {
     QByteArray Bytes = std::move(Text.FBytes->Bytes);
     Bytes.truncate(Text.FBytes->Size);
     Text.FBytes->Bytes = QByteArray();
     Text.FBytes->Size = 0;
+    Bytes.squeeze();
+    return Bytes;
+}
+
+void TClipboard::SetAsText(TClipboardTextStream& Text)
+{
+    QByteArray Bytes = TakeWritten(Text);
     if (const qsizetype End = Bytes.indexOf('\0'); End >= 0)
         Bytes.truncate(End);
     // Bytes that are not UTF-8 read as the run-time library decodes them.

@@ -20,7 +20,8 @@
 // A registered format can also be placed as a way to make its bytes
 // (SetDelayed): they are made when a program, this one included, first asks
 // for them, and kept with the copy from then on, so a large copy costs only
-// the renderings some program wants.
+// the renderings some program wants. Every later request, of its registered
+// type or its standard one, is handed the bytes kept, not a copy.
 //
 // Open/Close nest: the clipboard is emptied once, at the first placement
 // after the outermost Open, so all renderings of one copy land together. A
@@ -40,6 +41,8 @@
 #include <map>
 #include <memory>
 #include <string_view>
+
+class QByteArray;
 
 inline constexpr Word CF_TEXT = 1;
 inline constexpr Word CF_BITMAP = 2;
@@ -64,8 +67,10 @@ UINT MetafileClipboardFormat();
 
 // Text for the clipboard written as UTF-8 bytes, for a text too long to be
 // held twice: its bytes grow in the block the clipboard then keeps, and
-// TClipboard::SetAsText takes that block over. It only appends: a seek
-// elsewhere than its end raises EStreamError; it reads nothing.
+// TClipboard::SetAsText takes that block over. A delayed format's bytes are
+// written to one the same way (SetDelayed with a TRenderInto). It only
+// appends: a seek elsewhere than its end raises EStreamError; it reads
+// nothing.
 class TClipboardTextStream : public TStream {
 public:
     TClipboardTextStream();
@@ -136,6 +141,10 @@ public:
     // at most once. When it raises, the format reads as empty.
     using TRender = std::function<String(std::string_view Text)>;
     void SetDelayed(Word Format, TRender Render);
+    // The same, Render writing the bytes into the block the clipboard then
+    // keeps: a large rendering is never held twice.
+    using TRenderInto = std::function<void(std::string_view Text, TClipboardTextStream& Out)>;
+    void SetDelayed(Word Format, TRenderInto Render);
 
     // Pictures: a TBitmap goes on as CF_BITMAP, a TMetafile under
     // MetafileClipboardFormat; AssignTo fills either (a damaged metafile
@@ -147,6 +156,11 @@ protected:
 
 private:
     void Adding();
+    // Places a format made on request by Make.
+    void PlaceDelayed(Word Format, std::function<QByteArray(std::string_view)> Make);
+    // What was written to Text, its block taken over (the room not written
+    // given back); Text is empty afterwards.
+    static QByteArray TakeWritten(TClipboardTextStream& Text);
     // Places what was read or copied: empties once, keeps it, publishes.
     struct TPlacement;
     void Place(Word Format, TPlacement& Data);

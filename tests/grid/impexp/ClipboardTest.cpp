@@ -291,6 +291,23 @@ TEST_P(GridClipboard, RenderingsAskedForLaterAreWhatTheCopySaw)
     }
 }
 
+// A rendering is made at the first request and kept: a program asking again
+// (a second paste) is handed the same bytes, not a rendering or copy made
+// anew while the window waits.
+TEST_P(GridClipboard, ARenderingAskedForAgainIsTheOneMade)
+{
+    OpenThree();
+    DBGridEh_DoCopyAction(Grid, true);
+    const QMimeData* desktop = QGuiApplication::clipboard()->mimeData();
+    for (const char* mime : {"text/rtf", "text/csv", "application/x-station-clipboard;format=VCLDBIF"}) {
+        SCOPED_TRACE(mime);
+        const QByteArray first = desktop->data(mime);
+        const QByteArray again = desktop->data(mime);
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_EQ(again.constData(), first.constData());
+    }
+}
+
 // Where a typed value comes from is kept per column while the column's cells
 // agree, and per cell from the first that differs: a string column whose
 // Nulls come after strings, and an empty string (its text), read back as
@@ -311,6 +328,30 @@ TEST_P(GridClipboard, TypedValuesOfAColumnWhoseCellsDiffer)
     Table->FieldByName("S")->SetAsString("changed");
     Table->Post();
     EXPECT_EQ(BlockOf("VCLDBIF"), typed.GetDataString());
+}
+
+// An integer whose text is its digits is read back from the text; one
+// shown otherwise (a display format), a Null among integers, the ends of
+// the 32-bit range and beyond it keep the value the typed export writes.
+TEST_P(GridClipboard, TypedValuesOfIntegerCellsReadBackFromTheText)
+{
+    const Variant wide = GetParam() == TTableKind::Sqlite ? Variant(Int64(1) << 40) : Variant(7);
+    Open({{-5, 0.5, "a", 1000},
+          {2147483647, 1.5, "b", -2147483647 - 1},
+          {Variant(), 2.5, "c", 0},
+          {wide, 3.5, "d", 12},
+          {-0, 4.5, "e", Variant()}});
+    const auto typedNow = [&] {
+        TStringStream typed;
+        WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsVCLDBIF>, Grid, &typed, true);
+        return typed.GetDataString();
+    };
+    for (const char* format : {"", "#,##0"}) {
+        SCOPED_TRACE(format);
+        Column(3)->SetDisplayFormat(format);
+        DBGridEh_DoCopyAction(Grid, true);
+        EXPECT_EQ(BlockOf("VCLDBIF"), typedNow());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, GridClipboard,

@@ -183,6 +183,64 @@ TEST_F(ClipboardTest, DelayedFormatIsMadeOnceAtTheFirstRequestFromItsCopysText)
                  Exception);
 }
 
+// A rendering runs to tens of megabytes: every request of either of its
+// types hands out the one block kept (the standard type its bytes before
+// the 0), never a copy made for the request.
+TEST_F(ClipboardTest, EveryRequestOfAFormatSharesTheBytesKept)
+{
+    int Made = 0;
+    const std::vector<Byte> Rtf = {'{', '\\', 'r', 't', 'f', '}', 0};
+    Clipboard()->Open();
+    Clipboard()->SetAsText("a");
+    PlaceBlock(CfCsv, {'"', 'a', '"', 0});
+    Clipboard()->SetDelayed(CfRtf, [&](std::string_view) {
+        ++Made;
+        return String(Rtf.begin(), Rtf.end());
+    });
+    Clipboard()->Close();
+    const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+    for (const char* Mime : {"text/csv", "text/rtf"}) {
+        SCOPED_TRACE(Mime);
+        const QString Standard = QString::fromLatin1(Mime);
+        const QString Registered = QStringLiteral("application/x-station-clipboard;format=") +
+                                   (Standard == "text/csv" ? "Csv" : "Rich%20Text%20Format");
+        const QByteArray First = Data->data(Standard);
+        const QByteArray Again = Data->data(Standard);
+        const QByteArray Whole = Data->data(Registered);
+        EXPECT_EQ(Again, First);
+        EXPECT_EQ(Whole, First + '\0');
+        EXPECT_EQ(Again.constData(), First.constData());
+        EXPECT_EQ(Whole.constData(), First.constData());
+    }
+    EXPECT_EQ(Made, 1);
+}
+
+// A delayed format can write its bytes into the block the clipboard keeps:
+// only what was written, made once; one whose writing raises reads as empty.
+TEST_F(ClipboardTest, DelayedFormatWrittenIntoTheBlockKept)
+{
+    int Made = 0;
+    Clipboard()->Open();
+    Clipboard()->SetAsText("a\tb");
+    Clipboard()->SetDelayed(CfInterchange, [&](std::string_view Text, TClipboardTextStream& Out) {
+        ++Made;
+        Out.Reserve(4096);
+        Out.WriteBuffer(Text.data(), static_cast<Integer>(Text.size()));
+        Out.WriteBuffer("\0x", 2);
+    });
+    Clipboard()->SetDelayed(CfCsv, [](std::string_view, TClipboardTextStream& Out) {
+        Out.WriteBuffer("1;2", 3);
+        throw Exception("no");
+    });
+    Clipboard()->Close();
+    EXPECT_EQ(Made, 0);
+    EXPECT_EQ(BlockBytes(Clipboard()->GetAsHandle(CfInterchange)),
+              (std::vector<Byte>{'a', '\t', 'b', 0, 'x'}));
+    EXPECT_EQ(BlockBytes(Clipboard()->GetAsHandle(CfInterchange)).size(), 5u);
+    EXPECT_EQ(Made, 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/csv"), QByteArray());
+}
+
 TEST_F(ClipboardTest, TextRoundTripsInBothRenderings)
 {
     const std::string Utf8 = "Tiefe 3,5 µm\r\nΔ 2";
