@@ -462,8 +462,7 @@ TEST_F(RecordsTest, ClearingIsOneTransactionAndDeletesAllOrNothing)
     };
     const auto refusedOnce = [&] {
         ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
-        EXPECT_NE(Harness.GetMessageBoxes()[0].Text.find("database is locked"), String::npos)
-            << Harness.GetMessageBoxes()[0].Text;
+        EXPECT_EQ(Harness.GetMessageBoxes()[0].Text, File("Db.mdb") + ": database is locked.");
         EXPECT_EQ(Rows().size(), 300u);
         EXPECT_EQ(Form->ADOTable1->GetRecordCount(), 300);
     };
