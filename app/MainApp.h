@@ -274,6 +274,7 @@ private:
     void ConnectRecordTable();
     // The value row and the judgement row of one acquisition.
     void AppendRecordRows();
+    void DeleteRecords(bool all);
     void LoadSettingsFile();
     void LoadDisplayFile();
     void ApplyStoredRanges();

@@ -260,14 +260,42 @@ void TFormMain::NoteSkippedRecord()
 // stopped at a Null: the buttons delete rows whatever SN holds.
 void TFormMain::Button5Click(TObject*)
 {
-    FLargestSerial = -1; // read again: the next record follows what stays
-    if (!ADOTable1->IsEmpty())
-        ADOTable1->Delete();
+    DeleteRecords(false);
 }
 
 void TFormMain::Button8Click(TObject*)
 {
-    FLargestSerial = -1;
-    while (!ADOTable1->IsEmpty())
-        ADOTable1->Delete();
+    DeleteRecords(true);
+}
+
+// The current row, or every row, in one transaction: a commit each made a
+// file in rollback-journal mode (kept so when another program read it at
+// the first write) wait for the disk at every row. A failure (another
+// program holding the file) is rolled back whole, the table keeps every
+// row, and the box names the file. The grid follows once, at the end.
+void TFormMain::DeleteRecords(bool all)
+{
+    FLargestSerial = -1; // read again: the next record follows what stays
+    if (ADOTable1->IsEmpty())
+        return;
+    ADOTable1->DisableControls();
+    try {
+        ADOConnection1->BeginTrans();
+        try {
+            do
+                ADOTable1->Delete();
+            while (all && !ADOTable1->IsEmpty());
+            ADOConnection1->CommitTrans();
+        } catch (...) {
+            ADOConnection1->RollbackTrans();
+            throw;
+        }
+    } catch (const EDatabaseError& e) {
+        ADOTable1->EnableControls();
+        RaiseNamingDatabaseFile(e);
+    } catch (...) {
+        ADOTable1->EnableControls();
+        throw;
+    }
+    ADOTable1->EnableControls();
 }

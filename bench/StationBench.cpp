@@ -11,6 +11,12 @@
 //             table repaints: told of the two rows appended, its current
 //             index on the last one, events processed until settled
 //             ("vs_bare": against the bare inserts of "acquire")
+//   clear     "Clear all data" (Button8Click) on a DataTab of 40,000 rows, the
+//             grid shown and settled, until repainted; in rollback-journal
+//             mode (another program read the file at the station's first
+//             write) and in WAL
+//             vs  plain SQLite: one DELETE FROM DataTab on the same file in
+//             the same journal mode, synchronous NORMAL as the station's
 //   export    ExportToExcel of N rows x 62 columns (N = 10,000 and 100,000)
 //             vs  the same workbook written directly with libxlsxwriter in its
 //             constant-memory mode, as the station's writer runs it (same
@@ -26,6 +32,7 @@
 #include "app/MainApp.h"
 #include "app/SharedState.h"
 #include "platform/controls/Application.h"
+#include "platform/db/SqliteDatabase.h"
 #include "platform/rtl/Files.h"
 
 #include <QAbstractTableModel>
@@ -466,6 +473,87 @@ void BM_Export_Station(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(target));
 }
 
+// ---- Clear ------------------------------------------------------------------------
+
+constexpr int ClearRows = 40000;
+
+// A program folder whose Db.mdb holds ClearRows rows, in rollback-journal
+// mode (argument 0) or WAL (1).
+std::string ClearFolder(bool wal)
+{
+    const std::string folder = ProgramFolder(ClearRows);
+    sqlite3* raw = nullptr;
+    Check(sqlite3_open((folder + "Db.mdb").c_str(), &raw), raw, "open");
+    Check(sqlite3_exec(raw, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", nullptr,
+                       nullptr, nullptr),
+          raw, "journal mode");
+    sqlite3_close(raw);
+    return folder;
+}
+
+// The peer: one DELETE of every row, the connection set as the station's
+// (synchronous NORMAL).
+void BM_Clear_Raw(benchmark::State& state)
+{
+    const bool wal = state.range(0) != 0;
+    double total = 0;
+    for (auto _ : state) {
+        const std::string db = ClearFolder(wal) + "Db.mdb";
+        sqlite3* raw = nullptr;
+        Check(sqlite3_open(db.c_str(), &raw), raw, "open");
+        Check(sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr), raw,
+              "synchronous");
+        const auto start = PeerTiming::TClock::now();
+        Check(sqlite3_exec(raw, "DELETE FROM DataTab", nullptr, nullptr, nullptr), raw, "delete");
+        const double seconds =
+            std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+        sqlite3_close(raw);
+    }
+    PeerTiming::Report(state, wal ? "clear_wal" : "clear_rollback", true, total);
+}
+
+// "Clear all data" (Button8Click) with the grid shown over the table and
+// settled, until the grid has repainted. In rollback-journal mode the file
+// stays so as it does when another program reads it at the station's first
+// write: a reader holds a read transaction while the station begins one.
+void BM_Clear_Station(benchmark::State& state)
+{
+    const bool wal = state.range(0) != 0;
+    double total = 0;
+    for (auto _ : state) {
+        const std::string folder = ClearFolder(wal);
+        TStation station(folder);
+        if (!wal) {
+            sqlite3* reader = nullptr;
+            Check(sqlite3_open_v2((folder + "Db.mdb").c_str(), &reader,
+                                  SQLITE_OPEN_READONLY, nullptr),
+                  reader, "reader");
+            Check(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM DataTab", nullptr, nullptr,
+                               nullptr),
+                  reader, "read");
+            station.Form->ADOConnection1->BeginTrans();
+            station.Form->ADOConnection1->RollbackTrans();
+            sqlite3_close(reader);
+            Application->ProcessMessages();
+        }
+        const String mode = station.Form->ADOConnection1->GetDatabase()->GetJournalMode();
+        if (mode != (wal ? "wal" : "delete"))
+            state.SkipWithError(("journal mode " + mode).c_str());
+        const auto start = PeerTiming::TClock::now();
+        station.Form->Button8Click(station.Form->Button8);
+        Application->ProcessMessages();
+        const double seconds =
+            std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+        if (!station.Form->ADOTable1->IsEmpty())
+            state.SkipWithError("rows left");
+    }
+    PeerTiming::Report(state, wal ? "clear_wal" : "clear_rollback", false, total);
+}
+
 BENCHMARK(BM_Acquire_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Acquire_Station)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_Acquire_RawRepainted)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -474,6 +562,10 @@ BENCHMARK(BM_Export_Raw)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_Export_Station)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Export_Raw)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Export_Station)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Clear_Raw)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_Clear_Station)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_Clear_Raw)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_Clear_Station)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace
 

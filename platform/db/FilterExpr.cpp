@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <compare>
+#include <cstdio>
 #include <limits>
 #include <unordered_map>
 
@@ -623,6 +624,47 @@ std::partial_ordering FilterCompareTexts(const String& a, const String& b, bool 
     return order <=> 0;
 }
 
+// A Currency's amount (ten-thousandths) as the double nearest it: the
+// double a float field given the same amount holds, and the one a number
+// constant written with it is read to.
+double FilterCurrencyAsDouble(Int64 tenThousandths)
+{
+    constexpr Int64 exactInDouble = Int64(1) << 53;
+    if (tenThousandths > -exactInDouble && tenThousandths < exactInDouble)
+        return static_cast<double>(tenThousandths) / Currency::Scale; // one rounding
+    // Past 2^53 the count itself would be rounded first: read the decimal text.
+    const Int64 whole = tenThousandths / Currency::Scale;
+    const Int64 fraction = tenThousandths % Currency::Scale;
+    char text[48];
+    const int length = std::snprintf(text, sizeof text, "%lld.%04lld", static_cast<long long>(whole),
+                                     static_cast<long long>(fraction < 0 ? -fraction : fraction));
+    double value = 0;
+    std::from_chars(text, text + length, value);
+    return value;
+}
+
+// Two numbers, a Currency among them. With a whole number or another
+// Currency the amounts compare exactly; with a double (a constant, a float
+// field) the Currency compares as the double nearest its amount, so
+// [B] = 0.1 finds the 0.1 a BCD field holds, as it finds a float field's.
+std::partial_ordering FilterCompareWithCurrency(const Variant& a, const Variant& b)
+{
+    const auto exact = [](const Variant& v) {
+        return v.GetVarType() == varCurrency || FilterIsWholeKind(v.GetVarType());
+    };
+    const auto scaled = [](const Variant& v) -> __int128 {
+        return v.GetVarType() == varCurrency ? __int128(v.AsCurrency().Value)
+                                             : __int128(v.AsInt64()) * Currency::Scale;
+    };
+    if (exact(a) && exact(b))
+        return scaled(a) <=> scaled(b);
+    const auto number = [](const Variant& v) -> Extended {
+        return v.GetVarType() == varCurrency ? FilterCurrencyAsDouble(v.AsCurrency().Value)
+                                             : FilterNumberOf(v);
+    };
+    return number(a) <=> number(b);
+}
+
 // Two non-Null values of the same class; texts by the options.
 std::partial_ordering FilterCompareSameClass(const Variant& a, const Variant& b,
                                              TFilterValueClass cls, bool caseInsensitive)
@@ -631,6 +673,8 @@ std::partial_ordering FilterCompareSameClass(const Variant& a, const Variant& b,
         return FilterCompareTexts(a.AsString(), b.AsString(), caseInsensitive);
     if (FilterIsWholeKind(a.GetVarType()) && FilterIsWholeKind(b.GetVarType()))
         return a.AsInt64() <=> b.AsInt64();
+    if (a.GetVarType() == varCurrency || b.GetVarType() == varCurrency)
+        return FilterCompareWithCurrency(a, b);
     return FilterNumberOf(a) <=> FilterNumberOf(b);
 }
 

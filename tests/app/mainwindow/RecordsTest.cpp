@@ -4,9 +4,13 @@
 
 #include "tests/app/mainwindow/MainWindowSupport.h"
 
+#include "platform/db/SqliteDatabase.h"
 #include "platform/rtl/Conversions.h"
 
 #include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -398,6 +402,112 @@ TEST_F(RecordsTest, DeleteButtonsDeleteRowsWhateverTheirSerialNumberHolds)
         EXPECT_EQ(rows[0][0], "1");
         EXPECT_EQ(rows[1][0], "2");
     }
+}
+
+// Another program in a read transaction on the file (the sqlite3 shell
+// after BEGIN and a SELECT), until it goes.
+class TFileReader {
+public:
+    explicit TFileReader(const String& file)
+    {
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &FDb, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(FDb, "BEGIN; SELECT count(*) FROM DataTab", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    ~TFileReader()
+    {
+        sqlite3_exec(FDb, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(FDb);
+    }
+
+private:
+    sqlite3* FDb = nullptr;
+};
+
+// The file's header: its write version (1 rollback journal, 2 WAL) and its
+// change counter, which a commit in rollback-journal mode raises by one.
+struct TFileHeader {
+    int WriteVersion = 0;
+    std::uint32_t ChangeCounter = 0;
+};
+TFileHeader ReadHeader(const String& file)
+{
+    const std::string bytes = MainReadWhole(file).substr(0, 100);
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes.at(i)); };
+    return {byte(18), std::uint32_t(byte(24)) << 24 | std::uint32_t(byte(25)) << 16 |
+                          std::uint32_t(byte(26)) << 8 | byte(27)};
+}
+
+// A file another program read at the station's first write stays in
+// rollback-journal mode, where each commit waits for the disk: "Clear all
+// data" deleted row by row, a commit each (40,000 rows took 8.5 minutes, the
+// window dead), and a reader arriving halfway left the table half cleared.
+// The clear is one transaction: one commit, and a refusal shows its box and
+// deletes nothing. "Clear current" deletes one row in one commit, as before.
+TEST_F(RecordsTest, ClearingIsOneTransactionAndDeletesAllOrNothing)
+{
+    delete Form;
+    Form = nullptr;
+    FormMain = nullptr;
+    RecordsExec(File("Db.mdb"), "PRAGMA journal_mode=DELETE");
+    ASSERT_EQ(Make(), "");
+    Form->Show();
+    Form->PageControl1->SetActivePage(Form->TabSheet2);
+    FillTable(300);
+    Form->ADOConnection1->GetDatabase()->SetBusyTimeout(50);
+    const auto click = [&](TButton* button) {
+        Harness.ClearMessageBoxes();
+        Harness.Click(button, {5, 5});
+        Harness.Advance(100);
+    };
+    const auto refusedOnce = [&] {
+        ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+        EXPECT_EQ(Harness.GetMessageBoxes()[0].Text, File("Db.mdb") + ": database is locked.");
+        EXPECT_EQ(Rows().size(), 300u);
+        EXPECT_EQ(Form->ADOTable1->GetRecordCount(), 300);
+    };
+    {
+        SCOPED_TRACE("a reader at the first write");
+        TFileReader reader(File("Db.mdb"));
+        click(Form->Button5);
+        refusedOnce();
+        click(Form->Button8);
+        refusedOnce();
+    }
+    ASSERT_EQ(ReadHeader(File("Db.mdb")).WriteVersion, 1) << "still rollback journal";
+
+    const std::uint32_t counter = ReadHeader(File("Db.mdb")).ChangeCounter;
+    Form->ADOTable1->First();
+    click(Form->Button5);
+    EXPECT_EQ(Rows().size(), 299u);
+    EXPECT_EQ(ReadHeader(File("Db.mdb")).ChangeCounter, counter + 1);
+    click(Form->Button8);
+    EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(Form->ADOTable1->IsEmpty());
+    EXPECT_EQ(ReadHeader(File("Db.mdb")).ChangeCounter, counter + 2) << "one commit";
+
+    {
+        SCOPED_TRACE("a reader arriving halfway");
+        // Through the station's connection: a reopened one would switch the file to WAL.
+        Form->ADOConnection1->Execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+            "INSERT INTO DataTab (SN, Time, C1) SELECT i, 't', 'v' FROM n");
+        Form->ADOTable1->Refresh();
+        ASSERT_EQ(ReadHeader(File("Db.mdb")).WriteVersion, 1);
+        Integer deleted = 0;
+        std::unique_ptr<TFileReader> reader;
+        Form->ADOTable1->AfterDelete = [&](TDataSet*) {
+            if (++deleted == 150)
+                reader = std::make_unique<TFileReader>(File("Db.mdb"));
+        };
+        click(Form->Button8);
+        refusedOnce();
+        Form->ADOTable1->AfterDelete = nullptr;
+    }
+    click(Form->Button8);
+    EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+    EXPECT_TRUE(Rows().empty());
 }
 
 TEST_F(RecordsTest, AFailedPostShowsTheDatabaseErrorAndKeepsWhatWasPosted)

@@ -353,6 +353,69 @@ TEST_F(FilterFixture, SortMarkedColumnsHaveNoGapsAfterAMarkedColumnIsFreed)
 }
 
 
+// A BCD field B (Currency, ten-thousandths) and a float currency field F
+// holding the same amounts, filtered from the filter row. B showed no row
+// for = 0.1, = 12.345 or = 0.0002, and < 0.2 showed 0.2: its Currency met
+// the typed double as a long double, which no decimal fraction equals. Both
+// fields show the rows their amounts select.
+TEST_F(FilterFixture, ABcdColumnShowsTheRowsItsAmountsSelect)
+{
+    delete Table;
+    Table = SqlTable = new TSqlTextDataSet(Form);
+    Source->SetDataSet(Table);
+    Table->GetFieldDefs()->Add("Id", ftInteger);
+    Table->GetFieldDefs()->Add("B", ftBCD, 4);
+    Table->GetFieldDefs()->Add("F", ftCurrency);
+    Table->Open();
+    ASSERT_EQ(Table->FieldByName("B")->GetDataType(), ftBCD);
+    const char* const amounts[] = {"0.1", "0.2", "1.5", "12.345", "0.3888", "0.0792", "0", "0.0002"};
+    Integer id = 0;
+    for (const char* amount : amounts) {
+        Table->AppendRecord({Variant(++id), Variant(amount), Variant(amount)});
+    }
+    Grid->GetColumns()->Clear();
+    for (const char* name : {"Id", "B", "F"})
+        Grid->GetColumns()->Add()->SetFieldName(name);
+    RegisterDatasetFeaturesEh(TSQLDatasetFeaturesEh::StaticClass(), TSqlTextDataSet::StaticClass());
+    Grid->GetSTFilter()->SetLocal(true);
+    Grid->GetSTFilter()->SetVisible(true);
+    const auto shownIds = [&] {
+        String ids;
+        for (Table->First(); !Table->GetEof(); Table->Next())
+            ids += (ids.empty() ? "" : "|") + Table->FieldByName("Id")->GetAsString();
+        return ids;
+    };
+    const struct {
+        const char* Typed;
+        const char* Ids;
+    } cases[] = {
+        {"0.1", "1"},
+        {"= 0.2", "2"},
+        {"12.345", "4"},
+        {"0.3888", "5"},
+        {"=0.0002", "8"},
+        {"1.5", "3"},
+        {"<> 0.0792", "1|2|3|4|5|7|8"},
+        {"< 0.2", "1|6|7|8"},
+        {"<= 0.2", "1|2|6|7|8"},
+        {"> 0.3888", "3|4"},
+        {">= 0.3888", "3|4|5"},
+        {"In (0.1,12.345,0.0002)", "1|4|8"},
+        {"!In (0.1,0.2)", "3|4|5|6|7|8"},
+        {">= 0.0792 AND < 1.5", "1|2|5|6"},
+        {"=0 OR =1.5", "3|7"},
+    };
+    for (const char* field : {"B", "F"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(String(field) + ": " + c.Typed);
+            Filter(field)->SetExpressionStr(c.Typed);
+            Grid->ApplyFilter();
+            EXPECT_EQ(shownIds(), c.Ids) << Table->GetFilter();
+            Filter(field)->Clear();
+        }
+    }
+}
+
 // The first column of every row of a query, joined by '|'.
 String ADOColumn(const std::string& File, const String& Sql)
 {

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -259,6 +263,85 @@ TEST_F(FilterExprTest, TextFieldHoldingNoNumberAgainstNumberFieldRaises)
 {
     EXPECT_THROW(FRecord.Passes("Name = Qty"), EDatabaseError);
     EXPECT_TRUE(FRecord.Passes("Code < Qty"));
+}
+
+// A decimal text as a whole count of millionths ("12.345" is 12345000).
+Int64 Millionths(std::string_view text)
+{
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+'))
+        text.remove_prefix(1);
+    Int64 count = 0;
+    Integer decimals = -1;
+    for (const char c : text) {
+        if (c == '.') {
+            decimals = 0;
+            continue;
+        }
+        count = count * 10 + (c - '0');
+        if (decimals >= 0)
+            ++decimals;
+    }
+    for (Integer d = std::max<Integer>(decimals, 0); d < 6; ++d)
+        count *= 10;
+    return negative ? -count : count;
+}
+
+// A Currency field (ten-thousandths, as a BCD field reads) against a number
+// answers by the amount written, as a float field holding the same amount
+// does: the Currency met the constant as a long double, its count over
+// 10,000, never equal to the double 0.1 was read to, so [B] = 0.1 passed
+// nothing and [B] < 0.2 passed 0.2. Both fields, both sides, bound and not;
+// the amounts compared by their decimal texts decide.
+TEST_F(FilterExprTest, ACurrencyComparesByTheAmountItHolds)
+{
+    const char* const amounts[] = {"0.1",    "0.2",    "1.5", "12.345", "0.3888",
+                                   "0.0792", "0",      "0.0002", "-0.1", "1000"};
+    const char* const constants[] = {"0.1",    "0.2",  "1.5",  "12.345",  "0.3888", "0.0792",
+                                     "0",      "0.0002", "-0.1", "1000", "0.10001", "'0.3888'"};
+    const struct {
+        const char* Text;
+        bool (*Holds)(Int64, Int64);
+    } ops[] = {
+        {"=", [](Int64 a, Int64 b) { return a == b; }},
+        {"<>", [](Int64 a, Int64 b) { return a != b; }},
+        {"<", [](Int64 a, Int64 b) { return a < b; }},
+        {"<=", [](Int64 a, Int64 b) { return a <= b; }},
+        {">", [](Int64 a, Int64 b) { return a > b; }},
+        {">=", [](Int64 a, Int64 b) { return a >= b; }},
+    };
+    String wrong;
+    for (const char* amount : amounts) {
+        TFilterRecord record;
+        record.Set("B", Variant(Currency::FromRaw(Millionths(amount) / 100)));
+        record.Set("B2", Variant(Currency::FromRaw(Millionths(amount) / 100)));
+        record.Set("F", Variant(std::stod(amount)));
+        const auto check = [&](const String& filter, bool expected) {
+            TFilterExpression bound(filter);
+            bound.Bind([&](const String& name) { return record.KindOf(name); });
+            if (record.Passes(filter) != expected ||
+                bound.Evaluate([&](const String& name) { return record.Get(name); }) != expected)
+                wrong += String(amount) + ": " + filter + "\n";
+        };
+        for (const char* constant : constants) {
+            const std::string_view digits =
+                constant[0] == '\'' ? std::string_view(constant + 1, std::strlen(constant) - 2)
+                                    : std::string_view(constant);
+            for (const auto& op : ops) {
+                const bool holds = op.Holds(Millionths(amount), Millionths(digits));
+                const bool mirrored = op.Holds(Millionths(digits), Millionths(amount));
+                for (const char* field : {"B", "F"}) {
+                    check(String(field) + " " + op.Text + " " + constant, holds);
+                    check(String(constant) + " " + op.Text + " " + field, mirrored);
+                }
+            }
+        }
+        for (const char* same : {"B = F", "F = B", "B = B2", "B >= F", "NOT (B < F)"})
+            check(same, true);
+        for (const char* other : {"B <> F", "B < B2", "B > F"})
+            check(other, false);
+    }
+    EXPECT_EQ(wrong, "");
 }
 
 TEST(FilterLikeMatchTest, Patterns)
