@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -342,6 +343,13 @@ void TCustomTeeGradient::RadialFill(TTeeCanvas* Canvas, const TRect& R)
         SelectObject(dc, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
         restore.DCBrush = true;
     }
+    // On a printer page a ring of the colour of the ring around it is
+    // covered already: the page takes one path for each colour instead of
+    // 255 rings of a few hundred points. Bitmaps draw every ring, as the
+    // rounded rings need not nest pixel for pixel.
+    const HDC page = Canvas->GetHandle();
+    const bool printer = page && GetDeviceCaps(page, TECHNOLOGY) == DT_RASPRINTER;
+    std::optional<COLORREF> outer;
     const double exponent = FBalance * 0.015 + 0.5;
     for (Integer i = count; i >= 0; --i) {
         const double t = FBalance == 50 ? i : Power((i + 1.0) / (count + 1.0), exponent);
@@ -349,6 +357,9 @@ void TCustomTeeGradient::RadialFill(TTeeCanvas* Canvas, const TRect& R)
             return static_cast<Byte>(c0 + GradientsRound(t * d));
         };
         const COLORREF colour = RGB(channel(r0, dR), channel(g0, dG), channel(b0, dB));
+        if (printer && outer == colour)
+            continue;
+        outer = colour;
         if (dc)
             TeeSetDCBrushColor(dc, colour);
         else
