@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -294,7 +297,7 @@ TEST_F(PrinterTest, UnwritableFileRaisesAndLeavesThePrinterIdle)
         FPrinter.BeginDoc();
         ADD_FAILURE() << "no exception";
     } catch (const EPrinter& e) {
-        EXPECT_EQ(e.GetMessage(), "Cannot create file " + file);
+        EXPECT_EQ(e.GetMessage(), "Cannot create file " + file + ": " + std::strerror(ENOENT));
     }
     EXPECT_FALSE(FPrinter.GetPrinting());
     EXPECT_TRUE(PrinterFolderFiles(FDir.Path()).empty());
