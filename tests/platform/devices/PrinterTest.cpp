@@ -7,6 +7,7 @@
 #include "platform/graphics/Windows.h"
 #include "platform/rtl/StringList.h"
 #include "tests/platform/devices/DevicesTestSupport.h"
+#include "tests/platform/rtl/FileTargetsSupport.h"
 
 #include <QGuiApplication>
 
@@ -301,6 +302,26 @@ TEST_F(PrinterTest, UnwritableFileRaisesAndLeavesThePrinterIdle)
     }
     EXPECT_FALSE(FPrinter.GetPrinting());
     EXPECT_TRUE(PrinterFolderFiles(FDir.Path()).empty());
+}
+
+// The PDF printer's writer goes on when the disk refuses its bytes and
+// answers success: a cut PDF took the place of the earlier file without a
+// word. The new file also came 0644 whatever the old one's mode, a file
+// marked read-only was replaced, a name of about 240 bytes was refused and
+// a refusing folder gave no reason.
+TEST_F(PrinterTest, APdfKeepsTheModeTheEarlierFileAndSaysWhy)
+{
+    ExpectCarefulReplacement("the PDF printer", [&](const String& Path) {
+        FPrinter.SetOutputFileName(Path);
+        FPrinter.BeginDoc();
+        for (int page = 1; page <= 12; ++page) {
+            if (page > 1)
+                FPrinter.NewPage();
+            DrawSamplePrinterPage(FPrinter.GetCanvas(), FPrinter, "Page " + std::to_string(page));
+        }
+        FPrinter.EndDoc();
+    });
+    EXPECT_FALSE(FPrinter.GetPrinting());
 }
 
 TEST_F(PrinterTest, WithoutAFileNameTheTitleNamesANewFile)
