@@ -7,6 +7,7 @@
 #include "platform/controls/Application.h"
 #include "platform/controls/Screen.h"
 #include "platform/devices/ComObj.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
 #include <optional>
@@ -43,8 +44,25 @@ private:
 
 void TFormMain::Button1Click(TObject*)
 {
-    if (SaveDialog1->Execute())
-        ExportToExcel(DBGridEh1, SaveDialog1->GetFileName());
+    if (!SaveDialog1->Execute())
+        return;
+    const String name = SaveDialog1->GetFileName();
+    try {
+        ExportToExcel(DBGridEh1, name);
+    } catch (const EOleException& e) {
+        // The workbook says "... cannot save <name>: <the system's reason>";
+        // the box says it in the station's language around the reason.
+        const String message = e.GetMessage();
+        const String said = "cannot save " + name + ": ";
+        const std::size_t at = message.find(said);
+        const String reason = at == String::npos ? message : message.substr(at + said.size());
+        if (LanguageFlag == 1)
+            Application->MessageBox("Cannot save the data to " + name + ": " + reason,
+                                    "Save error", MB_ICONERROR);
+        else
+            Application->MessageBox("数据保存失败！无法写入文件 " + name + "：" + reason,
+                                    "保存数据错误", MB_ICONERROR);
+    }
 }
 
 void TFormMain::ExportToExcel(TDBGridEh* Grid, const String& FileName)

@@ -161,8 +161,7 @@ std::unique_ptr<TMetafile> TCustomTeePanel::TeeCreateMetafile(bool Enhanced, con
 void TCustomTeePanel::SaveToMetafileRect(bool Enhanced, const String& FileName, const TRect& R)
 {
     const std::unique_ptr<TMetafile> metafile = TeeCreateMetafile(Enhanced, R);
-    TFileStream stream(FileName, fmCreate);
-    metafile->SaveToStream(&stream);
+    SaveStreamToFile(FileName, [&](TStream& stream) { metafile->SaveToStream(&stream); });
 }
 
 void TCustomTeePanel::SaveToMetafile(const String& FileName)

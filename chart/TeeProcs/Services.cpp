@@ -114,8 +114,7 @@ void TTeeExportData::SaveToStream(TStream* Stream)
 
 void TTeeExportData::SaveToFile(const String& FileName)
 {
-    TFileStream stream(FileName, fmCreate);
-    SaveToStream(&stream);
+    SaveStreamToFile(FileName, [this](TStream& stream) { SaveToStream(&stream); });
 }
 
 // ---- Opening documents -------------------------------------------------------------------

@@ -1029,8 +1029,7 @@ void TDBGridColumnsEh::LoadFromStream(TStream* S)
 
 void TDBGridColumnsEh::SaveToFile(const String& FileName)
 {
-    TFileStream stream(FileName, fmCreate);
-    SaveToStream(&stream);
+    SaveStreamToFile(FileName, [this](TStream& stream) { SaveToStream(&stream); });
 }
 
 void TDBGridColumnsEh::LoadFromFile(const String& FileName)

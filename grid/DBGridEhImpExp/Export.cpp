@@ -65,14 +65,7 @@ void TDBGridEhExport::RaiseExportError(const char* Operation, const String& Text
 
 void TDBGridEhExport::ExportToFile(const String& FileName, bool IsExportAll)
 {
-    TAtomicFileStream stream(FileName);
-    try {
-        ExportToStream(&stream, IsExportAll);
-    } catch (const EWriteError&) {
-        stream.CheckWrites(); // a write the disk refused: its file and reason
-        throw;
-    }
-    stream.Commit();
+    SaveStreamToFile(FileName, [&](TStream& stream) { ExportToStream(&stream, IsExportAll); });
 }
 
 void TDBGridEhExport::BeginColumns(TColumnsEhList& ColumnsList)

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QString>
 
@@ -141,23 +140,37 @@ String UnreadableFileReason(const String& FileName)
 
 bool WriteFileAtomically(const String& FileName, const String& Text)
 {
+    String reason;
+    return WriteFileAtomically(FileName, Text, reason);
+}
+
+bool WriteFileAtomically(const String& FileName, const String& Text, String& Reason)
+{
     // FileToWrite's rule, as every file written by name: through a link, and
     // never into a FIFO, socket or device.
-    String refused;
-    const String target = FileToWrite(FileName, refused);
-    if (!refused.empty())
+    const String target = FileToWrite(FileName, Reason);
+    if (!Reason.empty())
         return false;
     const QString name = QString::fromStdString(target);
-    if (!QDir().mkpath(QFileInfo(name).absolutePath()))
-        return false;
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The write is buffered: a full disk or a size limit shows only when the
-    // buffer goes out, and commit() would put the short file in place.
-    if (file.write(Text.data(), qint64(Text.size())) != qint64(Text.size()) || !file.flush()) {
-        file.cancelWriting();
+    if (!QDir().mkpath(QFileInfo(name).absolutePath())) {
+        Reason = "the folder cannot be made";
         return false;
     }
-    return file.commit();
+    // The file rule's replacement: the old file's mode kept, a file the
+    // process may not write refused, a full disk or a size limit failing
+    // the write with the old file whole.
+    TFileReplacement file;
+    if (!file.Open(target, Reason))
+        return false;
+    for (std::size_t done = 0; done < Text.size();) {
+        const ssize_t n = ::write(file.GetHandle(), Text.data() + done, Text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            Reason = std::strerror(n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return file.Commit(Reason);
 }

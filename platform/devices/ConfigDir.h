@@ -34,5 +34,8 @@ String UnreadableFileReason(const String& FileName);
 // a file and a failed write leaves the old file alone. The name is taken by
 // FileToWrite's rule (platform/rtl/Files.h): a link's file is replaced and the
 // link stays; a FIFO, socket or device there is never written (false). False
-// on failure.
+// on failure. The file is the rule's TFileReplacement (Files.h): the old
+// file's mode is kept, a file the process may not write is refused.
 bool WriteFileAtomically(const String& FileName, const String& Text);
+// As above, with the reason of a failure (the system's, mostly).
+bool WriteFileAtomically(const String& FileName, const String& Text, String& Reason);

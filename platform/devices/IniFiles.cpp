@@ -217,8 +217,9 @@ void ReplaceIniFile(const String& fileName, const String& text)
     const String unreadable = UnreadableFileReason(fileName);
     if (!unreadable.empty())
         throw EIniFileException(Format("Cannot read the ini file %s: %s", {fileName, unreadable}));
-    if (!WriteFileAtomically(fileName, text))
-        throw EIniFileException(Format("Cannot write the ini file %s", {fileName}));
+    String reason;
+    if (!WriteFileAtomically(fileName, text, reason))
+        throw EIniFileException(Format("Cannot write the ini file %s: %s", {fileName, reason}));
 }
 
 // A value in matching quotes loses them, as the platform's profile reader does.

@@ -26,12 +26,14 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -133,11 +135,12 @@ struct TPrinterData {
     HDC InfoDC = nullptr;             // answers GetDeviceCaps outside documents
 
     // The document.
-    std::unique_ptr<QPrinter> Job;
+    std::unique_ptr<TFileReplacement> File; // the document's new file
+    std::unique_ptr<TDocumentOutput> Output; // onto File, its refused writes kept
+    std::unique_ptr<QPdfWriter> Job;
     std::unique_ptr<QPainter> Painter;
     HDC PageDC = nullptr;
-    String StagingFile;
-    String TargetFile; // PDF printer: the file published at EndDoc
+    String FileName; // the name the document is printed to, or CUPS's spool file
 
     void FreeInfoDC()
     {
@@ -534,33 +537,30 @@ void TPrinter::BeginDoc()
         target = FOutputFileName.empty() ? DefaultPdfFileName(FTitle) : FOutputFileName;
     else
         target = PrinterString(QDir::temp().filePath(QStringLiteral("station-print.pdf")));
-    // FileToWrite's rule, as every file written by name: a link stays and its
-    // file takes the document; a FIFO, socket or device is refused by name.
+    // The rule of every file written by name (Files.h): a link stays and its
+    // file takes the document; a FIFO, socket or device, a folder, a file
+    // the user may not write are refused by name with the reason; the new
+    // file takes the old one's mode and replaces it only when whole.
+    auto file = std::make_unique<TFileReplacement>();
     String refused;
-    const String written = FileToWrite(target, refused);
-    if (!refused.empty())
+    if (!file->Open(target, refused))
         throw EPrinter(Format(SPrinterFileError, {target}) + ": " + refused);
-    const String staging = ReserveStagingFile(written);
-    if (staging.empty())
-        throw EPrinter(Format(SPrinterFileError, {target}));
 
-    auto job = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    job->setOutputFormat(QPrinter::PdfFormat);
-    job->setOutputFileName(PrinterQString(staging));
+    auto output = std::make_unique<TDocumentOutput>(file->GetHandle());
+    auto job = std::make_unique<QPdfWriter>(output.get());
     job->setResolution(geometry.Resolution);
     job->setPageLayout(device.pageLayout());
-    job->setDocName(PrinterQString(FTitle));
+    job->setTitle(PrinterQString(FTitle));
     job->setCreator(QCoreApplication::applicationName());
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(job.get())) {
-        std::remove(staging.c_str());
+    if (!painter->begin(job.get()))
         throw EPrinter(Format(SPrinterFileError, {target}));
-    }
     d.PageDC = CreateDeviceDC(painter.get(), geometry.Page.size(), PrinterDeviceInfoOf(geometry));
+    d.File = std::move(file);
+    d.Output = std::move(output);
     d.Job = std::move(job);
     d.Painter = std::move(painter);
-    d.StagingFile = staging;
-    d.TargetFile = entry.Pdf ? written : String();
+    d.FileName = target;
     FPrintedFileName = entry.Pdf ? target : String();
 
     if (FIdleCanvas)
@@ -574,10 +574,16 @@ void TPrinter::BeginDoc()
 void TPrinter::NewPage()
 {
     CheckPrinting(true);
-    if (!FData->Job->newPage()) {
-        const String target = FData->TargetFile.empty() ? FData->StagingFile : FData->TargetFile;
+    // A disk that refused the pages so far ends the document here.
+    if (const int error = FData->Output->GetError()) {
+        const String name = FData->FileName;
         FinishDocument(false);
-        throw EPrinter(Format(SPrinterFileError, {target}));
+        throw EPrinter(Format(SPrinterWriteError, {name, String(std::strerror(error))}));
+    }
+    if (!FData->Job->newPage()) {
+        const String name = FData->FileName;
+        FinishDocument(false);
+        throw EPrinter(Format(SPrinterFileError, {name}));
     }
     ++FPageNumber;
     NewPageCanvas();
@@ -619,29 +625,30 @@ void TPrinter::FinishDocument(bool Keep)
     const bool ended = d.Painter->end();
     d.Painter.reset();
     d.Job.reset();
+    const int refused = d.Output->GetError();
+    d.Output.reset();
     FPrinting = false;
     FPageNumber = 0;
-    const String staging = std::exchange(d.StagingFile, String());
-    const String target = std::exchange(d.TargetFile, String());
-    if (!Keep) {
-        std::remove(staging.c_str());
+    // Freed without Commit, the new file leaves nothing behind.
+    const std::unique_ptr<TFileReplacement> file = std::move(d.File);
+    const String name = std::exchange(d.FileName, String());
+    if (!Keep)
         return;
-    }
+    if (refused)
+        throw EPrinter(Format(SPrinterWriteError, {name, String(std::strerror(refused))}));
+    if (!ended)
+        throw EPrinter(Format(SPrinterFileError, {name}));
+    String reason;
+    if (!file->Commit(reason))
+        throw EPrinter(Format(SPrinterWriteError, {name, reason}));
     const TPrinterEntry& entry = d.Entries[std::size_t(d.Index)];
-    if (!ended) {
-        std::remove(staging.c_str());
-        throw EPrinter(Format(SPrinterFileError, {entry.Pdf ? target : staging}));
-    }
-    if (entry.Pdf) {
-        if (!PublishStagingFile(staging, target))
-            throw EPrinter(Format(SPrinterFileError, {target}));
+    if (entry.Pdf)
         return;
-    }
     const String media = PrinterString(d.Device->pageLayout().pageSize().key());
-    const String reason = SubmitPdfToCups(entry.Name, staging, FTitle, d.Mode, media);
-    std::remove(staging.c_str());
-    if (!reason.empty())
-        throw EPrinter(Format(SPrinterJobError, {entry.Name, reason}));
+    const String refusal = SubmitPdfToCups(entry.Name, file->GetTarget(), FTitle, d.Mode, media);
+    std::remove(file->GetTarget().c_str());
+    if (!refusal.empty())
+        throw EPrinter(Format(SPrinterJobError, {entry.Name, refusal}));
 }
 
 bool SetPrinterListEmptyForTests(bool Value)

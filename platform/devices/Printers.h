@@ -45,6 +45,7 @@ inline constexpr const char* SInvalidPrinter = "Printer selected is not valid";
 inline constexpr const char* SNoDefaultPrinter = "There is no default printer currently selected";
 inline constexpr const char* SPrinterIndexError = "Printer index out of range";
 inline constexpr const char* SPrinterFileError = "Cannot create file %s";
+inline constexpr const char* SPrinterWriteError = "Cannot write file %s: %s";
 inline constexpr const char* SPrinterJobError = "Cannot print on %s: %s";
 
 // The PDF printer's name in Printers (CUPS names hold no blank, so it never
@@ -118,12 +119,16 @@ public:
 
     // ---- The document -------------------------------------------------------
     // Raises EPrinter SPrinting while printing, SPrinterFileError when the
-    // PDF file cannot be made, SInvalidPrinter when the printer refuses.
+    // PDF file cannot be made (with the reason: the file rule's, Files.h),
+    // SInvalidPrinter when the printer refuses.
     void BeginDoc();
-    // Raise EPrinter SNotPrinting outside a document.
+    // Raise EPrinter SNotPrinting outside a document, SPrinterWriteError
+    // (the document dropped) when the disk has refused its bytes.
     void NewPage();
     // Finishes the file: renamed to the output file, or handed to CUPS
     // (EPrinter SPrinterJobError when CUPS refuses it; the job is gone then).
+    // A write the disk refused (full, a size limit) raises
+    // SPrinterWriteError with the system's reason; the earlier file stays.
     void EndDoc();
     // Drops the document: no file, no job.
     void Abort();

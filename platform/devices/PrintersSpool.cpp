@@ -1,8 +1,9 @@
 // Where printed documents go: the PDF printer's files and CUPS jobs.
 //
-// A document is drawn into a staging file beside its destination and only
-// published (renamed, or handed to CUPS) when it ends, so an aborted or
-// failed document leaves no half-written file and sends nothing to paper.
+// A document is drawn into a new file beside its destination (the file
+// rule's TFileReplacement, platform/rtl/Files.h) and only published
+// (renamed, or handed to CUPS) when it ends, so an aborted or failed
+// document leaves no half-written file and sends nothing to paper.
 // CUPS is reached through its client library, loaded when a job is sent:
 // the queues Qt lists come from that same library, so it is there whenever
 // a CUPS printer is.
@@ -10,10 +11,10 @@
 #include "platform/devices/Printers_p.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -52,28 +53,30 @@ String DefaultPdfFileName(const String& Title)
     return PrinterString(candidate);
 }
 
-String ReserveStagingFile(const String& Target)
+TDocumentOutput::TDocumentOutput(int Handle) : FHandle(Handle)
 {
-    const QFileInfo target(PrinterQString(Target));
-    const QString stem = target.dir().filePath(QLatin1Char('.') + target.fileName());
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = stem + QStringLiteral(".%1-%2.part").arg(::getpid()).arg(++counter);
-        QFile file(name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return PrinterString(name);
-        if (!QFileInfo::exists(name))
-            return String(); // no folder, no permission
-    }
-    return String();
+    open(QIODevice::WriteOnly);
 }
 
-bool PublishStagingFile(const String& Staging, const String& Target)
+qint64 TDocumentOutput::readData(char*, qint64)
 {
-    if (std::rename(Staging.c_str(), Target.c_str()) == 0)
-        return true;
-    std::remove(Staging.c_str());
-    return false;
+    return -1;
+}
+
+qint64 TDocumentOutput::writeData(const char* Data, qint64 Size)
+{
+    for (qint64 done = 0; done < Size;) {
+        if (FError)
+            return -1;
+        const ssize_t n = ::write(FHandle, Data + done, std::size_t(Size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            FError = n < 0 ? errno : ENOSPC;
+        else
+            done += n;
+    }
+    return Size;
 }
 
 // ---- CUPS ------------------------------------------------------------------

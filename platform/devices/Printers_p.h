@@ -4,6 +4,7 @@
 
 #include "platform/devices/Printers.h"
 
+#include <QIODevice>
 #include <QString>
 
 inline QString PrinterQString(const String& S)
@@ -22,14 +23,23 @@ inline String PrinterString(const QString& S)
 // that cannot be a file name gives "Document".
 String DefaultPdfFileName(const String& Title);
 
-// Creates a new empty file named after Target in Target's folder, for the
-// document to be drawn into before it is renamed to Target. "" when the
-// folder cannot take a file.
-String ReserveStagingFile(const String& Target);
+// The document's bytes onto an open file (the handle stays the caller's),
+// the first error of a write the system refused kept: the PDF writer goes
+// on regardless, so its end says nothing of a full disk.
+class TDocumentOutput : public QIODevice {
+public:
+    explicit TDocumentOutput(int Handle);
+    // The system's error of the first refused write; 0 while none.
+    int GetError() const { return FError; }
 
-// Moves a finished staging file over Target. False (staging file removed)
-// when it cannot.
-bool PublishStagingFile(const String& Staging, const String& Target);
+protected:
+    qint64 readData(char* Data, qint64 MaxSize) override;
+    qint64 writeData(const char* Data, qint64 Size) override;
+
+private:
+    int FHandle;
+    int FError = 0;
+};
 
 // Hands a finished PDF file to the CUPS queue Queue with the copies and
 // collation of Mode and the paper MediaKey. "" when CUPS took the job, else

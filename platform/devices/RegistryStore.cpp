@@ -416,9 +416,11 @@ void TRegistryStore::Save()
     }
     for (const String& line : FKeptLines)
         text += line + "\n";
-    if (!WriteFileAtomically(FLoadedFile, text)) {
+    String reason;
+    if (!WriteFileAtomically(FLoadedFile, text, reason)) {
         FLoadedFile.clear(); // drop the change: the next call reads the file again
-        throw ERegistryException(Format("Cannot write the registry file %s", {RegistryFileName()}));
+        throw ERegistryException(
+            Format("Cannot write the registry file %s: %s", {RegistryFileName(), reason}));
     }
     FLoadedStamp = FileStamp(FLoadedFile);
 }

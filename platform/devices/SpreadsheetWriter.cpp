@@ -287,42 +287,23 @@ lxw_error WriteSheet(lxw_worksheet* ws, const TSheetModel& sheet, TXlsxFormats& 
     throw EOleException(Format("Workbook.SaveAs: cannot save %s: %s", {fileName, reason}));
 }
 
-// A name beside the target that no one else uses.
-String TemporaryNameBeside(const String& fileName)
-{
-    static std::atomic<unsigned> counter{0};
-    const std::size_t slash = fileName.find_last_of('/');
-    const String folder = slash == String::npos ? String(".") : fileName.substr(0, slash + 1);
-    const String base = slash == String::npos ? fileName : fileName.substr(slash + 1);
-    for (;;) {
-        const String name = (folder == "." ? String() : folder) + ".~" + base + "." +
-                            std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
-        struct stat info {};
-        if (lstat(name.c_str(), &info) != 0)
-            return name;
-    }
-}
-
 } // namespace
 
 void SaveWorkbookAsXlsx(const TWorkbookModel& Workbook, const String& FileName)
 {
-    // A link is saved through to its file, which the rename below replaces;
-    // a FIFO, socket or device is refused, never replaced.
+    // The file rule's replacement (Files.h): a link is saved through to its
+    // file, a FIFO, socket or device is refused, never replaced; the old
+    // file's mode is kept and it stays whole until the new one is done.
+    TFileReplacement file;
     String reason;
-    const String target = FileToWrite(FileName, reason);
-    if (target.empty())
+    if (!file.Open(FileName, reason))
         RaiseSaveError(FileName, reason);
-    const std::size_t slash = target.find_last_of('/');
-    const String folder = slash == String::npos ? String(".") : target.substr(0, slash + 1);
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        RaiseSaveError(FileName, "the folder does not exist");
-    const String temporary = TemporaryNameBeside(target);
-    // Rows are handed over in order, so the writer keeps none of them.
+    // Rows are handed over in order, so the writer keeps none of them. The
+    // writer opens the new file by name when the workbook is closed.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    lxw_workbook* book = workbook_new_opt(temporary.c_str(), &options);
+    const String path = file.GetPathToWrite();
+    lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (!book)
         RaiseSaveError(FileName, "the writer could not start");
 
@@ -338,22 +319,24 @@ void SaveWorkbookAsXlsx(const TWorkbookModel& Workbook, const String& FileName)
         }
     } catch (const Exception& e) {
         workbook_close(book);
-        std::remove(temporary.c_str());
         RaiseSaveError(FileName, e.GetMessage());
     }
+    const int savedErrno = errno;
+    errno = 0;
     const lxw_error closed = workbook_close(book); // writes the file and frees the writer
+    const int closeErrno = errno;
+    errno = savedErrno;
     if (error == LXW_NO_ERROR)
         error = closed;
-    if (error != LXW_NO_ERROR) {
-        std::remove(temporary.c_str());
-        RaiseSaveError(FileName,
-                       error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE
-                           ? String("the folder cannot be written")
-                           : String(lxw_strerror(error)));
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const String reason = std::strerror(errno);
-        std::remove(temporary.c_str());
+    // A file the writer could not make or write: the system's reason.
+    const bool refused = closeErrno != 0 && (error == LXW_ERROR_CREATING_XLSX_FILE ||
+                                             error == LXW_ERROR_CREATING_TMPFILE ||
+                                             error == LXW_ERROR_ZIP_FILE_OPERATION ||
+                                             error == LXW_ERROR_ZIP_FILE_ADD ||
+                                             error == LXW_ERROR_ZIP_CLOSE);
+    if (error != LXW_NO_ERROR)
+        RaiseSaveError(FileName, refused ? String(std::strerror(closeErrno))
+                                         : String(lxw_strerror(error)));
+    if (!file.Commit(reason))
         RaiseSaveError(FileName, reason);
-    }
 }

@@ -809,8 +809,7 @@ void TBitmap::SaveToFile(const String& FileName)
         inherited::SaveToFile(FileName);
         return;
     }
-    TFileStream stream(FileName, fmCreate);
-    SavePngToStream(&stream);
+    SaveStreamToFile(FileName, [this](TStream& stream) { SavePngToStream(&stream); });
 }
 
 void TBitmap::ReadData(TStream* Stream)

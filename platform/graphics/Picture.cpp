@@ -47,8 +47,7 @@ void TGraphic::LoadFromFile(const String& FileName)
 
 void TGraphic::SaveToFile(const String& FileName)
 {
-    TFileStream stream(FileName, fmCreate);
-    SaveToStream(&stream);
+    SaveStreamToFile(FileName, [this](TStream& stream) { SaveToStream(&stream); });
 }
 
 bool TGraphic::Equals(TGraphic* Graphic)

@@ -1,5 +1,6 @@
 #include "platform/rtl/Files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,9 @@
 #include <mutex>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +143,237 @@ String FileToWrite(const String& fileName, String& reason)
     }
     reason = std::strerror(ELOOP);
     return String();
+}
+
+// ---- TFileReplacement ---------------------------------------------------------
+
+namespace {
+
+// ".<stem>.<pid>.<n>.tmp" around the stem: a dot, two numbers of at most ten
+// digits with their dots, the ending.
+constexpr std::size_t TempNameAround = 1 + 1 + 10 + 1 + 10 + 4;
+
+std::size_t LongestName(const String& folder)
+{
+    const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : 255;
+}
+
+// The start of `name` that leaves room for the rest of a hidden name in a
+// folder taking names of `longest` bytes, cut before a UTF-8 character.
+String TempStem(const String& name, std::size_t longest)
+{
+    std::size_t keep = longest > TempNameAround ? std::min(name.size(), longest - TempNameAround) : 0;
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return name.substr(0, keep);
+}
+
+// "<digits>.<digits>.tmp"
+bool IsTempNameEnd(const String& end)
+{
+    std::size_t i = 0;
+    for (int number = 0; number < 2; ++number) {
+        const std::size_t first = i;
+        while (i < end.size() && end[i] >= '0' && end[i] <= '9')
+            ++i;
+        if (i == first || i == end.size() || end[i] != '.')
+            return false;
+        ++i;
+    }
+    return end.compare(i, String::npos, "tmp") == 0;
+}
+
+// Removes the hidden files of writers of names starting with `stem` in
+// `folder` that are gone: a writer holds a lock on its file until the file
+// is in place, and the lock goes with the writer.
+void RemoveLeftovers(const String& folder, const String& stem)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const String start = "." + stem + ".";
+    while (const dirent* entry = ::readdir(dir)) {
+        const String name = entry->d_name;
+        if (name.size() <= start.size() || name.compare(0, start.size(), start) != 0 ||
+            !IsTempNameEnd(name.substr(start.size())))
+            continue;
+        const String path = folder + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+            named.st_dev == held.st_dev)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Whether `name` still names the file open at `fd`.
+bool NamesFile(const String& name, int fd)
+{
+    struct stat named {};
+    struct stat held {};
+    return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &held) == 0 &&
+           named.st_ino == held.st_ino && named.st_dev == held.st_dev;
+}
+
+std::atomic<unsigned> TempNameCounter{0};
+std::atomic<bool> UnnamedNewFiles{true};
+
+String NextTempName(const String& folder, const String& stem)
+{
+    return folder + "." + stem + "." + std::to_string(::getpid()) + "." +
+           std::to_string(++TempNameCounter) + ".tmp";
+}
+
+} // namespace
+
+bool SetUnnamedNewFiles(bool Allowed)
+{
+    return UnnamedNewFiles.exchange(Allowed);
+}
+
+TFileReplacement::~TFileReplacement()
+{
+    Discard();
+}
+
+bool TFileReplacement::Open(const String& fileName, String& reason)
+{
+    Discard();
+    FTarget = FileToWrite(fileName, reason);
+    if (!reason.empty())
+        return false;
+    if (FTarget.empty() || FTarget.back() == PathDelim) {
+        reason = std::strerror(FTarget.empty() ? ENOENT : EISDIR);
+        return false;
+    }
+    FFolder = ExtractFilePath(FTarget);
+    struct stat old {};
+    FExisted = ::stat(FTarget.c_str(), &old) == 0;
+    if (FExisted) {
+        if (S_ISDIR(old.st_mode)) {
+            reason = std::strerror(EISDIR);
+            return false;
+        }
+        // The superuser may write anything; a file no one may write was made
+        // read-only on purpose, and stays so.
+        const int refusal = ::faccessat(AT_FDCWD, FTarget.c_str(), W_OK, AT_EACCESS) != 0 ? errno
+                            : (old.st_mode & 0222) == 0                                ? EACCES
+                                                                                       : 0;
+        if (refusal != 0) {
+            reason = std::strerror(refusal);
+            return false;
+        }
+        FMode = old.st_mode & 0777;
+        FOwner = old.st_uid;
+        FGroup = old.st_gid;
+    } else if (errno != ENOENT) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const String folder = FFolder.empty() ? String(".") : FFolder;
+    const String stem = TempStem(ExtractFileName(FTarget), LongestName(folder));
+    RemoveLeftovers(FFolder, stem);
+    if (UnnamedNewFiles)
+        FHandle = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (UnnamedNewFiles && FHandle < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    // Without O_TMPFILE: a hidden name, locked before it is trusted, since a
+    // writer clearing leftovers may have taken it for one in between.
+    for (int attempt = 0; attempt < 100 && FHandle < 0; ++attempt) {
+        FTempName = NextTempName(FFolder, stem);
+        FHandle = ::open(FTempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (FHandle < 0 && errno != EEXIST) {
+            reason = std::strerror(errno);
+            FTempName.clear();
+            return false;
+        }
+        if (FHandle >= 0 && (::flock(FHandle, LOCK_EX) != 0 || !NamesFile(FTempName, FHandle))) {
+            ::close(FHandle);
+            FHandle = -1;
+        }
+    }
+    if (FHandle < 0) {
+        reason = std::strerror(EEXIST);
+        FTempName.clear();
+        return false;
+    }
+    ::flock(FHandle, LOCK_EX);
+    struct stat made {};
+    ::fstat(FHandle, &made);
+    if (!FExisted)
+        FMode = made.st_mode & 0777; // 0666 less the umask
+    ::fchmod(FHandle, 0600);
+    return true;
+}
+
+String TFileReplacement::GetPathToWrite() const
+{
+    if (FHandle < 0)
+        return String();
+    return FTempName.empty() ? "/proc/self/fd/" + std::to_string(FHandle) : FTempName;
+}
+
+bool TFileReplacement::Commit(String& reason)
+{
+    reason.clear();
+    if (FHandle < 0) {
+        reason = std::strerror(EBADF);
+        return false;
+    }
+    struct stat made {};
+    if (FExisted && ::fstat(FHandle, &made) == 0 && (made.st_uid != FOwner || made.st_gid != FGroup) &&
+        ::fchown(FHandle, FOwner, FGroup) != 0)
+        (void)::fchown(FHandle, static_cast<uid_t>(-1), FGroup);
+    if (::fchmod(FHandle, FMode) != 0)
+        reason = std::strerror(errno);
+    // A file without a name gets one beside the target first: linkat does
+    // not replace an existing name, rename does.
+    for (int attempt = 0; reason.empty() && FTempName.empty() && attempt < 100; ++attempt) {
+        const String name = NextTempName(FFolder, TempStem(ExtractFileName(FTarget),
+                                                           LongestName(FFolder.empty() ? "." : FFolder)));
+        const String self = "/proc/self/fd/" + std::to_string(FHandle);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno == ENOENT &&
+             ::linkat(FHandle, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0))
+            FTempName = name;
+        else if (errno != EEXIST)
+            reason = std::strerror(errno);
+    }
+    if (reason.empty() && FTempName.empty())
+        reason = std::strerror(EEXIST);
+    // The lock stays on a copy of the handle until the rename, while closing
+    // the handle reports what the file system could not write.
+    const int lock = reason.empty() ? ::dup(FHandle) : -1;
+    if (::close(FHandle) != 0 && reason.empty())
+        reason = std::strerror(errno);
+    FHandle = -1;
+    if (reason.empty() && ::rename(FTempName.c_str(), FTarget.c_str()) != 0)
+        reason = std::strerror(errno);
+    if (!reason.empty() && !FTempName.empty())
+        ::unlink(FTempName.c_str());
+    FTempName.clear();
+    if (lock >= 0)
+        ::close(lock);
+    return reason.empty();
+}
+
+void TFileReplacement::Discard()
+{
+    if (!FTempName.empty())
+        ::unlink(FTempName.c_str());
+    FTempName.clear();
+    if (FHandle >= 0)
+        ::close(FHandle);
+    FHandle = -1;
 }
 
 bool DirectoryExists(const String& directory)

@@ -49,6 +49,62 @@ String NotARegularFile(const String& fileName);
 // FIFO)"). A name with nothing there, or a regular file, is its own answer.
 // The caller refuses by its own name: "Cannot create file <name>: <reason>".
 String FileToWrite(const String& fileName, String& reason);
+
+// A new file for a name, made beside the file it replaces and put over it in
+// one rename, so that the name holds the old file or the whole new one.
+// Every writer of a file by name goes through it (directly, or through
+// TAtomicFileStream), after FileToWrite's rule.
+//
+// Open refuses, with the system's reason: what FileToWrite refuses, a folder
+// at the name ("Is a directory"), a missing or unwritable folder, and an
+// existing file the process may not write (faccessat with the effective
+// ids; a file with no write bit at all is refused even to the superuser,
+// since someone marked it read-only). The new file is made without a name
+// (O_TMPFILE) where the file system allows, else under a hidden name of
+// bounded length beside the target (".<start of the name>.<pid>.<n>.tmp"),
+// so every name the system takes can be written and a killed writer leaves
+// nothing but, at most, such a name: Open removes those whose writer is
+// gone (no one holds their lock) before it makes its own. While written the
+// file is the owner's alone (0600); Commit gives it the old file's owner,
+// group (as far as the process may) and permission bits, or a new file's
+// usual ones (0666 less the umask), then renames it over the target. The
+// caller writes through GetHandle, or a library opens GetPathToWrite.
+// A replacement freed without Commit leaves nothing.
+class TFileReplacement {
+public:
+    TFileReplacement() = default;
+    ~TFileReplacement();
+    TFileReplacement(const TFileReplacement&) = delete;
+    TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+    // False with `reason` when the name cannot be written.
+    bool Open(const String& fileName, String& reason);
+    // The open file, written at its start; -1 when not open.
+    int GetHandle() const { return FHandle; }
+    // A name that opens this same file, for a library that writes by name.
+    String GetPathToWrite() const;
+    // The file that takes the new content (FileToWrite's answer).
+    const String& GetTarget() const { return FTarget; }
+    // Puts the file over the target; false with the system's reason (the
+    // file removed, the target as it was). The handle is closed either way.
+    bool Commit(String& reason);
+    // Drops the file; the target stays as it was.
+    void Discard();
+
+private:
+    String FTarget;
+    String FFolder;       // the target's folder, "" for the current one
+    String FTempName;     // the hidden name while the file has one, else ""
+    int FHandle = -1;
+    bool FExisted = false; // the target was there: its owner and mode are kept
+    unsigned FMode = 0;
+    unsigned FOwner = 0;
+    unsigned FGroup = 0;
+};
+// False makes TFileReplacement take the named way as on a file system
+// without O_TMPFILE, so that a test can try it; answers the setting before.
+bool SetUnnamedNewFiles(bool Allowed);
+
 bool DirectoryExists(const String& directory);
 // Creates one folder; false when it exists already or its parent is missing.
 bool CreateDir(const String& directory);

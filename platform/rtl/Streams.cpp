@@ -184,26 +184,9 @@ constexpr std::size_t AtomicFileBuffer = 0x10000; // bytes gathered before one w
 TAtomicFileStream::TAtomicFileStream(const String& FileName) : FFileName(FileName)
 {
     String refused;
-    FTarget = FileToWrite(FileName, refused);
-    if (!refused.empty())
+    if (!FFile.Open(FileName, refused))
         throw EFCreateError(Format(SFCreateError, {FileName}) + ": " + refused);
-    const std::size_t slash = FTarget.rfind('/');
-    const String folder = slash == String::npos ? String() : FTarget.substr(0, slash + 1);
-    const String stem = slash == String::npos ? FTarget : FTarget.substr(slash + 1);
-    // The name is made here rather than by mkstemp so that the new file gets
-    // the permissions an ordinary created file gets (0666 less the umask).
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100 && FHandle < 0; ++attempt) {
-        FTempName = folder + "." + stem + "." + std::to_string(::getpid()) + "." +
-                    std::to_string(++counter) + ".tmp";
-        FHandle = ::open(FTempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (FHandle < 0 && errno != EEXIST)
-            break;
-    }
-    if (FHandle < 0) {
-        FTempName.clear();
-        throw EFCreateError(Format(SFCreateError, {FileName}));
-    }
+    FHandle = FFile.GetHandle();
     FBuffer.reserve(AtomicFileBuffer);
 }
 
@@ -214,12 +197,8 @@ TAtomicFileStream::~TAtomicFileStream()
 
 void TAtomicFileStream::Discard()
 {
-    if (FHandle >= 0)
-        ::close(FHandle);
+    FFile.Discard();
     FHandle = -1;
-    if (!FTempName.empty())
-        ::unlink(FTempName.c_str());
-    FTempName.clear();
 }
 
 bool TAtomicFileStream::Flush()
@@ -281,20 +260,26 @@ void TAtomicFileStream::CheckWrites()
 
 void TAtomicFileStream::Commit()
 {
-    if (FHandle < 0 || FTempName.empty())
+    if (FHandle < 0)
         throw EWriteError(SWriteError);
-    const bool flushed = Flush();
-    if (::close(FHandle) != 0 && flushed) {
-        FFailed = true;
-        FError = errno;
-    }
-    FHandle = -1;
+    Flush();
     CheckWrites();
-    if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) {
-        Discard();
-        throw EFCreateError(Format(SFCreateError, {FFileName}));
+    FHandle = -1;
+    String reason;
+    if (!FFile.Commit(reason))
+        throw EWriteError(Format(SFWriteError, {FFileName, reason}));
+}
+
+void SaveStreamToFile(const String& FileName, const std::function<void(TStream&)>& Write)
+{
+    TAtomicFileStream stream(FileName);
+    try {
+        Write(stream);
+    } catch (const EWriteError&) {
+        stream.CheckWrites(); // a write the disk refused: its file and reason
+        throw;
     }
-    FTempName.clear();
+    stream.Commit();
 }
 
 // ---- TCustomMemoryStream ----------------------------------------------------

@@ -7,8 +7,10 @@
 // Read and Write answer what they moved and never raise; ReadBuffer and
 // WriteBuffer raise EReadError / EWriteError when the full count does not move.
 
+#include "platform/rtl/Files.h"
 #include "platform/rtl/System.h"
 
+#include <functional>
 #include <utility>
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
@@ -87,17 +89,18 @@ private:
     String FFileName;
 };
 
-// A write-only stream that builds a new file for FileName under a temporary
-// name in the same folder. Commit puts the finished file over the name in one
-// rename; a stream freed without Commit removes its temporary file, so an
-// earlier file of that name stays as it was (or none appears). Writes are
-// buffered; one that fails is remembered and Commit raises EWriteError
-// "Cannot write file %s: %s" (the target's name, the system's reason), so a
-// short file never takes the name. The name is taken by FileToWrite's rule
-// (Files.h): a symbolic link stays and the file it names is replaced, the
-// new file made beside that one. The constructor raises EFCreateError
-// "Cannot create file %s" (the name as given) when the folder refuses, with
-// ": <reason>" when a FIFO, socket or device stands there.
+// A write-only stream that builds a new file for FileName beside it
+// (TFileReplacement, Files.h: FileToWrite's rule, no name while written
+// where the file system allows, the old file's owner and permission bits
+// kept). Commit puts the finished file over the name in one rename; a stream
+// freed without Commit drops it, so an earlier file of that name stays as it
+// was (or none appears). Writes are buffered; one that fails is remembered
+// and Commit raises EWriteError "Cannot write file %s: %s" (the name as
+// given, the system's reason), so a short file never takes the name. The
+// constructor raises EFCreateError "Cannot create file %s: <reason>" (the
+// name as given) when the name cannot be written: a FIFO, socket or device
+// there, a folder at the name, a missing or unwritable folder, a file the
+// process may not write.
 class TAtomicFileStream : public TStream {
 public:
     explicit TAtomicFileStream(const String& FileName);
@@ -107,28 +110,32 @@ public:
     Integer Write(const void* Buffer, Integer Count) override;
     // Flushes first; seeking is allowed for writers that patch a header.
     Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
-    // Raises EWriteError when any write failed, EFCreateError when the rename
-    // is refused; either way the temporary file is gone afterwards.
+    // Raises EWriteError when any write failed or the file cannot be put in
+    // place; either way nothing is left beside the target afterwards.
     void Commit();
-    // Raises Commit's EWriteError, the temporary file removed, when a write
-    // has failed; for a writer whose own WriteBuffer raised the bare "Stream
+    // Raises Commit's EWriteError, the new file dropped, when a write has
+    // failed; for a writer whose own WriteBuffer raised the bare "Stream
     // write error" meanwhile.
     void CheckWrites();
 
     const String& GetFileName() const { return FFileName; }
-    const String& GetTempName() const { return FTempName; }
 
 private:
     bool Flush();
     void Discard();
     String FFileName;
-    String FTarget;   // the file that takes the name: FFileName or the file its link names
-    String FTempName; // "" once committed or discarded
-    int FHandle = -1;
+    TFileReplacement FFile;
+    int FHandle = -1;     // FFile's while it is open
     String FBuffer;       // bytes not yet written to the file
     bool FFailed = false; // a write was refused
     int FError = 0;       // the system's error of that write
 };
+
+// Saves a file by name the one way: Write fills a TAtomicFileStream for
+// FileName, which is then committed. A write the disk refuses raises
+// "Cannot write file <name>: <reason>" (also when it surfaced in Write as
+// the bare "Stream write error"), and the old file stays.
+void SaveStreamToFile(const String& FileName, const std::function<void(TStream&)>& Write);
 
 // A stream over one block of memory held by someone else (SetPointer).
 // Writing belongs to the subclasses.

@@ -12,7 +12,9 @@
 
 #include "app/StationProcess.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -231,6 +233,35 @@ TEST_F(ExportTest, BoxesAndWhatIsLeftOnFailure)
     // is left, and the table's controls are enabled again.
     const String missing = File("no-such-folder/records.xlsx");
     EXPECT_THROW(Form->ExportToExcel(Form->DBGridEh1, missing), EOleException);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_FALSE(Form->ADOTable1->ControlsDisabled());
+}
+
+// A save the workbook refuses, through the Save button: a box in the
+// station's language with the system's reason after the name, nothing
+// written. It was the platform's English error box.
+TEST_F(ExportTest, ARefusedSaveSaysWhyInTheStationsLanguage)
+{
+    FillTable(2);
+    const String missing = File("no-such-folder/records.xlsx");
+    const String reason = std::strerror(ENOENT);
+    struct TCase {
+        Byte Language;
+        String Text;
+        const char* Title;
+    };
+    const TCase cases[] = {
+        {0, "数据保存失败！无法写入文件 " + missing + "：" + reason, "保存数据错误"},
+        {1, "Cannot save the data to " + missing + ": " + reason, "Save error"}};
+    for (const TCase& c : cases) {
+        LanguageFlag = c.Language;
+        Harness.ClearMessageBoxes();
+        Save(missing);
+        ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+        EXPECT_EQ(Harness.GetMessageBoxes()[0].Text, c.Text);
+        EXPECT_EQ(Harness.GetMessageBoxes()[0].Caption, c.Title);
+        EXPECT_EQ(Harness.GetMessageBoxes()[0].Icon(), static_cast<UINT>(MB_ICONERROR));
+    }
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_FALSE(Form->ADOTable1->ControlsDisabled());
 }

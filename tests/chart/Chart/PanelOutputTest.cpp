@@ -10,6 +10,7 @@
 #include "platform/controls/TestHarness.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Windows.h"
+#include "tests/platform/rtl/FileTargetsSupport.h"
 
 #include <filesystem>
 
@@ -125,6 +126,22 @@ TEST_F(PanelOutput, BitmapsAndMetafilesOfThePanel)
     const String missing = Folder.File("none/chart.emf");
     EXPECT_THROW(Chart->SaveToMetafileEnh(missing), EFCreateError);
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// The pictures of the panel were written in place: a full disk cut the
+// earlier picture ("Stream write error", naming no file), and a read-only
+// file was emptied; the PDF print gave a private file mode 0644.
+TEST_F(PanelOutput, PicturesAndPrintKeepTheModeTheEarlierFileAndSayWhy)
+{
+    Chart->SetBounds(0, 0, 60, 40);
+    ExpectCarefulReplacement("the bitmap", [&](const String& Path) { Chart->SaveToBitmapFile(Path); });
+    ExpectCarefulReplacement(
+        "the PNG picture", [&](const String& Path) { Chart->SaveToBitmapFile(Path); }, false, ".png");
+    ExpectCarefulReplacement("the metafile", [&](const String& Path) { Chart->SaveToMetafileEnh(Path); });
+    ExpectCarefulReplacement("the PDF print", [&](const String& Path) {
+        Printer()->SetOutputFileName(Path);
+        Chart->Print();
+    });
 }
 
 // Printing draws into a rectangle away from the canvas' corner: the marks'

@@ -9,6 +9,7 @@
 #include "platform/devices/ConfigDir.h"
 #include "platform/devices/Registry.h"
 #include "platform/rtl/Streams.h"
+#include "tests/platform/rtl/FileTargetsSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,16 @@ TEST_F(ChartServices, BaseExportWritesNothing)
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
     EXPECT_THROW(data.SaveToFile(FFolder + "/missing/export.txt"), EFCreateError);
+}
+
+// The export's text was written in place: a full disk cut the earlier
+// file, and a read-only one was emptied.
+TEST_F(ChartServices, ExportKeepsTheModeTheEarlierFileAndSaysWhy)
+{
+    struct TValuesExport : TTeeExportData {
+        String AsString() override { return String(4000, 'v'); }
+    } data;
+    ExpectCarefulReplacement("the chart's export", [&](const String& Path) { data.SaveToFile(Path); });
 }
 
 // A descendant's text reaches the file through the overridable SaveToStream.

@@ -26,4 +26,23 @@ TEST_F(FileRule, EveryExportAndLayoutSaveWritesThroughALinkAndRefusesOtherFilesB
     });
 }
 
+// The exports put a new file of mode 0644 over a private one, replaced a
+// file marked read-only, could not write names of about 240 bytes (the
+// temporary name beside them passed 255) and said no reason when the folder
+// refused; the columns' file was emptied in place, so a full disk cut the
+// earlier layout and the error named no file.
+TEST_F(FileRule, EveryExportAndLayoutSaveKeepsTheModeTheEarlierFileAndSaysWhy)
+{
+    OpenNameQty({{"a", 1}, {"b", 2}});
+    for (const TExportFormatCase& format : EveryExportFormat())
+        ExpectCarefulReplacement(format.Name, [&](const String& Path) {
+            SaveDBGridEhToExportFile(format.Class, Grid, Path, true);
+        });
+    ExpectCarefulReplacement("the columns' file",
+                             [&](const String& Path) { Grid->GetColumns()->SaveToFile(Path); });
+    ExpectCarefulReplacement(
+        "the layout's ini file",
+        [&](const String& Path) { Grid->SaveColumnsLayoutIni(Path, "Grid", false); }, true);
+}
+
 } // namespace

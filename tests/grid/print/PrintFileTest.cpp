@@ -15,3 +15,16 @@ TEST_F(GridPrintFixture, APdfPrintWritesThroughALinkAndRefusesOtherFilesByName)
         PrintGrid->PrintTo(&printer);
     });
 }
+
+// The print reported success when the disk refused the document's end and
+// put the cut PDF over the earlier file; it gave the new file mode 0644,
+// replaced a file marked read-only, refused names of about 240 bytes and
+// said no reason when the folder refused.
+TEST_F(GridPrintFixture, APdfPrintKeepsTheModeTheEarlierFileAndSaysWhy)
+{
+    OpenNumbers(230);
+    ExpectCarefulReplacement("the PDF print", [&](const String& Path) {
+        TRecordingPrinter printer(Path);
+        PrintGrid->PrintTo(&printer);
+    });
+}

@@ -7,10 +7,14 @@
 #include "platform/graphics/Windows.h"
 #include "platform/rtl/StringList.h"
 #include "tests/platform/devices/DevicesTestSupport.h"
+#include "tests/platform/rtl/FileTargetsSupport.h"
 
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cmath>
 #include <filesystem>
@@ -294,10 +298,30 @@ TEST_F(PrinterTest, UnwritableFileRaisesAndLeavesThePrinterIdle)
         FPrinter.BeginDoc();
         ADD_FAILURE() << "no exception";
     } catch (const EPrinter& e) {
-        EXPECT_EQ(e.GetMessage(), "Cannot create file " + file);
+        EXPECT_EQ(e.GetMessage(), "Cannot create file " + file + ": " + std::strerror(ENOENT));
     }
     EXPECT_FALSE(FPrinter.GetPrinting());
     EXPECT_TRUE(PrinterFolderFiles(FDir.Path()).empty());
+}
+
+// The PDF printer's writer goes on when the disk refuses its bytes and
+// answers success: a cut PDF took the place of the earlier file without a
+// word. The new file also came 0644 whatever the old one's mode, a file
+// marked read-only was replaced, a name of about 240 bytes was refused and
+// a refusing folder gave no reason.
+TEST_F(PrinterTest, APdfKeepsTheModeTheEarlierFileAndSaysWhy)
+{
+    ExpectCarefulReplacement("the PDF printer", [&](const String& Path) {
+        FPrinter.SetOutputFileName(Path);
+        FPrinter.BeginDoc();
+        for (int page = 1; page <= 12; ++page) {
+            if (page > 1)
+                FPrinter.NewPage();
+            DrawSamplePrinterPage(FPrinter.GetCanvas(), FPrinter, "Page " + std::to_string(page));
+        }
+        FPrinter.EndDoc();
+    });
+    EXPECT_FALSE(FPrinter.GetPrinting());
 }
 
 TEST_F(PrinterTest, WithoutAFileNameTheTitleNamesANewFile)

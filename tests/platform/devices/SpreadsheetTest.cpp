@@ -421,6 +421,15 @@ TEST(SpreadsheetTest, ASaveWritesThroughALinkAndRefusesOtherFilesByName)
                          [](const String& Path) { SaveWorkbookAsXlsx(TWorkbookModel{}, Path); });
 }
 
+// The save gave a private workbook mode 0644, replaced one marked read-only,
+// said "the folder cannot be written" for names of about 240 bytes (the
+// temporary name passed 255) and gave no reason when the folder refused.
+TEST(SpreadsheetTest, ASaveKeepsTheModeTheEarlierFileAndSaysWhy)
+{
+    ExpectCarefulReplacement("the workbook",
+                             [](const String& Path) { SaveWorkbookAsXlsx(TWorkbookModel{}, Path); });
+}
+
 // A save the disk refuses part way (here a file size limit, as a full disk
 // would): the error names the file and the reason, no file is left, and the
 // same export saves whole once there is room again. Rows whose write was

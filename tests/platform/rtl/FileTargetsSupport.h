@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -99,6 +102,120 @@ inline void ExpectTheOneFileRule(const char* Writer, const std::function<void(co
                             std::filesystem::directory_iterator()),
               device == "/dev/null" ? 6 : 7);
     ::close(listener);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+// What every writer of a file by name keeps beyond that rule, checked in a
+// fresh folder under /tmp: the old file's permission bits (a new file the
+// usual ones), a file no one may write refused with the system's reason,
+// names up to 255 bytes written, a missing folder or a folder at the name
+// refused with the system's reason after the name, and a write refused by a
+// size limit (as by a full disk) failing with its reason while the earlier
+// file stays whole. Nothing is left beside the files. Writer names the
+// writer in failures; MakesFolders: the writer makes a missing folder;
+// Extension ends every name given to it.
+inline void ExpectCarefulReplacement(const char* Writer,
+                                     const std::function<void(const String&)>& Write,
+                                     bool MakesFolders = false, const String& Extension = "")
+{
+    char pattern[] = "/tmp/file-care-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const String folder = pattern;
+    const String target = folder + "/target" + Extension;
+    const auto attempt = [&](const String& path) {
+        try {
+            Write(path);
+        } catch (const Exception& e) {
+            return e.GetMessage();
+        }
+        return String();
+    };
+    const auto contents = [](const String& path) {
+        std::ifstream in(path, std::ios::binary);
+        return String{std::istreambuf_iterator<char>(in), {}};
+    };
+    const auto modeOf = [](const String& path) {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    const auto writeOld = [&](mode_t mode) {
+        std::filesystem::remove(target);
+        std::ofstream(target) << "old";
+        ::chmod(target.c_str(), mode);
+    };
+    for (const mode_t mode : {0600, 0640, 0604}) {
+        SCOPED_TRACE(String(Writer) + " over a file of mode 0" + std::to_string(mode >> 6) +
+                     std::to_string((mode >> 3) & 7) + std::to_string(mode & 7));
+        writeOld(mode);
+        EXPECT_EQ(attempt(target), "");
+        EXPECT_NE(contents(target), "old");
+        EXPECT_EQ(modeOf(target), mode);
+    }
+    {
+        SCOPED_TRACE(String(Writer) + ": a new file");
+        std::filesystem::remove(target);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        EXPECT_EQ(attempt(target), "");
+        EXPECT_EQ(modeOf(target), 0666 & ~mask);
+    }
+    {
+        SCOPED_TRACE(String(Writer) + " over a file no one may write");
+        writeOld(0444);
+        const String message = attempt(target);
+        EXPECT_NE(message.find(target), String::npos) << message;
+        EXPECT_NE(message.find(std::strerror(EACCES)), String::npos) << message;
+        EXPECT_EQ(contents(target), "old");
+        EXPECT_EQ(modeOf(target), 0444u);
+        ::chmod(target.c_str(), 0644);
+    }
+    String longest; // 80 three-byte characters and ".xls" (244 bytes), then 255 bytes
+    for (int i = 0; i < 80; ++i)
+        longest += "\xe6\x95\xb0";
+    for (const String& name : {longest + ".xls" + Extension,
+                               longest + String(15 - Extension.size(), 'x') + Extension}) {
+        SCOPED_TRACE(String(Writer) + ": a name of " + std::to_string(name.size()) + " bytes");
+        EXPECT_EQ(attempt(folder + "/" + name), "");
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + name));
+    }
+    ASSERT_EQ(::mkdir((folder + "/folder").c_str(), 0755), 0);
+    const std::pair<String, int> refusals[] = {{folder + "/none/target" + Extension, ENOENT},
+                                               {folder + "/folder", EISDIR}};
+    for (const auto& [path, error] : refusals) {
+        SCOPED_TRACE(String(Writer) + " to " + path);
+        if (MakesFolders && error == ENOENT) {
+            EXPECT_EQ(attempt(path), "");
+            continue;
+        }
+        const String message = attempt(path);
+        EXPECT_NE(message.find(path + ": " + std::strerror(error)), String::npos) << message;
+    }
+    {
+        SCOPED_TRACE(String(Writer) + " past a size limit");
+        EXPECT_EQ(attempt(target), "");
+        const auto size = std::filesystem::file_size(target);
+        writeOld(0644);
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = size / 2;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const String message = attempt(target);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedSignal);
+        if (size >= 2) {
+            EXPECT_NE(message.find(target), String::npos) << message;
+            EXPECT_NE(message.find(std::strerror(EFBIG)), String::npos) << message;
+            EXPECT_EQ(contents(target), "old");
+        }
+    }
+    // The target, the two long names and the folder (and the one made).
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              MakesFolders ? 5 : 4);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

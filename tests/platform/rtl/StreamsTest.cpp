@@ -1,20 +1,24 @@
 #include "platform/rtl/Streams.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Resources.h"
 #include "tests/platform/rtl/FifoReleaser.h"
+#include "tests/platform/rtl/FileTargetsSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include <csignal>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -383,7 +387,6 @@ TEST_F(AtomicFileStreamTest, FreedWithoutCommitLeavesTheOldFileAndNoTemporary)
     {
         TAtomicFileStream out(Target);
         out.WriteBuffer("half", 4);
-        EXPECT_TRUE(std::filesystem::exists(out.GetTempName()));
     }
     EXPECT_EQ(Contents(), "old");
     EXPECT_EQ(FilesInFolder(), 1u);
@@ -423,6 +426,121 @@ TEST_F(AtomicFileStreamTest, RefusedWriteMakesCommitRaiseAndKeepsTheOldFile)
     std::signal(SIGXFSZ, oldSignal);
     EXPECT_EQ(Contents(), "old");
     EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+// A new file for the target had mode 0644 whatever the old one's, a file
+// marked read-only was replaced, names of about 240 bytes could not be
+// written (the temporary name beside them passed 255) and a refusing folder
+// gave no reason.
+TEST_F(AtomicFileStreamTest, KeepsTheModeTheEarlierFileAndSaysWhy)
+{
+    ExpectCarefulReplacement("the stream", [](const String& Path) {
+        SaveStreamToFile(Path, [](TStream& out) {
+            const String big(0x30000, 'x');
+            out.WriteBuffer(big.data(), static_cast<Integer>(big.size()));
+        });
+    });
+}
+
+// A child that has written part of a new file for Target and waits.
+pid_t WriterWaitingToBeKilled(const String& Target)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TAtomicFileStream out(Target);
+        const String part(0x30000, 'n');
+        out.WriteBuffer(part.data(), static_cast<Integer>(part.size()));
+        (void)!::write(ready[1], "r", 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    (void)!::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    return child;
+}
+
+// A writer killed while writing left its temporary file beside the target
+// for good. Now nothing is left where the file system makes files without
+// a name, and where it cannot, the next write of the name removes it.
+TEST_F(AtomicFileStreamTest, AKilledWriterLeavesNothingOnceTheNameIsWrittenAgain)
+{
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "files without a name" : "named files");
+        const bool before = SetUnnamedNewFiles(unnamed);
+        WriteOld();
+        const pid_t child = WriterWaitingToBeKilled(Target);
+        ASSERT_GT(child, 0);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        EXPECT_EQ(Contents(), "old");
+        if (unnamed)
+            EXPECT_EQ(FilesInFolder(), 1u) << "something beside the target";
+        {
+            TAtomicFileStream out(Target);
+            out.WriteBuffer("new", 3);
+            EXPECT_LE(FilesInFolder(), 2u) << "the killed writer's file is still there";
+            out.Commit();
+        }
+        EXPECT_EQ(Contents(), "new");
+        EXPECT_EQ(FilesInFolder(), 1u);
+        SetUnnamedNewFiles(before);
+    }
+}
+
+// Run as an ordinary user (the tests run as root, who may write anything):
+// the user's own read-only file is refused, and so is a folder the user may
+// not write, each with the system's reason after the name.
+TEST_F(AtomicFileStreamTest, AnOrdinaryUsersRefusalsSayWhy)
+{
+    const uid_t nobody = 65534;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to become another user";
+    const String own = (Folder / "own").string();
+    std::filesystem::create_directories(own);
+    ASSERT_EQ(::chown(own.c_str(), nobody, nobody), 0);
+    const String readOnly = own + "/read-only.txt";
+    const String notMine = Target; // in the root's folder
+    std::ofstream(readOnly) << "old";
+    ASSERT_EQ(::chown(readOnly.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    ::chmod(Folder.c_str(), 0755); // the user may look in, not write
+    int answers[2];
+    ASSERT_EQ(::pipe(answers), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        String said;
+        if (::setgid(nobody) == 0 && ::setuid(nobody) == 0)
+            for (const String& name : {readOnly, notMine}) {
+                try {
+                    TAtomicFileStream out(name);
+                    out.WriteBuffer("new", 3);
+                    out.Commit();
+                    said += "written\n";
+                } catch (const Exception& e) {
+                    said += e.GetMessage() + "\n";
+                }
+            }
+        (void)!::write(answers[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(answers[1]);
+    String said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(answers[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    ::close(answers[0]);
+    ::waitpid(child, nullptr, 0);
+    const String denied = std::strerror(EACCES);
+    EXPECT_EQ(said, "Cannot create file " + readOnly + ": " + denied + "\nCannot create file " +
+                        notMine + ": " + denied + "\n");
+    std::ifstream in(readOnly);
+    const String kept{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(kept, "old");
 }
 
 } // namespace
