@@ -652,8 +652,12 @@ void TRealDisplay::ShowTopLevel(TWinControl* Form)
     const auto mapped = [&] {
         QWindow* handle = widget->windowHandle();
         const auto id = static_cast<std::uint32_t>(widget->winId());
-        return handle && handle->isExposed() && RealDisplayX::Viewable(id) &&
-               RealDisplayX::Framed(id);
+        if (handle && handle->isExposed() && RealDisplayX::Viewable(id) &&
+            RealDisplayX::Framed(id))
+            return true;
+        // A manager still starting may hold the map request unread.
+        RealDisplayX::NudgeWindowManager();
+        return false;
     };
     if (!WaitUntil(mapped, MapTimeoutMs)) {
         // Which of the three never came tells the program's fault from the
