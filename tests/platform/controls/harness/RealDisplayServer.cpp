@@ -584,14 +584,20 @@ Window ManagerProbe()
 
 } // namespace
 
-void SyncWindowManager()
+bool SyncWindowManager(unsigned TimeoutMs)
 {
     if (!UnderWindowManager())
-        return;
+        return true;
     // A busy machine keeps the manager from a processor for a second and
     // more now and then; a grab before it has answered would read a frame
-    // it is about to take away.
-    ManagerAnswers(X(), ManagerProbe(), std::chrono::seconds(5));
+    // it is about to take away. The question goes about a window of its
+    // own: the manager back from a stall answers the questions sent
+    // meanwhile one by one, and an answer to an earlier one about the same
+    // window would come before what it was sent since.
+    const Window probe = XCreateSimpleWindow(X(), DefaultRootWindow(X()), -10, -10, 1, 1, 0, 0, 0);
+    const bool answered = ManagerAnswers(X(), probe, std::chrono::milliseconds(TimeoutMs));
+    XDestroyWindow(X(), probe);
+    return answered;
 }
 
 void NudgeWindowManager()

@@ -72,8 +72,9 @@ bool Viewable(std::uint32_t Window);
 bool Framed(std::uint32_t Window);
 // Returns when the window manager has done what the server told it so far
 // (a frame it takes away for a window unmapped is gone from the screen);
-// nothing without a manager.
-void SyncWindowManager();
+// nothing without a manager. False when it has not answered within
+// TimeoutMs.
+bool SyncWindowManager(unsigned TimeoutMs = 5000);
 // Sends the window manager a request (at most every 50 ms) and returns at
 // once. A manager that started a moment ago (openbox names itself first)
 // reads what comes meanwhile, a window's map request among it, into a
