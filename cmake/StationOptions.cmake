@@ -118,6 +118,18 @@ function(station_test name)
                    LABELS real-display-wm)
 endfunction()
 
+# station_under_another_manager(<name> <program> <filter>)
+# Real-display suites once more under a window manager started as a tester
+# starts one (STATION_WINDOW_MANAGER=foreign: the system's settings, the
+# program started as soon as the manager names itself), label
+# real-display-wm; the test is <name>.UnderAnotherManager.
+function(station_under_another_manager name program filter)
+    add_test(NAME ${name}.UnderAnotherManager
+             COMMAND ${program} --gtest_filter=${filter})
+    set_tests_properties(${name}.UnderAnotherManager PROPERTIES
+        ENVIRONMENT "STATION_WINDOW_MANAGER=foreign" LABELS real-display-wm)
+endfunction()
+
 # station_fuzzer(<name> SOURCES <files>... LINKS <targets>...)
 # A fuzz target runs under the sanitizers' options of the tests, so the
 # caches system libraries keep until exit are no leaks of its input.

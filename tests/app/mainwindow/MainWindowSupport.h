@@ -6,6 +6,7 @@
 #include "app/MainApp.h"
 #include "app/Set.h"
 
+#include "platform/controls/Screen.h"
 #include "platform/db/SqliteCreate.h"
 #include "tests/app/windows/StationTestSupport.h"
 
@@ -35,6 +36,27 @@ inline std::string MainLines(std::initializer_list<const char*> lines)
         text += std::string(line) + "\r\n";
     return text;
 }
+
+// What a real-display test that looks at the record grid whole needs and
+// the screen lacks ("" when it has it): the main window unscrolled, its
+// designed 1298 x 835 with the frame inside the work area. On a smaller
+// screen the window scrolls (ScreenFitRealDisplayTest) and shows part of
+// the 1290-pixel grid.
+inline String MainWindowRoomLacking()
+{
+    const TRect work = Screen->GetWorkAreaRect();
+    if (work.Width() >= 1306 && work.Height() >= 858)
+        return "";
+    return "needs a work area of 1306 x 858 to show the main window unscrolled, the record grid "
+           "whole; this screen's is " +
+           IntToStr(work.Width()) + " x " + IntToStr(work.Height());
+}
+
+#define STATION_REQUIRE_ROOM_FOR_MAIN_WINDOW()                                                     \
+    do {                                                                                           \
+        if (const String lacking = MainWindowRoomLacking(); !lacking.empty())                      \
+            GTEST_SKIP() << lacking;                                                               \
+    } while (false)
 
 class MainWindowTest : public ::testing::Test {
 protected:

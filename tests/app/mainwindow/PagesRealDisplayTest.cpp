@@ -143,6 +143,7 @@ TEST_F(PagesRealDisplayTest, LimitWindowTabsShowTheirOwnChannels)
 TEST_F(PagesRealDisplayTest, RecordPageShownAgainIsPaintedWhole)
 {
     STATION_REQUIRE_REAL_DISPLAY();
+    STATION_REQUIRE_ROOM_FOR_MAIN_WINDOW();
     MakeDatabase();
     MakeWindows();
     AppendRecords(60);
@@ -155,6 +156,7 @@ TEST_F(PagesRealDisplayTest, RecordPageShownAgainIsPaintedWhole)
 TEST_F(PagesRealDisplayTest, RecordPageShownAgainWithADeviceIsPaintedWhole)
 {
     STATION_REQUIRE_REAL_DISPLAY();
+    STATION_REQUIRE_ROOM_FOR_MAIN_WINDOW();
     MakeDatabase();
     MakeWindows();
     AppendRecords(60);

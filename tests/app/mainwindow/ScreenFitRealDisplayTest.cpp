@@ -1,8 +1,9 @@
 // The main window on a screen smaller than it (1298 x 835 inside, wider than
 // a 1280 x 1024 screen): the window fitted to the work area, every button
 // brought onto the screen by the window's own scrolling, and a real click on
-// "EN" that acts. CMakeLists.txt runs this suite on a 1280 x 1024 screen too;
-// on the usual larger one the window keeps its designed size and no bar.
+// "EN" that acts. CMakeLists.txt runs this suite on screens from 800 x 600
+// to 1920 x 1080 too; where the designed window fits, it keeps its size and
+// no bar.
 
 #include "tests/app/mainwindow/MainWindowSupport.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
@@ -74,20 +75,26 @@ TEST_F(ScreenFitRealDisplayTest, EveryButtonIsReachedOnTheScreenAndEnActs)
     EXPECT_TRUE(Inside(OnScreen(display, Form), screen));
     ASSERT_NE(Form->ScrollBox1, nullptr);
     TControlScrollBar* bar = Form->ScrollBox1->GetHorzScrollBar();
-    const bool fits = work.Width() >= 1306 && work.Height() >= 858; // with the designed frame
+    // With the designed frame; a side the work area is short of has its bar.
+    const bool wide = work.Width() >= 1306, high = work.Height() >= 858;
+    const bool fits = wide && high;
     if (fits) {
         EXPECT_EQ(Form->GetClientWidth(), 1298);
         EXPECT_EQ(Form->GetClientHeight(), 835);
         EXPECT_FALSE(bar->IsScrollBarVisible());
         EXPECT_FALSE(Form->ScrollBox1->GetVertScrollBar()->IsScrollBarVisible());
-    } else {
-        EXPECT_TRUE(bar->IsScrollBarVisible());
     }
+    if (!wide)
+        EXPECT_TRUE(bar->IsScrollBarVisible());
+    if (!high)
+        EXPECT_TRUE(Form->ScrollBox1->GetVertScrollBar()->IsScrollBarVisible());
 
-    // The operator scrolls right with the bar's arrow, then clicks "EN".
+    // The operator scrolls right with the bar's arrow, as far as it takes
+    // (the bar stops moving at its end), then clicks "EN".
     const auto box = [&] { return OnScreen(display, Form->ScrollBox1); };
-    for (int click = 0; click < 40 && !Inside(OnScreen(display, Form->RadioButton1), box());
-         ++click) {
+    for (Integer last = -1; !Inside(OnScreen(display, Form->RadioButton1), box()) &&
+                            bar->IsScrollBarVisible() && bar->GetPosition() != last;) {
+        last = bar->GetPosition();
         const Integer arrow = GetSystemMetrics(SM_CXHSCROLL);
         display.Click(Form->ScrollBox1, {Form->ScrollBox1->GetClientWidth() - arrow / 2,
                                          Form->ScrollBox1->GetClientHeight() + arrow / 2});
@@ -103,11 +110,13 @@ TEST_F(ScreenFitRealDisplayTest, EveryButtonIsReachedOnTheScreenAndEnActs)
     display.SaveScreen(ScreenshotPath());
 
     // Tab brings a control scrolled out of view into it: the table range's
-    // "OK" from the box before it.
-    if (!fits) {
+    // "OK" from the box before it, that box at the right edge of the view.
+    if (bar->IsScrollBarVisible()) {
         bar->SetPosition(0);
         Form->PageControl1->SetActivePage(Form->TabSheet2);
+        Form->ScrollBox1->ScrollInView(Form->Edit70);
         display.Pump(50);
+        ASSERT_TRUE(Inside(OnScreen(display, Form->Edit70), box()));
         ASSERT_FALSE(Inside(OnScreen(display, Form->Button10), box()));
         display.Click(Form->Edit70, {5, Form->Edit70->GetHeight() / 2});
         display.Key(VK_TAB);

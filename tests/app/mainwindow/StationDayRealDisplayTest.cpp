@@ -128,6 +128,7 @@ protected:
 TEST_F(StationDayRealDisplayTest, OperatorsDayShowsEveryWindowWhole)
 {
     STATION_REQUIRE_REAL_DISPLAY();
+    STATION_REQUIRE_ROOM_FOR_MAIN_WINDOW();
     if (!Start())
         GTEST_SKIP() << "no pseudo-terminal";
     TRealDisplay display(Harness);

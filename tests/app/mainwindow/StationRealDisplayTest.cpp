@@ -94,6 +94,7 @@ protected:
 TEST_P(ManualAcquisitionRealDisplayTest, EveryPressAtAnyMomentOfThePollCycleRecords)
 {
     STATION_REQUIRE_REAL_DISPLAY();
+    STATION_REQUIRE_ROOM_FOR_MAIN_WINDOW();
     WriteSettings(242, "1", "-1", "0", "0", "1", GetParam().ReadInterval);
     WriteDisplayFile({"-1.5", "1.5", "-1.5", "1.5", "1", "1", "8"}); // English, channels 1 .. 8
     TSimulatorConfig config;

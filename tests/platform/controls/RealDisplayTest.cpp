@@ -149,6 +149,23 @@ TEST_F(InputRealDisplayTest, ClickOnAButtonRunsItsOnClick)
     EXPECT_EQ(clicks, 1);
 }
 
+// A manager that binds a press over the windows (the system's openbox)
+// holds each press until it has run the binding, and a busy machine keeps
+// it from a processor for seconds now and then: the click still acts before
+// Click returns (a click on the station's "Set" returned before its window
+// opened, and the test read the settings file unsaved).
+TEST_F(InputRealDisplayTest, AClickHeldByAStalledManagerActsBeforeClickReturns)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    Integer clicks = 0;
+    Button->OnClick = [&](TObject*) { ++clicks; };
+    display.StallWindowManager(7000);
+    display.Click(Button, {50, 15});
+    EXPECT_EQ(clicks, 1) << "ran before Click returned";
+}
+
 // Qt tells of the input lost only once the keyboard focus has stayed away
 // from the program's windows a while, and a press asks for it back. On a
 // busy machine the word came between a press on a button and its release

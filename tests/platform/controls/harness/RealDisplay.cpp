@@ -335,9 +335,14 @@ struct TRealDisplay::TState {
     void Delivered()
     {
         // A manager that holds a press until it has handled it lets it on
-        // before it answers: the marker then goes behind the press.
-        if (RealDisplayX::WindowManagerMayHoldInput())
-            RealDisplayX::SyncWindowManager();
+        // before it answers: the marker then goes behind the press. A
+        // marker sent before would let the action return before the
+        // program had the press.
+        if (RealDisplayX::WindowManagerMayHoldInput() &&
+            !RealDisplayX::SyncWindowManager(static_cast<unsigned>(
+                std::chrono::milliseconds(InputTimeout).count())))
+            throw ETestHarnessError("the window manager held the input for " +
+                                    std::to_string(InputTimeout.count()) + " s");
         const UInt64 mark = ++MarksSent;
         RealDisplayX::SendMark(Filter.Window, static_cast<std::uint32_t>(mark));
         const auto end = std::chrono::steady_clock::now() + InputTimeout;
@@ -652,8 +657,12 @@ void TRealDisplay::ShowTopLevel(TWinControl* Form)
     const auto mapped = [&] {
         QWindow* handle = widget->windowHandle();
         const auto id = static_cast<std::uint32_t>(widget->winId());
-        return handle && handle->isExposed() && RealDisplayX::Viewable(id) &&
-               RealDisplayX::Framed(id);
+        if (handle && handle->isExposed() && RealDisplayX::Viewable(id) &&
+            RealDisplayX::Framed(id))
+            return true;
+        // A manager still starting may hold the map request unread.
+        RealDisplayX::NudgeWindowManager();
+        return false;
     };
     if (!WaitUntil(mapped, MapTimeoutMs)) {
         // Which of the three never came tells the program's fault from the

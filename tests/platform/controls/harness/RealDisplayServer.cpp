@@ -32,7 +32,11 @@ struct TServer {
     pid_t Pid = 0;
     pid_t ManagerPid = 0;   // the window manager beside it, when asked for
     bool Wanted = false;    // STATION_REAL_DISPLAY=1
-    bool ManagerWanted = false; // STATION_WINDOW_MANAGER=1
+    bool ManagerWanted = false; // STATION_WINDOW_MANAGER=1 or =foreign
+    // STATION_WINDOW_MANAGER=foreign: the manager is started as a tester
+    // starts one (its own settings, the program started as soon as it names
+    // itself) and the harness takes it for someone else's.
+    bool ManagerForeign = false;
     std::string FailReason; // why it did not start
 };
 
@@ -51,6 +55,8 @@ constexpr int ServerStartTimeoutMs = 30000;
 // operator's desktop does; its settings (harness/openbox-rc.xml) bind
 // nothing over the client windows.
 constexpr const char* WindowManager = "openbox";
+// The settings of a manager started as someone else's: the system's own.
+constexpr const char* SystemWindowManagerConfig = "/etc/xdg/openbox/rc.xml";
 
 // The screen's size and depth for Xvfb: 1600x1200 unless STATION_SCREEN_SIZE
 // names another as WIDTHxHEIGHT (a test of a form on a smaller display is
@@ -250,6 +256,34 @@ bool ManagerAnswers(Display* Link, Window Probe, std::chrono::milliseconds Timeo
     }
 }
 
+// Whether the root window's _NET_SUPPORTING_WM_CHECK names a window that
+// names itself the same way, as a running manager keeps them.
+bool NamesItself(Display* Link)
+{
+    const Atom check = XInternAtom(Link, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto named = [&](Window Holder) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        Window window = None;
+        if (XGetWindowProperty(Link, Holder, check, 0, 1, False, XA_WINDOW, &type, &format,
+                               &count, &after, &data) == Success &&
+            data && count == 1 && format == 32)
+            window = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+        if (data)
+            XFree(data);
+        return window;
+    };
+    XSync(Link, False);
+    const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const Window window = named(DefaultRootWindow(Link));
+    const bool names = window != None && named(window) == window;
+    XSync(Link, False);
+    XSetErrorHandler(previous);
+    return names;
+}
+
 // Starts the window manager on DISPLAY and waits until it manages the
 // screen and runs its event loop (it answers a request); false with
 // Server().FailReason set. Naming itself on the root window is not enough:
@@ -272,7 +306,8 @@ bool LaunchWindowManager()
         PrepareChild(parent, errors);
         // No session manager, no autostart: the manager alone.
         execlp(WindowManager, WindowManager, "--sm-disable", "--config-file",
-               STATION_WINDOW_MANAGER_CONFIG, static_cast<char*>(nullptr));
+               server.ManagerForeign ? SystemWindowManagerConfig : STATION_WINDOW_MANAGER_CONFIG,
+               static_cast<char*>(nullptr));
         std::fprintf(stderr, "cannot run %s: %s\n", WindowManager, std::strerror(errno));
         _exit(127);
     }
@@ -285,8 +320,16 @@ bool LaunchWindowManager()
         const auto end = std::chrono::steady_clock::now() +
                          std::chrono::milliseconds(ServerStartTimeoutMs);
         while (!ready && std::chrono::steady_clock::now() < end &&
-               waitpid(pid, nullptr, WNOHANG) == 0)
-            ready = ManagerAnswers(x, probe, std::chrono::milliseconds(500));
+               waitpid(pid, nullptr, WNOHANG) == 0) {
+            if (server.ManagerForeign) {
+                // As a tester's script waits: until the manager names itself.
+                ready = NamesItself(x);
+                if (!ready)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            } else {
+                ready = ManagerAnswers(x, probe, std::chrono::milliseconds(500));
+            }
+        }
         XCloseDisplay(x);
     }
     if (!ready) {
@@ -312,7 +355,9 @@ void StartRealDisplayServer(int argc, char** argv)
         return value && std::strcmp(value, "1") == 0;
     };
     // A window manager comes with a server of its own.
-    server.ManagerWanted = set("STATION_WINDOW_MANAGER");
+    const char* manager = std::getenv("STATION_WINDOW_MANAGER");
+    server.ManagerForeign = manager && std::strcmp(manager, "foreign") == 0;
+    server.ManagerWanted = set("STATION_WINDOW_MANAGER") || server.ManagerForeign;
     server.Wanted = set("STATION_REAL_DISPLAY") || server.ManagerWanted;
     if (!server.Wanted || OnlyListsTests(argc, argv))
         return;
@@ -405,57 +450,35 @@ const std::string& ServerFailure()
 
 namespace {
 
-int IgnoreXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-// The window Holder's _NET_SUPPORTING_WM_CHECK names; None when it names
-// none or Holder is gone (the error that says so is kept quiet).
-Window SupportingWindowOf(Window Holder)
-{
-    static const Atom check = XInternAtom(X(), "_NET_SUPPORTING_WM_CHECK", False);
-    XSync(X(), False);
-    const auto previous = XSetErrorHandler(IgnoreXError);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    Window named = None;
-    if (XGetWindowProperty(X(), Holder, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                           &after, &data) == Success &&
-        data && count == 1 && format == 32)
-        named = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
-    if (data)
-        XFree(data);
-    XSync(X(), False);
-    XSetErrorHandler(previous);
-    return named;
-}
-
 // A manager that someone else started on a display that is not ours (a
-// tester's desktop, a checker's openbox started before the tests). It
-// names a window of its own on the root window, which names itself again
-// while the manager runs; a manager gone (killed) leaves the names, and the
-// window they name is gone.
+// tester's desktop, a checker's openbox started before the tests), or the
+// one the test main started as someone else's. It names a window of its own
+// on the root window, which names itself again while the manager runs; a
+// manager gone (killed) leaves the names, and the window they name is gone.
+// On our server nobody else starts one.
 bool OtherWindowManagerRuns()
 {
-    if (Server().Pid > 0 || !X())
+    const TServer& server = Server();
+    if (!X() || (server.Pid > 0 && !server.ManagerForeign))
         return false;
-    const Window named = SupportingWindowOf(DefaultRootWindow(X()));
-    return named != None && SupportingWindowOf(named) == named;
+    return NamesItself(X());
+}
+
+bool OwnWindowManagerRuns()
+{
+    return Server().ManagerPid > 0 && !Server().ManagerForeign;
 }
 
 } // namespace
 
 bool UnderWindowManager()
 {
-    return Server().ManagerPid > 0 || OtherWindowManagerRuns();
+    return OwnWindowManagerRuns() || OtherWindowManagerRuns();
 }
 
 bool WindowManagerMayHoldInput()
 {
-    return Server().ManagerPid <= 0 && OtherWindowManagerRuns();
+    return !OwnWindowManagerRuns() && OtherWindowManagerRuns();
 }
 
 bool Open(std::string& Reason)
@@ -548,18 +571,50 @@ bool ToRoot(std::uint32_t Window, int Left, int Top, int& RootX, int& RootY)
                                  &child) != 0;
 }
 
-void SyncWindowManager()
+namespace {
+
+// A window of ours the manager never sees mapped, whose frame extents it
+// is asked for: it answers after all it was sent before.
+Window ManagerProbe()
 {
-    if (!UnderWindowManager())
-        return;
-    // A window of ours the manager never sees mapped, whose frame extents
-    // it is asked for: it answers after all it was sent before.
     static const Window probe =
         XCreateSimpleWindow(X(), DefaultRootWindow(X()), -10, -10, 1, 1, 0, 0, 0);
+    return probe;
+}
+
+} // namespace
+
+bool SyncWindowManager(unsigned TimeoutMs)
+{
+    if (!UnderWindowManager())
+        return true;
     // A busy machine keeps the manager from a processor for a second and
     // more now and then; a grab before it has answered would read a frame
-    // it is about to take away.
-    ManagerAnswers(X(), probe, std::chrono::seconds(5));
+    // it is about to take away. The question goes about a window of its
+    // own: the manager back from a stall answers the questions sent
+    // meanwhile one by one, and an answer to an earlier one about the same
+    // window would come before what it was sent since.
+    const Window probe = XCreateSimpleWindow(X(), DefaultRootWindow(X()), -10, -10, 1, 1, 0, 0, 0);
+    const bool answered = ManagerAnswers(X(), probe, std::chrono::milliseconds(TimeoutMs));
+    XDestroyWindow(X(), probe);
+    return answered;
+}
+
+void NudgeWindowManager()
+{
+    static auto last = std::chrono::steady_clock::time_point();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < std::chrono::milliseconds(50) || !UnderWindowManager())
+        return;
+    last = now;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = ManagerProbe();
+    event.xclient.message_type = XInternAtom(X(), "_NET_REQUEST_FRAME_EXTENTS", False);
+    event.xclient.format = 32;
+    XSendEvent(X(), DefaultRootWindow(X()), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(X());
 }
 
 void StallWindowManager(unsigned Milliseconds)

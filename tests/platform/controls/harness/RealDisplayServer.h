@@ -15,7 +15,9 @@
 // QT_QPA_PLATFORM=xcb; does nothing unless STATION_REAL_DISPLAY is 1 or when
 // the program only lists its tests. STATION_WINDOW_MANAGER=1 asks for the
 // server with a window manager (openbox) on it, and Qt starts once the
-// manager has the screen. The screen is 1600x1200 unless STATION_SCREEN_SIZE
+// manager has the screen; STATION_WINDOW_MANAGER=foreign starts it as a
+// tester would (the system's settings, Qt started as soon as the manager
+// names itself) and the harness takes it for someone else's. The screen is 1600x1200 unless STATION_SCREEN_SIZE
 // names another size (1280x1024). When the server or the manager cannot start, the reason is kept
 // and Qt stays offscreen.
 void StartRealDisplayServer(int argc, char** argv);
@@ -70,8 +72,15 @@ bool Viewable(std::uint32_t Window);
 bool Framed(std::uint32_t Window);
 // Returns when the window manager has done what the server told it so far
 // (a frame it takes away for a window unmapped is gone from the screen);
-// nothing without a manager.
-void SyncWindowManager();
+// nothing without a manager. False when it has not answered within
+// TimeoutMs.
+bool SyncWindowManager(unsigned TimeoutMs = 5000);
+// Sends the window manager a request (at most every 50 ms) and returns at
+// once. A manager that started a moment ago (openbox names itself first)
+// reads what comes meanwhile, a window's map request among it, into a
+// queue of its own, then sleeps until more arrives: the request wakes it
+// to the window. Nothing without a manager.
+void NudgeWindowManager();
 // The window manager handles nothing for Milliseconds from now on, as
 // when it waits for a processor on a busy machine; it comes back by
 // itself (a thread of ours wakes it). Nothing without a manager.
