@@ -7,6 +7,7 @@
 #include "platform/controls/Application.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/Screen.h"
+#include "platform/controls/TestHarness.h"
 #include "platform/controls/WindowHandle_p.h"
 
 #include <QGuiApplication>
@@ -20,8 +21,8 @@
 
 namespace {
 
-// _NET_FRAME_EXTENTS of the form's window (left, top, right, bottom); no
-// frame when the property is not set (no manager).
+// _NET_FRAME_EXTENTS of the form's window (left, top, right, bottom); with
+// no manager (the property not set), the designed frame the form counts.
 TRect ReportedFrame(TCustomForm* Form)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -29,7 +30,8 @@ TRect ReportedFrame(TCustomForm* Form)
     const char* name = "_NET_FRAME_EXTENTS";
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
         c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    TRect frame;
+    const Integer side = (Form->GetWidth() - Form->GetClientWidth()) / 2;
+    TRect frame(side, Form->GetHeight() - Form->GetClientHeight() - side, side, side);
     if (atom && atom->atom != XCB_ATOM_NONE) {
         const auto window = static_cast<xcb_window_t>(WidgetOfWindow(Form->GetHandle())->winId());
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
@@ -82,10 +84,12 @@ TEST(WorkAreaRealDisplayTest, TheManagersFrameLiesInTheWorkArea)
         EXPECT_LE(shown.Right, work.Right);
         EXPECT_LE(shown.Bottom, work.Bottom);
         // The form's room is as large as the work area leaves it.
-        if (c.Bounds.Width() > work.Width())
+        if (c.Bounds.Width() > work.Width()) {
             EXPECT_EQ(shown.Width(), work.Width());
-        if (c.Bounds.Height() > work.Height())
+        }
+        if (c.Bounds.Height() > work.Height()) {
             EXPECT_EQ(shown.Height(), work.Height());
+        }
         display.SaveScreen(ScreenshotPath("." + String(c.Name).substr(0, 5) + ".png"));
     }
 }
