@@ -4,6 +4,8 @@
 
 #include "platform/controls/FrameExtents_p.h"
 
+#include "platform/controls/X11Atom_p.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -16,15 +18,6 @@
 #include <thread>
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* C, const char* Name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
 
 // The first Count 32-bit values of a property; false when it is not set
 // with that many.
@@ -48,7 +41,7 @@ bool ReadCardinals(xcb_connection_t* C, xcb_window_t Window, xcb_atom_t Property
 // (a manager killed leaves the names; the window they name is gone).
 bool ManagerRuns(xcb_connection_t* C, xcb_window_t Root)
 {
-    const xcb_atom_t check = Atom(C, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_atom_t check = InternX11Atom(C, "_NET_SUPPORTING_WM_CHECK");
     uint32_t named = 0, again = 0;
     return check != XCB_ATOM_NONE && ReadCardinals(C, Root, check, &named, 1) && named &&
            ReadCardinals(C, named, check, &again, 1) && again == named;
@@ -68,7 +61,7 @@ bool WindowManagerFrame(QWidget* Widget, TRect& Frame, int TimeoutMs)
     if (!screen || !ManagerRuns(c, screen->root))
         return false;
     const auto window = static_cast<xcb_window_t>(Widget->winId());
-    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = InternX11Atom(c, "_NET_FRAME_EXTENTS");
     uint32_t values[4] = {};
     bool known = ReadCardinals(c, window, extents, values, 4);
     if (!known) {
@@ -76,7 +69,7 @@ bool WindowManagerFrame(QWidget* Widget, TRect& Frame, int TimeoutMs)
         request.response_type = XCB_CLIENT_MESSAGE;
         request.format = 32;
         request.window = window;
-        request.type = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+        request.type = InternX11Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
         xcb_send_event(c, 0, screen->root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&request));
