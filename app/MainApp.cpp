@@ -1,5 +1,6 @@
 #include "app/MainApp.h"
 
+#include "app/ScreenFit.h"
 #include "app/SharedState.h"
 #include "app/StoredLines.h"
 #include "platform/classes/StreamingText.h"
@@ -149,14 +150,9 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner)
 void TFormMain::HoldPagesInScrollBox()
 {
     FDesignedPages = {PageControl1->GetWidth(), PageControl1->GetHeight()};
-    ScrollBox1 = new TScrollBox(this);
-    ScrollBox1->SetBorderStyle(bsNone);
-    ScrollBox1->SetParentColor(true);
-    ScrollBox1->SetAlign(alClient);
-    ScrollBox1->SetParent(this);
     PageControl1->SetAlign(alNone);
-    PageControl1->SetParent(ScrollBox1);
-    Panel2->SetParent(ScrollBox1); // over the tab row, as designed
+    // Panel2 (the language switch) over the tab row, as designed.
+    ScrollBox1 = HoldInScrollBox(this, {PageControl1, Panel2});
     ScrollBox1->OnResize = [this](TObject*) { FitPagesToScrollBox(); };
     FitPagesToScrollBox();
 }
@@ -179,16 +175,11 @@ void TFormMain::FitPagesToScrollBox()
                             std::max(FDesignedPages.Y, height - (horizontal ? barHeight : 0)));
 }
 
-// Tab brings a control scrolled out of view into it. A control larger
-// than the box (the pages, the record grid) is left where it is: scrolled
-// to its corner, a click on a tab would lose what the operator scrolled to.
+// Tab brings a control scrolled out of view into it.
 bool TFormMain::SetFocusedControl(TWinControl* Control)
 {
     const bool focused = TForm::SetFocusedControl(Control);
-    if (ScrollBox1 && Control && ScrollBox1->ContainsControl(Control) &&
-        Control->GetWidth() <= ScrollBox1->GetClientWidth() &&
-        Control->GetHeight() <= ScrollBox1->GetClientHeight())
-        ScrollBox1->ScrollInView(Control);
+    ScrollFocusedIntoView(ScrollBox1, Control);
     return focused;
 }
 

@@ -1,5 +1,6 @@
 #include "app/Set.h"
 
+#include "app/ScreenFit.h"
 #include "app/SharedState.h"
 #include "app/StoredLines.h"
 #include "platform/controls/Application.h"
@@ -158,6 +159,29 @@ TFormSet::TFormSet(TComponent* AOwner) : TForm(AOwner)
     Edit[61] = Edit61;
     ComboBox[61] = ComboBox61;
     Button[1] = Button1;
+    HoldInScrollBox();
+}
+
+// The window is 927 x 624 inside: on a screen smaller than that (800 x 600)
+// the platform shrinks it to the work area, and the box's bars reach the
+// channels beyond. The box scrolls over the designed client area, not over
+// GroupBox1, which is a pixel wider and higher and was always cut there.
+void TFormSet::HoldInScrollBox()
+{
+    const Integer width = GetClientWidth();
+    const Integer height = GetClientHeight();
+    ScrollBox1 = ::HoldInScrollBox(this, {GroupBox1});
+    ScrollBox1->SetAutoScroll(false);
+    ScrollBox1->GetHorzScrollBar()->SetRange(width);
+    ScrollBox1->GetVertScrollBar()->SetRange(height);
+}
+
+// Tab brings a control scrolled out of view into it.
+bool TFormSet::SetFocusedControl(TWinControl* Control)
+{
+    const bool focused = TForm::SetFocusedControl(Control);
+    ScrollFocusedIntoView(ScrollBox1, Control);
+    return focused;
 }
 
 void TFormSet::Publish(TPublisher<TFormSet>& p)

@@ -11,6 +11,7 @@
 #include "app/Modbus.h"
 #include "platform/controls/ComCtrls.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/ScrollBox.h"
 #include "platform/controls/StdCtrls.h"
 
 #include <array>
@@ -42,6 +43,12 @@ class TFormSet : public TForm {
 public:
     explicit TFormSet(TComponent* AOwner);
     static void Publish(TPublisher<TFormSet>& p);
+    // A control the keyboard focuses is scrolled into ScrollBox1's view.
+    bool SetFocusedControl(TWinControl* Control) override;
+
+    // Made at construction around GroupBox1: its bars show where the screen
+    // is smaller than the window.
+    TScrollBox* ScrollBox1 = nullptr;
 
     TGroupBox* GroupBox1 = nullptr;
     TPageControl* PageControl1 = nullptr;
@@ -148,6 +155,7 @@ public:
     void Button61Click(TObject*) { ChannelSetClick(60); }
 
 private:
+    void HoldInScrollBox();
     void SetCaptions();
     void LoadSettingsFile();
     // The probe type channel k's box applies: its item, or with no item

@@ -7,6 +7,8 @@
 
 #include "platform/controls/Clipbrd_p.h"
 
+#include "platform/controls/X11Atom_p.h"
+
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -28,14 +30,6 @@ struct TConnectionCloser {
 };
 using TConnection = std::unique_ptr<xcb_connection_t, TConnectionCloser>;
 
-xcb_atom_t Atom(xcb_connection_t* C, const char* Name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
 
 // The next event of Type (its response type, without the sent bit) on the
 // window, within the owner's time; nullptr when none comes.
@@ -97,10 +91,10 @@ std::optional<QByteArray> X11ClipboardUtf8Bytes()
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen)
         return std::nullopt;
-    const xcb_atom_t clipboard = Atom(c, "CLIPBOARD");
-    const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
-    const xcb_atom_t incr = Atom(c, "INCR");
-    const xcb_atom_t property = Atom(c, "STATION_CLIPBOARD_TEXT");
+    const xcb_atom_t clipboard = InternX11Atom(c, "CLIPBOARD");
+    const xcb_atom_t utf8 = InternX11Atom(c, "UTF8_STRING");
+    const xcb_atom_t incr = InternX11Atom(c, "INCR");
+    const xcb_atom_t property = InternX11Atom(c, "STATION_CLIPBOARD_TEXT");
     const xcb_window_t window = xcb_generate_id(c);
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,

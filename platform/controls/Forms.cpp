@@ -14,8 +14,10 @@
 #include "platform/classes/Streaming.h"
 #include "platform/controls/ActnList.h"
 #include "platform/controls/FormsConsts.h"
+#include "platform/controls/FrameExtents_p.h"
 #include "platform/controls/HintWindow.h"
 #include "platform/controls/MessageLoop.h"
+#include "platform/controls/WindowHandle_p.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/GraphicsTools.h"
 #include "platform/rtl/Format.h"
@@ -512,25 +514,53 @@ void TCustomForm::ApplyPosition()
     SetBounds(x, y, GetWidth(), GetHeight());
 }
 
+namespace {
+// How long a window manager may take to say the frame of a window it has
+// not framed yet (it lags on a busy machine).
+constexpr int FrameAnswerTimeoutMs = 2000;
+} // namespace
+
 // A form reaching out of its monitor's work area (one designed for a larger
 // screen, or placed beyond a smaller one) is moved into it and, where it is
 // larger, shrunk to it, so its caption and every part a form's own scrolling
 // or alignment brings into view can be reached. A form that lies within keeps
-// its place and size. The room taken for the frame is the designed one
-// (TopLevelDecoration), about what window managers draw.
+// its place and size. The frame counted is the one the window manager
+// reports for the window (asked for before the window is first shown); with
+// no manager, or none that answers, the designed one (TopLevelDecoration).
 void TCustomForm::FitToWorkArea()
 {
     if (GetParent() || FWindowState != wsNormal || !Screen->GetOnDisplay())
         return;
     const TRect bounds = GetBoundsRect();
     const TRect work = Screen->MonitorFromRect(bounds)->GetWorkareaRect();
-    if (bounds.Left >= work.Left && bounds.Top >= work.Top && bounds.Right <= work.Right &&
-        bounds.Bottom <= work.Bottom)
+    // Within a margin no frame reaches: no need to know the frame.
+    constexpr Integer margin = 64;
+    if (bounds.Left >= work.Left + margin && bounds.Top >= work.Top + margin &&
+        bounds.Right <= work.Right - margin && bounds.Bottom <= work.Bottom - margin)
         return;
-    const Integer width = std::min(bounds.Width(), work.Width());
-    const Integer height = std::min(bounds.Height(), work.Height());
-    SetBounds(std::clamp(bounds.Left, work.Left, work.Right - width),
-              std::clamp(bounds.Top, work.Top, work.Bottom - height), width, height);
+    TRect designed, frame;
+    if (HandleAllocated() && IsLiveWindow(GetHandle())) {
+        const HWND h = GetHandle();
+        designed = h->Decoration;
+        if (!WindowManagerFrame(WidgetOfWindow(h), frame, FrameAnswerTimeoutMs))
+            frame = designed;
+    }
+    // The window as the screen will show it: the client area where the
+    // designed frame puts it, the manager's frame around that.
+    const TRect shown(bounds.Left + designed.Left - frame.Left,
+                      bounds.Top + designed.Top - frame.Top,
+                      bounds.Right - designed.Right + frame.Right,
+                      bounds.Bottom - designed.Bottom + frame.Bottom);
+    if (shown.Left >= work.Left && shown.Top >= work.Top && shown.Right <= work.Right &&
+        shown.Bottom <= work.Bottom)
+        return;
+    const Integer width = std::min(shown.Width(), work.Width());
+    const Integer height = std::min(shown.Height(), work.Height());
+    const Integer left = std::clamp(shown.Left, work.Left, work.Right - width);
+    const Integer top = std::clamp(shown.Top, work.Top, work.Bottom - height);
+    SetBounds(left - designed.Left + frame.Left, top - designed.Top + frame.Top,
+              width - frame.Left - frame.Right + designed.Left + designed.Right,
+              height - frame.Top - frame.Bottom + designed.Top + designed.Bottom);
 }
 
 TCanvas* TCustomForm::GetCanvas() const

@@ -8,6 +8,20 @@ STATION_MESSAGE(WM_VSCROLL, WMVScroll)
 STATION_MESSAGE(WM_SIZE, WMSize)
 STATION_MESSAGE_MAP_END
 
+TScrollBarsShown ScrollBarsShown(TPoint Range, TPoint Room, TPoint BarSize, bool AllowHorizontal,
+                                 bool AllowVertical)
+{
+    TScrollBarsShown shown;
+    shown.Horizontal = AllowHorizontal && Range.X > Room.X;
+    shown.Vertical = AllowVertical && Range.Y > Room.Y;
+    // One bar takes room from the other side, which may then need its bar.
+    if (shown.Horizontal && !shown.Vertical)
+        shown.Vertical = AllowVertical && Range.Y > Room.Y - BarSize.Y;
+    else if (shown.Vertical && !shown.Horizontal)
+        shown.Horizontal = AllowHorizontal && Range.X > Room.X - BarSize.X;
+    return shown;
+}
+
 // ---- TControlScrollBar ------------------------------------------------------------------------
 
 TControlScrollBar::TControlScrollBar(TScrollingWinControl* AControl, TScrollBarKind AKind)
@@ -116,18 +130,15 @@ void TControlScrollBar::ScrollInView(Integer Start, Integer Length)
 }
 
 // Pushes range, page and position to the window's bar.
-void TControlScrollBar::Update()
+void TControlScrollBar::Update(bool Shown, Integer Page)
 {
-    if (!FControl->HandleAllocated())
-        return;
     const int bar = FKind == sbHorizontal ? SB_HORZ : SB_VERT;
     SCROLLINFO info;
     info.fMask = SIF_ALL;
     info.nMin = 0;
-    const bool shown = FVisible && FRange > ClientSize();
-    info.nMax = shown ? FRange - 1 : 0;
-    info.nPage = shown ? static_cast<UINT>(ClientSize()) : 0;
-    info.nPos = shown ? FPosition : 0;
+    info.nMax = Shown ? FRange - 1 : 0;
+    info.nPage = Shown ? static_cast<UINT>(std::max(Page, 0)) : 0;
+    info.nPos = Shown ? FPosition : 0;
     ::SetScrollInfo(FControl->GetHandle(), bar, &info, TRUE);
 }
 
@@ -257,15 +268,19 @@ void TScrollingWinControl::UpdateScrollBars()
         return;
     FUpdatingScrollBars = true;
     try {
-        // A bar that appears takes client room and may bring the other one:
-        // a few rounds settle it.
-        for (int round = 0; round < 3; ++round) {
-            const TRect before = GetClientRect();
-            FHorzScrollBar->Update();
-            FVertScrollBar->Update();
-            if (GetClientRect() == before)
-                break;
-        }
+        // Which bars show is decided from the room without any bar: the
+        // client area the bars shown now leave would keep a bar that the
+        // content no longer needs.
+        const DWORD style = static_cast<DWORD>(GetWindowLong(GetHandle(), GWL_STYLE));
+        const TPoint barSize{GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
+        const TRect client = GetClientRect();
+        const TPoint room{client.Width() + ((style & WS_VSCROLL) ? barSize.X : 0),
+                          client.Height() + ((style & WS_HSCROLL) ? barSize.Y : 0)};
+        const TScrollBarsShown shown =
+            ScrollBarsShown({FHorzScrollBar->FRange, FVertScrollBar->FRange}, room, barSize,
+                            FHorzScrollBar->FVisible, FVertScrollBar->FVisible);
+        FHorzScrollBar->Update(shown.Horizontal, room.X - (shown.Vertical ? barSize.X : 0));
+        FVertScrollBar->Update(shown.Vertical, room.Y - (shown.Horizontal ? barSize.Y : 0));
         // A larger client area may leave the content scrolled too far.
         for (TControlScrollBar* bar : {FHorzScrollBar.get(), FVertScrollBar.get()})
             if (bar->FPosition > bar->GetScrollMax() || !bar->FVisible)

@@ -16,6 +16,19 @@
 
 class TScrollingWinControl;
 
+// Which of a scrolled area's bars show: Range is the content's width and
+// height, Room the client area with no bar shown, BarSize the width of the
+// vertical bar and the height of the horizontal one. A bar shows when the
+// content exceeds the room left beside the other bar; a bar not Allowed
+// never shows and takes no room.
+struct TScrollBarsShown {
+    bool Horizontal = false;
+    bool Vertical = false;
+    friend bool operator==(const TScrollBarsShown&, const TScrollBarsShown&) = default;
+};
+TScrollBarsShown ScrollBarsShown(TPoint Range, TPoint Room, TPoint BarSize, bool AllowHorizontal,
+                                 bool AllowVertical);
+
 class TControlScrollBar : public TPersistent {
     STATION_CLASS(TControlScrollBar, TPersistent)
 
@@ -48,7 +61,8 @@ public:
 private:
     friend class TScrollingWinControl;
     Integer ClientSize() const;
-    void Update();
+    // The window's bar shown or not, its page the client size it leaves.
+    void Update(bool Shown, Integer Page);
     void ScrollMessage(TWMScroll& Message);
 
     TScrollingWinControl* FControl;

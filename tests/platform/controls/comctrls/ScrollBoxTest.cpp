@@ -71,4 +71,80 @@ TEST_F(TScrollBoxTest, ScrollingMovesTheChildrenAndStopsAtTheEnd)
     EXPECT_EQ(bar->GetPosition(), 10);
 }
 
+// Made smaller than its content, scrolled to the end, then as large as the
+// content again: the box shows no bar and no offset, as when it started
+// that size; the same a pixel larger, and after a pixel narrower only.
+TEST_F(TScrollBoxTest, BarsGoOnceTheBoxHoldsItsContentAgain)
+{
+    Far->SetBounds(20, 300, 280, 40); // content 300 x 340
+    struct TCase {
+        const char* Name;
+        TRect Smaller, Back;
+        bool Scroll;
+    };
+    const TCase cases[] = {
+        {"scrolled to the end, then the content's size", Bounds(10, 10, 200, 150),
+         Bounds(10, 10, 300, 340), true},
+        {"the content's size again", Bounds(10, 10, 200, 150), Bounds(10, 10, 300, 340), false},
+        {"a pixel larger than the content", Bounds(10, 10, 200, 150), Bounds(10, 10, 301, 341),
+         false},
+        {"a pixel narrower, then wide again", Bounds(10, 10, 299, 340), Bounds(10, 10, 300, 340),
+         false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Box->SetBoundsRect(c.Smaller);
+        EXPECT_TRUE(HasBar(WS_HSCROLL));
+        EXPECT_TRUE(HasBar(WS_VSCROLL));
+        if (c.Scroll) {
+            Box->GetHorzScrollBar()->SetPosition(1000);
+            Box->GetVertScrollBar()->SetPosition(1000);
+        }
+        Box->SetBoundsRect(c.Back);
+        EXPECT_FALSE(HasBar(WS_HSCROLL));
+        EXPECT_FALSE(HasBar(WS_VSCROLL));
+        EXPECT_EQ(Box->GetHorzScrollBar()->GetPosition(), 0);
+        EXPECT_EQ(Box->GetVertScrollBar()->GetPosition(), 0);
+        EXPECT_EQ(Near->GetLeft(), 10);
+        EXPECT_EQ(Near->GetTop(), 10);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Which bars show, from the room with no bar shown (bars 16 pixels): a bar
+// shown must not keep itself by the room it takes.
+TEST(ScrollBarsShownTest, EachBarFromTheRoomTheOtherLeaves)
+{
+    struct TCase {
+        const char* Name;
+        TPoint Range, Room;
+        bool AllowHorizontal, AllowVertical;
+        TScrollBarsShown Expected;
+    };
+    const TCase cases[] = {
+        {"content as large as the room", {1298, 835}, {1298, 835}, true, true, {false, false}},
+        {"content smaller", {1298, 835}, {1308, 845}, true, true, {false, false}},
+        {"no content", {0, 0}, {100, 100}, true, true, {false, false}},
+        {"wider, room below for the bar", {1300, 800}, {1298, 835}, true, true, {true, false}},
+        {"wider, the bar takes the last rows", {1300, 820}, {1298, 835}, true, true, {true, true}},
+        {"higher, room beside for the bar", {1200, 900}, {1298, 835}, true, true, {false, true}},
+        {"higher, the bar takes the last columns", {1290, 900}, {1298, 835}, true, true,
+         {true, true}},
+        {"larger both ways", {1298, 835}, {1200, 800}, true, true, {true, true}},
+        {"exactly the room a bar leaves", {1282, 900}, {1298, 835}, true, true, {false, true}},
+        {"vertical bar not allowed", {1300, 900}, {1298, 835}, true, false, {true, false}},
+        {"horizontal bar not allowed", {1290, 900}, {1298, 835}, false, true, {false, true}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TScrollBarsShown shown =
+            ScrollBarsShown(c.Range, c.Room, {16, 16}, c.AllowHorizontal, c.AllowVertical);
+        EXPECT_EQ(shown.Horizontal, c.Expected.Horizontal);
+        EXPECT_EQ(shown.Vertical, c.Expected.Vertical);
+    }
+}
+
 } // namespace

@@ -1,0 +1,88 @@
+// The frame a window manager draws around a window, as it reports it on the
+// X server. Asked on Qt's own connection: only properties are read and one
+// request sent, and no event is taken from Qt's queue.
+
+#include "platform/controls/FrameExtents_p.h"
+
+#include "platform/controls/X11Atom_p.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+// The first Count 32-bit values of a property; false when it is not set
+// with that many.
+bool ReadCardinals(xcb_connection_t* C, xcb_window_t Window, xcb_atom_t Property,
+                   uint32_t* Values, int Count)
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        C,
+        xcb_get_property(C, 0, Window, Property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                         static_cast<uint32_t>(Count)),
+        nullptr);
+    const bool read = reply && reply->format == 32 &&
+                      xcb_get_property_value_length(reply) >= Count * 4;
+    if (read)
+        std::memcpy(Values, xcb_get_property_value(reply), static_cast<size_t>(Count) * 4);
+    std::free(reply);
+    return read;
+}
+
+// A manager runs: the root window names a window that names itself again
+// (a manager killed leaves the names; the window they name is gone).
+bool ManagerRuns(xcb_connection_t* C, xcb_window_t Root)
+{
+    const xcb_atom_t check = InternX11Atom(C, "_NET_SUPPORTING_WM_CHECK");
+    uint32_t named = 0, again = 0;
+    return check != XCB_ATOM_NONE && ReadCardinals(C, Root, check, &named, 1) && named &&
+           ReadCardinals(C, named, check, &again, 1) && again == named;
+}
+
+} // namespace
+
+bool WindowManagerFrame(QWidget* Widget, TRect& Frame, int TimeoutMs)
+{
+    if (!Widget || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || xcb_connection_has_error(c))
+        return false;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || !ManagerRuns(c, screen->root))
+        return false;
+    const auto window = static_cast<xcb_window_t>(Widget->winId());
+    const xcb_atom_t extents = InternX11Atom(c, "_NET_FRAME_EXTENTS");
+    uint32_t values[4] = {};
+    bool known = ReadCardinals(c, window, extents, values, 4);
+    if (!known) {
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = window;
+        request.type = InternX11Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+        xcb_send_event(c, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(c);
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+        while (!(known = ReadCardinals(c, window, extents, values, 4)) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!known)
+        return false;
+    Frame = TRect{static_cast<Integer>(values[0]), static_cast<Integer>(values[2]),
+                  static_cast<Integer>(values[1]), static_cast<Integer>(values[3])};
+    return true;
+}
