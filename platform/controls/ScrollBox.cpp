@@ -271,16 +271,23 @@ void TScrollingWinControl::UpdateScrollBars()
         // Which bars show is decided from the room without any bar: the
         // client area the bars shown now leave would keep a bar that the
         // content no longer needs.
-        const DWORD style = static_cast<DWORD>(GetWindowLong(GetHandle(), GWL_STYLE));
+        // A bar that comes or goes resizes the client area, and a resize
+        // handler may set new ranges meanwhile (this call is guarded against
+        // them): a few rounds settle it.
         const TPoint barSize{GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
-        const TRect client = GetClientRect();
-        const TPoint room{client.Width() + ((style & WS_VSCROLL) ? barSize.X : 0),
-                          client.Height() + ((style & WS_HSCROLL) ? barSize.Y : 0)};
-        const TScrollBarsShown shown =
-            ScrollBarsShown({FHorzScrollBar->FRange, FVertScrollBar->FRange}, room, barSize,
-                            FHorzScrollBar->FVisible, FVertScrollBar->FVisible);
-        FHorzScrollBar->Update(shown.Horizontal, room.X - (shown.Vertical ? barSize.X : 0));
-        FVertScrollBar->Update(shown.Vertical, room.Y - (shown.Horizontal ? barSize.Y : 0));
+        for (int round = 0; round < 3; ++round) {
+            const TPoint range{FHorzScrollBar->FRange, FVertScrollBar->FRange};
+            const DWORD style = static_cast<DWORD>(GetWindowLong(GetHandle(), GWL_STYLE));
+            const TRect client = GetClientRect();
+            const TPoint room{client.Width() + ((style & WS_VSCROLL) ? barSize.X : 0),
+                              client.Height() + ((style & WS_HSCROLL) ? barSize.Y : 0)};
+            const TScrollBarsShown shown = ScrollBarsShown(
+                range, room, barSize, FHorzScrollBar->FVisible, FVertScrollBar->FVisible);
+            FHorzScrollBar->Update(shown.Horizontal, room.X - (shown.Vertical ? barSize.X : 0));
+            FVertScrollBar->Update(shown.Vertical, room.Y - (shown.Horizontal ? barSize.Y : 0));
+            if (FHorzScrollBar->FRange == range.X && FVertScrollBar->FRange == range.Y)
+                break;
+        }
         // A larger client area may leave the content scrolled too far.
         for (TControlScrollBar* bar : {FHorzScrollBar.get(), FVertScrollBar.get()})
             if (bar->FPosition > bar->GetScrollMax() || !bar->FVisible)
