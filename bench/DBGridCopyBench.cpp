@@ -23,7 +23,8 @@
 // the floor's (the floor's own "vs_shell" beside it);
 // "text_MB" the text's size; "peak_growth_MB" the most our resident memory
 // rose above its level before the copy (the kernel's high-water mark, reset
-// before each copy), "peak_vs_text" that over the text's size; the shell's
+// before each copy; the copy's code is run once on one cell before, so its
+// pages are not counted), "peak_vs_text" that over the text's size; the shell's
 // "peer_maxrss_MB" is its whole resident peak; "warm_peak_vs_text" the
 // least of the copies' peaks (a later copy finds SQLite's page cache
 // filled by the first); "formats" the renderings the
@@ -335,6 +336,13 @@ void BM_CopyGridSelectAll(benchmark::State& state)
 {
     const std::string file = TableFile(state);
     TOurSide ours(file);
+    // The copy's code runs once first, on the current row: the pages of
+    // code it brings in are the program's, not the copy's (a first copy in
+    // the process showed 0.13 MB of them).
+    ours.Grid->GetSelection()->GetRows()->SetCurrentRowSelected(true);
+    DBGridEh_DoCopyAction(ours.Grid, false);
+    if (QGuiApplication::clipboard()->mimeData()->data("text/plain").isEmpty())
+        state.SkipWithError("the copy of the current cell placed nothing");
     double total = 0, growth = 0, warmGrowth = -1, cpu = 0;
     qsizetype textSize = 0;
     for (auto _ : state) {

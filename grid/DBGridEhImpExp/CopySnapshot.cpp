@@ -217,7 +217,7 @@ void TDBGridEhCopyRecorder::ReserveText()
     }
     const Int64 rowBytes = (size - FDataStart + FRowsWritten - 1) / FRowsWritten;
     const Int64 rest = rowBytes * rowsLeft;
-    const Int64 capacity = size + rest + rest / 16 + ReserveSlack;
+    const Int64 capacity = size + rest + rest / 4 + ReserveSlack;
     FText->Reserve(capacity);
     FReserved = std::max(FReserved, capacity);
     FNextReserve = FReserved - (FReserved - size) / 32;

@@ -93,6 +93,12 @@ TSqliteDatabase::TSqliteDatabase(const String& fileName, bool readOnly, Integer 
         // would write the header of a file its reader may yet refuse.
         FWalPending = !readOnly;
         ExecUnprepared("PRAGMA synchronous=NORMAL");
+        // The file's pages kept read: a few hundred kilobytes, not SQLite's
+        // 2 MB, so that a walk over a table (a copy, an export) does not
+        // leave them all behind beside what it made; the system caches the
+        // file anyway. A transaction's changed pages spill as before.
+        ExecUnprepared("PRAGMA cache_size=-" + std::to_string(PageCacheBytes / 1024));
+        ExecUnprepared("PRAGMA cache_spill=" + std::to_string(SpillPages));
     } catch (const ESqliteError& e) {
         sqlite3_close_v2(FHandle);
         FHandle = nullptr;

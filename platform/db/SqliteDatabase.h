@@ -77,6 +77,12 @@ public:
     String GetJournalMode() const;
     void SetBusyTimeout(Integer milliseconds);
 
+    // The most the connection keeps of the file's pages read, and the pages
+    // a transaction may change before they spill to the journal (SQLite's
+    // usual cache of about 2 MB).
+    static constexpr int PageCacheBytes = 256 * 1024;
+    static constexpr int SpillPages = 500;
+
     // Raises ESqliteError for result `code` with the connection's message,
     // prefixed by `context` and ": " when a context is given.
     [[noreturn]] void Raise(int code, const String& context = {}) const;

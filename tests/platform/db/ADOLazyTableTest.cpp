@@ -24,17 +24,39 @@ namespace {
 
 constexpr Integer LazyRows = 20000;
 
+// Loads the table and reads one column of every row in turn, as a walk over
+// a field does; the rows read.
+template <class TEach>
+Integer WalkColumn(TSqliteTable& table, Integer column, TEach&& each)
+{
+    table.Load();
+    Integer position = 0;
+    for (; table.HasRow(position); ++position) {
+        table.UseColumn(column);
+        each(position, table.RowAsRead(position).Row);
+    }
+    return position;
+}
+
+// The connection's count `op` (SQLITE_DBSTATUS_...), set back to 0 when `reset`.
+int DbStatus(TSqliteDatabase& db, int op, bool reset = false)
+{
+    int now = 0, highest = 0;
+    sqlite3_db_status(db.Handle(), op, &now, &highest, reset ? 1 : 0);
+    return now;
+}
+
 class ADOLazyTableTest : public ::testing::Test {
 protected:
     void SetUp() override { FFile = MakeFile("big.db"); }
     // N is the row's rowid at the start.
-    String MakeFile(const String& name)
+    String MakeFile(const String& name, Integer rows = LazyRows)
     {
         const String file = FFolder.File(name);
         ADORawExec(file, "CREATE TABLE T (N INTEGER, S TEXT);"
                           "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
                           "WHERE i < " +
-                              std::to_string(LazyRows) +
+                              std::to_string(rows) +
                               ") INSERT INTO T SELECT i, 'row ' || i FROM k;");
         return file;
     }
@@ -338,11 +360,7 @@ TEST_F(ADOLazyTableTest, AFirstWalkReadsTheFileOnce)
 {
     TSqliteDatabase db(FFile, false, 0);
     db.Exec("PRAGMA cache_size=8");
-    const auto pagesRead = [&db] {
-        int now = 0, highest = 0;
-        sqlite3_db_status(db.Handle(), SQLITE_DBSTATUS_CACHE_MISS, &now, &highest, 1);
-        return now;
-    };
+    const auto pagesRead = [&db] { return DbStatus(db, SQLITE_DBSTATUS_CACHE_MISS, true); };
     {
         TSqliteStatement plain(db, "SELECT N FROM T");
         pagesRead();
@@ -351,18 +369,62 @@ TEST_F(ADOLazyTableTest, AFirstWalkReadsTheFileOnce)
     }
     const int plainPages = pagesRead();
     TSqliteTable table(db, "T");
-    table.Load();
     Int64 sum = 0;
-    Integer position = 0;
-    for (; table.HasRow(position); ++position) {
-        table.UseColumn(0);
-        sum += table.RowAsRead(position).Row.AsInt64(0);
-    }
-    EXPECT_EQ(position, LazyRows);
+    EXPECT_EQ(WalkColumn(table, 0, [&](Integer, const TSqliteRow& row) { sum += row.AsInt64(0); }),
+              LazyRows);
     EXPECT_EQ(sum, Int64(LazyRows) * (LazyRows + 1) / 2);
     EXPECT_TRUE(table.AllRowIdsRead());
     EXPECT_LE(pagesRead(), plainPages + plainPages / 10)
         << "pages a plain walk reads: " << plainPages;
+}
+
+// A walk over the whole table leaves the connection's page cache about as
+// small as it found it: the file's pages are the system's to keep, and a copy
+// of a table of a few megabytes held them all beside its text.
+TEST_F(ADOLazyTableTest, ALongWalkKeepsThePageCacheSmall)
+{
+    constexpr Integer rows = 60000;
+    TSqliteDatabase db(MakeFile("long.db", rows), false, 0);
+    const auto cacheBytes = [&db] { return DbStatus(db, SQLITE_DBSTATUS_CACHE_USED); };
+    int filePages = 0;
+    {
+        TSqliteStatement count(db, "PRAGMA page_count");
+        count.Step();
+        filePages = sqlite3_column_int(count.Handle(), 0);
+    }
+    ASSERT_GT(filePages * 4096, 2 * TSqliteDatabase::PageCacheBytes) << "a table past the bound";
+    TSqliteTable table(db, "T");
+    int most = 0;
+    EXPECT_EQ(WalkColumn(table, 1,
+                         [&](Integer position, const TSqliteRow& row) {
+                             EXPECT_EQ(row.Bytes(0), "row " + std::to_string(position + 1));
+                             if (position % 512 == 0)
+                                 most = std::max(most, cacheBytes());
+                         }),
+              rows);
+    EXPECT_LE(most, TSqliteDatabase::PageCacheBytes + 64 * 1024)
+        << "the file is " << filePages << " pages";
+}
+
+// The small cache of pages read does not make a transaction write its pages
+// out before its commit: they spill to the journal only past the usual 2 MB.
+TEST_F(ADOLazyTableTest, ATransactionKeepsItsPagesUntilItsCommit)
+{
+    const String file = FFolder.File("spill.db");
+    ADORawExec(file, "CREATE TABLE B (X BLOB);");
+    TSqliteDatabase db(file, false, 0);
+    const auto written = [&file] {
+        std::error_code error;
+        const auto wal = std::filesystem::file_size(file + "-wal", error);
+        return std::filesystem::file_size(file) + (error ? 0 : wal);
+    };
+    db.Exec("BEGIN");
+    const auto before = written();
+    for (int i = 0; i < 300; ++i) // 300 pages
+        db.Exec("INSERT INTO B VALUES (zeroblob(4000))");
+    EXPECT_EQ(written(), before);
+    db.Exec("COMMIT");
+    EXPECT_GT(written(), before + 300 * 4000);
 }
 
 // What another program does to the file after Load shows as the snapshot
