@@ -77,6 +77,10 @@ struct TEllipseFrame {
 QPointF EllipsePoint(const TEllipseFrame& Frame, double Angle);
 void AddArcPoints(const TEllipseFrame& Frame, double StartAngle, double Sweep,
                   std::vector<QPointF>& Out, bool IncludeFirst = true);
+// The same arc, unrounded, as cubic Bezier segments of the ellipse (device
+// units), each within the frame's tolerance of it: a move to its start when
+// Out is empty, else a line, then the curves.
+void AddArcCurve(const TEllipseFrame& Frame, double StartAngle, double Sweep, QPainterPath& Out);
 
 // A region of sorted spans (rows of equal spans share one band).
 QRegion RegionOfSpans(const std::vector<TSpan>& Spans);

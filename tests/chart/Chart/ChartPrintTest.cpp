@@ -176,7 +176,7 @@ TEST(PrintedPie, SlicesPrintAsSmallPaths)
                     ChartCaptureName(view3D ? "chart-print-pie-3d.bmp" : "chart-print-pie-2d.bmp"));
             chart->PrintLandscape();
             const auto bytes = std::filesystem::file_size(pdf);
-            EXPECT_LT(bytes, 300'000u) << "3D " << view3D << ", marks " << marks;
+            EXPECT_LT(bytes, 150'000u) << "3D " << view3D << ", marks " << marks;
             if (!HasPdfTools() || python.empty())
                 continue;
             const String page = ChartCaptureName(

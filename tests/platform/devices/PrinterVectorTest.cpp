@@ -263,3 +263,79 @@ TEST_F(PrinterVectorTest, ImagePathStillServesWhenVectorPrintingIsOff)
     const String images = CommandOutput("pdfimages -list '" + FFile + "'");
     EXPECT_GT(std::count(images.begin(), images.end(), '\n'), 2) << images;
 }
+
+namespace {
+
+using TArcDrawing = void (*)(HDC);
+
+// Each arc of a radius of 500 device pixels, outlined and filled.
+const struct TArcCase {
+    const char* Name;
+    TArcDrawing Draw;
+} ArcCases[] = {
+    {"ellipse", [](HDC DC) { Ellipse(DC, 100, 100, 1100, 1100); }},
+    {"pie", [](HDC DC) { Pie(DC, 100, 100, 1100, 1100, 1100, 300, 100, 900); }},
+    {"chord", [](HDC DC) { Chord(DC, 100, 100, 1100, 1100, 900, 100, 300, 1100); }},
+    {"arc", [](HDC DC) { Arc(DC, 100, 100, 1100, 700, 1100, 400, 100, 400); }},
+    {"round rectangle", [](HDC DC) { RoundRect(DC, 100, 100, 2000, 1000, 800, 600); }},
+    {"angle arc",
+     [](HDC DC) {
+         MoveToEx(DC, 1200, 600, nullptr);
+         AngleArc(DC, 1200, 600, 500, 30, 300);
+     }},
+    {"rotated ellipse",
+     [](HDC DC) {
+         SetGraphicsMode(DC, GM_ADVANCED);
+         const XFORM turn{0.8F, 0.6F, -0.6F, 0.8F, 1200, 100};
+         SetWorldTransform(DC, &turn);
+         Ellipse(DC, 0, 0, 1000, 600);
+         ModifyWorldTransform(DC, nullptr, MWT_IDENTITY);
+         SetGraphicsMode(DC, GM_COMPATIBLE);
+     }},
+};
+
+void DrawArcCase(HDC DC, TArcDrawing Draw)
+{
+    HPEN pen = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+    HBRUSH fill = CreateSolidBrush(RGB(0, 0, 128));
+    HGDIOBJ oldPen = SelectObject(DC, pen);
+    HGDIOBJ oldBrush = SelectObject(DC, fill);
+    Draw(DC);
+    SelectObject(DC, oldBrush);
+    SelectObject(DC, oldPen);
+    DeleteObject(fill);
+    DeleteObject(pen);
+}
+
+} // namespace
+
+// An arc reaches the page as the ellipse's cubic curves, a few a turn, not
+// as a polygon of a hundred points or more, and renders as the bitmap does.
+TEST_F(PrinterVectorTest, ArcsGoToThePageAsCurves)
+{
+    for (const TArcCase& c : ArcCases) {
+        SCOPED_TRACE(c.Name);
+        SetPdfPaper(FPrinter, FFile, 1000, 500);
+        FPrinter.BeginDoc();
+        DrawArcCase(FPrinter.GetHandle(), c.Draw);
+        FPrinter.EndDoc();
+        qsizetype curves = 0, lines = 0;
+        for (const QByteArray& stream : PdfStreams(FFile)) {
+            curves += stream.count(" c\n");
+            lines += stream.count(" l\n");
+        }
+        // The path is written once to fill, once to stroke.
+        EXPECT_GT(curves, 0);
+        EXPECT_LE(curves + lines, 20) << curves << " curves, " << lines << " lines";
+
+        const String stem = FDir.File("arc");
+        std::system(("pdftoppm -r 600 -gray -aa no -aaVector no -singlefile '" + FFile + "' '" +
+                     stem + "'")
+                        .c_str());
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(pf24bit);
+        bitmap.SetSize(FPrinter.GetPageWidth(), FPrinter.GetPageHeight());
+        DrawArcCase(bitmap.GetCanvas()->GetHandle(), c.Draw);
+        EXPECT_LT(InkMismatch(ReadPgm(stem + ".pgm"), BitmapGray(bitmap)), 0.01);
+    }
+}
