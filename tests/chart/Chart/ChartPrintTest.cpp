@@ -147,8 +147,8 @@ TEST_F(PrintedChart, PrintedPageByPage)
 // the circle's shadow, as a path of a few hundred points at most, outside the
 // shadow's elliptic clip (about 20 MB before, a point per pixel of arc and
 // the clip's rows again for every ring; then 0.4 MB with a ring for each of
-// 255 steps; now about 0.25 MB), and the rendered page shows the three
-// slices in their colours.
+// 255 steps; 0.25 MB with arcs as polygons; now about 0.11 MB, arcs as
+// curves), and the rendered page shows the three slices in their colours.
 TEST(PrintedPie, SlicesPrintAsSmallPaths)
 {
     TTestHarness harness;
