@@ -214,14 +214,11 @@ TFigure TransformedBox(const TDeviceContext* DC, int L, int T, int R, int B)
     return f;
 }
 
-// A printer page draws its arcs as paths: a point for every pixel of arc
-// at 600 dots per inch made thousands of segments a pie slice, where a
-// curve kept to a quarter of a pixel needs a few hundred.
-constexpr double PrinterArcTolerance = 0.25;
-
+// A printer page draws its arcs as curves: a point for every pixel of arc
+// at 600 dots per inch made thousands of segments a pie slice.
 double ArcTolerance(const TDeviceContext* DC)
 {
-    return IsVectorDevice(DC) && DC->Info.Technology == DT_RASPRINTER ? PrinterArcTolerance : 0;
+    return IsVectorDevice(DC) && DC->Info.Technology == DT_RASPRINTER ? PageArcTolerance : 0;
 }
 
 TEllipseFrame DeviceEllipse(const QRectF& Box)

@@ -114,10 +114,31 @@ bool FillInside(const TFigures& Figures, int FillMode, const QRegion& Clip)
     return true;
 }
 
+const QPointF PixelCentre(0.5, 0.5);
+
+// A printer page's clip that is an elliptic or round region cut to a
+// rectangle (a pie's shadow): that outline and rectangle (device units), so
+// that the page clips to the curve instead of carrying the region's rows.
+bool ShapedClip(const TDeviceContext* DC, QPainterPath& Outline, QRect& Box)
+{
+    if (DC->Info.Technology != DT_RASPRINTER || DC->Visible.rectCount() > 1)
+        return false;
+    const TDCState::TClipOutline* clip = ClipOutline(DC);
+    if (!clip)
+        return false;
+    // The effective clip: the surface, the visible part and the clip.
+    Box = clip->Box & QRect(QPoint(0, 0), DC->SurfaceSize());
+    if (!DC->Visible.isEmpty())
+        Box &= DC->Visible.boundingRect();
+    Outline = clip->Outline;
+    return true;
+}
+
 // Save, shift into the page's device units and clip, for one primitive. The
 // clip is left out when the drawing lies inside a one-rectangle clip (most
 // chart and grid primitives) or the caller knows it lies inside the clip: a
-// clip path per primitive only fattens the page.
+// clip path per primitive only fattens the page. An elliptic clip goes as
+// its curve.
 class TVectorPainter {
 public:
     TVectorPainter(TDeviceContext* DC, const QRegion& Clip, const QRectF& Bounds, QPointF Shift,
@@ -128,8 +149,16 @@ public:
         FPainter->translate(DC->Origin);
         const bool inside =
             Inside || (Clip.rectCount() == 1 && QRectF(Clip.boundingRect()).contains(Bounds));
-        if (!inside)
+        QPainterPath outline;
+        QRect box;
+        if (!inside && Clip.rectCount() > 1 && ShapedClip(DC, outline, box)) {
+            FPainter->setClipRect(box, Qt::IntersectClip);
+            FPainter->translate(PixelCentre);
+            FPainter->setClipPath(outline, Qt::IntersectClip);
+            FPainter->translate(-PixelCentre);
+        } else if (!inside) {
             FPainter->setClipRegion(Clip, Qt::IntersectClip);
+        }
         FPainter->translate(Shift);
         FPainter->setRenderHint(QPainter::Antialiasing, false);
     }
@@ -142,8 +171,6 @@ public:
 private:
     QPainter* FPainter;
 };
-
-const QPointF PixelCentre(0.5, 0.5);
 
 } // namespace
 
@@ -223,11 +250,21 @@ bool VectorFillRegion(TDeviceContext* DC, const QRegion& DeviceRegion, std::uint
     const QRegion area = DeviceRegion & clip;
     if (area.isEmpty())
         return true;
-    QPainterPath path;
-    path.addRegion(area);
-    // The area is clipped already.
-    TVectorPainter painter(DC, QRegion(area.boundingRect()), area.boundingRect(), QPointF());
-    painter->fillPath(path, ToQColor(ColorRefOf(ApplyRop2(Rop2, Rgb, 0))));
+    const QColor colour = ToQColor(ColorRefOf(ApplyRop2(Rop2, Rgb, 0)));
+    QPainterPath outline;
+    QRect box;
+    if (area.rectCount() > 1 && DeviceRegion.rectCount() == 1 && ShapedClip(DC, outline, box)) {
+        // A rectangle under an elliptic clip: the rectangle, clipped to the curve.
+        const QRect r = DeviceRegion.boundingRect() & box;
+        TVectorPainter painter(DC, clip, r, QPointF());
+        painter->fillRect(r, colour);
+    } else {
+        QPainterPath path;
+        path.addRegion(area);
+        // The area is clipped already.
+        TVectorPainter painter(DC, QRegion(area.boundingRect()), area.boundingRect(), QPointF());
+        painter->fillPath(path, colour);
+    }
     DC->MarkDrawn(area.boundingRect());
     return true;
 }

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -158,6 +159,30 @@ protected:
         FPrinter.EndDoc();
     }
 
+    // Prints Draw on a page of 100 x 50 mm.
+    void PrintDrawing(const std::function<void(HDC)>& Draw)
+    {
+        SetPdfPaper(FPrinter, FFile, 1000, 500);
+        FPrinter.BeginDoc();
+        Draw(FPrinter.GetHandle());
+        FPrinter.EndDoc();
+    }
+
+    // The printed page rendered at its resolution against Draw on a bitmap
+    // of the page's size (see InkMismatch).
+    double MismatchWithBitmap(const std::function<void(HDC)>& Draw)
+    {
+        const String stem = FDir.File("drawing");
+        std::system(("pdftoppm -r 600 -gray -aa no -aaVector no -singlefile '" + FFile + "' '" +
+                     stem + "'")
+                        .c_str());
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(pf24bit);
+        bitmap.SetSize(FPrinter.GetPageWidth(), FPrinter.GetPageHeight());
+        Draw(bitmap.GetCanvas()->GetHandle());
+        return InkMismatch(ReadPgm(stem + ".pgm"), BitmapGray(bitmap));
+    }
+
     TTempDir FDir;
     String FFile = FDir.File("vector.pdf");
     TPrinter FPrinter;
@@ -235,23 +260,10 @@ void DrawCurvedPage(HDC DC)
 
 TEST_F(PrinterVectorTest, CurvesAndEllipticClipsKeepThePageSmall)
 {
-    SetPdfPaper(FPrinter, FFile, 1000, 500);
-    FPrinter.BeginDoc();
-    DrawCurvedPage(FPrinter.GetHandle());
-    FPrinter.EndDoc();
+    PrintDrawing(DrawCurvedPage);
     std::ifstream file(FFile, std::ios::binary | std::ios::ate);
     EXPECT_LT(static_cast<long long>(file.tellg()), 100'000);
-
-    const String stem = FDir.File("curves");
-    std::system(
-        ("pdftoppm -r 600 -gray -aa no -aaVector no -singlefile '" + FFile + "' '" + stem + "'")
-            .c_str());
-    const TGrayImage page = ReadPgm(stem + ".pgm");
-    TBitmap bitmap;
-    bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(FPrinter.GetPageWidth(), FPrinter.GetPageHeight());
-    DrawCurvedPage(bitmap.GetCanvas()->GetHandle());
-    EXPECT_LT(InkMismatch(page, BitmapGray(bitmap)), 0.01);
+    EXPECT_LT(MismatchWithBitmap(DrawCurvedPage), 0.01);
 }
 
 // Before pages kept paths, every primitive reached the page as an image and
@@ -315,10 +327,8 @@ TEST_F(PrinterVectorTest, ArcsGoToThePageAsCurves)
 {
     for (const TArcCase& c : ArcCases) {
         SCOPED_TRACE(c.Name);
-        SetPdfPaper(FPrinter, FFile, 1000, 500);
-        FPrinter.BeginDoc();
-        DrawArcCase(FPrinter.GetHandle(), c.Draw);
-        FPrinter.EndDoc();
+        const auto draw = [&c](HDC DC) { DrawArcCase(DC, c.Draw); };
+        PrintDrawing(draw);
         qsizetype curves = 0, lines = 0;
         for (const QByteArray& stream : PdfStreams(FFile)) {
             curves += stream.count(" c\n");
@@ -327,15 +337,46 @@ TEST_F(PrinterVectorTest, ArcsGoToThePageAsCurves)
         // The path is written once to fill, once to stroke.
         EXPECT_GT(curves, 0);
         EXPECT_LE(curves + lines, 20) << curves << " curves, " << lines << " lines";
-
-        const String stem = FDir.File("arc");
-        std::system(("pdftoppm -r 600 -gray -aa no -aaVector no -singlefile '" + FFile + "' '" +
-                     stem + "'")
-                        .c_str());
-        TBitmap bitmap;
-        bitmap.SetPixelFormat(pf24bit);
-        bitmap.SetSize(FPrinter.GetPageWidth(), FPrinter.GetPageHeight());
-        DrawArcCase(bitmap.GetCanvas()->GetHandle(), c.Draw);
-        EXPECT_LT(InkMismatch(ReadPgm(stem + ".pgm"), BitmapGray(bitmap)), 0.01);
+        EXPECT_LT(MismatchWithBitmap(draw), 0.01);
     }
+}
+
+namespace {
+
+// A circle's shadow: a rectangle filled under an elliptic clip within a
+// rectangular one, then rings of a gradient that reach past the ellipse.
+void DrawEllipticClipPage(HDC DC)
+{
+    HGDIOBJ oldPen = SelectObject(DC, GetStockObject(NULL_PEN));
+    IntersectClipRect(DC, 50, 50, 1800, 1150);
+    HRGN ellipse = CreateEllipticRgn(100, 100, 1900, 1000);
+    ExtSelectClipRgn(DC, ellipse, RGN_AND);
+    DeleteObject(ellipse);
+    HBRUSH back = CreateSolidBrush(RGB(90, 90, 90));
+    const RECT all{0, 0, 2000, 1100};
+    FillRect(DC, &all, back);
+    DeleteObject(back);
+    for (Integer i = 0; i < 4; ++i) {
+        HBRUSH ring = CreateSolidBrush(RGB(Byte(30 * i), 0, Byte(120 - 30 * i)));
+        HGDIOBJ old = SelectObject(DC, ring);
+        Ellipse(DC, 130 + 100 * i, 120 + 50 * i, 1930 - 100 * i, 1020 - 50 * i);
+        SelectObject(DC, old);
+        DeleteObject(ring);
+    }
+    SelectClipRgn(DC, nullptr);
+    SelectObject(DC, oldPen);
+}
+
+} // namespace
+
+// An elliptic clip reaches the page as the ellipse's curve, not as a
+// rectangle for every few rows of it, and the page renders as the bitmap.
+TEST_F(PrinterVectorTest, EllipticClipGoesToThePageAsItsCurve)
+{
+    PrintDrawing(DrawEllipticClipPage);
+    qsizetype lines = 0;
+    for (const QByteArray& stream : PdfStreams(FFile))
+        lines += stream.count(" l\n");
+    EXPECT_LT(lines, 60);
+    EXPECT_LT(MismatchWithBitmap(DrawEllipticClipPage), 0.01);
 }
