@@ -116,21 +116,25 @@ bool FillInside(const TFigures& Figures, int FillMode, const QRegion& Clip)
 
 const QPointF PixelCentre(0.5, 0.5);
 
-// A printer page's clip that is an elliptic or round region cut to a
-// rectangle (a pie's shadow): that outline and rectangle (device units), so
-// that the page clips to the curve instead of carrying the region's rows.
-bool ShapedClip(const TDeviceContext* DC, QPainterPath& Outline, QRect& Box)
+// Whether a printer page's clip is an elliptic or round region cut to a
+// rectangle (a pie's shadow), so that the page clips to the curve instead of
+// carrying the region's rows; then its outline and that rectangle (device
+// units) where asked for.
+bool ShapedClip(const TDeviceContext* DC, QPainterPath* Outline = nullptr, QRect* Box = nullptr)
 {
     if (DC->Info.Technology != DT_RASPRINTER || DC->Visible.rectCount() > 1)
         return false;
     const TDCState::TClipOutline* clip = ClipOutline(DC);
     if (!clip)
         return false;
-    // The effective clip: the surface, the visible part and the clip.
-    Box = clip->Box & QRect(QPoint(0, 0), DC->SurfaceSize());
-    if (!DC->Visible.isEmpty())
-        Box &= DC->Visible.boundingRect();
-    Outline = clip->Outline;
+    if (Box) {
+        // The effective clip: the surface, the visible part and the clip.
+        *Box = clip->Box & QRect(QPoint(0, 0), DC->SurfaceSize());
+        if (!DC->Visible.isEmpty())
+            *Box &= DC->Visible.boundingRect();
+    }
+    if (Outline)
+        *Outline = clip->Outline;
     return true;
 }
 
@@ -151,7 +155,7 @@ public:
             Inside || (Clip.rectCount() == 1 && QRectF(Clip.boundingRect()).contains(Bounds));
         QPainterPath outline;
         QRect box;
-        if (!inside && Clip.rectCount() > 1 && ShapedClip(DC, outline, box)) {
+        if (!inside && Clip.rectCount() > 1 && ShapedClip(DC, &outline, &box)) {
             FPainter->setClipRect(box, Qt::IntersectClip);
             FPainter->translate(PixelCentre);
             FPainter->setClipPath(outline, Qt::IntersectClip);
@@ -209,8 +213,10 @@ bool VectorFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int F
                               .adjusted(-reach, -reach, reach, reach);
     // A fill without an outline whose pixels all lie in a clip of many
     // rectangles goes unclipped: the rings of a gradient in an elliptic clip
-    // each carried the ellipse's thousands of rows onto the page.
-    const bool inside = info.Null && clip.rectCount() > 1 && FillInside(Figures, FillMode, clip);
+    // each carried the ellipse's thousands of rows onto the page. A clip the
+    // page takes as its curve costs less than the check.
+    const bool inside = info.Null && clip.rectCount() > 1 && !ShapedClip(DC) &&
+                        FillInside(Figures, FillMode, clip);
     TVectorPainter painter(DC, clip, bounds, PixelCentre, inside);
     if (brush) {
         const QColor colour = ToQColor(ColorRefOf(ApplyRop2(rop, brush->Rgb, 0)));
@@ -253,7 +259,7 @@ bool VectorFillRegion(TDeviceContext* DC, const QRegion& DeviceRegion, std::uint
     const QColor colour = ToQColor(ColorRefOf(ApplyRop2(Rop2, Rgb, 0)));
     QPainterPath outline;
     QRect box;
-    if (area.rectCount() > 1 && DeviceRegion.rectCount() == 1 && ShapedClip(DC, outline, box)) {
+    if (area.rectCount() > 1 && DeviceRegion.rectCount() == 1 && ShapedClip(DC, &outline, &box)) {
         // A rectangle under an elliptic clip: the rectangle, clipped to the curve.
         const QRect r = DeviceRegion.boundingRect() & box;
         TVectorPainter painter(DC, clip, r, QPointF());

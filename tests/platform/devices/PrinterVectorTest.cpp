@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -166,6 +167,15 @@ protected:
         FPrinter.BeginDoc();
         Draw(FPrinter.GetHandle());
         FPrinter.EndDoc();
+    }
+
+    // How often Operator appears in the printed file's streams.
+    qsizetype StreamCount(const char* Operator) const
+    {
+        qsizetype count = 0;
+        for (const QByteArray& stream : PdfStreams(FFile))
+            count += stream.count(Operator);
+        return count;
     }
 
     // The printed page rendered at its resolution against Draw on a bitmap
@@ -329,11 +339,7 @@ TEST_F(PrinterVectorTest, ArcsGoToThePageAsCurves)
         SCOPED_TRACE(c.Name);
         const auto draw = [&c](HDC DC) { DrawArcCase(DC, c.Draw); };
         PrintDrawing(draw);
-        qsizetype curves = 0, lines = 0;
-        for (const QByteArray& stream : PdfStreams(FFile)) {
-            curves += stream.count(" c\n");
-            lines += stream.count(" l\n");
-        }
+        const qsizetype curves = StreamCount(" c\n"), lines = StreamCount(" l\n");
         // The path is written once to fill, once to stroke.
         EXPECT_GT(curves, 0);
         EXPECT_LE(curves + lines, 20) << curves << " curves, " << lines << " lines";
@@ -342,6 +348,16 @@ TEST_F(PrinterVectorTest, ArcsGoToThePageAsCurves)
 }
 
 namespace {
+
+// An ellipse filled in Colour (the pen is the caller's).
+void FillEllipse(HDC DC, COLORREF Colour, Integer Left, Integer Top, Integer Right, Integer Bottom)
+{
+    HBRUSH brush = CreateSolidBrush(Colour);
+    HGDIOBJ old = SelectObject(DC, brush);
+    Ellipse(DC, Left, Top, Right, Bottom);
+    SelectObject(DC, old);
+    DeleteObject(brush);
+}
 
 // A circle's shadow: a rectangle filled under an elliptic clip within a
 // rectangular one, then rings of a gradient that reach past the ellipse.
@@ -356,13 +372,9 @@ void DrawEllipticClipPage(HDC DC)
     const RECT all{0, 0, 2000, 1100};
     FillRect(DC, &all, back);
     DeleteObject(back);
-    for (Integer i = 0; i < 4; ++i) {
-        HBRUSH ring = CreateSolidBrush(RGB(Byte(30 * i), 0, Byte(120 - 30 * i)));
-        HGDIOBJ old = SelectObject(DC, ring);
-        Ellipse(DC, 130 + 100 * i, 120 + 50 * i, 1930 - 100 * i, 1020 - 50 * i);
-        SelectObject(DC, old);
-        DeleteObject(ring);
-    }
+    for (Integer i = 0; i < 4; ++i)
+        FillEllipse(DC, RGB(Byte(30 * i), 0, Byte(120 - 30 * i)), 130 + 100 * i, 120 + 50 * i,
+                    1930 - 100 * i, 1020 - 50 * i);
     SelectClipRgn(DC, nullptr);
     SelectObject(DC, oldPen);
 }
@@ -374,9 +386,40 @@ void DrawEllipticClipPage(HDC DC)
 TEST_F(PrinterVectorTest, EllipticClipGoesToThePageAsItsCurve)
 {
     PrintDrawing(DrawEllipticClipPage);
-    qsizetype lines = 0;
-    for (const QByteArray& stream : PdfStreams(FFile))
-        lines += stream.count(" l\n");
-    EXPECT_LT(lines, 60);
+    EXPECT_LT(StreamCount(" l\n"), 60);
     EXPECT_LT(MismatchWithBitmap(DrawEllipticClipPage), 0.01);
+}
+
+namespace {
+
+// Rings filled inside a clip of many rectangles that has no curve to go by
+// (a polygon's region), and one reaching out of it.
+void DrawPolygonClipPage(HDC DC)
+{
+    HGDIOBJ oldPen = SelectObject(DC, GetStockObject(NULL_PEN));
+    POINT corners[48];
+    for (Integer i = 0; i < 48; ++i) {
+        const double a = i * 2 * 3.14159265358979 / 48;
+        corners[i] = {Integer(600 + 450 * std::cos(a)), Integer(550 - 450 * std::sin(a))};
+    }
+    HRGN polygon = CreatePolygonRgn(corners, 48, ALTERNATE);
+    SelectClipRgn(DC, polygon);
+    DeleteObject(polygon);
+    for (Integer i = 40; i >= 1; --i) {
+        const Integer r = i == 40 ? 470 : 10 * i;
+        FillEllipse(DC, RGB(Byte(3 * i), 0, Byte(150 - 3 * i)), 600 - r, 550 - r, 600 + r, 550 + r);
+    }
+    SelectClipRgn(DC, nullptr);
+    SelectObject(DC, oldPen);
+}
+
+} // namespace
+
+// A fill whose pixels all lie inside a clip of many rectangles goes to the
+// page unclipped; only the one reaching out carries the clip's rows.
+TEST_F(PrinterVectorTest, FillsInsideAClipOfManyRectanglesGoUnclipped)
+{
+    PrintDrawing(DrawPolygonClipPage);
+    EXPECT_LE(StreamCount("W n") + StreamCount("W* n"), 2);
+    EXPECT_LT(MismatchWithBitmap(DrawPolygonClipPage), 0.01);
 }
