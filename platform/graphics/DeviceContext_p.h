@@ -75,6 +75,11 @@ public:
 class TGdiRegionObject final : public TGdiRegion, public TGdiObjectState {
 public:
     QRegion Region; // device units
+    // The exact outline of an elliptic or round region (device units, pixel
+    // centres on integers), standing for the region while Region is still
+    // OutlineOf: a printer page clips to the curve instead of the rows.
+    QPainterPath Outline;
+    QRegion OutlineOf;
 };
 
 class TGdiBitmapObject final : public TGdiBitmap, public TGdiObjectState {
@@ -189,6 +194,15 @@ struct TDCState {
     TSize ViewportExt{1, 1};
     XFORM World;                 // identity unless GM_ADVANCED
     std::optional<QRegion> Clip; // device units; none = the whole surface
+    // A clip made of an elliptic or round region and rectangles: the
+    // region's outline and the rectangle that cuts it, while Clip is still
+    // Of (see ShapedClip).
+    struct TClipOutline {
+        QPainterPath Outline;
+        QRect Box;
+        QRegion Of;
+    };
+    std::optional<TClipOutline> ClipOutline;
 };
 
 // A path between BeginPath and EndPath, in device units.

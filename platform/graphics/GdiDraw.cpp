@@ -506,3 +506,45 @@ void AddArcPoints(const TEllipseFrame& Frame, double StartAngle, double Sweep,
             Out.push_back(p);
     }
 }
+
+void AddArcCurve(const TEllipseFrame& Frame, double StartAngle, double Sweep, QPainterPath& Out)
+{
+    // The unit circle's point at an angle, through the ellipse to the device.
+    const auto map = [&Frame](double X, double Y) {
+        return Frame.Map.map(QPointF(Frame.Center.x() + Frame.RadiusX * X,
+                                     Frame.Center.y() - Frame.RadiusY * Y));
+    };
+    const QPointF start = map(std::cos(StartAngle), std::sin(StartAngle));
+    if (Out.elementCount() == 0)
+        Out.moveTo(start);
+    else if (Out.currentPosition() != start)
+        Out.lineTo(start);
+    if (Sweep == 0)
+        return;
+    // The largest stretch of the unit circle on the device: the radius the
+    // error scales with.
+    const QTransform& m = Frame.Map;
+    const double a = m.m11() * Frame.RadiusX, b = m.m12() * Frame.RadiusX;
+    const double c = m.m21() * Frame.RadiusY, d = m.m22() * Frame.RadiusY;
+    const double sum = a * a + b * b + c * c + d * d, det = a * d - b * c;
+    const double spread = std::sqrt(std::max(0.0, sum * sum - 4 * det * det));
+    const double radius = std::sqrt((sum + spread) / 2);
+    // A quarter turn strays at most 2.8e-4 of the radius from the circle,
+    // and a segment of angle a (a / quarter)^6 of that.
+    constexpr double Quarter = std::numbers::pi / 2;
+    double angle = Quarter;
+    if (radius > 0 && Frame.Tolerance > 0)
+        angle = std::min(Quarter, Quarter * std::pow(Frame.Tolerance / (2.8e-4 * radius), 1.0 / 6));
+    const int segments = int(std::clamp(std::ceil(std::fabs(Sweep) / angle), 1.0, 8192.0));
+    const double step = Sweep / segments;
+    // Control points along the tangents, 4/3 tan(step / 4) of the radius out.
+    const double k = 4.0 / 3.0 * std::tan(step / 4);
+    double c0 = std::cos(StartAngle), s0 = std::sin(StartAngle);
+    for (int i = 1; i <= segments; ++i) {
+        const double t = StartAngle + step * i;
+        const double c1 = std::cos(t), s1 = std::sin(t);
+        Out.cubicTo(map(c0 - k * s0, s0 + k * c0), map(c1 + k * s1, s1 - k * c1), map(c1, s1));
+        c0 = c1;
+        s0 = s1;
+    }
+}

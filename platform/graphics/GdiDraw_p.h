@@ -74,9 +74,20 @@ struct TEllipseFrame {
     // every pixel of arc, as a bitmap needs.
     double Tolerance = 0;
 };
+// A printer page keeps its arcs within a quarter of a device pixel.
+constexpr double PageArcTolerance = 0.25;
 QPointF EllipsePoint(const TEllipseFrame& Frame, double Angle);
 void AddArcPoints(const TEllipseFrame& Frame, double StartAngle, double Sweep,
                   std::vector<QPointF>& Out, bool IncludeFirst = true);
+// The same arc, unrounded, as cubic Bezier segments of the ellipse (device
+// units), each within the frame's tolerance of it: a move to its start when
+// Out is empty, else a line, then the curves.
+void AddArcCurve(const TEllipseFrame& Frame, double StartAngle, double Sweep, QPainterPath& Out);
+
+// The clip's exact outline and the rectangle cutting it, while the DC's clip
+// is still the elliptic or round region it came from cut to that rectangle;
+// null for any other clip.
+const TDCState::TClipOutline* ClipOutline(const TDeviceContext* DC);
 
 // A region of sorted spans (rows of equal spans share one band).
 QRegion RegionOfSpans(const std::vector<TSpan>& Spans);

@@ -7,6 +7,7 @@
 
 #include "platform/graphics/DeviceContext_p.h"
 
+#include <QPainterPath>
 #include <QPointF>
 
 #include <cstdint>
@@ -24,6 +25,10 @@ struct TFigure {
     std::vector<QPointF> Points;
     bool Closed = false;
     bool Curve = false; // flattened curve: a pixel is painted once even where segments touch
+    // On a printer page, the same outline with its arcs as cubic curves of
+    // the exact ellipse (closed or not as Closed says): what the page draws.
+    // Empty elsewhere; the points serve everything but the page's path.
+    QPainterPath Exact;
 };
 using TFigures = std::vector<TFigure>;
 

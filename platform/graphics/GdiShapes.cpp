@@ -62,6 +62,23 @@ void DrawFigure(TDeviceContext* DC, TFigure Figure, bool Fill, int FillMode)
     DrawFigures(DC, figures, Fill, FillMode);
 }
 
+// Appends an arc to the figure's points and, on a printer page, to its exact
+// outline, which then starts at the figure's first point.
+void AddArc(TFigure& Figure, const TEllipseFrame& Frame, double StartAngle, double Sweep)
+{
+    if (Frame.Tolerance > 0 && Figure.Exact.elementCount() == 0) {
+        for (const QPointF& p : Figure.Points) {
+            if (Figure.Exact.elementCount() == 0)
+                Figure.Exact.moveTo(p);
+            else
+                Figure.Exact.lineTo(p);
+        }
+    }
+    AddArcPoints(Frame, StartAngle, Sweep, Figure.Points);
+    if (Frame.Tolerance > 0)
+        AddArcCurve(Frame, StartAngle, Sweep, Figure.Exact);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -197,14 +214,11 @@ TFigure TransformedBox(const TDeviceContext* DC, int L, int T, int R, int B)
     return f;
 }
 
-// A printer page draws its arcs as paths: a point for every pixel of arc
-// at 600 dots per inch made thousands of segments a pie slice, where a
-// curve kept to a quarter of a pixel needs a few hundred.
-constexpr double PrinterArcTolerance = 0.25;
-
+// A printer page draws its arcs as curves: a point for every pixel of arc
+// at 600 dots per inch made thousands of segments a pie slice.
 double ArcTolerance(const TDeviceContext* DC)
 {
-    return IsVectorDevice(DC) && DC->Info.Technology == DT_RASPRINTER ? PrinterArcTolerance : 0;
+    return IsVectorDevice(DC) && DC->Info.Technology == DT_RASPRINTER ? PageArcTolerance : 0;
 }
 
 TEllipseFrame DeviceEllipse(const QRectF& Box)
@@ -294,7 +308,7 @@ BOOL RoundRect(HDC DC, int Left, int Top, int Right, int Bottom, int Width, int 
             corner.RadiusY = ry;
             corner.Rounded = !pen.Null;
             corner.Tolerance = ArcTolerance(DC);
-            AddArcPoints(corner, q * Pi / 2, Pi / 2, f.Points);
+            AddArc(f, corner, q * Pi / 2, Pi / 2);
         }
     } else {
         const TEllipseFrame whole = LogicalEllipse(DC, Left, Top, Right, Bottom);
@@ -311,7 +325,7 @@ BOOL RoundRect(HDC DC, int Left, int Top, int Right, int Bottom, int Width, int 
             corner.Center = centers[q];
             corner.RadiusX = rx;
             corner.RadiusY = ry;
-            AddArcPoints(corner, q * Pi / 2, Pi / 2, f.Points);
+            AddArc(f, corner, q * Pi / 2, Pi / 2);
         }
     }
     if (f.Points.size() > 1 && f.Points.front() == f.Points.back())
@@ -330,7 +344,7 @@ BOOL Ellipse(HDC DC, int Left, int Top, int Right, int Bottom)
     TFigure f;
     f.Closed = true;
     f.Curve = true;
-    AddArcPoints(frame, 0, 2 * Pi, f.Points);
+    AddArc(f, frame, 0, 2 * Pi);
     if (f.Points.size() > 1 && f.Points.front() == f.Points.back())
         f.Points.pop_back();
     DrawFigures(DC, {f}, true, ALTERNATE);
@@ -392,9 +406,12 @@ BOOL DrawArc(HDC DC, TArcKind Kind, int L, int T, int R, int B, int XS, int YS, 
         const TPoint cp = DC->State.CurrentPosition;
         f.Points.push_back(DevicePoint(DC, cp.X, cp.Y));
     }
-    AddArcPoints(frame, a0, sweep, f.Points);
-    if (Kind == TArcKind::Pie)
+    AddArc(f, frame, a0, sweep);
+    if (Kind == TArcKind::Pie) {
         f.Points.push_back(frame.Map.map(frame.Center));
+        if (f.Exact.elementCount() > 0)
+            f.Exact.lineTo(f.Points.back());
+    }
     f.Closed = Kind == TArcKind::Chord || Kind == TArcKind::Pie;
     if (Kind == TArcKind::ArcTo) {
         // The current position moves to the arc's end, in logical units.
@@ -454,7 +471,7 @@ BOOL AngleArc(HDC DC, int X, int Y, DWORD Radius, FLOAT StartAngle, FLOAT SweepA
     f.Curve = true;
     const TPoint cp = DC->State.CurrentPosition;
     f.Points.push_back(DevicePoint(DC, cp.X, cp.Y));
-    AddArcPoints(frame, a0, sweep, f.Points);
+    AddArc(f, frame, a0, sweep);
     const double a1 = a0 + sweep;
     DC->State.CurrentPosition = {int(std::lround(X + Radius * std::cos(a1))),
                                  int(std::lround(Y - Radius * std::sin(a1)))};

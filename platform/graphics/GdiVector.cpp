@@ -9,6 +9,9 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 bool GVectorPrinting = true;
 
 namespace {
@@ -50,26 +53,96 @@ std::optional<QPen> VectorPen(const TDeviceContext* DC, const TPenInfo& Info, in
     return out;
 }
 
-// A fill closes every figure of two points or more, as the scan converter does.
-QPainterPath FillPath(const TFigures& Figures, int FillMode)
+// The figures as the page draws them, an arc as the exact curve where the
+// figure has it. A fill closes every figure of two points or more, as the
+// scan converter does; an outline closes the closed ones.
+QPainterPath PagePath(const TFigures& Figures, bool Fill)
 {
     QPainterPath path;
-    path.setFillRule(FillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     for (const TFigure& f : Figures) {
-        if (f.Points.size() < 2)
+        if (f.Points.empty() || (Fill && f.Points.size() < 2))
             continue;
-        path.moveTo(f.Points.front());
-        for (std::size_t i = 1; i < f.Points.size(); ++i)
-            path.lineTo(f.Points[i]);
-        path.closeSubpath();
+        if (!f.Exact.isEmpty()) {
+            path.addPath(f.Exact);
+        } else {
+            path.moveTo(f.Points.front());
+            for (std::size_t i = 1; i < f.Points.size(); ++i)
+                path.lineTo(f.Points[i]);
+        }
+        if (Fill || f.Closed)
+            path.closeSubpath();
     }
     return path;
+}
+
+// Whether every pixel a fill of the figures paints lies in the clip: their
+// spans walked along the clip's bands (both sorted by row, then x), with no
+// region built.
+bool FillInside(const TFigures& Figures, int FillMode, const QRegion& Clip)
+{
+    // The fill's pixels lie within the points' bounds.
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const TFigure& f : Figures)
+        for (const QPointF& p : f.Points) {
+            left = std::min(left, p.x());
+            top = std::min(top, p.y());
+            right = std::max(right, p.x());
+            bottom = std::max(bottom, p.y());
+        }
+    if (left > right)
+        return true;
+    // Region shapes stop at 65,536 pixels.
+    const auto near = [](double V) { return int(std::clamp(V, -65537.0, 65537.0)); };
+    const QRect bounds(QPoint(near(std::floor(left)) - 1, near(std::floor(top)) - 1),
+                       QPoint(near(std::ceil(right)) + 1, near(std::ceil(bottom)) + 1));
+    std::vector<TSpan> spans;
+    ScanFigures(Figures, FillMode, bounds, spans);
+    const QRect* band = Clip.begin();
+    const QRect* const end = Clip.end();
+    for (const TSpan& s : spans) {
+        while (band != end && band->bottom() < s.Y)
+            ++band;
+        if (band == end || band->top() > s.Y)
+            return false;
+        // The band's rectangle holding the span's last pixel must hold its first.
+        const QRect* r = band;
+        while (r != end && r->top() == band->top() && r->right() < s.X1 - 1)
+            ++r;
+        if (r == end || r->top() != band->top() || r->left() > s.X0)
+            return false;
+    }
+    return true;
+}
+
+const QPointF PixelCentre(0.5, 0.5);
+
+// Whether a printer page's clip is an elliptic or round region cut to a
+// rectangle (a pie's shadow), so that the page clips to the curve instead of
+// carrying the region's rows; then its outline and that rectangle (device
+// units) where asked for.
+bool ShapedClip(const TDeviceContext* DC, QPainterPath* Outline = nullptr, QRect* Box = nullptr)
+{
+    if (DC->Info.Technology != DT_RASPRINTER || DC->Visible.rectCount() > 1)
+        return false;
+    const TDCState::TClipOutline* clip = ClipOutline(DC);
+    if (!clip)
+        return false;
+    if (Box) {
+        // The effective clip: the surface, the visible part and the clip.
+        *Box = clip->Box & QRect(QPoint(0, 0), DC->SurfaceSize());
+        if (!DC->Visible.isEmpty())
+            *Box &= DC->Visible.boundingRect();
+    }
+    if (Outline)
+        *Outline = clip->Outline;
+    return true;
 }
 
 // Save, shift into the page's device units and clip, for one primitive. The
 // clip is left out when the drawing lies inside a one-rectangle clip (most
 // chart and grid primitives) or the caller knows it lies inside the clip: a
-// clip path per primitive only fattens the page.
+// clip path per primitive only fattens the page. An elliptic clip goes as
+// its curve.
 class TVectorPainter {
 public:
     TVectorPainter(TDeviceContext* DC, const QRegion& Clip, const QRectF& Bounds, QPointF Shift,
@@ -80,8 +153,16 @@ public:
         FPainter->translate(DC->Origin);
         const bool inside =
             Inside || (Clip.rectCount() == 1 && QRectF(Clip.boundingRect()).contains(Bounds));
-        if (!inside)
+        QPainterPath outline;
+        QRect box;
+        if (!inside && Clip.rectCount() > 1 && ShapedClip(DC, &outline, &box)) {
+            FPainter->setClipRect(box, Qt::IntersectClip);
+            FPainter->translate(PixelCentre);
+            FPainter->setClipPath(outline, Qt::IntersectClip);
+            FPainter->translate(-PixelCentre);
+        } else if (!inside) {
             FPainter->setClipRegion(Clip, Qt::IntersectClip);
+        }
         FPainter->translate(Shift);
         FPainter->setRenderHint(QPainter::Antialiasing, false);
     }
@@ -94,8 +175,6 @@ public:
 private:
     QPainter* FPainter;
 };
-
-const QPointF PixelCentre(0.5, 0.5);
 
 } // namespace
 
@@ -127,20 +206,23 @@ bool VectorFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int F
     const QRegion clip = DC->EffectiveClip();
     if (clip.isEmpty())
         return true;
-    const QPainterPath outline = PathOfFigures(Figures);
+    const QPainterPath outline = PagePath(Figures, false);
     const double reach = info.Null ? 1 : std::max(1.0, info.Cosmetic ? 1.0 : info.Width) + 1;
     const QRectF bounds = outline.controlPointRect()
                               .translated(PixelCentre)
                               .adjusted(-reach, -reach, reach, reach);
     // A fill without an outline whose pixels all lie in a clip of many
     // rectangles goes unclipped: the rings of a gradient in an elliptic clip
-    // each carried the ellipse's thousands of rows onto the page.
-    const bool inside = info.Null && clip.rectCount() > 1 &&
-                        (RegionOfFigures(Figures, FillMode) - clip).isEmpty();
+    // each carried the ellipse's thousands of rows onto the page. A clip the
+    // page takes as its curve costs less than the check.
+    const bool inside = info.Null && clip.rectCount() > 1 && !ShapedClip(DC) &&
+                        FillInside(Figures, FillMode, clip);
     TVectorPainter painter(DC, clip, bounds, PixelCentre, inside);
     if (brush) {
         const QColor colour = ToQColor(ColorRefOf(ApplyRop2(rop, brush->Rgb, 0)));
-        painter->fillPath(FillPath(Figures, FillMode), colour);
+        QPainterPath area = PagePath(Figures, true);
+        area.setFillRule(FillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        painter->fillPath(area, colour);
     }
     if (!info.Null) {
         if (info.Cosmetic && !info.CosmeticPattern.empty() && DC->State.BkMode == OPAQUE) {
@@ -174,11 +256,21 @@ bool VectorFillRegion(TDeviceContext* DC, const QRegion& DeviceRegion, std::uint
     const QRegion area = DeviceRegion & clip;
     if (area.isEmpty())
         return true;
-    QPainterPath path;
-    path.addRegion(area);
-    // The area is clipped already.
-    TVectorPainter painter(DC, QRegion(area.boundingRect()), area.boundingRect(), QPointF());
-    painter->fillPath(path, ToQColor(ColorRefOf(ApplyRop2(Rop2, Rgb, 0))));
+    const QColor colour = ToQColor(ColorRefOf(ApplyRop2(Rop2, Rgb, 0)));
+    QPainterPath outline;
+    QRect box;
+    if (area.rectCount() > 1 && DeviceRegion.rectCount() == 1 && ShapedClip(DC, &outline, &box)) {
+        // A rectangle under an elliptic clip: the rectangle, clipped to the curve.
+        const QRect r = DeviceRegion.boundingRect() & box;
+        TVectorPainter painter(DC, clip, r, QPointF());
+        painter->fillRect(r, colour);
+    } else {
+        QPainterPath path;
+        path.addRegion(area);
+        // The area is clipped already.
+        TVectorPainter painter(DC, QRegion(area.boundingRect()), area.boundingRect(), QPointF());
+        painter->fillPath(path, colour);
+    }
     DC->MarkDrawn(area.boundingRect());
     return true;
 }

@@ -7,9 +7,10 @@
 // (lines, polylines, polygons, rectangles, ellipses, arcs, chords, pies) and
 // solid fills go to the page as paths in device units when the pen and brush
 // are solid and the mix mode does not read the destination; text reaches
-// the painter as text already. Everything else (hatches, patterns, modes
-// that read the page, bitmaps) takes the image path that every device DC
-// uses. Other DCs never come here.
+// the painter as text already. On a printer page arcs go as curves of the
+// exact ellipse, and an elliptic or round clip as its curve. Everything
+// else (hatches, patterns, modes that read the page, bitmaps) takes the
+// image path that every device DC uses. Other DCs never come here.
 //
 //   pen / brush         mix mode            on a printer page
 //   solid or null       does not read dest  path (fill, then outline)

@@ -54,6 +54,8 @@ HRGN ShapeRegion(int Left, int Top, int Right, int Bottom, int CornerWidth, int 
                      QPointF(r.right() - 0.5, r.bottom() - 0.5));
     TFigure f;
     f.Closed = true;
+    // The outline as a printer page draws it, beside the points.
+    QPainterPath outline;
     constexpr double Pi = std::numbers::pi;
     if (Ellipse) {
         TEllipseFrame e;
@@ -62,6 +64,8 @@ HRGN ShapeRegion(int Left, int Top, int Right, int Bottom, int CornerWidth, int 
         e.RadiusY = box.height() / 2;
         e.Rounded = false;
         AddArcPoints(e, 0, 2 * Pi, f.Points);
+        e.Tolerance = PageArcTolerance;
+        AddArcCurve(e, 0, 2 * Pi, outline);
     } else {
         const double w = std::min<double>(std::abs(CornerWidth), r.width());
         const double h = std::min<double>(std::abs(CornerHeight), r.height());
@@ -77,9 +81,17 @@ HRGN ShapeRegion(int Left, int Top, int Right, int Bottom, int CornerWidth, int 
             corner.RadiusY = ry;
             corner.Rounded = false;
             AddArcPoints(corner, q * Pi / 2, Pi / 2, f.Points);
+            corner.Tolerance = PageArcTolerance;
+            AddArcCurve(corner, q * Pi / 2, Pi / 2, outline);
         }
     }
-    return NewRegion(RegionOfFigures({f}, ALTERNATE));
+    outline.closeSubpath();
+    const HRGN handle = NewRegion(RegionOfFigures({f}, ALTERNATE));
+    if (TGdiRegionObject* region = RegionData(handle)) {
+        region->Outline = outline;
+        region->OutlineOf = region->Region;
+    }
+    return handle;
 }
 
 } // namespace
@@ -281,6 +293,12 @@ BOOL EqualRgn(HRGN A, HRGN B)
 // ---------------------------------------------------------------------------
 // Clipping
 
+const TDCState::TClipOutline* ClipOutline(const TDeviceContext* DC)
+{
+    const auto& outline = DC->State.ClipOutline;
+    return outline && DC->State.Clip && outline->Of == *DC->State.Clip ? &*outline : nullptr;
+}
+
 namespace {
 
 QRegion WholeDevice(const TDeviceContext* DC)
@@ -293,13 +311,22 @@ int ClipResult(const TDeviceContext* DC)
     return RegionType(DC->EffectiveClip());
 }
 
-// Combines a device region with the DC's clip.
-int CombineClip(TDeviceContext* DC, const QRegion& Region, int Mode)
+// Combines a device region with the DC's clip. Outline, when given, is the
+// exact outline of the region's pixels; the clip keeps it while it is that
+// region cut to a rectangle.
+int CombineClip(TDeviceContext* DC, const QRegion& Region, int Mode,
+                const QPainterPath* Outline = nullptr)
 {
     const QRegion current = DC->State.Clip ? *DC->State.Clip : WholeDevice(DC);
+    const TDCState::TClipOutline* kept = ClipOutline(DC);
+    std::optional<TDCState::TClipOutline> outline;
     switch (Mode) {
     case RGN_AND:
         DC->State.Clip = current & Region;
+        if (Outline && current.rectCount() == 1)
+            outline = TDCState::TClipOutline{*Outline, current.boundingRect(), {}};
+        else if (kept && !Outline && Region.rectCount() == 1)
+            outline = TDCState::TClipOutline{kept->Outline, kept->Box & Region.boundingRect(), {}};
         break;
     case RGN_OR:
         DC->State.Clip = current | Region;
@@ -312,10 +339,15 @@ int CombineClip(TDeviceContext* DC, const QRegion& Region, int Mode)
         break;
     case RGN_COPY:
         DC->State.Clip = Region;
+        if (Outline)
+            outline = TDCState::TClipOutline{*Outline, Region.boundingRect(), {}};
         break;
     default:
         return ERROR;
     }
+    if (outline)
+        outline->Of = *DC->State.Clip;
+    DC->State.ClipOutline = std::move(outline);
     return ClipResult(DC);
 }
 
@@ -334,12 +366,14 @@ int ExtSelectClipRgn(HDC DC, HRGN Region, int Mode)
         if (Mode != RGN_COPY)
             return ERROR;
         DC->State.Clip.reset();
+        DC->State.ClipOutline.reset();
         return ClipResult(DC);
     }
     const TGdiRegionObject* region = RegionData(Region);
     if (!region)
         return ERROR;
-    return CombineClip(DC, region->Region, Mode);
+    const bool outlined = !region->Outline.isEmpty() && region->Region == region->OutlineOf;
+    return CombineClip(DC, region->Region, Mode, outlined ? &region->Outline : nullptr);
 }
 
 int GetClipRgn(HDC DC, HRGN Region)
@@ -395,7 +429,15 @@ int OffsetClipRgn(HDC DC, int X, int Y)
     if (DC->State.Clip) {
         const QTransform m = DC->LogicalToDevice();
         const QPointF d = m.map(QPointF(X, Y)) - m.map(QPointF(0, 0));
-        DC->State.Clip->translate(int(std::lround(d.x())), int(std::lround(d.y())));
+        const QPoint by(int(std::lround(d.x())), int(std::lround(d.y())));
+        const bool outlined = ClipOutline(DC) != nullptr;
+        DC->State.Clip->translate(by);
+        if (outlined) {
+            TDCState::TClipOutline& outline = *DC->State.ClipOutline;
+            outline.Outline.translate(by);
+            outline.Box.translate(by);
+            outline.Of = *DC->State.Clip;
+        }
     }
     return ClipResult(DC);
 }

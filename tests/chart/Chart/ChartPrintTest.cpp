@@ -147,8 +147,9 @@ TEST_F(PrintedChart, PrintedPageByPage)
 // the circle's shadow, as a path of a few hundred points at most, outside the
 // shadow's elliptic clip (about 20 MB before, a point per pixel of arc and
 // the clip's rows again for every ring; then 0.4 MB with a ring for each of
-// 255 steps; now about 0.25 MB), and the rendered page shows the three
-// slices in their colours.
+// 255 steps; 0.25 MB with arcs as polygons; now under 30 KB, arcs and the
+// elliptic clip as curves), and the rendered page shows the three slices in
+// their colours.
 TEST(PrintedPie, SlicesPrintAsSmallPaths)
 {
     TTestHarness harness;
@@ -176,7 +177,7 @@ TEST(PrintedPie, SlicesPrintAsSmallPaths)
                     ChartCaptureName(view3D ? "chart-print-pie-3d.bmp" : "chart-print-pie-2d.bmp"));
             chart->PrintLandscape();
             const auto bytes = std::filesystem::file_size(pdf);
-            EXPECT_LT(bytes, 300'000u) << "3D " << view3D << ", marks " << marks;
+            EXPECT_LT(bytes, 50'000u) << "3D " << view3D << ", marks " << marks;
             if (!HasPdfTools() || python.empty())
                 continue;
             const String page = ChartCaptureName(

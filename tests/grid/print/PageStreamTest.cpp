@@ -5,32 +5,15 @@
 
 #include <QByteArray>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 // The page content streams of a PDF file, inflated.
 QByteArray PageStreams(const String& File)
 {
-    std::ifstream in(File, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const QByteArray pdf = QByteArray::fromStdString(bytes.str());
     QByteArray all;
-    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
-        const qsizetype end = pdf.indexOf("\nendstream", at);
-        if (end < 0)
-            break;
-        QByteArray deflated = pdf.mid(at + 7, end - at - 7);
-        const quint32 guess = quint32(deflated.size()) * 40;
-        deflated.prepend(char(guess & 0xFF)).prepend(char((guess >> 8) & 0xFF))
-            .prepend(char((guess >> 16) & 0xFF)).prepend(char(guess >> 24));
-        const QByteArray inflated = qUncompress(deflated);
-        if (inflated.contains(" Tj"))
-            all += inflated;
-        at = end;
-    }
+    for (const QByteArray& stream : PdfStreams(File))
+        if (stream.contains(" Tj"))
+            all += stream;
     return all;
 }
 

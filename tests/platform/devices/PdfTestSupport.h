@@ -5,8 +5,13 @@
 #include "platform/devices/Printers.h"
 #include "platform/rtl/System.h"
 
+#include <QByteArray>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 // The PDF printer writing File on paper of Width x Height tenths of a
 // millimetre, portrait.
@@ -58,4 +63,27 @@ inline String PdfInfoField(const String& File, const String& Field)
     const auto start = info.find_first_not_of(' ', at + Field.size() + 1);
     const auto end = info.find('\n', start);
     return info.substr(start, end - start);
+}
+
+// The streams of a PDF file (page contents among them), inflated: Qt's
+// writer deflates each.
+inline std::vector<QByteArray> PdfStreams(const String& File)
+{
+    std::ifstream in(File, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const QByteArray pdf = QByteArray::fromStdString(bytes.str());
+    std::vector<QByteArray> streams;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+        const qsizetype end = pdf.indexOf("\nendstream", at);
+        if (end < 0)
+            break;
+        QByteArray deflated = pdf.mid(at + 7, end - at - 7);
+        const quint32 guess = quint32(deflated.size()) * 40;
+        deflated.prepend(char(guess & 0xFF)).prepend(char((guess >> 8) & 0xFF))
+            .prepend(char((guess >> 16) & 0xFF)).prepend(char(guess >> 24));
+        streams.push_back(qUncompress(deflated));
+        at = end;
+    }
+    return streams;
 }

@@ -15,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -158,6 +160,39 @@ protected:
         FPrinter.EndDoc();
     }
 
+    // Prints Draw on a page of 100 x 50 mm.
+    void PrintDrawing(const std::function<void(HDC)>& Draw)
+    {
+        SetPdfPaper(FPrinter, FFile, 1000, 500);
+        FPrinter.BeginDoc();
+        Draw(FPrinter.GetHandle());
+        FPrinter.EndDoc();
+    }
+
+    // How often Operator appears in the printed file's streams.
+    qsizetype StreamCount(const char* Operator) const
+    {
+        qsizetype count = 0;
+        for (const QByteArray& stream : PdfStreams(FFile))
+            count += stream.count(Operator);
+        return count;
+    }
+
+    // The printed page rendered at its resolution against Draw on a bitmap
+    // of the page's size (see InkMismatch).
+    double MismatchWithBitmap(const std::function<void(HDC)>& Draw)
+    {
+        const String stem = FDir.File("drawing");
+        std::system(("pdftoppm -r 600 -gray -aa no -aaVector no -singlefile '" + FFile + "' '" +
+                     stem + "'")
+                        .c_str());
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(pf24bit);
+        bitmap.SetSize(FPrinter.GetPageWidth(), FPrinter.GetPageHeight());
+        Draw(bitmap.GetCanvas()->GetHandle());
+        return InkMismatch(ReadPgm(stem + ".pgm"), BitmapGray(bitmap));
+    }
+
     TTempDir FDir;
     String FFile = FDir.File("vector.pdf");
     TPrinter FPrinter;
@@ -235,23 +270,10 @@ void DrawCurvedPage(HDC DC)
 
 TEST_F(PrinterVectorTest, CurvesAndEllipticClipsKeepThePageSmall)
 {
-    SetPdfPaper(FPrinter, FFile, 1000, 500);
-    FPrinter.BeginDoc();
-    DrawCurvedPage(FPrinter.GetHandle());
-    FPrinter.EndDoc();
+    PrintDrawing(DrawCurvedPage);
     std::ifstream file(FFile, std::ios::binary | std::ios::ate);
     EXPECT_LT(static_cast<long long>(file.tellg()), 100'000);
-
-    const String stem = FDir.File("curves");
-    std::system(
-        ("pdftoppm -r 600 -gray -aa no -aaVector no -singlefile '" + FFile + "' '" + stem + "'")
-            .c_str());
-    const TGrayImage page = ReadPgm(stem + ".pgm");
-    TBitmap bitmap;
-    bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(FPrinter.GetPageWidth(), FPrinter.GetPageHeight());
-    DrawCurvedPage(bitmap.GetCanvas()->GetHandle());
-    EXPECT_LT(InkMismatch(page, BitmapGray(bitmap)), 0.01);
+    EXPECT_LT(MismatchWithBitmap(DrawCurvedPage), 0.01);
 }
 
 // Before pages kept paths, every primitive reached the page as an image and
@@ -262,4 +284,142 @@ TEST_F(PrinterVectorTest, ImagePathStillServesWhenVectorPrintingIsOff)
     PrintPage(1);
     const String images = CommandOutput("pdfimages -list '" + FFile + "'");
     EXPECT_GT(std::count(images.begin(), images.end(), '\n'), 2) << images;
+}
+
+namespace {
+
+using TArcDrawing = void (*)(HDC);
+
+// Each arc of a radius of 500 device pixels, outlined and filled.
+const struct TArcCase {
+    const char* Name;
+    TArcDrawing Draw;
+} ArcCases[] = {
+    {"ellipse", [](HDC DC) { Ellipse(DC, 100, 100, 1100, 1100); }},
+    {"pie", [](HDC DC) { Pie(DC, 100, 100, 1100, 1100, 1100, 300, 100, 900); }},
+    {"chord", [](HDC DC) { Chord(DC, 100, 100, 1100, 1100, 900, 100, 300, 1100); }},
+    {"arc", [](HDC DC) { Arc(DC, 100, 100, 1100, 700, 1100, 400, 100, 400); }},
+    {"round rectangle", [](HDC DC) { RoundRect(DC, 100, 100, 2000, 1000, 800, 600); }},
+    {"angle arc",
+     [](HDC DC) {
+         MoveToEx(DC, 1200, 600, nullptr);
+         AngleArc(DC, 1200, 600, 500, 30, 300);
+     }},
+    {"rotated ellipse",
+     [](HDC DC) {
+         SetGraphicsMode(DC, GM_ADVANCED);
+         const XFORM turn{0.8F, 0.6F, -0.6F, 0.8F, 1200, 100};
+         SetWorldTransform(DC, &turn);
+         Ellipse(DC, 0, 0, 1000, 600);
+         ModifyWorldTransform(DC, nullptr, MWT_IDENTITY);
+         SetGraphicsMode(DC, GM_COMPATIBLE);
+     }},
+};
+
+void DrawArcCase(HDC DC, TArcDrawing Draw)
+{
+    HPEN pen = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+    HBRUSH fill = CreateSolidBrush(RGB(0, 0, 128));
+    HGDIOBJ oldPen = SelectObject(DC, pen);
+    HGDIOBJ oldBrush = SelectObject(DC, fill);
+    Draw(DC);
+    SelectObject(DC, oldBrush);
+    SelectObject(DC, oldPen);
+    DeleteObject(fill);
+    DeleteObject(pen);
+}
+
+} // namespace
+
+// An arc reaches the page as the ellipse's cubic curves, a few a turn, not
+// as a polygon of a hundred points or more, and renders as the bitmap does.
+TEST_F(PrinterVectorTest, ArcsGoToThePageAsCurves)
+{
+    for (const TArcCase& c : ArcCases) {
+        SCOPED_TRACE(c.Name);
+        const auto draw = [&c](HDC DC) { DrawArcCase(DC, c.Draw); };
+        PrintDrawing(draw);
+        const qsizetype curves = StreamCount(" c\n"), lines = StreamCount(" l\n");
+        // The path is written once to fill, once to stroke.
+        EXPECT_GT(curves, 0);
+        EXPECT_LE(curves + lines, 20) << curves << " curves, " << lines << " lines";
+        EXPECT_LT(MismatchWithBitmap(draw), 0.01);
+    }
+}
+
+namespace {
+
+// An ellipse filled in Colour (the pen is the caller's).
+void FillEllipse(HDC DC, COLORREF Colour, Integer Left, Integer Top, Integer Right, Integer Bottom)
+{
+    HBRUSH brush = CreateSolidBrush(Colour);
+    HGDIOBJ old = SelectObject(DC, brush);
+    Ellipse(DC, Left, Top, Right, Bottom);
+    SelectObject(DC, old);
+    DeleteObject(brush);
+}
+
+// A circle's shadow: a rectangle filled under an elliptic clip within a
+// rectangular one, then rings of a gradient that reach past the ellipse.
+void DrawEllipticClipPage(HDC DC)
+{
+    HGDIOBJ oldPen = SelectObject(DC, GetStockObject(NULL_PEN));
+    IntersectClipRect(DC, 50, 50, 1800, 1150);
+    HRGN ellipse = CreateEllipticRgn(100, 100, 1900, 1000);
+    ExtSelectClipRgn(DC, ellipse, RGN_AND);
+    DeleteObject(ellipse);
+    HBRUSH back = CreateSolidBrush(RGB(90, 90, 90));
+    const RECT all{0, 0, 2000, 1100};
+    FillRect(DC, &all, back);
+    DeleteObject(back);
+    for (Integer i = 0; i < 4; ++i)
+        FillEllipse(DC, RGB(Byte(30 * i), 0, Byte(120 - 30 * i)), 130 + 100 * i, 120 + 50 * i,
+                    1930 - 100 * i, 1020 - 50 * i);
+    SelectClipRgn(DC, nullptr);
+    SelectObject(DC, oldPen);
+}
+
+} // namespace
+
+// An elliptic clip reaches the page as the ellipse's curve, not as a
+// rectangle for every few rows of it, and the page renders as the bitmap.
+TEST_F(PrinterVectorTest, EllipticClipGoesToThePageAsItsCurve)
+{
+    PrintDrawing(DrawEllipticClipPage);
+    EXPECT_LT(StreamCount(" l\n"), 60);
+    EXPECT_LT(MismatchWithBitmap(DrawEllipticClipPage), 0.01);
+}
+
+namespace {
+
+// Rings filled inside a clip of many rectangles that has no curve to go by
+// (a polygon's region), and one reaching out of it.
+void DrawPolygonClipPage(HDC DC)
+{
+    HGDIOBJ oldPen = SelectObject(DC, GetStockObject(NULL_PEN));
+    POINT corners[48];
+    for (Integer i = 0; i < 48; ++i) {
+        const double a = i * 2 * 3.14159265358979 / 48;
+        corners[i] = {Integer(600 + 450 * std::cos(a)), Integer(550 - 450 * std::sin(a))};
+    }
+    HRGN polygon = CreatePolygonRgn(corners, 48, ALTERNATE);
+    SelectClipRgn(DC, polygon);
+    DeleteObject(polygon);
+    for (Integer i = 40; i >= 1; --i) {
+        const Integer r = i == 40 ? 470 : 10 * i;
+        FillEllipse(DC, RGB(Byte(3 * i), 0, Byte(150 - 3 * i)), 600 - r, 550 - r, 600 + r, 550 + r);
+    }
+    SelectClipRgn(DC, nullptr);
+    SelectObject(DC, oldPen);
+}
+
+} // namespace
+
+// A fill whose pixels all lie inside a clip of many rectangles goes to the
+// page unclipped; only the one reaching out carries the clip's rows.
+TEST_F(PrinterVectorTest, FillsInsideAClipOfManyRectanglesGoUnclipped)
+{
+    PrintDrawing(DrawPolygonClipPage);
+    EXPECT_LE(StreamCount("W n") + StreamCount("W* n"), 2);
+    EXPECT_LT(MismatchWithBitmap(DrawPolygonClipPage), 0.01);
 }
