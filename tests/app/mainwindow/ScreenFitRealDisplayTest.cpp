@@ -45,20 +45,6 @@ protected:
         for (TTabSheet* sheet : sheets)
             sheet->GetPageControl()->SetActivePage(sheet);
     }
-
-    // Control's client area on the screen.
-    static TRect OnScreen(TRealDisplay& Display, TControl* Control)
-    {
-        const TPoint origin = Display.ClientToScreen(Control, {0, 0});
-        return {origin.X, origin.Y, origin.X + Control->GetClientWidth(),
-                origin.Y + Control->GetClientHeight()};
-    }
-
-    static bool Inside(const TRect& Inner, const TRect& Outer)
-    {
-        return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top &&
-               Inner.Right <= Outer.Right && Inner.Bottom <= Outer.Bottom;
-    }
 };
 
 TEST_F(ScreenFitRealDisplayTest, EveryButtonIsReachedOnTheScreenAndEnActs)
@@ -72,7 +58,7 @@ TEST_F(ScreenFitRealDisplayTest, EveryButtonIsReachedOnTheScreenAndEnActs)
 
     // The window lies on the screen; where the designed window fits, it
     // keeps its size and shows no bar.
-    EXPECT_TRUE(Inside(OnScreen(display, Form), screen));
+    EXPECT_TRUE(RectWithin(display.ClientOnScreen(Form), screen));
     ASSERT_NE(Form->ScrollBox1, nullptr);
     TControlScrollBar* bar = Form->ScrollBox1->GetHorzScrollBar();
     // With the designed frame; a side the work area is short of has its bar.
@@ -91,8 +77,8 @@ TEST_F(ScreenFitRealDisplayTest, EveryButtonIsReachedOnTheScreenAndEnActs)
 
     // The operator scrolls right with the bar's arrow, as far as it takes
     // (the bar stops moving at its end), then clicks "EN".
-    const auto box = [&] { return OnScreen(display, Form->ScrollBox1); };
-    for (Integer last = -1; !Inside(OnScreen(display, Form->RadioButton1), box()) &&
+    const auto box = [&] { return display.ClientOnScreen(Form->ScrollBox1); };
+    for (Integer last = -1; !RectWithin(display.ClientOnScreen(Form->RadioButton1), box()) &&
                             bar->IsScrollBarVisible() && bar->GetPosition() != last;) {
         last = bar->GetPosition();
         const Integer arrow = GetSystemMetrics(SM_CXHSCROLL);
@@ -100,7 +86,7 @@ TEST_F(ScreenFitRealDisplayTest, EveryButtonIsReachedOnTheScreenAndEnActs)
                                          Form->ScrollBox1->GetClientHeight() + arrow / 2});
         display.Pump(20);
     }
-    ASSERT_TRUE(Inside(OnScreen(display, Form->RadioButton1), box()))
+    ASSERT_TRUE(RectWithin(display.ClientOnScreen(Form->RadioButton1), box()))
         << "scrolled " << bar->GetPosition();
     EXPECT_EQ(display.ScreenDifference(Form->RadioButton1), 0);
     display.Click(Form->RadioButton1, {10, Form->RadioButton1->GetHeight() / 2});
@@ -116,13 +102,13 @@ TEST_F(ScreenFitRealDisplayTest, EveryButtonIsReachedOnTheScreenAndEnActs)
         Form->PageControl1->SetActivePage(Form->TabSheet2);
         Form->ScrollBox1->ScrollInView(Form->Edit70);
         display.Pump(50);
-        ASSERT_TRUE(Inside(OnScreen(display, Form->Edit70), box()));
-        ASSERT_FALSE(Inside(OnScreen(display, Form->Button10), box()));
+        ASSERT_TRUE(RectWithin(display.ClientOnScreen(Form->Edit70), box()));
+        ASSERT_FALSE(RectWithin(display.ClientOnScreen(Form->Button10), box()));
         display.Click(Form->Edit70, {5, Form->Edit70->GetHeight() / 2});
         display.Key(VK_TAB);
         display.Key(VK_TAB);
         EXPECT_EQ(Screen->GetActiveControl(), Form->Button10);
-        EXPECT_TRUE(Inside(OnScreen(display, Form->Button10), box()));
+        EXPECT_TRUE(RectWithin(display.ClientOnScreen(Form->Button10), box()));
     }
 
     // Every other button: brought into view by the window's scrolling, it
@@ -135,8 +121,8 @@ TEST_F(ScreenFitRealDisplayTest, EveryButtonIsReachedOnTheScreenAndEnActs)
         ShowPagesOf(button);
         Form->ScrollBox1->ScrollInView(button);
         display.Pump(20);
-        const TRect shown = OnScreen(display, button);
-        EXPECT_TRUE(Inside(shown, box()) && Inside(shown, screen))
+        const TRect shown = display.ClientOnScreen(button);
+        EXPECT_TRUE(RectWithin(shown, box()) && RectWithin(shown, screen))
             << shown.Left << "," << shown.Top << " - " << shown.Right << "," << shown.Bottom;
         EXPECT_EQ(display.ScreenDifference(button), 0);
     }

@@ -29,20 +29,6 @@ protected:
         return {Control->GetWidth() / 2, Control->GetHeight() / 2};
     }
 
-    // Control's client area on the screen.
-    static TRect OnScreen(TRealDisplay& Display, TControl* Control)
-    {
-        const TPoint origin = Display.ClientToScreen(Control, {0, 0});
-        return {origin.X, origin.Y, origin.X + Control->GetClientWidth(),
-                origin.Y + Control->GetClientHeight()};
-    }
-
-    static bool Inside(const TRect& Inner, const TRect& Outer)
-    {
-        return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top &&
-               Inner.Right <= Outer.Right && Inner.Bottom <= Outer.Bottom;
-    }
-
     // The window controls under Parent that take input, on every page.
     static void CollectInputs(TWinControl* Parent, std::vector<TWinControl*>& Inputs)
     {
@@ -88,7 +74,7 @@ TEST_F(SmallScreenRealDisplayTest, EveryControlOfTheLimitWindowIsReached)
     Harness.InModal([&](TCustomForm*) {
         opened = true;
         display.ShowForm(set);
-        EXPECT_TRUE(Inside(OnScreen(display, set), screen));
+        EXPECT_TRUE(RectWithin(display.ClientOnScreen(set), screen));
         TScrollBox* box = BoxOf(set);
         if (fits) {
             EXPECT_EQ(set->GetClientWidth(), 927);
@@ -103,13 +89,15 @@ TEST_F(SmallScreenRealDisplayTest, EveryControlOfTheLimitWindowIsReached)
         // "all channels like channel 1".
         const Integer arrow = GetSystemMetrics(SM_CXHSCROLL);
         for (int click = 0;
-             click < 40 && box && !Inside(OnScreen(display, set->Button1), OnScreen(display, box));
+             click < 40 && box &&
+             !RectWithin(display.ClientOnScreen(set->Button1), display.ClientOnScreen(box));
              ++click) {
-            display.Click(box, {box->GetClientWidth() - arrow / 2,
-                                box->GetClientHeight() + arrow / 2});
+            display.Click(box,
+                          {box->GetClientWidth() - arrow / 2, box->GetClientHeight() + arrow / 2});
             display.Pump(20);
         }
-        const bool reached = Inside(OnScreen(display, set->Button1), OnScreen(display, view));
+        const bool reached =
+            RectWithin(display.ClientOnScreen(set->Button1), display.ClientOnScreen(view));
         EXPECT_TRUE(reached) << "the window is " << set->GetClientWidth() << "x"
                              << set->GetClientHeight();
         EXPECT_FALSE(FileExists(File("set.txt")));
@@ -130,8 +118,9 @@ TEST_F(SmallScreenRealDisplayTest, EveryControlOfTheLimitWindowIsReached)
             if (box)
                 box->ScrollInView(control);
             display.Pump(10);
-            const TRect shown = OnScreen(display, control);
-            EXPECT_TRUE(Inside(shown, OnScreen(display, view)) && Inside(shown, screen))
+            const TRect shown = display.ClientOnScreen(control);
+            EXPECT_TRUE(RectWithin(shown, display.ClientOnScreen(view)) &&
+                        RectWithin(shown, screen))
                 << shown.Left << "," << shown.Top << " - " << shown.Right << "," << shown.Bottom;
         }
         // The type boxes of each block's last row, shown as drawn.

@@ -27,19 +27,6 @@ protected:
         return ADORawColumn(File, String("SELECT typeof(") + Column + ") || ' ' || " + Column +
                                       " FROM Prices WHERE rowid = 1");
     }
-    // The last message's text (a message box or dialog), and none left
-    // recorded.
-    String TakeMessage()
-    {
-        const auto& boxes = Harness.GetMessageBoxes();
-        const auto& dialogs = Harness.GetMessageDlgs();
-        const String text = !boxes.empty()     ? boxes.back().Text
-                            : !dialogs.empty() ? dialogs.back().Msg
-                                               : String("no message");
-        Harness.ClearMessageBoxes();
-        Harness.ClearDialogs();
-        return text;
-    }
 };
 
 using DecimalPasteRealDisplayTest = DecimalPaste;

@@ -28,6 +28,19 @@ protected:
         delete Form;
         Harness.ProcessMessages();
     }
+    // The last message's text (a message box or dialog), "no message" when
+    // none came, and none left recorded.
+    String TakeMessage()
+    {
+        const auto& boxes = Harness.GetMessageBoxes();
+        const auto& dialogs = Harness.GetMessageDlgs();
+        const String text = !boxes.empty()     ? boxes.back().Text
+                            : !dialogs.empty() ? dialogs.back().Msg
+                                               : String("no message");
+        Harness.ClearMessageBoxes();
+        Harness.ClearDialogs();
+        return text;
+    }
     static bool HasXclip() { return std::system("command -v xclip >/dev/null") == 0; }
     // xclip owns the desktop's clipboard and offers what printf's Format
     // makes of Argument.

@@ -21,6 +21,17 @@ String Int32(std::int32_t V)
     return s;
 }
 
+// A grid on Form over DataSet, with no columns of its own yet.
+TDBGridEh* GridOver(TForm* Form, TDataSet* DataSet)
+{
+    auto* source = new TDataSource(Form);
+    source->SetDataSet(DataSet);
+    auto* grid = new TDBGridEh(Form);
+    grid->SetParent(Form);
+    grid->SetDataSource(source);
+    return grid;
+}
+
 // A header with Count columns, each visible with an empty name.
 String Header(std::int32_t Count, char Version = 1)
 {
@@ -145,11 +156,7 @@ TEST(InterchangeDates, DateTimeRoundTripsExactly)
     table->AppendRecord({Variant::FromDateTime(46004.5 + 1.0 / 86400), true});
     table->AppendRecord({Variant(), false});
     table->First();
-    auto* source = new TDataSource(form.get());
-    source->SetDataSet(table);
-    auto* grid = new TDBGridEh(form.get());
-    grid->SetParent(form.get());
-    grid->SetDataSource(source);
+    auto* grid = GridOver(form.get(), table);
     grid->GetColumns()->AddAllColumns(true);
     grid->SetOptions(grid->GetOptions() + TDBGridOptions{dgMultiSelect});
     const TBookmark first = table->GetBookmark();
@@ -180,11 +187,7 @@ TEST(InterchangeAmounts, BcdAmountsOfNineteenDigitsComeBackExactly)
     const Int64 amounts[] = {INT64_MAX, INT64_MIN, 1234567890123456789, -25000, 1};
     for (Int64 raw : amounts)
         table->AppendRecord({Variant(Currency::FromRaw(raw))});
-    auto* source = new TDataSource(form.get());
-    source->SetDataSet(table);
-    auto* grid = new TDBGridEh(form.get());
-    grid->SetParent(form.get());
-    grid->SetDataSource(source);
+    auto* grid = GridOver(form.get(), table);
     grid->GetColumns()->AddAllColumns(true);
     TStringStream out;
     WriteDBGridEhToExportStream(ExportClassEh<TDBGridEhExportAsVCLDBIF>, grid, &out, true);
@@ -229,11 +232,7 @@ TEST(InterchangeLookup, LookupColumnCarriesItsKey)
     orders->AppendRecord({30});
     orders->AppendRecord({10});
     orders->First();
-    auto* source = new TDataSource(form.get());
-    source->SetDataSet(orders);
-    auto* grid = new TDBGridEh(form.get());
-    grid->SetParent(form.get());
-    grid->SetDataSource(source);
+    auto* grid = GridOver(form.get(), orders);
     grid->GetColumns()->Add()->SetFieldName("CodeText");
 
     TStringStream out;

@@ -13,21 +13,7 @@ namespace {
 
 using namespace std::string_literals;
 
-class TypedPaste : public TFileGridFixture {
-protected:
-    // The last message's text, "no message" when none came.
-    String TakeMessage()
-    {
-        const auto& boxes = Harness.GetMessageBoxes();
-        const auto& dialogs = Harness.GetMessageDlgs();
-        const String text = !boxes.empty()     ? boxes.back().Text
-                            : !dialogs.empty() ? dialogs.back().Msg
-                                               : String("no message");
-        Harness.ClearMessageBoxes();
-        Harness.ClearDialogs();
-        return text;
-    }
-};
+using TypedPaste = TFileGridFixture;
 
 // Every kind of column at the ends of what it holds. Whole numbers past 2^53
 // in NUMERIC, DECIMAL and MONEY columns went through a double:

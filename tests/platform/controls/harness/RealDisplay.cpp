@@ -791,6 +791,13 @@ TPoint TRealDisplay::ClientToScreen(TControl* Control, TPoint Pos)
     return FState->ClientToScreen(Control, Pos);
 }
 
+TRect TRealDisplay::ClientOnScreen(TControl* Control)
+{
+    const TPoint origin = ClientToScreen(Control, {0, 0});
+    return {origin.X, origin.Y, origin.X + Control->GetClientWidth(),
+            origin.Y + Control->GetClientHeight()};
+}
+
 void TRealDisplay::MouseMove(TControl* Control, TPoint Pos)
 {
     TState& s = *FState;

@@ -118,6 +118,8 @@ public:
     // ---- Mouse (client coordinates of the control) --------------------------------------
     // The point on the screen, as the X server places the control's window.
     TPoint ClientToScreen(TControl* Control, TPoint Pos);
+    // The control's client area on the screen, so placed.
+    TRect ClientOnScreen(TControl* Control);
     // Modifier keys in Shift are held down around the button action and
     // let go after it.
     void MouseMove(TControl* Control, TPoint Pos);
@@ -185,6 +187,13 @@ public:
 private:
     std::unique_ptr<TState> FState;
 };
+
+// Whether Inner lies wholly within Outer.
+inline bool RectWithin(const TRect& Inner, const TRect& Outer)
+{
+    return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top && Inner.Right <= Outer.Right &&
+           Inner.Bottom <= Outer.Bottom;
+}
 
 // Where the running test writes a screenshot: the file STATION_SCREENSHOT
 // names, followed by Suffix (pictures besides the main one take one, such
