@@ -777,6 +777,11 @@ void TRealDisplay::LeaveWindowManagerBehind()
     RealDisplayX::LeaveWindowManagerBehind();
 }
 
+bool TRealDisplay::SilenceWindowManager()
+{
+    return RealDisplayX::SilenceWindowManager();
+}
+
 void TRealDisplay::RestartWindowManager()
 {
     String reason;

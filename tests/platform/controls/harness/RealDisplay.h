@@ -107,8 +107,15 @@ public:
     void GiveInputBack(TWinControl* Form);
     // The manager goes as a killed one does, leaving its names on the root
     // window (bare: the root window gets such names); RestartWindowManager
-    // brings the server back as it was.
+    // brings the server back as it was. On a display not the harness's own
+    // these three leave someone else's manager alone: nothing happens.
     void LeaveWindowManagerBehind();
+    // The manager goes so, and in its place one names itself on the root
+    // window as a running manager does and never answers a request (as a
+    // manager that knows none of them); each call names another such
+    // manager. The harness goes on as on a bare screen. False on a display
+    // not the harness's own (the test skips).
+    bool SilenceWindowManager();
     // Under a window manager: the manager is stopped and started again as
     // the test main starts it, and this returns when the harness would
     // start the program (the manager is up). Bare: what names a manager

@@ -37,6 +37,8 @@ struct TServer {
     // starts one (its own settings, the program started as soon as it names
     // itself) and the harness takes it for someone else's.
     bool ManagerForeign = false;
+    // The window of SilenceWindowManager's stand-in while it names itself.
+    unsigned long SilentManager = 0;
     std::string FailReason; // why it did not start
 };
 
@@ -256,9 +258,10 @@ bool ManagerAnswers(Display* Link, Window Probe, std::chrono::milliseconds Timeo
     }
 }
 
-// Whether the root window's _NET_SUPPORTING_WM_CHECK names a window that
-// names itself the same way, as a running manager keeps them.
-bool NamesItself(Display* Link)
+// The window the root window's _NET_SUPPORTING_WM_CHECK names when that
+// window names itself the same way, as a running manager keeps them; None
+// otherwise.
+Window NamedManager(Display* Link)
 {
     const Atom check = XInternAtom(Link, "_NET_SUPPORTING_WM_CHECK", False);
     const auto named = [&](Window Holder) {
@@ -281,7 +284,12 @@ bool NamesItself(Display* Link)
     const bool names = window != None && named(window) == window;
     XSync(Link, False);
     XSetErrorHandler(previous);
-    return names;
+    return names ? window : None;
+}
+
+bool NamesItself(Display* Link)
+{
+    return NamedManager(Link) != None;
 }
 
 // Starts the window manager on DISPLAY and waits until it manages the
@@ -461,7 +469,8 @@ bool OtherWindowManagerRuns()
     const TServer& server = Server();
     if (!X() || (server.Pid > 0 && !server.ManagerForeign))
         return false;
-    return NamesItself(X());
+    const Window named = NamedManager(X());
+    return named != None && named != server.SilentManager;
 }
 
 bool OwnWindowManagerRuns()
@@ -701,6 +710,20 @@ std::vector<std::uint32_t> TOutsidePerson::ShownWindows()
     return shown;
 }
 
+namespace {
+
+// The server is the harness's own. On a display not ours the root
+// window's names are another manager's (a tester's openbox): written over
+// or deleted, they left a manager running that the program no longer
+// found, and every later form was fitted with the designed frame, on that
+// display until it was restarted.
+bool OwnServer()
+{
+    return Server().Pid > 0;
+}
+
+} // namespace
+
 void LeaveWindowManagerBehind()
 {
     TServer& server = Server();
@@ -712,6 +735,8 @@ void LeaveWindowManagerBehind()
         XSync(X(), False);
         return;
     }
+    if (!OwnServer())
+        return;
     // What a manager killed leaves: the root window names a check window
     // that is gone, and the requests the manager took.
     Display* x = X();
@@ -730,9 +755,36 @@ void LeaveWindowManagerBehind()
     XSync(x, False);
 }
 
+bool SilenceWindowManager()
+{
+    if (!OwnServer())
+        return false;
+    LeaveWindowManagerBehind();
+    Display* x = X();
+    const Window root = DefaultRootWindow(x);
+    TServer& server = Server();
+    if (server.SilentManager)
+        XDestroyWindow(x, server.SilentManager);
+    server.SilentManager = XCreateSimpleWindow(x, root, -10, -10, 1, 1, 0, 0, 0);
+    const Window named = server.SilentManager;
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    XChangeProperty(x, root, check, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&named), 1);
+    XChangeProperty(x, named, check, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&named), 1);
+    XSync(x, False);
+    return true;
+}
+
 bool RestartWindowManager(std::string& Reason)
 {
     TServer& server = Server();
+    if (!OwnServer())
+        return true;
+    if (server.SilentManager) {
+        XDestroyWindow(X(), server.SilentManager);
+        server.SilentManager = 0;
+    }
     if (server.ManagerPid > 0) {
         kill(server.ManagerPid, SIGCONT); // a stall still under way
         StopServerProcess(server.ManagerPid);

@@ -117,10 +117,17 @@ private:
 // The window manager goes as a killed one does, and what it named itself
 // with stays on the root window; bare, the root window gets what a killed
 // one leaves there. RestartWindowManager brings the server back as it was.
+// These three act on our own server only: on a display not ours they leave
+// the root window and its manager alone.
 void LeaveWindowManagerBehind();
+// The manager goes so, and a stand-in of ours names itself on the root
+// window as a running manager does and answers nothing; the harness takes
+// the screen for a bare one. Each call names a new stand-in. False (and
+// nothing done) on a display not ours.
+bool SilenceWindowManager();
 // Stops the window manager and starts it again as StartRealDisplayServer
-// did (also after LeaveWindowManagerBehind); true at once without one,
-// false with the reason when it does not start again.
+// did (also after LeaveWindowManagerBehind); true at once without one or on
+// a display not ours, false with the reason when it does not start again.
 bool RestartWindowManager(std::string& Reason);
 int ScreenWidth();
 int ScreenHeight();
