@@ -37,17 +37,55 @@ bool ReadCardinals(xcb_connection_t* C, xcb_window_t Window, xcb_atom_t Property
     return read;
 }
 
-// A manager runs: the root window names a window that names itself again
-// (a manager killed leaves the names; the window they name is gone).
-bool ManagerRuns(xcb_connection_t* C, xcb_window_t Root)
+// The running manager's own window, 0 when none runs: the root window names
+// a window that names itself again (a manager killed leaves the names; the
+// window they name is gone).
+uint32_t RunningManager(xcb_connection_t* C, xcb_window_t Root)
 {
     const xcb_atom_t check = InternX11Atom(C, "_NET_SUPPORTING_WM_CHECK");
     uint32_t named = 0, again = 0;
-    return check != XCB_ATOM_NONE && ReadCardinals(C, Root, check, &named, 1) && named &&
-           ReadCardinals(C, named, check, &again, 1) && again == named;
+    const bool runs = check != XCB_ATOM_NONE && ReadCardinals(C, Root, check, &named, 1) &&
+                      named && ReadCardinals(C, named, check, &again, 1) && again == named;
+    return runs ? named : 0;
+}
+
+// The manager (by its own window) that let a request go unanswered for the
+// whole wait: it is not asked again, since every window would wait as long
+// for nothing. A manager started since has another window and is asked.
+uint32_t SilentManager = 0;
+int RequestsSent = 0;
+
+// Asks the manager for the frame of Window, not yet framed, and waits up to
+// TimeoutMs for the answer; false when none came.
+bool AskFrame(xcb_connection_t* C, xcb_window_t Root, xcb_window_t Window, xcb_atom_t Extents,
+              uint32_t* Values, int TimeoutMs)
+{
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = Window;
+    request.type = InternX11Atom(C, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(C, 0, Root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(C);
+    ++RequestsSent;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+    for (;;) {
+        if (ReadCardinals(C, Window, Extents, Values, 4))
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 } // namespace
+
+int WindowManagerFrameRequests()
+{
+    return RequestsSent;
+}
 
 bool WindowManagerFrame(QWidget* Widget, TRect& Frame, int TimeoutMs)
 {
@@ -58,30 +96,20 @@ bool WindowManagerFrame(QWidget* Widget, TRect& Frame, int TimeoutMs)
     if (!c || xcb_connection_has_error(c))
         return false;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen || !ManagerRuns(c, screen->root))
+    const uint32_t manager = screen ? RunningManager(c, screen->root) : 0;
+    if (!manager)
         return false;
     const auto window = static_cast<xcb_window_t>(Widget->winId());
     const xcb_atom_t extents = InternX11Atom(c, "_NET_FRAME_EXTENTS");
     uint32_t values[4] = {};
-    bool known = ReadCardinals(c, window, extents, values, 4);
-    if (!known) {
-        xcb_client_message_event_t request{};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = window;
-        request.type = InternX11Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-        xcb_send_event(c, 0, screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&request));
-        xcb_flush(c);
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-        while (!(known = ReadCardinals(c, window, extents, values, 4)) &&
-               std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!ReadCardinals(c, window, extents, values, 4)) {
+        if (manager == SilentManager)
+            return false;
+        if (!AskFrame(c, screen->root, window, extents, values, TimeoutMs)) {
+            SilentManager = manager;
+            return false;
+        }
     }
-    if (!known)
-        return false;
     Frame = TRect{static_cast<Integer>(values[0]), static_cast<Integer>(values[2]),
                   static_cast<Integer>(values[1]), static_cast<Integer>(values[3])};
     return true;

@@ -9,5 +9,10 @@ class QWidget;
 // bottom) as the running window manager reports them (_NET_FRAME_EXTENTS;
 // for a window it has not framed yet, asked for with
 // _NET_REQUEST_FRAME_EXTENTS and waited for up to TimeoutMs). False where
-// the program is on no X server, no manager runs, or it does not answer.
+// the program is on no X server, no manager runs, or it does not answer. A
+// manager that left one request unanswered is not asked again (a manager
+// started since is).
 bool WindowManagerFrame(QWidget* Widget, TRect& Frame, int TimeoutMs);
+// How many requests for a frame the program has sent so far, each of which
+// it waited for.
+int WindowManagerFrameRequests();

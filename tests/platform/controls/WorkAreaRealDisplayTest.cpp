@@ -6,6 +6,7 @@
 
 #include "platform/controls/Application.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/FrameExtents_p.h"
 #include "platform/controls/Screen.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/controls/WindowHandle_p.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -92,6 +94,43 @@ TEST(WorkAreaRealDisplayTest, TheManagersFrameLiesInTheWorkArea)
         }
         display.SaveScreen(ScreenshotPath("." + String(c.Name).substr(0, 5) + ".png"));
     }
+}
+
+// A manager that never answers a request for a frame (one that names
+// itself and knows no such request) held every form reaching out of the
+// work area for the whole wait for its answer: the station's limit window
+// took seconds to open, each time. It is asked once; a manager started
+// since is asked again. The requests are counted, not timed.
+TEST(WorkAreaRealDisplayTest, AManagerThatNeverAnswersIsAskedOnce)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TTestHarness harness;
+    TRealDisplay display(harness);
+    const TRect work = Screen->GetWorkAreaRect();
+    std::vector<std::unique_ptr<TForm>> forms;
+    const auto showLarge = [&] {
+        auto& form = forms.emplace_back(std::make_unique<TForm>(Application));
+        form->SetCaption("Fitted");
+        form->SetBoundsRect(Bounds(0, 0, work.Width() + 100, work.Height() + 100));
+        display.ShowForm(form.get());
+        // No frame answered: the designed one is counted.
+        const TRect bounds = form->GetBoundsRect();
+        EXPECT_EQ(bounds.Width(), work.Width());
+        EXPECT_EQ(bounds.Height(), work.Height());
+    };
+    if (!display.SilenceWindowManager())
+        GTEST_SKIP() << "the manager of a display not the harness's own stays as it is";
+    const int before = WindowManagerFrameRequests();
+    showLarge();
+    EXPECT_EQ(WindowManagerFrameRequests(), before + 1) << "the first form asks";
+    showLarge();
+    showLarge();
+    EXPECT_EQ(WindowManagerFrameRequests(), before + 1) << "the silent manager was asked again";
+    ASSERT_TRUE(display.SilenceWindowManager());
+    showLarge();
+    EXPECT_EQ(WindowManagerFrameRequests(), before + 2) << "another manager is asked";
+    forms.clear();
+    display.RestartWindowManager();
 }
 
 } // namespace
