@@ -51,9 +51,34 @@ uint32_t RunningManager(xcb_connection_t* C, xcb_window_t Root)
 
 // The manager (by its own window) that let a request go unanswered for the
 // whole wait: it is not asked again, since every window would wait as long
-// for nothing. A manager started since has another window and is asked.
+// for nothing. A manager started since is asked, although the server may
+// give its window the same number (it reuses a gone program's numbers): the
+// silent one's window is marked with an event mask of ours, which a window
+// made since lacks. A change of colormap never comes to a manager's window.
 uint32_t SilentManager = 0;
+constexpr uint32_t SilentMark = XCB_EVENT_MASK_COLOR_MAP_CHANGE;
 int RequestsSent = 0;
+
+void MarkSilent(xcb_connection_t* C, uint32_t Manager)
+{
+    SilentManager = Manager;
+    // A manager gone meanwhile leaves nothing to mark; its error is ours.
+    std::free(xcb_request_check(
+        C, xcb_change_window_attributes_checked(C, Manager, XCB_CW_EVENT_MASK, &SilentMark)));
+}
+
+bool KnownSilent(xcb_connection_t* C, uint32_t Manager)
+{
+    if (Manager != SilentManager)
+        return false;
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        C, xcb_get_window_attributes(C, Manager), &error);
+    const bool marked = reply && (reply->your_event_mask & SilentMark);
+    std::free(reply);
+    std::free(error);
+    return marked;
+}
 
 // Asks the manager for the frame of Window, not yet framed, and waits up to
 // TimeoutMs for the answer; false when none came.
@@ -103,10 +128,10 @@ bool WindowManagerFrame(QWidget* Widget, TRect& Frame, int TimeoutMs)
     const xcb_atom_t extents = InternX11Atom(c, "_NET_FRAME_EXTENTS");
     uint32_t values[4] = {};
     if (!ReadCardinals(c, window, extents, values, 4)) {
-        if (manager == SilentManager)
+        if (KnownSilent(c, manager))
             return false;
         if (!AskFrame(c, screen->root, window, extents, values, TimeoutMs)) {
-            SilentManager = manager;
+            MarkSilent(c, manager);
             return false;
         }
     }

@@ -100,7 +100,10 @@ TEST(WorkAreaRealDisplayTest, TheManagersFrameLiesInTheWorkArea)
 // itself and knows no such request) held every form reaching out of the
 // work area for the whole wait for its answer: the station's limit window
 // took seconds to open, each time. It is asked once; a manager started
-// since is asked again. The requests are counted, not timed.
+// since is asked again, also when the server gave its window the number of
+// the silent one's (it reuses a gone program's numbers, and the stand-ins
+// connect one after the other as managers do). The requests are counted,
+// not timed.
 TEST(WorkAreaRealDisplayTest, AManagerThatNeverAnswersIsAskedOnce)
 {
     STATION_REQUIRE_REAL_DISPLAY();

@@ -37,7 +37,9 @@ struct TServer {
     // starts one (its own settings, the program started as soon as it names
     // itself) and the harness takes it for someone else's.
     bool ManagerForeign = false;
-    // The window of SilenceWindowManager's stand-in while it names itself.
+    // SilenceWindowManager's stand-in while it names itself: a connection
+    // of its own, as a manager's, and its window.
+    Display* SilentLink = nullptr;
     unsigned long SilentManager = 0;
     std::string FailReason; // why it did not start
 };
@@ -433,6 +435,10 @@ void StopRealDisplayServer()
         c.X = nullptr;
     }
     TServer& server = Server();
+    if (server.SilentLink) {
+        XCloseDisplay(server.SilentLink);
+        server.SilentLink = nullptr;
+    }
     if (server.ManagerPid > 0) {
         kill(server.ManagerPid, SIGCONT); // a stall still under way
         StopServerProcess(server.ManagerPid);
@@ -755,18 +761,37 @@ void LeaveWindowManagerBehind()
     XSync(x, False);
 }
 
+namespace {
+
+// The stand-in goes as a manager ends: its connection closes and takes its
+// window along.
+void EndSilentManager()
+{
+    TServer& server = Server();
+    if (server.SilentLink)
+        XCloseDisplay(server.SilentLink);
+    server.SilentLink = nullptr;
+    server.SilentManager = 0;
+}
+
+} // namespace
+
 bool SilenceWindowManager()
 {
     if (!OwnServer())
         return false;
     LeaveWindowManagerBehind();
-    Display* x = X();
-    const Window root = DefaultRootWindow(x);
+    EndSilentManager();
+    // The next stand-in connects as the next manager would, and the server
+    // may give it the numbers of the one gone, its window's among them.
+    Display* x = XOpenDisplay(nullptr);
+    if (!x)
+        return false;
     TServer& server = Server();
-    if (server.SilentManager)
-        XDestroyWindow(x, server.SilentManager);
-    server.SilentManager = XCreateSimpleWindow(x, root, -10, -10, 1, 1, 0, 0, 0);
-    const Window named = server.SilentManager;
+    server.SilentLink = x;
+    const Window root = DefaultRootWindow(x);
+    const Window named = XCreateSimpleWindow(x, root, -10, -10, 1, 1, 0, 0, 0);
+    server.SilentManager = named;
     const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
     XChangeProperty(x, root, check, XA_WINDOW, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&named), 1);
@@ -781,10 +806,7 @@ bool RestartWindowManager(std::string& Reason)
     TServer& server = Server();
     if (!OwnServer())
         return true;
-    if (server.SilentManager) {
-        XDestroyWindow(X(), server.SilentManager);
-        server.SilentManager = 0;
-    }
+    EndSilentManager();
     if (server.ManagerPid > 0) {
         kill(server.ManagerPid, SIGCONT); // a stall still under way
         StopServerProcess(server.ManagerPid);
