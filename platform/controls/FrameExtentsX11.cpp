@@ -51,7 +51,7 @@ uint32_t RunningManager(xcb_connection_t* C, xcb_window_t Root)
 
 // The manager (by its own window) that let a request go unanswered for the
 // whole wait: it is not asked again, since every window would wait as long
-// for nothing. A manager started since is asked, although the server may
+// for nothing, until a window of ours is found framed by it after all. A manager started since is asked, although the server may
 // give its window the same number (it reuses a gone program's numbers): the
 // silent one's window is marked with an event mask of ours, which a window
 // made since lacks. A change of colormap never comes to a manager's window.
@@ -127,7 +127,11 @@ bool WindowManagerFrame(QWidget* Widget, TRect& Frame, int TimeoutMs)
     const auto window = static_cast<xcb_window_t>(Widget->winId());
     const xcb_atom_t extents = InternX11Atom(c, "_NET_FRAME_EXTENTS");
     uint32_t values[4] = {};
-    if (!ReadCardinals(c, window, extents, values, 4)) {
+    if (ReadCardinals(c, window, extents, values, 4)) {
+        // A manager that framed this window answers after all, if late.
+        if (manager == SilentManager)
+            SilentManager = 0;
+    } else {
         if (KnownSilent(c, manager))
             return false;
         if (!AskFrame(c, screen->root, window, extents, values, TimeoutMs)) {
