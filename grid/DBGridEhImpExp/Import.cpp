@@ -41,9 +41,7 @@ TField* ImportTargetFieldEh(TColumnEh* Column)
     return field;
 }
 
-namespace {
-
-bool HoldsWholeNumbersOnly(const TField* Field)
+bool HoldsWholeNumbersOnlyEh(const TField* Field)
 {
     switch (NativeKindOf(Field->GetDataType())) {
     case TNativeKind::SmallInt:
@@ -55,6 +53,8 @@ bool HoldsWholeNumbersOnly(const TField* Field)
         return false;
     }
 }
+
+namespace {
 
 // A number's text as the grid shows it, which the text path would carry.
 String NumberText(const Variant& Value)
@@ -98,7 +98,7 @@ void AssignImportValueEh(TField* Target, const Variant& Value)
         return;
     }
     Int64 whole = 0;
-    if (HoldsWholeNumbersOnly(Target)) {
+    if (HoldsWholeNumbersOnlyEh(Target)) {
         if (WholeNumberOf(Value, whole))
             Target->SetAsLargeInt(whole);
         else

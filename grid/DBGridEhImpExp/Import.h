@@ -158,6 +158,9 @@ TField* ImportTargetFieldEh(TColumnEh* Column);
 // A SQLite INTEGER column would keep 0.1 as a REAL, but its field holds
 // whole numbers only: rounded, 0.1 was stored as 0 with no word.
 void AssignImportValueEh(TField* Target, const Variant& Value);
+// Whether the field's kind holds whole numbers only (SMALLINT to a 64-bit
+// INTEGER).
+bool HoldsWholeNumbersOnlyEh(const TField* Field);
 // Puts the target's dataset into edit state; true when it can take a value
 // now.
 bool EditImportTargetEh(TField* Target);

@@ -242,15 +242,8 @@ void TakeDigitsAsNumber(const TField* Target, Variant& Value)
 // travels as its double, not as its text of 15 digits.
 bool ReadStoredReal(TField* Field, double& Number)
 {
-    switch (NativeKindOf(Field->GetDataType())) {
-    case TNativeKind::SmallInt:
-    case TNativeKind::Word:
-    case TNativeKind::Integer:
-    case TNativeKind::Int64:
-        break;
-    default:
+    if (!HoldsWholeNumbersOnlyEh(Field))
         return false;
-    }
     TFloatFieldValue read;
     try {
         if (!Field->GetFloatData(read))
