@@ -4,11 +4,13 @@
 #include "grid/Ririredovov.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/db/DB.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 // ---- TDBGridEhImport ------------------------------------------------------------------------
@@ -37,6 +39,79 @@ TField* ImportTargetFieldEh(TColumnEh* Column)
         return field->GetDataSet()->FieldByName(field->GetKeyFields());
     }
     return field;
+}
+
+bool HoldsWholeNumbersOnlyEh(const TField* Field)
+{
+    switch (NativeKindOf(Field->GetDataType())) {
+    case TNativeKind::SmallInt:
+    case TNativeKind::Word:
+    case TNativeKind::Integer:
+    case TNativeKind::Int64:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// A number's text as the grid shows it, which the text path would carry.
+String NumberText(const Variant& Value)
+{
+    if (VarIsOrdinal(Value))
+        return IntToStr(Value.AsInt64());
+    if ((VarType(Value) & varTypeMask) == varCurrency)
+        return CurrToStr(Value.AsCurrency());
+    return FloatToStr(Value.AsDouble());
+}
+
+// The whole number a double or an amount is, when an Int64 holds it.
+bool WholeNumberOf(const Variant& Value, Int64& Whole)
+{
+    if ((VarType(Value) & varTypeMask) == varCurrency) {
+        const Currency amount = Value.AsCurrency();
+        Whole = amount.Value / Currency::Scale;
+        return amount.Value % Currency::Scale == 0;
+    }
+    const double number = Value.AsDouble();
+    if (!(number >= -0x1p63 && number < 0x1p63) || number != std::trunc(number))
+        return false;
+    Whole = static_cast<Int64>(number);
+    return true;
+}
+
+} // namespace
+
+void AssignImportValueEh(TField* Target, const Variant& Value)
+{
+    if (VarIsNull(Value)) {
+        Target->Clear();
+        return;
+    }
+    if (VarIsStr(Value)) {
+        Target->SetAsString(Value.AsString());
+        return;
+    }
+    if (!VarIsNumeric(Value) || VarIsOrdinal(Value)) {
+        Target->SetValue(Value);
+        return;
+    }
+    Int64 whole = 0;
+    if (HoldsWholeNumbersOnlyEh(Target)) {
+        if (WholeNumberOf(Value, whole))
+            Target->SetAsLargeInt(whole);
+        else
+            Target->SetAsString(NumberText(Value)); // refused, as that text is
+        return;
+    }
+    try {
+        Target->SetValue(Value);
+    } catch (const EVariantError&) {
+        // A number past what the field's kind holds (1E300 in a BCD amount):
+        // the text path refuses its text with the field and the value named.
+        Target->SetAsString(NumberText(Value));
+    }
 }
 
 bool EditImportTargetEh(TField* Target)
@@ -414,7 +489,7 @@ void TDBGridEhImportAsText::ReadDataCell(TColumnEh* Column)
             else
                 target->SetAsString(Column->GetKeyList()->Get(k));
         } else {
-            target->SetAsString(FLastString);
+            AssignImportValueEh(target, Variant(FLastString));
         }
     });
 }

@@ -145,6 +145,22 @@ String ReadRestOfStream(TStream* Stream);
 // field's key field; nullptr when there is none. Several key fields raise
 // the dataset's field-not-found error.
 TField* ImportTargetFieldEh(TColumnEh* Column);
+// The one judge of what a pasted or imported value becomes in its field, for
+// the text and the typed format alike: a value one way refuses, the other
+// refuses with the same message.
+//   Null                      clears the field
+//   a text                    the field reads it, as a typed text is read
+//   a number, integer field   a whole number within 64 bits is that integer;
+//                             another is refused as its text is ("'0.1' is
+//                             not a valid integer value for field 'I'")
+//   a number, other field     the number; one the field's kind cannot hold
+//                             is refused as its text is
+// A SQLite INTEGER column would keep 0.1 as a REAL, but its field holds
+// whole numbers only: rounded, 0.1 was stored as 0 with no word.
+void AssignImportValueEh(TField* Target, const Variant& Value);
+// Whether the field's kind holds whole numbers only (SMALLINT to a 64-bit
+// INTEGER).
+bool HoldsWholeNumbersOnlyEh(const TField* Field);
 // Puts the target's dataset into edit state; true when it can take a value
 // now.
 bool EditImportTargetEh(TField* Target);

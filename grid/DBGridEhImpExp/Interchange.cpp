@@ -213,7 +213,10 @@ void ReadNumber(TField* Field, TInterchangeValueEh& Value)
 
 // Digits into a number field become the number they are: through the double
 // a text converts to, a whole number past 2^53 or an amount of 19 digits
-// would change. Other values are assigned as they are.
+// would change, and a text's decimals are read with a point whatever the
+// desktop's settings, as the copy writes them and SQLite keeps them (a TEXT
+// column's "0.1" pasted into a REAL one in a comma locale). Other values are
+// assigned as they are.
 void TakeDigitsAsNumber(const TField* Target, Variant& Value)
 {
     if (!VarIsStr(Value))
@@ -228,8 +231,28 @@ void TakeDigitsAsNumber(const TField* Target, Variant& Value)
         return;
     if (number.IsWhole)
         Value = Variant(number.Whole);
-    else if (type == ftBCD && TryStrToCurr(text, amount, PointSettings()))
+    else if (type != ftBCD)
+        Value = Variant(static_cast<double>(number.Value));
+    else if (TryStrToCurr(text, amount, PointSettings()))
         Value = Variant(amount);
+}
+
+// A number an integer field's cell holds but the field cannot read as its
+// kind: a REAL other programs keep in an INTEGER column (0.1, 1e300). It
+// travels as its double, not as its text of 15 digits.
+bool ReadStoredReal(TField* Field, double& Number)
+{
+    if (!HoldsWholeNumbersOnlyEh(Field))
+        return false;
+    TFloatFieldValue read;
+    try {
+        if (!Field->GetFloatData(read))
+            return false;
+    } catch (const EDatabaseValueError&) {
+        return false; // a text, which goes as its text
+    }
+    Number = read.Value;
+    return true;
 }
 
 } // namespace
@@ -281,6 +304,11 @@ void ReadInterchangeValueEh(TColumnEh* Column, TInterchangeValueEh& Value)
         else if (Value.Tag == TagFloat64)
             ReadNumber(field, Value);
     } catch (const EDatabaseValueError&) {
+        if (ReadStoredReal(field, Value.Number)) {
+            Value.Tag = TagFloat64;
+            Value.Bytes.clear();
+            return;
+        }
         Value.Tag = TagString;
         Value.Bytes = field->GetText();
     }
@@ -447,7 +475,7 @@ void TDBGridEhImportAsVCLDBIF::ReadDataCell(TColumnEh* Column)
         if (target && EditImportTargetEh(target))
             AssignGuarded([&] {
                 TakeDigitsAsNumber(target, FValue);
-                target->SetValue(FValue);
+                AssignImportValueEh(target, FValue);
             });
     }
     NextValue();

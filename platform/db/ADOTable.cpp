@@ -223,6 +223,19 @@ bool ADOBeyondFloatDigits(const TSqliteRow& row, Integer column)
     return value <= -ADOFloatWholeDigits || value >= ADOFloatWholeDigits;
 }
 
+bool ADOIsIntegerKind(TFieldType type)
+{
+    switch (NativeKindOf(type)) {
+    case TNativeKind::SmallInt:
+    case TNativeKind::Word:
+    case TNativeKind::Integer:
+    case TNativeKind::Int64:
+        return true;
+    default:
+        return false;
+    }
+}
+
 double ADOCellFloat(const TSqliteRow& row, Integer column, const TField* field)
 {
     const TSqliteCellKind kind = row.Kind(column);
@@ -777,8 +790,15 @@ bool TADOTable::GetFieldFloat(TField* Field, TFloatFieldValue& Value)
     Value = TFloatFieldValue();
     if (!row || row->IsNull(column))
         return false;
-    if (NativeKindOf(Field->GetDataType()) != TNativeKind::Float)
-        return GetFieldData(Field, &Value.Value);
+    if (NativeKindOf(Field->GetDataType()) != TNativeKind::Float) {
+        // A REAL an INTEGER column keeps (other programs write 0.1 there) is
+        // its double to the last bit; its stored text has 15 digits.
+        if (row->Kind(column) == skFloat && ADOIsIntegerKind(Field->GetDataType())) {
+            Value.Value = row->AsDouble(column);
+            return true;
+        }
+        return inherited::GetFieldFloat(Field, Value);
+    }
     if (ADOBeyondFloatDigits(*row, column)) {
         Value.IsWhole = true;
         Value.Whole = row->AsInt64(column);

@@ -421,7 +421,16 @@ bool TDataSet::ReadFieldFloat(const TField* Field, TFloatFieldValue& Value)
 bool TDataSet::GetFieldFloat(TField* Field, TFloatFieldValue& Value)
 {
     Value = TFloatFieldValue();
-    return GetFieldData(Field, &Value.Value);
+    const TFieldType type = Field->GetDataType();
+    if (NativeKindOf(type) == TNativeKind::Float)
+        return GetFieldData(Field, &Value.Value);
+    // Another kind's native object is no double (an Int64, a Currency): it is
+    // read as its own kind and converted.
+    TNativeValue native(type);
+    if (!GetFieldData(Field, native.Data()))
+        return false;
+    Value.Value = NativeToVariant(type, native.Data()).AsDouble();
+    return true;
 }
 
 bool TDataSet::ReadFieldStoredText(const TField* Field, String& Text)
