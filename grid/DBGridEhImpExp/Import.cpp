@@ -43,15 +43,7 @@ TField* ImportTargetFieldEh(TColumnEh* Column)
 
 bool HoldsWholeNumbersOnlyEh(const TField* Field)
 {
-    switch (NativeKindOf(Field->GetDataType())) {
-    case TNativeKind::SmallInt:
-    case TNativeKind::Word:
-    case TNativeKind::Integer:
-    case TNativeKind::Int64:
-        return true;
-    default:
-        return false;
-    }
+    return IsWholeNumberKind(Field->GetDataType());
 }
 
 namespace {

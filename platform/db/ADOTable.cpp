@@ -223,19 +223,6 @@ bool ADOBeyondFloatDigits(const TSqliteRow& row, Integer column)
     return value <= -ADOFloatWholeDigits || value >= ADOFloatWholeDigits;
 }
 
-bool ADOIsIntegerKind(TFieldType type)
-{
-    switch (NativeKindOf(type)) {
-    case TNativeKind::SmallInt:
-    case TNativeKind::Word:
-    case TNativeKind::Integer:
-    case TNativeKind::Int64:
-        return true;
-    default:
-        return false;
-    }
-}
-
 double ADOCellFloat(const TSqliteRow& row, Integer column, const TField* field)
 {
     const TSqliteCellKind kind = row.Kind(column);
@@ -793,7 +780,7 @@ bool TADOTable::GetFieldFloat(TField* Field, TFloatFieldValue& Value)
     if (NativeKindOf(Field->GetDataType()) != TNativeKind::Float) {
         // A REAL an INTEGER column keeps (other programs write 0.1 there) is
         // its double to the last bit; its stored text has 15 digits.
-        if (row->Kind(column) == skFloat && ADOIsIntegerKind(Field->GetDataType())) {
+        if (row->Kind(column) == skFloat && IsWholeNumberKind(Field->GetDataType())) {
             Value.Value = row->AsDouble(column);
             return true;
         }

@@ -51,6 +51,19 @@ TNativeKind NativeKindOf(TFieldType DataType)
     }
 }
 
+bool IsWholeNumberKind(TFieldType DataType)
+{
+    switch (NativeKindOf(DataType)) {
+    case TNativeKind::SmallInt:
+    case TNativeKind::Word:
+    case TNativeKind::Integer:
+    case TNativeKind::Int64:
+        return true;
+    default:
+        return false;
+    }
+}
+
 TVarType VarTypeOfFieldType(TFieldType DataType)
 {
     switch (NativeKindOf(DataType)) {

@@ -49,6 +49,8 @@ enum class TNativeKind {
 };
 
 TNativeKind NativeKindOf(TFieldType DataType);
+// Whether a field type holds whole numbers only (the integer kinds).
+bool IsWholeNumberKind(TFieldType DataType);
 
 // The native value at Buffer as a Variant of the field type's kind
 // (varString, varSmallint, varWord, varInteger, varInt64, varBoolean,
