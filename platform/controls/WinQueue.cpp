@@ -480,6 +480,15 @@ Integer DispatchPostedMessages()
         }
         if (!StationWin::Live(msg.hwnd))
             continue;
+        // A key goes to the window that has the focus when it is handled,
+        // as the keys before it left it: a Tab and the keys typed after it,
+        // read at once, all went to the box the Tab left.
+        if (item.IsInput && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+            if (HWND focus = GetFocus())
+                msg.hwnd = focus;
+            if (!StationWin::IsEnabledChain(msg.hwnd))
+                continue;
+        }
         StationWin::ProcessInputMessage(msg, item.HasKeyText ? &item.KeyText : nullptr,
                                         item.IsInput ? &item.Keys : nullptr);
         ++ran;
