@@ -12,6 +12,7 @@
 
 #include "platform/controls/Screen.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -58,7 +59,7 @@ protected:
         std::vector<Integer> channels;
         const TRect view = Display.ClientOnScreen(Box);
         for (Integer k = 1; k <= 60; ++k)
-            if (FormSet->Edit[k]->IsVisible() &&
+            if (FormSet->Edit[k]->GetShowing() &&
                 RectWithin(Display.ClientOnScreen(FormSet->Edit[k]), view) &&
                 RectWithin(Display.ClientOnScreen(FormSet->EditL[k]), view))
                 channels.push_back(k);
@@ -166,10 +167,11 @@ TEST_F(LimitClicksRealDisplayTest, EachClickAfterPagingFocusesTheBoxUnderThePoin
             EXPECT_EQ(lines[k - 1], "0.000") << "channel " << k << " was not typed in";
 }
 
-// The operator's keys for a run of channels (Ctrl+A, the value, Tab),
-// reaching the program together: each Tab is read with the keyboard as it
-// was when the Tab came, not with the next Ctrl+A's Ctrl that came with it,
-// so no Tab turns the pages as Ctrl+Tab does.
+// The operator's keys for a run of channels (the value, Tab, Ctrl+A),
+// reaching the program together: each Tab is handled with the keyboard as
+// it was when the Tab came, not with the next Ctrl+A's Ctrl that came with
+// it, so no Tab turns the pages as Ctrl+Tab does, and the keys after a Tab
+// go to the control it focused.
 TEST_F(LimitClicksRealDisplayTest, KeysTypedAtOnceStayOnTheirPage)
 {
     STATION_REQUIRE_REAL_DISPLAY();
@@ -188,13 +190,18 @@ TEST_F(LimitClicksRealDisplayTest, KeysTypedAtOnceStayOnTheirPage)
         display.Key(VK_END);
         for (int i = 0; i < 8; ++i)
             display.Key(VK_BACK);
-        display.BeginInputAtOnce();
+        // Each value and its Tab reach the program with the next Ctrl+A's
+        // Ctrl press; the A and the Ctrl's release come after.
         for (Integer k = 33; k <= 40; ++k) {
-            display.Key('A', {ssCtrl});
+            display.BeginInputAtOnce();
             display.Type(IntToStr(k) + ".5");
             display.Key(VK_TAB);
+            display.KeyDown(VK_CONTROL);
+            display.EndInputAtOnce();
+            display.Key('A');
+            display.KeyUp(VK_CONTROL);
+            ASSERT_EQ(set->PageControl1->GetActivePage(), set->TabSheet2) << "after " << k;
         }
-        display.EndInputAtOnce();
         EXPECT_EQ(set->PageControl1->GetActivePage(), set->TabSheet2);
         TWinControl* focused = Screen->GetActiveControl();
         EXPECT_TRUE(focused && set->TabSheet2->ContainsControl(focused))
