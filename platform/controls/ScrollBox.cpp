@@ -237,12 +237,16 @@ void TScrollingWinControl::AlignControls(TControl* AControl, TRect& Rect)
     CalcAutoRange();
 }
 
-void TScrollingWinControl::CalcAutoRange()
+bool TScrollingWinControl::AutoRangeApplies()
 {
-    if (FAutoRangeCount > 0 || !FAutoScroll ||
-        GetComponentState().Contains(csLoading) || GetComponentState().Contains(csDestroying))
-        return;
-    // The extent of the children in unscrolled coordinates.
+    return FAutoRangeCount == 0 && FAutoScroll && !GetComponentState().Contains(csLoading) &&
+           !GetComponentState().Contains(csDestroying);
+}
+
+// The ranges from the children's extent in unscrolled coordinates; true
+// when they changed.
+bool TScrollingWinControl::TakeAutoRange()
+{
     Integer right = 0, bottom = 0;
     for (Integer i = 0; i < GetControlCount(); ++i) {
         TControl* control = GetControls(i);
@@ -256,8 +260,19 @@ void TScrollingWinControl::CalcAutoRange()
             bottom = std::max(bottom, control->GetTop() + control->GetHeight() +
                                           FVertScrollBar->FPosition);
     }
-    FHorzScrollBar->FRange = right > 0 ? right + FHorzScrollBar->FMargin : 0;
-    FVertScrollBar->FRange = bottom > 0 ? bottom + FVertScrollBar->FMargin : 0;
+    const TPoint range{right > 0 ? right + FHorzScrollBar->FMargin : 0,
+                       bottom > 0 ? bottom + FVertScrollBar->FMargin : 0};
+    const bool changed = range.X != FHorzScrollBar->FRange || range.Y != FVertScrollBar->FRange;
+    FHorzScrollBar->FRange = range.X;
+    FVertScrollBar->FRange = range.Y;
+    return changed;
+}
+
+void TScrollingWinControl::CalcAutoRange()
+{
+    if (!AutoRangeApplies())
+        return;
+    TakeAutoRange();
     UpdateScrollBars();
 }
 
@@ -273,7 +288,11 @@ void TScrollingWinControl::UpdateScrollBars()
         // content no longer needs.
         // A bar that comes or goes resizes the client area, and a resize
         // handler may set new ranges meanwhile (this call is guarded against
-        // them): a few rounds settle it.
+        // them) or move and size the children. Their request to align this
+        // control comes while it aligns (the bars are decided from
+        // AlignControls) and is dropped, so the extent is taken again here:
+        // pages made larger than designed and given their designed size in
+        // a handler kept both bars. A few rounds settle it.
         const TPoint barSize{GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
         for (int round = 0; round < 3; ++round) {
             const TPoint range{FHorzScrollBar->FRange, FVertScrollBar->FRange};
@@ -285,6 +304,8 @@ void TScrollingWinControl::UpdateScrollBars()
                 range, room, barSize, FHorzScrollBar->FVisible, FVertScrollBar->FVisible);
             FHorzScrollBar->Update(shown.Horizontal, room.X - (shown.Vertical ? barSize.X : 0));
             FVertScrollBar->Update(shown.Vertical, room.Y - (shown.Horizontal ? barSize.Y : 0));
+            if (AutoRangeApplies())
+                TakeAutoRange();
             if (FHorzScrollBar->FRange == range.X && FVertScrollBar->FRange == range.Y)
                 break;
         }

@@ -101,6 +101,8 @@ protected:
     // The ranges from the children's extent (AutoScroll), then the bars.
     void CalcAutoRange();
     void UpdateScrollBars();
+    bool AutoRangeApplies();
+    bool TakeAutoRange();
 
     void WMHScroll(TWMHScroll& Message);
     void WMVScroll(TWMVScroll& Message);

@@ -36,7 +36,9 @@
 namespace {
 
 struct TInputState {
-    std::array<Byte, 256> Keys{}; // bit 7 down, bit 0 toggled
+    StationWin::TKeyboardState Keys{}; // as the input read last left it
+    // The state the input message being handled was read with, if queued.
+    const StationWin::TKeyboardState* MessageKeys = nullptr;
     TPoint CursorPos;
     HWND Focus = nullptr;
     HWND Active = nullptr;
@@ -221,6 +223,16 @@ void SendQuiet(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam)
 
 namespace StationWin {
 
+const TKeyboardState& KeyboardStateNow()
+{
+    return Input().Keys;
+}
+
+const TKeyboardState* SetMessageKeyboardState(const TKeyboardState* State)
+{
+    return std::exchange(Input().MessageKeys, State);
+}
+
 void SetKeyDown(int VirtualKey, bool Down)
 {
     if (VirtualKey <= 0 || VirtualKey > 255)
@@ -293,24 +305,38 @@ void ControlDestroyed(TControl* Control)
 
 } // namespace StationWin
 
+namespace {
+
+const StationWin::TKeyboardState& MessageKeyboardState()
+{
+    const TInputState& input = Input();
+    return input.MessageKeys ? *input.MessageKeys : input.Keys;
+}
+
+} // namespace
+
 SmallInt GetKeyState(int VirtualKey)
 {
     if (VirtualKey <= 0 || VirtualKey > 255)
         return 0;
-    const Byte state = Input().Keys[static_cast<std::size_t>(VirtualKey)];
+    const Byte state = MessageKeyboardState()[static_cast<std::size_t>(VirtualKey)];
     return static_cast<SmallInt>(((state & 0x80) ? 0x8000 : 0) | (state & 0x01));
 }
 
 SmallInt GetAsyncKeyState(int VirtualKey)
 {
-    return static_cast<SmallInt>(GetKeyState(VirtualKey) & 0x8000);
+    if (VirtualKey <= 0 || VirtualKey > 255)
+        return 0;
+    return static_cast<SmallInt>((Input().Keys[static_cast<std::size_t>(VirtualKey)] & 0x80) ? 0x8000
+                                                                                              : 0);
 }
 
 BOOL GetKeyboardState(Byte* KeyState)
 {
     if (!KeyState)
         return FALSE;
-    std::copy(Input().Keys.begin(), Input().Keys.end(), KeyState);
+    const StationWin::TKeyboardState& state = MessageKeyboardState();
+    std::copy(state.begin(), state.end(), KeyState);
     return TRUE;
 }
 
@@ -540,11 +566,13 @@ bool ProcessMouse(TWindowHandle* H, QMouseEvent* Event)
     const int button = ButtonIndex(Event->button());
     if (type != QEvent::MouseMove && button < 0)
         return true;
-    if (ScrollBarTrackingActive()) {
-        const Cardinal msg = type == QEvent::MouseButtonRelease ? WM_LBUTTONUP : WM_MOUSEMOVE;
-        if (type != QEvent::MouseButtonPress && ScrollBarTrackingMouse(H, msg, screen))
-            return true;
-    }
+    // A scroll bar's drag takes the moves and the release as they come out
+    // of the queue (ProcessInputMessage), behind the press that began it:
+    // taken here, a release that came with its press (a quick click on a
+    // busy program, both read at once while a modal loop queues input)
+    // passed the queued press, and the drag it then began never ended and
+    // took the next click's release, leaving that control the capture.
+    const bool tracking = ScrollBarTrackingActive() && type != QEvent::MouseButtonPress;
     HWND target = GetCapture();
     int hit = HTCLIENT;
     if (!target) {
@@ -603,7 +631,7 @@ bool ProcessMouse(TWindowHandle* H, QMouseEvent* Event)
     } else if (type == QEvent::MouseButtonRelease) {
         msg = Up[button];
     }
-    if (!GetCapture() && type != QEvent::MouseButtonRelease) {
+    if (!GetCapture() && !tracking && type != QEvent::MouseButtonRelease) {
         SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                     MAKELONG(static_cast<Word>(hit), static_cast<Word>(msg)));
         if (!Live(target))
@@ -624,7 +652,7 @@ bool ProcessMouse(TWindowHandle* H, QMouseEvent* Event)
         m.lParam = PointToLParam(screen);
     }
     DeliverInputMessage(m, nullptr);
-    if (type == QEvent::MouseMove)
+    if (type == QEvent::MouseMove && !tracking)
         TrackMouseControl(screen);
     else if (type == QEvent::MouseButtonRelease && Event->buttons() == Qt::NoButton)
         MouseButtonsReleased();

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QEvent;
@@ -61,12 +62,17 @@ void CollectDeadWindows();
 // Top-level windows, bottom to top.
 const std::vector<HWND>& TopLevelWindows();
 
+// A byte a virtual key: bit 7 down, bit 0 toggled.
+using TKeyboardState = std::array<Byte, 256>;
+
 // ---- Messages (WinQueue.cpp) ------------------------------------------------------------
 // Calls the window's procedure (no catching).
 LRESULT CallWindowProcedure(HWND Window, TMessage& Message);
 // Key messages through CN_, then dispatch; KeyText: the characters a
 // key-down produces (nullptr: derived from the virtual key).
-void ProcessInputMessage(TMsg& Msg, const String* KeyText);
+// Keys: the keyboard state the input was read with, for GetKeyState while
+// it is handled (nullptr: the state now).
+void ProcessInputMessage(TMsg& Msg, const String* KeyText, const TKeyboardState* Keys = nullptr);
 // Input from the user: handled at once when no handler runs; while one
 // runs (a modal loop included) it waits in the queue, in order, where
 // PeekMessage finds it, until the queue is dispatched.
@@ -93,6 +99,15 @@ void InstallSurfaceProvider();
 bool InPaintEvent(TWindowHandle* H);
 
 // ---- Input (WinInput.cpp) ----------------------------------------------------------------
+// The keyboard state. GetKeyState answers for the input message being handled: the state the
+// input was read with, not that of the keys read since. A Tab queued while
+// a modal loop runs is a plain Tab although the next Ctrl+A's Ctrl came
+// in with it (it turned the pages as Ctrl+Tab). GetAsyncKeyState answers
+// with the state read last.
+const TKeyboardState& KeyboardStateNow();
+// Makes GetKeyState answer from State (nullptr: from the state read last)
+// and returns what it answered from before.
+const TKeyboardState* SetMessageKeyboardState(const TKeyboardState* State);
 void SetKeyDown(int VirtualKey, bool Down);
 void UpdateModifierKeys(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
 TPoint LastCursorPos();

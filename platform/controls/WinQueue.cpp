@@ -24,6 +24,8 @@ struct TQueued {
     UInt64 Serial = 0;
     bool HasKeyText = false; // user input: the characters its key-down types
     String KeyText;
+    bool IsInput = false; // user input: Keys is the keyboard it was read with
+    StationWin::TKeyboardState Keys{};
 };
 
 struct TQueueState {
@@ -114,14 +116,37 @@ private:
     TPoint FPos;
 };
 
-UInt64 Enqueue(const TMsg& Msg, const String* KeyText = nullptr)
+UInt64 Enqueue(const TMsg& Msg, const String* KeyText = nullptr,
+               const StationWin::TKeyboardState* Keys = nullptr)
 {
     TQueueState& state = State();
     const UInt64 serial = state.NextSerial++;
-    state.Queue.push_back({Msg, serial, KeyText != nullptr, KeyText ? *KeyText : String()});
+    state.Queue.push_back({Msg, serial, KeyText != nullptr, KeyText ? *KeyText : String(),
+                           Keys != nullptr, Keys ? *Keys : StationWin::TKeyboardState{}});
     StationWin::WakeQueue();
     return serial;
 }
+
+// GetKeyState answers from a queued input's keyboard while it is handled.
+class TMessageKeysGuard {
+public:
+    explicit TMessageKeysGuard(const StationWin::TKeyboardState* Keys)
+        : FActive(Keys != nullptr),
+          FBefore(FActive ? StationWin::SetMessageKeyboardState(Keys) : nullptr)
+    {
+    }
+    ~TMessageKeysGuard()
+    {
+        if (FActive)
+            StationWin::SetMessageKeyboardState(FBefore);
+    }
+    TMessageKeysGuard(const TMessageKeysGuard&) = delete;
+    TMessageKeysGuard& operator=(const TMessageKeysGuard&) = delete;
+
+private:
+    bool FActive;
+    const StationWin::TKeyboardState* FBefore;
+};
 
 // Takes a queued message out by its serial; false when it is gone (a
 // handler removed it with PeekMessage).
@@ -163,6 +188,30 @@ String CharsOfVirtualKey(Word Key, bool Shift, bool Ctrl)
         return String(1, ' ');
     default:
         return String();
+    }
+}
+
+// While a scroll bar is pressed (its arrow, track or thumb), the moves
+// and the release of any button are the bar's, wherever the pointer is, in
+// their turn in the queue: a release queued behind the press ends the drag
+// the press begins.
+bool TakenByScrollBarDrag(const TMsg& Msg)
+{
+    if (!StationWin::ScrollBarTrackingActive())
+        return false;
+    switch (Msg.message) {
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+        return StationWin::ScrollBarTrackingMouse(Msg.hwnd, WM_MOUSEMOVE, Msg.pt);
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONUP:
+        return StationWin::ScrollBarTrackingMouse(Msg.hwnd, WM_LBUTTONUP, Msg.pt);
+    default:
+        return false;
     }
 }
 
@@ -258,11 +307,14 @@ LRESULT CallWindowProcedure(HWND Window, TMessage& Message)
     return Message.Result;
 }
 
-void ProcessInputMessage(TMsg& Msg, const String* KeyText)
+void ProcessInputMessage(TMsg& Msg, const String* KeyText, const TKeyboardState* Keys)
 {
     TContextGuard context(Msg.time, Msg.pt);
+    TMessageKeysGuard keys(Keys);
     TDispatchDepth depth;
     try {
+        if (TakenByScrollBarDrag(Msg))
+            return;
         HintCheckMessage(Msg);
         TMessageLoopHooks& hooks = MessageLoopHooks();
         if (hooks.PreTranslateMessage && hooks.PreTranslateMessage(Msg))
@@ -301,7 +353,7 @@ void ProcessInputMessage(TMsg& Msg, const String* KeyText)
 void DeliverInputMessage(TMsg& Msg, const String* KeyText)
 {
     if (MessageDispatchDepth() > 0) {
-        Enqueue(Msg, KeyText);
+        Enqueue(Msg, KeyText, &KeyboardStateNow());
         return;
     }
     ProcessInputMessage(Msg, KeyText);
@@ -428,7 +480,17 @@ Integer DispatchPostedMessages()
         }
         if (!StationWin::Live(msg.hwnd))
             continue;
-        StationWin::ProcessInputMessage(msg, item.HasKeyText ? &item.KeyText : nullptr);
+        // A key goes to the window that has the focus when it is handled,
+        // as the keys before it left it: a Tab and the keys typed after it,
+        // read at once, all went to the box the Tab left.
+        if (item.IsInput && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+            if (HWND focus = GetFocus())
+                msg.hwnd = focus;
+            if (!StationWin::IsEnabledChain(msg.hwnd))
+                continue;
+        }
+        StationWin::ProcessInputMessage(msg, item.HasKeyText ? &item.KeyText : nullptr,
+                                        item.IsInput ? &item.Keys : nullptr);
         ++ran;
     }
     for (auto it = kept.rbegin(); it != kept.rend(); ++it)

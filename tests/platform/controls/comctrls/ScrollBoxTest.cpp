@@ -5,6 +5,8 @@
 
 #include "ComCtrlsTestSupport.h"
 
+#include <algorithm>
+
 namespace {
 
 class TBoxChild : public TCustomControl {
@@ -107,6 +109,43 @@ TEST_F(TScrollBoxTest, BarsGoOnceTheBoxHoldsItsContentAgain)
         EXPECT_EQ(Box->GetVertScrollBar()->GetPosition(), 0);
         EXPECT_EQ(Near->GetLeft(), 10);
         EXPECT_EQ(Near->GetTop(), 10);
+    }
+}
+
+// A resize handler gives a child the room beyond its designed size (as the
+// station's main window gives its pages): the box made larger, then its
+// designed size again. The handler shrinks the child while the box decides
+// its bars, inside the box's own alignment, and the bars go all the same.
+TEST_F(TScrollBoxTest, BarsGoWhenAResizeHandlerGivesTheChildItsSizeBack)
+{
+    Far->SetVisible(false);
+    const TRect designed = Bounds(10, 10, 200, 150);
+    Near->SetBounds(0, 0, 200, 150);
+    Box->OnResize = [this](TObject*) {
+        Near->SetBounds(0, 0, std::max(200, Box->GetWidth()), std::max(150, Box->GetHeight()));
+    };
+    struct TCase {
+        const char* Name;
+        TRect Larger;
+    };
+    const TCase cases[] = {
+        {"larger", Bounds(10, 10, 400, 300)},
+        {"a pixel wider", Bounds(10, 10, 201, 150)},
+        {"a pixel higher", Bounds(10, 10, 200, 151)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Box->SetBoundsRect(c.Larger);
+        EXPECT_FALSE(HasBar(WS_HSCROLL));
+        EXPECT_FALSE(HasBar(WS_VSCROLL));
+        Box->SetBoundsRect(designed);
+        EXPECT_FALSE(HasBar(WS_HSCROLL));
+        EXPECT_FALSE(HasBar(WS_VSCROLL));
+        EXPECT_EQ(Box->GetHorzScrollBar()->GetRange(), 200);
+        EXPECT_EQ(Box->GetVertScrollBar()->GetRange(), 150);
+        EXPECT_EQ(Box->GetClientWidth(), 200);
+        EXPECT_EQ(Near->GetWidth(), 200);
+        EXPECT_EQ(Near->GetHeight(), 150);
     }
 }
 

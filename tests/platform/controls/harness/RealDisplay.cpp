@@ -281,6 +281,7 @@ struct TRealDisplay::TState {
     std::unique_ptr<QWindow> MarkWindow;
     TMarkFilter Filter;
     UInt64 MarksSent = 0;
+    bool AtOnce = false; // between BeginInputAtOnce and EndInputAtOnce
     std::chrono::steady_clock::time_point Last = std::chrono::steady_clock::now();
     std::set<unsigned> HeldButtons;
     std::set<unsigned> HeldKeys;
@@ -334,6 +335,8 @@ struct TRealDisplay::TState {
     // and the program has run what they caused.
     void Delivered()
     {
+        if (AtOnce)
+            return;
         // A manager that holds a press until it has handled it lets it on
         // before it answers: the marker then goes behind the press. A
         // marker sent before would let the action return before the
@@ -843,6 +846,25 @@ void TRealDisplay::Click(TControl* Control, TPoint Pos, TMouseButton Button, TSh
     s.Delivered();
     s.FakeButton(XButton(Button), false);
     s.Modifiers(Shift, false);
+    s.Delivered();
+}
+
+void TRealDisplay::ClickAtOnce(TControl* Control, TPoint Pos, TMouseButton Button)
+{
+    BeginInputAtOnce();
+    Click(Control, Pos, Button);
+    EndInputAtOnce();
+}
+
+void TRealDisplay::BeginInputAtOnce()
+{
+    FState->AtOnce = true;
+}
+
+void TRealDisplay::EndInputAtOnce()
+{
+    TState& s = *FState;
+    s.AtOnce = false;
     s.Delivered();
 }
 

@@ -138,6 +138,15 @@ public:
     // double-click time is a double click: Pump between clicks that must
     // stay apart.
     void Click(TControl* Control, TPoint Pos, TMouseButton Button = mbLeft, TShiftState Shift = {});
+    // Move, press and release sent together (see BeginInputAtOnce).
+    void ClickAtOnce(TControl* Control, TPoint Pos, TMouseButton Button = mbLeft);
+    // Between these, each input action returns as soon as it is sent, so
+    // what was sent reaches the program together, as a script's input or a
+    // quick hand's reaches a busy program: Qt reads it in one go (a click's
+    // release with its press, a Tab with the next key's Ctrl).
+    // EndInputAtOnce returns when the program has handled all of it.
+    void BeginInputAtOnce();
+    void EndInputAtOnce();
     void DoubleClick(TControl* Control, TPoint Pos, TMouseButton Button = mbLeft);
     // Press at From, move in Steps equal steps to To, release there.
     // AfterStep(i) runs after the i-th move was handled (1 .. Steps), with
