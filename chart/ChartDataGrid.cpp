@@ -778,7 +778,11 @@ void TCustomChartGrid::RefuseLostEdit(const TKeptPoint& Kept, const String& Valu
         return;
     RecalcDimensions();
     Invalidate();
-    throw EChartGridEditLost(Format(Kept.Existed ? SEditedPointDeleted : SEditedPlaceTaken,
+    // The edit had a point, found or made by its first write, and the
+    // program deleted it (a rolling window drops its oldest); otherwise the
+    // program's point took the new cell's place before that write.
+    const bool deleted = Kept.Existed || !Kept.Added.empty();
+    throw EChartGridEditLost(Format(deleted ? SEditedPointDeleted : SEditedPlaceTaken,
                                     {Value, Kept.Place, SeriesTitleOrName(series)}));
 }
 

@@ -81,6 +81,8 @@ STATION_MESSAGE(WM_SETCURSOR, WMSetCursor)
 STATION_MESSAGE(WM_SETFOCUS, WMSetFocus)
 STATION_MESSAGE(WM_SIZE, WMSize)
 STATION_MESSAGE(WM_VSCROLL, WMVScroll)
+STATION_MESSAGE(WM_CANCELMODE, WMCancelMode)
+STATION_MESSAGE(CM_CANCELMODE, CMCancelMode)
 STATION_MESSAGE_MAP_END
 
 TDBLookupGridEh::TDBLookupGridEh(TComponent* AOwner) : TCustomDBGridEh(AOwner)
@@ -681,6 +683,10 @@ void TDBLookupGridEh::MouseDown(TMouseButton Button, TShiftState Shift, Integer 
 
 void TDBLookupGridEh::MouseMove(TShiftState Shift, Integer X, Integer Y)
 {
+    // A choice follows the pointer only while the button is down: a release
+    // this list never heard of (it went to a box) ends it, as a cancel does.
+    if (FTracking && !Shift.Contains(ssLeft))
+        StopTracking();
     if (!FTracking) {
         TCustomDBGridEh::MouseMove(Shift, X, Y);
         return;
@@ -721,6 +727,20 @@ void TDBLookupGridEh::StopTracking()
     FTracking = false;
     StopTimer();
     SetMouseCapture(false);
+}
+
+// Whatever takes the pointer from the list (a box, a hidden window) ends
+// its choosing with the grid's own states.
+void TDBLookupGridEh::WMCancelMode(TMessage& Message)
+{
+    STATION_INHERITED_MESSAGE(Message);
+    StopTracking();
+}
+
+void TDBLookupGridEh::CMCancelMode(TMessage& Message)
+{
+    STATION_INHERITED_MESSAGE(Message);
+    StopTracking();
 }
 
 void TDBLookupGridEh::SelectItemAt(Integer X, Integer Y)

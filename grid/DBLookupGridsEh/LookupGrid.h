@@ -249,6 +249,8 @@ protected:
     void WMSetFocus(TMessage& Message);
     void WMSize(TMessage& Message);
     void WMVScroll(TMessage& Message);
+    void WMCancelMode(TMessage& Message);
+    void CMCancelMode(TMessage& Message);
 
     // Set by the popup: a click does not try to focus the grid.
     bool FIsPopup = false;

@@ -85,6 +85,74 @@ TEST_F(GridMouse, DraggingSelectsARange)
     EXPECT_EQ(Grid->GetSelection(), (TGridRect{1, 1, 3, 3}));
 }
 
+// A press whose move to the clicked cell shows a box (a handler's refusal
+// or message) loses its release to the box. Whatever the grid's options,
+// the pointer moved afterwards with no button selects nothing and leaves
+// the clicked cell current.
+TEST_F(GridMouse, BoxShownByAClickLeavesNoDragBehind)
+{
+    ShowGrid();
+    auto centre = [&](Integer ACol, Integer ARow) {
+        const TRect r = Grid->CellRect(ACol, ARow);
+        return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    };
+    bool boxUp = false;
+    auto box = [&] {
+        boxUp = true;
+        Application->MessageBox("Refused", "Grid", MB_OK);
+        boxUp = false;
+    };
+    Harness.SetMessageBoxHandler([&](const TMessageBoxRequest&) {
+        Harness.MouseUp(Grid, centre(2, 3)); // the button goes up while the box is open
+        return IDOK;
+    });
+    struct Case {
+        const char* Name;
+        bool Editing;
+        bool OnLeaving; // the box comes as the editor's text is written, else on selecting
+    };
+    const Case cases[] = {
+        {"selecting grid, OnSelectCell", false, false},
+        {"editing grid, OnSelectCell", true, false},
+        {"editing grid, OnSetEditText", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Grid->OnSelectCell = nullptr;
+        Grid->OnSetEditText = nullptr;
+        Grid->SetOptions(c.Editing ? Grid->GetOptions() + TGridOptions{goEditing}
+                                   : Grid->GetOptions() - TGridOptions{goEditing});
+        Harness.Advance(1000);
+        Harness.Click(Grid, centre(1, 1));
+        if (c.OnLeaving) {
+            Harness.Type("x");
+            Grid->OnSetEditText = [&](TObject*, Integer, Integer, const String&) {
+                if (!boxUp)
+                    box();
+            };
+        } else {
+            Grid->OnSelectCell = [&](TObject*, Integer, Integer, bool&) {
+                if (!boxUp)
+                    box();
+            };
+        }
+        Harness.ClearMessageBoxes();
+        Harness.Advance(1000);
+        Harness.MouseMove(Grid, centre(2, 3));
+        Harness.MouseDown(Grid, centre(2, 3));
+        EXPECT_FALSE(Harness.GetMessageBoxes().empty());
+        Grid->OnSelectCell = nullptr;
+        Grid->OnSetEditText = nullptr;
+        Harness.MouseMove(Grid, centre(4, 5));
+        Harness.MouseMove(Grid, centre(3, 6));
+        Harness.Advance(500); // the selecting timer would scroll meanwhile
+        EXPECT_EQ(Grid->GetState(), gsNormal);
+        EXPECT_EQ(Grid->GetCol(), 2);
+        EXPECT_EQ(Grid->GetRow(), 3);
+        EXPECT_EQ(Grid->GetSelection(), (TGridRect{2, 3, 2, 3}));
+    }
+}
+
 TEST_F(GridMouse, RowMovesOnlyOnReleaseOverAnotherRow)
 {
     Grid->SetOptions(Grid->GetOptions() + TGridOptions{goRowMoving, goColMoving});

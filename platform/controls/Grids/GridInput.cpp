@@ -435,7 +435,11 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, I
                 FPressWasCurrent = wasFocused && cell == FCurrent;
                 const bool extend = Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect);
                 MoveColRow(cell.X, cell.Y, !extend, true);
-                if (FOptions.Contains(goRangeSelect) && !FOptions.Contains(goRowSelect))
+                // Leaving the cell may have shown a box (a refused edit, a
+                // handler's message): it took the capture, and the release
+                // went to the box. Only a press still held starts a drag.
+                if (FOptions.Contains(goRangeSelect) && !FOptions.Contains(goRowSelect) &&
+                    GetMouseCapture())
                     FGridState = gsSelecting;
             }
         }
@@ -445,6 +449,10 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, I
 
 void TCustomGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
 {
+    // A drag lasts while its button is down: a release this grid never
+    // heard of ends it here, as a cancel does.
+    if (FGridState != gsNormal && !Shift.Contains(ssLeft))
+        FGridState = gsNormal;
     switch (FGridState) {
     case gsSelecting: {
         const TGridCoord cell = MouseCoord(X, Y);

@@ -632,6 +632,59 @@ void ChartGridEditedPoint::NewCellFilledByTheProgram()
     }
 }
 
+// A live series keeps a rolling window (Delete(0) and Add as each value
+// comes). The point an edit made in a new cell moves down with each
+// deletion and goes; the refusal said it "was added" while its cell was
+// edited. It gives the reason as it happened, whether the edit made the
+// point or found it there; a place the program filled before the edit's
+// first write still reads "added".
+TEST_F(ChartGridEditedPoint, RefusalSaysWhetherThePointWasDeletedOrAdded)
+{
+    struct Case {
+        const char* Name;
+        Integer Point;  // b's point whose cell is edited; 2 is past b's end
+        bool TypeFirst; // the first key before the program's values: the edit makes its point
+        Integer Rolls;  // values the program takes in, dropping its oldest for each
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"the point the edit made, rolled out", 2, true, 3, "deleted"},
+        {"a point that was there, rolled out", 1, true, 2, "deleted"},
+        {"a new cell's place filled first", 2, false, 1, "added"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        while (Chart->SeriesCount() > 0)
+            delete Chart->GetSeries(0);
+        AddLine({1, 2, 3, 4});
+        TChartSeries* b = AddLine({20, 21});
+        b->SetTitle("b");
+        Grid->SetChart(Chart);
+        ClickCell(Grid->LabelsColumn() + 2, Grid->FirstRowNum() + c.Point);
+        Key(VK_F2);
+        Key('A', {ssCtrl});
+        if (c.TypeFirst)
+            Type("5");
+        ProgramDoes([&] {
+            for (Integer i = 0; i < c.Rolls; ++i) {
+                if (c.TypeFirst)
+                    b->Delete(0);
+                b->Add(90 + i);
+            }
+        });
+        Type("5");
+        Key(VK_RETURN);
+        EXPECT_FALSE(Grid->GetEditorMode());
+        ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+        EXPECT_EQ(Harness.GetMessageBoxes()[0].Text, String("\"") + (c.TypeFirst ? "55" : "5") +
+                                                         "\" was not written: point " +
+                                                         IntToStr(c.Point) + " of \"b\" was " +
+                                                         c.Reason + " while its cell was edited.");
+        Harness.ClearMessageBoxes();
+        ExpectGridUpToDate();
+    }
+}
+
 TEST_F(ChartGridEditedPoint, TypingIntoASortedPieFollowsThePoint) { PieSortedBySize(); }
 
 TEST_F(ChartGridEditedPoint, NavigatorButtonsEndTheEditFirst) { NavigatorButtonsWhileEditing(); }

@@ -6,7 +6,9 @@
 #include "PaintTestSupport.h"
 
 #include "grid/DbUtilsEh.h"
+#include "platform/controls/WinUser.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -214,6 +216,81 @@ TEST_F(Mouse, APressOnTheSelectionDragsOnlyPastTheThreshold)
         EXPECT_FALSE(Grid->Dragging());
         EXPECT_EQ(SelectedRecords(), c.Selected);
         EXPECT_EQ(Table->GetRecNo(), 2);
+    }
+}
+
+// A press on another record whose move shows a box (a handler's message,
+// a value the field refuses as the edit is posted, a handler of the press)
+// loses its release to the box. Afterwards the pointer moves with no button
+// over other records: nothing follows it, neither the current record nor a
+// selection, whether the press tracked data cells or the indicator.
+TEST_F(Mouse, BoxShownByAPressLeavesNoTrackingBehind)
+{
+    struct Case {
+        const char* Name;
+        TDBGridOptions Options;
+        Integer PressCol; // 0: the indicator
+        std::function<void()> Arm;
+    };
+    Integer boxes = 0; // one box: the handlers stay, quiet after it
+    auto box = [&boxes] {
+        if (boxes++ == 0)
+            Application->MessageBox("Look", "Grid", MB_OK);
+    };
+    const Case cases[] = {
+        {"AfterScroll shows a box",
+         {},
+         2,
+         [this, box] { Table->AfterScroll = [box](TDataSet*) { box(); }; }},
+        {"AfterScroll shows a box, records selected in the indicator",
+         {dgMultiSelect},
+         0,
+         [this, box] { Table->AfterScroll = [box](TDataSet*) { box(); }; }},
+        {"the field refuses the edited value",
+         {},
+         2,
+         [this] {
+             Harness.Click(Grid, Mid(3, RowOf(1)));
+             Harness.Type("7");
+             Table->FieldByName("N")->OnValidate = [](TField* F) {
+                 if (F->GetAsInteger() == 7)
+                     throw Exception("7 is taken");
+             };
+         }},
+        {"OnMouseDown shows a box",
+         {dgMultiSelect},
+         2,
+         [this, box] {
+             Grid->OnMouseDown = [box](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+                 box();
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TearDown();
+        SetUp();
+        OpenNames({"A", "B", "C", "D", "E"}, c.Options);
+        boxes = 0;
+        Harness.ClearMessageBoxes();
+        c.Arm();
+        Pause();
+        Harness.MouseMove(Grid, Mid(c.PressCol, RowOf(3)));
+        Harness.MouseDown(Grid, Mid(c.PressCol, RowOf(3)));
+        ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+        Table->FieldByName("N")->OnValidate = nullptr;
+        const Integer record = Table->GetRecNo();
+        const std::string selected = SelectedRecords();
+        // The release went to the box; the pointer moves on with no button.
+        for (const Integer recNo : {4, 5, 1}) {
+            const TPoint p = Mid(c.PressCol, RowOf(recNo));
+            Grid->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
+        }
+        Harness.Advance(500);
+        EXPECT_FALSE(Grid->GetTracking());
+        EXPECT_EQ(Table->GetRecNo(), record);
+        EXPECT_EQ(SelectedRecords(), selected);
+        Harness.MouseUp(Grid, Mid(c.PressCol, RowOf(3)));
     }
 }
 

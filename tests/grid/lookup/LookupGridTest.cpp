@@ -3,8 +3,11 @@
 
 #include "LookupTestSupport.h"
 
+#include "platform/controls/WinUser.h"
 #include "platform/db/DBConsts.h"
 #include "platform/rtl/Clock.h"
+
+#include <functional>
 
 namespace {
 
@@ -206,6 +209,70 @@ TEST_F(LookupGridTest, BindingErrorsRaiseTheirTexts)
     TProbeLookupGrid* other = ListGrid();
     other->SetDataSource(detailSource);
     raises([&] { other->SetDataFieldName("CUST"); }, SCircularDataLink);
+}
+
+// A press on a row whose choice shows a box (the data field refuses the
+// key, a handler's message) loses its release to the box. The grid went
+// on choosing whatever row the pointer then crossed with no button held,
+// writing each into the data field. It chooses no more until the next
+// press.
+TEST_F(LookupGridTest, BoxShownByAChoiceLeavesNoChoosingBehind)
+{
+    FillList({"Ann", "Bob", "Cid", "Dan", "Eve"});
+    FillData(1);
+    TProbeLookupGrid* grid = ListGrid();
+    grid->SetDataSource(DataSource);
+    grid->SetDataFieldName("CUST");
+    Form->Show();
+    grid->SetFocus();
+    Harness.ProcessMessages();
+    auto rowPoint = [&](Integer Row) {
+        const TRect r = grid->CellRect(grid->GetIndicatorOffset(), grid->GetTitleOffset() + Row);
+        return Point(r.Left + 5, (r.Top + r.Bottom) / 2);
+    };
+    TField* cust = Data->FieldByName("CUST");
+    struct Case {
+        const char* Name;
+        std::function<void()> Arm;
+    };
+    const Case cases[] = {
+        {"the field refuses the key",
+         [&] {
+             cust->OnValidate = [](TField* F) {
+                 if (F->GetAsInteger() == 3)
+                     throw Exception("Cid is closed");
+             };
+         }},
+        {"OnClick shows a box",
+         [&] {
+             grid->OnClick = [&](TObject*) {
+                 if (Harness.GetMessageBoxes().empty())
+                     Application->MessageBox("Chosen", "Lookup", MB_OK);
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Data->Cancel();
+        grid->SetKeyValue(1);
+        c.Arm();
+        Harness.ClearMessageBoxes();
+        Harness.Advance(1000);
+        Harness.MouseMove(grid, rowPoint(2));
+        Harness.MouseDown(grid, rowPoint(2));
+        ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+        cust->OnValidate = nullptr;
+        const Variant chosen = cust->GetValue();
+        // The release went to the box; the pointer moves on with no button.
+        for (const Integer row : {3, 4}) {
+            const TPoint p = rowPoint(row);
+            grid->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
+        }
+        Harness.Advance(500);
+        EXPECT_TRUE(VarEquals(cust->GetValue(), chosen)) << cust->GetAsString();
+        EXPECT_TRUE(VarEquals(grid->GetKeyValue(), chosen));
+        Harness.MouseUp(grid, rowPoint(2));
+    }
 }
 
 TEST_F(LookupGridTest, ChoosingWritesATwoFieldKeyAsArray)

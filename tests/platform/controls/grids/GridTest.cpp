@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -210,6 +211,68 @@ TEST_F(TGridTest, MouseSelectsDragsARangeAndSizesLines)
     Harness.Advance(1000);
     Harness.DoubleClick(Grid, Center(1, 5));
     EXPECT_EQ(doubleClicks, 1);
+}
+
+// A press whose move to the clicked cell shows a box (a handler refusing a
+// value, a message): the box takes the pointer and the button goes up
+// while it is open. The grid entered its selecting state after the move,
+// so the pointer moved afterwards with no button dragged the selection and
+// the current cell along, and the next typed value went into a cell the
+// user never chose. The clicked cell stays current and alone.
+TEST_F(TGridTest, BoxShownByAClickLeavesNoDragBehind)
+{
+    Grid->SetOptions(Grid->GetOptions() + goEditing);
+    const TPoint clicked = Center(2, 3);
+    bool boxUp = false;
+    auto box = [&] {
+        boxUp = true;
+        Application->MessageBox("Refused", "Grid", MB_OK);
+        boxUp = false;
+    };
+    // The button goes up while the box is open.
+    Harness.SetMessageBoxHandler([&](const TMessageBoxRequest&) {
+        Harness.MouseUp(Grid, clicked);
+        return IDOK;
+    });
+    struct Case {
+        const char* Name;
+        std::function<void()> Arm;
+    };
+    const Case cases[] = {
+        {"OnSelectCell shows a box",
+         [&] {
+             Grid->OnSelectCell = [&](TObject*, Integer, Integer, bool&) {
+                 if (!boxUp)
+                     box();
+             };
+         }},
+        {"OnSetEditText shows a box as the editor closes",
+         [&] {
+             Harness.Type("x");
+             Grid->OnSetEditText = [&](TObject*, Integer, Integer, const String&) {
+                 if (!Grid->GetEditorMode())
+                     box();
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Grid->OnSelectCell = nullptr;
+        Grid->OnSetEditText = nullptr;
+        Harness.Advance(1000);
+        Grid->FocusCell(1, 1, true);
+        c.Arm();
+        Harness.ClearMessageBoxes();
+        Harness.MouseMove(Grid, clicked);
+        Harness.MouseDown(Grid, clicked);
+        ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+        Grid->OnSelectCell = nullptr;
+        Harness.MouseMove(Grid, Center(4, 6));
+        Harness.MouseMove(Grid, Center(3, 7));
+        EXPECT_EQ(Grid->GetState(), gsNormal);
+        EXPECT_EQ(GridCoord(Grid->GetCol(), Grid->GetRow()), GridCoord(2, 3));
+        EXPECT_EQ(Grid->GetSelection(), GridRect(2, 3, 2, 3));
+    }
 }
 
 TEST_F(TGridTest, ThumbTrackingScrollsWhileTheThumbMoves)
