@@ -361,6 +361,64 @@ TEST(ShadowsTest, SmoothShadowAtTheCanvasEdgesWritesOnlyInsideIt)
     EXPECT_LT(target.Pixel(12, 10).Red, 255);
 }
 
+// An elliptic shadow far larger than the canvas (a pie of a radius of
+// 10,000, or a 3D pie zoomed to 8000 %) blurs only what the canvas shows:
+// the whole circle's work image raised "Out of system resources" on every
+// paint. Each pixel shown is the plain definition's over the circle drawn
+// whole (3,000 pixels) or, where that image is too large to make, over the
+// part of it within the kernel of the canvas.
+TEST(ShadowsTest, AShadowFarLargerThanTheCanvasBlursWhatItShows)
+{
+    constexpr Integer Size = 6, CanvasWidth = 200, CanvasHeight = 150;
+    struct {
+        const char* Name;
+        TRect Circle; // its rim crosses the canvas
+        bool WholeReference;
+    } const cases[] = {
+        {"3,000 pixels", {-2'880, -1'440, 120, 1'560}, true},
+        {"20,000 pixels", {-19'880, -9'930, 120, 10'070}, false},
+    };
+    for (const auto& c : cases) {
+        TShadowsBuffered target(CanvasWidth, CanvasHeight);
+        TBitmap expectedBack;
+        expectedBack.Assign(target.Canvas.GetBufferBitmap());
+        TTeeShadow shadow;
+        shadow.SetColor(clNavy);
+        shadow.SetSize(Size);
+        ASSERT_NO_THROW(shadow.DrawEllipse(&target.Canvas, c.Circle, 0)) << c.Name;
+
+        // The work image as the shadow draws it: the shifted circle with
+        // the kernel's margin, placed at the circle's corner.
+        const TRect r = target.Canvas.CalcRect3D(
+            TRect{c.Circle.Left + Size, c.Circle.Top + Size, c.Circle.Right + Size,
+                  c.Circle.Bottom + Size},
+            0);
+        const Integer width = r.Right + 1 - r.Left + 2 * Size;
+        const Integer height = r.Bottom + 1 - r.Top + 2 * Size;
+        // What the reference holds: all of it, or the canvas' part widened by
+        // the kernel, whose edges then lie where no kernel shown reaches.
+        TRect part{0, 0, width, height};
+        if (!c.WholeReference)
+            part = TRect{std::max(0, -r.Left - Size), std::max(0, -r.Top - Size),
+                         std::min(width, expectedBack.GetWidth() - r.Left + Size),
+                         std::min(height, expectedBack.GetHeight() - r.Top + Size)};
+        TBitmap expected;
+        expected.SetPixelFormat(pf24bit);
+        expected.SetSize(part.Right - part.Left, part.Bottom - part.Top);
+        TCanvas* canvas = expected.GetCanvas();
+        canvas->GetBrush()->SetColor(clNavy);
+        canvas->GetPen()->SetStyle(psClear);
+        canvas->Ellipse(Size - part.Left, Size - part.Top, width - Size - part.Left,
+                        height - Size - part.Top);
+        ShadowsReferenceBlur(&expected, &expectedBack, r.Left + part.Left, r.Top + part.Top, Size,
+                             true);
+        EXPECT_TRUE(ShadowsSamePixels(*target.Canvas.GetBufferBitmap(), expectedBack)) << c.Name;
+        // The rim's shadow is on the canvas: dark inside, white far out.
+        EXPECT_LT(target.Pixel(60, 75).Red, 64) << c.Name;
+        EXPECT_EQ(target.Pixel(190, 75), (TRGB{255, 255, 255})) << c.Name;
+    }
+}
+
 TEST(ShadowsTest, MetafileCanvasGetsAFadeOfLines)
 {
     TShadowsBuffered target(60, 40);
