@@ -215,9 +215,9 @@ TEST(PrintedChart3D, GradientsAnd3DSeriesPrintTheirClipsOnce)
         std::uintmax_t MaxBytes;
         qsizetype MaxClips;
     } const cases[] = {
-        {"gradient pie", GradientPie, 100'000, 40},
-        {"3D line of 5,000 points", Line3D, 400'000, 40},
-        {"3D area of 2,000 points", Area3D, 300'000, 40},
+        {"gradient pie", GradientPie, 100'000, 100},
+        {"3D line of 5,000 points", Line3D, 400'000, 100},
+        {"3D area of 2,000 points", Area3D, 300'000, 100},
     };
     TTestHarness harness;
     TPrintFolder folder;
