@@ -1,3 +1,11 @@
+// Shadows: the smooth blur and the shadow object.
+//
+//   Rows and blur   the row table, the kernel, the blur's two passes (over
+//                   the part of a shape the canvas shows) and its cache
+//   TTeeShadow      properties
+//   Drawing         the shadow forms: smooth, stepped fade, strips, ellipse
+//   Hooks           the canvas's and the font's shadow hooks
+
 #include "chart/TeCanvas/Shadows.h"
 
 #include "chart/TeCanvas/Blend.h"
@@ -563,6 +571,32 @@ struct TShadowsBlendGuard {
     ~TShadowsBlendGuard() { Blend.reset(); }
 };
 
+// The shadow's shape in its colour on the work bitmap, whose pixel (0, 0)
+// is the whole image's Held: Shape in the bitmap's pixels, the polygon's
+// Points in the whole image's.
+void ShadowsDrawShape(TCanvas* Canvas, TColor Color, const TRect& Shape, bool IsEllipse,
+                      bool IsPolygon, Integer RoundSize, const std::vector<TPoint>& Points,
+                      const TPoint& Held)
+{
+    Canvas->GetBrush()->SetColor(Color);
+    Canvas->GetBrush()->SetStyle(bsSolid);
+    Canvas->GetPen()->SetStyle(psClear);
+    if (IsPolygon) {
+        std::vector<TPoint> points(Points);
+        for (TPoint& p : points) {
+            p.X -= Held.X;
+            p.Y -= Held.Y;
+        }
+        Canvas->Polygon(points);
+    } else if (IsEllipse) {
+        Canvas->Ellipse(Shape);
+    } else if (RoundSize == 0) {
+        Canvas->Rectangle(Shape);
+    } else {
+        Canvas->RoundRect(Shape.Left, Shape.Top, Shape.Right, Shape.Bottom, RoundSize, RoundSize);
+    }
+}
+
 TRect ShadowsShifted(const TRect& R, Integer H, Integer V)
 {
     return TRect{R.Left + H, R.Top + V, R.Right + H, R.Bottom + V};
@@ -780,24 +814,9 @@ void TTeeShadow::DrawSmooth(TCanvas3D* Canvas, const TRect& R, bool IsEllipse, b
     TBitmap bitmap;
     bitmap.SetPixelFormat(pf24bit);
     TeeSetBitmapSize(&bitmap, held.Width, held.Height);
-    TCanvas* canvas = bitmap.GetCanvas();
-    canvas->GetBrush()->SetColor(FColor);
-    canvas->GetBrush()->SetStyle(bsSolid);
-    canvas->GetPen()->SetStyle(psClear);
     const TRect shape{aH - held.X, aV - held.Y, width - aH - held.X, height - aV - held.Y};
-    if (IsPolygon) {
-        std::vector<TPoint> points(Points);
-        for (TPoint& p : points) {
-            p.X -= held.X;
-            p.Y -= held.Y;
-        }
-        canvas->Polygon(points);
-    } else if (IsEllipse)
-        canvas->Ellipse(shape);
-    else if (RoundSize == 0)
-        canvas->Rectangle(shape);
-    else
-        canvas->RoundRect(shape.Left, shape.Top, shape.Right, shape.Bottom, RoundSize, RoundSize);
+    ShadowsDrawShape(bitmap.GetCanvas(), FColor, shape, IsEllipse, IsPolygon, RoundSize, Points,
+                     TPoint{held.X, held.Y});
     TRGBLines lines;
     TeeCalcLines(lines, &bitmap);
     const double smoothness = (FSmoothBlur + 180) * 0.01;
