@@ -18,6 +18,17 @@
 //          600 x 400 onto the same page rectangle, drawing the panel, a title,
 //          three slices with drawPie, their mark boxes with connectors and
 //          texts and a legend of three entries (flat: no 3D sides, no shadow)
+//   GradientPiePrint  the same pie with its circle gradient on (radial,
+//          white at the centre to each slice's colour)
+//     vs   the same peer page, each slice filled with a QRadialGradient of
+//          white to its colour
+//   Line3DPrint  a line of 100,000 points on the same chart as it comes (3D:
+//          a ribbon of a four-sided plane for each point) printed landscape
+//     vs   QPdfWriter drawing the panel and, for each point whose pixel
+//          differs from the one before, the ribbon's outlined plane
+//   Area3DPrint  an area of 10,000 points, 3D, printed landscape
+//     vs   QPdfWriter drawing, for each point, the area's outlined front piece
+//          and the ribbon's outlined plane on top
 //          The file sizes of both go out as counters ("pdf_bytes").
 // The clock runs from the start of the document until the file is written.
 //
@@ -37,10 +48,12 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QRadialGradient>
 #include <QPdfWriter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <filesystem>
@@ -66,6 +79,14 @@ int Reading(int Probe)
 QString MarkText(int Probe)
 {
     return QString::number(Reading(Probe) / 1000.0, 'f', 3) + "mm";
+}
+
+// The files are removed after each benchmark unless STATION_BENCH_KEEP_PDF
+// is set (to read them back).
+void RemovePrint(const std::string& File)
+{
+    if (!std::getenv("STATION_BENCH_KEEP_PDF"))
+        std::filesystem::remove(File);
 }
 
 std::string PrintFile(const char* Name)
@@ -171,7 +192,7 @@ void BM_Print_Peer(benchmark::State& state)
         DrawPeerChart(painter);
         painter.end();
     });
-    std::filesystem::remove(file);
+    RemovePrint(file);
 }
 
 // The live bar chart as the main window sets it up and the tick fills it.
@@ -235,7 +256,7 @@ void BM_Print_Chart(benchmark::State& state)
     TLiveBarChart live;
     const TA4PdfPrinter printer(file);
     Timed(state, "Print", false, [&] { live.Chart->Print(); });
-    std::filesystem::remove(file);
+    RemovePrint(file);
 }
 
 constexpr int PieWidth = 600;
@@ -254,7 +275,7 @@ QRect PiePageRect()
     return QRect(QPoint(left, top), QPoint(int(pw) - left - 1, int(ph) - top - 1));
 }
 
-void DrawPeerPie(QPainter& p)
+void DrawPeerPie(QPainter& p, bool Gradient = false)
 {
     p.fillRect(QRect(0, 0, PieWidth, PieHeight), QColor(240, 240, 240));
     QFont font("DejaVu Sans");
@@ -270,7 +291,14 @@ void DrawPeerPie(QPainter& p)
     for (int i = 0; i < 3; ++i) {
         const double span = 360 * PieValues[i] / total;
         p.setPen(QPen(Qt::black, 0));
-        p.setBrush(colours[i]);
+        if (Gradient) {
+            QRadialGradient radial(QRectF(circle).center(), circle.width() / 2.0);
+            radial.setColorAt(0, Qt::white);
+            radial.setColorAt(1, colours[i]);
+            p.setBrush(radial);
+        } else {
+            p.setBrush(colours[i]);
+        }
         p.drawPie(circle, int(std::lround(start * 16)), int(std::lround(span * 16)));
         // The mark: a line out from the rim's middle and a box with the value.
         const double middle = (start + span / 2) * std::numbers::pi / 180;
@@ -313,7 +341,7 @@ void BM_PiePrint_Peer(benchmark::State& state)
         painter.end();
     });
     state.counters["pdf_bytes"] = double(std::filesystem::file_size(file));
-    std::filesystem::remove(file);
+    RemovePrint(file);
 }
 
 void BM_PiePrint_Chart(benchmark::State& state)
@@ -331,7 +359,189 @@ void BM_PiePrint_Chart(benchmark::State& state)
     const TA4PdfPrinter printer(file);
     Timed(state, "PiePrint", false, [&] { chart->PrintLandscape(); });
     state.counters["pdf_bytes"] = double(std::filesystem::file_size(file));
-    std::filesystem::remove(file);
+    RemovePrint(file);
+}
+
+// ---- Gradient pie, 3D line and 3D area ------------------------------------------------------
+
+QPageLayout LandscapeA4()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0));
+}
+
+// Prints a page of the peer's drawing on a landscape A4 page into File.
+template <class F> void PeerLandscapePage(const std::string& File, F Draw)
+{
+    QPdfWriter writer(QString::fromStdString(File));
+    writer.setResolution(600);
+    writer.setPageLayout(LandscapeA4());
+    QPainter painter(&writer);
+    painter.setViewport(PiePageRect());
+    painter.setWindow(0, 0, PieWidth, PieHeight);
+    Draw(painter);
+    painter.end();
+}
+
+// The 600 x 400 chart on a form, as it comes, printed landscape.
+struct TLandscapeChart {
+    TLandscapeChart()
+    {
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetBounds(0, 0, PieWidth + 20, PieHeight + 40);
+        Chart = new TChart(Form.get());
+        Chart->SetParent(Form.get());
+        Chart->SetBounds(0, 0, PieWidth, PieHeight);
+    }
+    std::unique_ptr<TForm> Form;
+    TChart* Chart = nullptr;
+};
+
+void BM_GradientPiePrint_Peer(benchmark::State& state)
+{
+    const std::string file = PrintFile("station-bench-gpie-peer");
+    Timed(state, "GradientPiePrint", true, [&] {
+        PeerLandscapePage(file, [](QPainter& p) { DrawPeerPie(p, true); });
+    });
+    state.counters["pdf_bytes"] = double(std::filesystem::file_size(file));
+    RemovePrint(file);
+}
+
+void BM_GradientPiePrint_Chart(benchmark::State& state)
+{
+    const std::string file = PrintFile("station-bench-gpie");
+    TLandscapeChart chart;
+    auto* pie = new TPieSeries(chart.Form.get());
+    pie->SetParentChart(chart.Chart);
+    for (const double value : PieValues)
+        pie->Add(value);
+    pie->GetGradient()->SetVisible(true);
+    const TA4PdfPrinter printer(file);
+    Timed(state, "GradientPiePrint", false, [&] { chart.Chart->PrintLandscape(); });
+    state.counters["pdf_bytes"] = double(std::filesystem::file_size(file));
+    RemovePrint(file);
+}
+
+// A noisy wave: the value of point i of Count.
+double Wave(int I, int Count)
+{
+    return 500 + 300 * std::sin(I * 12.0 * std::numbers::pi / Count) + ((I * 7919) % 97) - 48;
+}
+
+// The plot of the 3D chart as the peer places it: the front rectangle and
+// the depth's offset.
+const QRect PeerPlot(44, 30, 520, 330);
+const QPoint PeerDepth(18, -14);
+
+// Each point's pixel on the peer's plot (values 0 ... 1,000).
+QPoint PeerPoint(int I, int Count, double Value)
+{
+    return QPoint(PeerPlot.left() + int(std::lround(double(I) * PeerPlot.width() / (Count - 1))),
+                  PeerPlot.bottom() - int(std::lround(Value * PeerPlot.height() / 1000)));
+}
+
+void DrawPeerRoom(QPainter& p)
+{
+    p.fillRect(QRect(0, 0, PieWidth, PieHeight), QColor(240, 240, 240));
+    p.setPen(QPen(Qt::black, 0));
+    p.setBrush(QColor(192, 192, 192));
+    p.drawPolygon(QPolygon({PeerPlot.topLeft() + PeerDepth, PeerPlot.topRight() + PeerDepth,
+                            PeerPlot.bottomRight() + PeerDepth,
+                            PeerPlot.bottomLeft() + PeerDepth}));
+    QFont font("DejaVu Sans");
+    font.setPixelSize(11);
+    p.setFont(font);
+    for (int v = 0; v <= 1000; v += 100) {
+        const int y = PeerPlot.bottom() - v * PeerPlot.height() / 1000;
+        p.drawLine(PeerPlot.left() - 4, y, PeerPlot.left(), y);
+        p.drawText(PeerPlot.left() - 34, y + 4, QString::number(v));
+    }
+}
+
+// The ribbon's plane between two points, outlined.
+void DrawPeerRibbon(QPainter& p, QPoint From, QPoint To)
+{
+    p.drawPolygon(QPolygon({To, From, From + PeerDepth, To + PeerDepth}));
+}
+
+constexpr int LinePoints = 100'000;
+constexpr int AreaPoints = 10'000;
+
+void DrawPeerLine3D(QPainter& p)
+{
+    DrawPeerRoom(p);
+    p.setPen(QPen(Qt::black, 0));
+    p.setBrush(Qt::red);
+    QPoint previous = PeerPoint(0, LinePoints, Wave(0, LinePoints));
+    for (int i = 1; i < LinePoints; ++i) {
+        const QPoint point = PeerPoint(i, LinePoints, Wave(i, LinePoints));
+        if (point == previous)
+            continue;
+        DrawPeerRibbon(p, previous, point);
+        previous = point;
+    }
+}
+
+void DrawPeerArea3D(QPainter& p)
+{
+    DrawPeerRoom(p);
+    p.setPen(QPen(Qt::black, 0));
+    p.setBrush(Qt::red);
+    QPoint previous = PeerPoint(0, AreaPoints, Wave(0, AreaPoints));
+    for (int i = 1; i < AreaPoints; ++i) {
+        const QPoint point = PeerPoint(i, AreaPoints, Wave(i, AreaPoints));
+        if (point == previous)
+            continue;
+        DrawPeerRibbon(p, previous, point);
+        p.drawPolygon(QPolygon({previous, point, QPoint(point.x(), PeerPlot.bottom()),
+                                QPoint(previous.x(), PeerPlot.bottom())}));
+        previous = point;
+    }
+}
+
+template <class TSeries> void FillWave(TLandscapeChart& Chart, int Count)
+{
+    auto* series = new TSeries(Chart.Form.get());
+    series->SetParentChart(Chart.Chart);
+    for (int i = 0; i < Count; ++i)
+        series->AddXY(i, Wave(i, Count));
+}
+
+void BM_Line3DPrint_Peer(benchmark::State& state)
+{
+    const std::string file = PrintFile("station-bench-line3d-peer");
+    Timed(state, "Line3DPrint", true, [&] { PeerLandscapePage(file, DrawPeerLine3D); });
+    state.counters["pdf_bytes"] = double(std::filesystem::file_size(file));
+    RemovePrint(file);
+}
+
+void BM_Line3DPrint_Chart(benchmark::State& state)
+{
+    const std::string file = PrintFile("station-bench-line3d");
+    TLandscapeChart chart;
+    FillWave<TLineSeries>(chart, LinePoints);
+    const TA4PdfPrinter printer(file);
+    Timed(state, "Line3DPrint", false, [&] { chart.Chart->PrintLandscape(); });
+    state.counters["pdf_bytes"] = double(std::filesystem::file_size(file));
+    RemovePrint(file);
+}
+
+void BM_Area3DPrint_Peer(benchmark::State& state)
+{
+    const std::string file = PrintFile("station-bench-area3d-peer");
+    Timed(state, "Area3DPrint", true, [&] { PeerLandscapePage(file, DrawPeerArea3D); });
+    state.counters["pdf_bytes"] = double(std::filesystem::file_size(file));
+    RemovePrint(file);
+}
+
+void BM_Area3DPrint_Chart(benchmark::State& state)
+{
+    const std::string file = PrintFile("station-bench-area3d");
+    TLandscapeChart chart;
+    FillWave<TAreaSeries>(chart, AreaPoints);
+    const TA4PdfPrinter printer(file);
+    Timed(state, "Area3DPrint", false, [&] { chart.Chart->PrintLandscape(); });
+    state.counters["pdf_bytes"] = double(std::filesystem::file_size(file));
+    RemovePrint(file);
 }
 
 } // namespace
@@ -340,6 +550,12 @@ BENCHMARK(BM_Print_Peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Print_Chart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PiePrint_Peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PiePrint_Chart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GradientPiePrint_Peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GradientPiePrint_Chart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Line3DPrint_Peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Line3DPrint_Chart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Area3DPrint_Peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Area3DPrint_Chart)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

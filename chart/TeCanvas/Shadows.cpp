@@ -1,3 +1,11 @@
+// Shadows: the smooth blur and the shadow object.
+//
+//   Rows and blur   the row table, the kernel, the blur's two passes (over
+//                   the part of a shape the canvas shows) and its cache
+//   TTeeShadow      properties
+//   Drawing         the shadow forms: smooth, stepped fade, strips, ellipse
+//   Hooks           the canvas's and the font's shadow hooks
+
 #include "chart/TeCanvas/Shadows.h"
 
 #include "chart/TeCanvas/Blend.h"
@@ -170,26 +178,94 @@ struct TShadowsWorkRelease {
     }
 };
 
+// The vertical sums of the work image (rows WorkTop ... WorkTop +
+// WorkHeight - 1 of the whole image, Area's columns), each pixel of the
+// bands handed to Put.
+template <typename FullColumn, typename PutPixel>
+void ShadowsVerticalSums(const std::vector<TRGB>& Work, Integer WorkTop, Integer WorkWidth,
+                         Integer WorkHeight, Integer Height, Integer VertSize, double Base,
+                         const TShadowArea& Area, FullColumn&& fullColumn, Integer LimitY,
+                         PutPixel&& Put)
+{
+    const auto [x0, y0, x1, y1] = Area;
+    const auto workAt = [&](Integer y, Integer x) -> const TRGB& {
+        return Work[static_cast<std::size_t>(y - WorkTop) * WorkWidth + (x - x0)];
+    };
+    const std::vector<Integer> weights = TeeShadowWeights(VertSize, Base);
+    const std::vector<Int64> totals = ShadowsTotals(weights, VertSize, Height);
+    std::vector<Integer> runStarts;
+    std::vector<TShadowSums> sums(static_cast<std::size_t>(WorkHeight)); // the column before's
+    std::vector<char> summed(static_cast<std::size_t>(WorkHeight), 0);
+    Integer previousColumn = -1;
+    for (Integer x = x0; x <= x1; ++x) {
+        bool same = previousColumn >= 0;
+        for (Integer q = WorkTop; same && q < WorkTop + WorkHeight; ++q)
+            same = workAt(q, x) == workAt(q, previousColumn);
+        if (!same) {
+            std::fill(summed.begin(), summed.end(), 0);
+            ShadowsRunStarts(runStarts, WorkHeight,
+                             [&](Integer q) { return workAt(q + WorkTop, x); });
+        }
+        for (Integer y = fullColumn(x) ? y0 : std::max(y0, LimitY); y <= y1; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y - WorkTop);
+            if (!summed[at]) {
+                const Integer last = std::min(Height - 1, y + VertSize);
+                if (runStarts[last - WorkTop] + WorkTop <= std::max(0, y - VertSize)) {
+                    const TRGB& c = workAt(last, x);
+                    const Int64 t = totals[y];
+                    sums[at] = TShadowSums{c.Blue * t, c.Green * t, c.Red * t, t};
+                } else {
+                    sums[at] = ShadowsKernel(weights, VertSize, y, Height,
+                                             [&](Integer q) -> const TRGB& { return workAt(q, x); });
+                }
+                summed[at] = 1;
+            }
+            const TShadowSums& t = sums[at];
+            if (t.Total == 0)
+                continue;
+            const double scale = 1.0 / 255 / double(t.Total);
+            Put(TShadowBandPixel{x, y, t, t.Blue * scale, t.Green * scale, t.Red * scale});
+        }
+        previousColumn = x;
+    }
+}
+
+// The part of a shape's whole image that a blur's bitmap holds: that
+// bitmap's pixel (0, 0) is the image's (X, Y). A shape far larger than the
+// canvas (a pie of a radius of 10,000) is drawn only around what is shown.
+struct TShadowHeld {
+    Integer X = 0, Y = 0, Width = 0, Height = 0;
+};
+
 // Both passes of the blur up to the vertical sums, for every pixel of the
 // bands inside Area (those whose weights all fell outside left out), each
-// handed to Put as a TShadowBandPixel.
+// handed to Put as a TShadowBandPixel. Width and Height are the whole
+// image's; Lines hold the part Held says, which must take in Area's rows and
+// its columns widened by HorizSize. Rows outside Area count as blank (0).
 // Each pixel is computed from its own kernel, but where every tap inside
 // holds one colour the weighted mean is that colour (C * T / T, exact), and
 // a row (horizontal pass) or column (vertical pass) equal to the one before
 // gives the same sums, so those are reused.
 template <typename PutPixel>
-void ShadowsBandSums(const TRGBLines& Lines, Integer Width, Integer Height, Integer HorizSize,
-                     Integer VertSize, double Smoothness, bool FullDraw, const TShadowArea& Area,
-                     PutPixel&& Put)
+void ShadowsBandSums(const TRGBLines& Lines, const TShadowHeld& Held, Integer Width,
+                     Integer Height, Integer HorizSize, Integer VertSize, double Smoothness,
+                     bool FullDraw, const TShadowArea& Area, PutPixel&& Put)
 {
     const TShadowsWorkRelease release;
+    const auto [x0, y0, x1, y1] = Area;
+    if (x1 < x0 || y1 < y0)
+        return;
+    // The work image: the area's columns, and every row a vertical kernel
+    // of the area reaches.
+    const Integer workTop = std::max(0, y0 - VertSize);
+    const Integer workWidth = x1 - x0 + 1;
+    const Integer workHeight = std::min(Height - 1, y1 + VertSize) - workTop + 1;
     std::vector<TRGB>& work = ShadowsWorkImage();
-    work.assign(static_cast<std::size_t>(Width) * Height, TRGB{});
+    work.assign(static_cast<std::size_t>(workWidth) * workHeight, TRGB{});
     const auto workAt = [&](Integer y, Integer x) -> TRGB& {
-        return work[static_cast<std::size_t>(y) * Width + x];
+        return work[static_cast<std::size_t>(y - workTop) * workWidth + (x - x0)];
     };
     const double base = (Smoothness + 180) * 0.01;
-    const auto [x0, y0, x1, y1] = Area;
     const Integer limitX = Width - (2 * HorizSize + 1);
     const Integer limitY = Height - (2 * VertSize + 1);
     // The pixels computed are those of the bands: the right columns on
@@ -198,16 +274,20 @@ void ShadowsBandSums(const TRGBLines& Lines, Integer Width, Integer Height, Inte
     const auto fullColumn = [&](Integer x) { return FullDraw || x >= limitX; };
     std::vector<Integer> runStarts;
 
-    // Horizontal pass into the work image.
+    // Horizontal pass into the work image. A run start is kept relative to
+    // the held columns; one cut at their left edge still lies at or left of
+    // every tap a kernel of the area reaches.
     std::vector<Integer> weights = TeeShadowWeights(HorizSize, base);
     std::vector<Int64> totals = ShadowsTotals(weights, HorizSize, Width);
     Integer previousRow = -1;
     for (Integer y = y0; y <= y1; ++y) {
-        const TRGB* row = Lines[y];
-        const bool same = previousRow >= 0 && std::equal(row, row + Width, Lines[previousRow]);
+        const TRGB* row = Lines[y - Held.Y];
+        const auto at = [row, &Held](Integer p) -> const TRGB& { return row[p - Held.X]; };
+        const bool same = previousRow >= 0 &&
+                          std::equal(row, row + Held.Width, Lines[previousRow - Held.Y]);
         const bool previousFull = previousRow >= 0 && fullRow(previousRow);
         if (!same)
-            ShadowsRunStarts(runStarts, Width, [row](Integer p) { return row[p]; });
+            ShadowsRunStarts(runStarts, Held.Width, [row](Integer p) { return row[p]; });
         for (Integer x = fullRow(y) ? x0 : std::max(x0, limitX); x <= x1; ++x) {
             if (same && (previousFull || x >= limitX)) {
                 workAt(y, x) = workAt(previousRow, x);
@@ -216,12 +296,11 @@ void ShadowsBandSums(const TRGBLines& Lines, Integer Width, Integer Height, Inte
             if (totals[x] == 0)
                 continue;
             const Integer last = std::min(Width - 1, x + HorizSize);
-            if (runStarts[last] <= std::max(0, x - HorizSize)) {
-                workAt(y, x) = row[last];
+            if (runStarts[last - Held.X] + Held.X <= std::max(0, x - HorizSize)) {
+                workAt(y, x) = at(last);
                 continue;
             }
-            const TShadowSums s = ShadowsKernel(weights, HorizSize, x, Width,
-                                                [row](Integer p) -> const TRGB& { return row[p]; });
+            const TShadowSums s = ShadowsKernel(weights, HorizSize, x, Width, at);
             const double factor = 1.0 / double(s.Total);
             TRGB& out = workAt(y, x);
             out.Blue = ShadowsByte(ShadowsRound(s.Blue * factor));
@@ -230,42 +309,8 @@ void ShadowsBandSums(const TRGBLines& Lines, Integer Width, Integer Height, Inte
         }
         previousRow = y;
     }
-
-    // Vertical sums of the work image.
-    weights = TeeShadowWeights(VertSize, base);
-    totals = ShadowsTotals(weights, VertSize, Height);
-    std::vector<TShadowSums> sums(static_cast<std::size_t>(Height)); // the column before's
-    std::vector<char> summed(static_cast<std::size_t>(Height), 0);
-    Integer previousColumn = -1;
-    for (Integer x = x0; x <= x1; ++x) {
-        bool same = previousColumn >= 0;
-        for (Integer q = 0; same && q < Height; ++q)
-            same = workAt(q, x) == workAt(q, previousColumn);
-        if (!same) {
-            std::fill(summed.begin(), summed.end(), 0);
-            ShadowsRunStarts(runStarts, Height, [&](Integer q) { return workAt(q, x); });
-        }
-        for (Integer y = fullColumn(x) ? y0 : std::max(y0, limitY); y <= y1; ++y) {
-            if (!summed[y]) {
-                const Integer last = std::min(Height - 1, y + VertSize);
-                if (runStarts[last] <= std::max(0, y - VertSize)) {
-                    const TRGB& c = workAt(last, x);
-                    const Int64 t = totals[y];
-                    sums[y] = TShadowSums{c.Blue * t, c.Green * t, c.Red * t, t};
-                } else {
-                    sums[y] = ShadowsKernel(weights, VertSize, y, Height,
-                                            [&](Integer q) -> const TRGB& { return workAt(q, x); });
-                }
-                summed[y] = 1;
-            }
-            const TShadowSums& t = sums[y];
-            if (t.Total == 0)
-                continue;
-            const double scale = 1.0 / 255 / double(t.Total);
-            Put(TShadowBandPixel{x, y, t, t.Blue * scale, t.Green * scale, t.Red * scale});
-        }
-        previousColumn = x;
-    }
+    ShadowsVerticalSums(work, workTop, workWidth, workHeight, Height, VertSize, base, Area,
+                        fullColumn, limitY, Put);
 }
 
 // Multiplies one blurred pixel into Back at (Left, Top) as a mask, or
@@ -391,8 +436,9 @@ void TeeShadowSmooth(TBitmap* Bitmap, TBitmap* Back, Integer Left, Integer Top, 
         return;
     const TShadowsApplier apply(lines, Back, Left, Top,
                                 Clip && Canvas ? Canvas->GetHandle() : nullptr);
-    ShadowsBandSums(lines, Width, Height, std::abs(HorizSize), std::abs(VertSize), Smoothness,
-                    FullDraw, ShadowsArea(Back, Left, Top, Width, Height), apply);
+    ShadowsBandSums(lines, TShadowHeld{0, 0, Width, Height}, Width, Height, std::abs(HorizSize),
+                    std::abs(VertSize), Smoothness, FullDraw,
+                    ShadowsArea(Back, Left, Top, Width, Height), apply);
 }
 
 // ---- TTeeShadow ------------------------------------------------------------------------
@@ -524,6 +570,32 @@ struct TShadowsBlendGuard {
     std::unique_ptr<TTeeBlend>& Blend;
     ~TShadowsBlendGuard() { Blend.reset(); }
 };
+
+// The shadow's shape in its colour on the work bitmap, whose pixel (0, 0)
+// is the whole image's Held: Shape in the bitmap's pixels, the polygon's
+// Points in the whole image's.
+void ShadowsDrawShape(TCanvas* Canvas, TColor Color, const TRect& Shape, bool IsEllipse,
+                      bool IsPolygon, Integer RoundSize, const std::vector<TPoint>& Points,
+                      const TPoint& Held)
+{
+    Canvas->GetBrush()->SetColor(Color);
+    Canvas->GetBrush()->SetStyle(bsSolid);
+    Canvas->GetPen()->SetStyle(psClear);
+    if (IsPolygon) {
+        std::vector<TPoint> points(Points);
+        for (TPoint& p : points) {
+            p.X -= Held.X;
+            p.Y -= Held.Y;
+        }
+        Canvas->Polygon(points);
+    } else if (IsEllipse) {
+        Canvas->Ellipse(Shape);
+    } else if (RoundSize == 0) {
+        Canvas->Rectangle(Shape);
+    } else {
+        Canvas->RoundRect(Shape.Left, Shape.Top, Shape.Right, Shape.Bottom, RoundSize, RoundSize);
+    }
+}
 
 TRect ShadowsShifted(const TRect& R, Integer H, Integer V)
 {
@@ -731,31 +803,30 @@ void TTeeShadow::DrawSmooth(TCanvas3D* Canvas, const TRect& R, bool IsEllipse, b
             }
         }
     }
+    // Only the part of the shape the blur of the area reads is drawn: the
+    // area's rows, its columns widened by the kernel. A circle passing
+    // 10,000 pixels made a work image of its whole size on every paint.
+    if (area.X1 < area.X0 || area.Y1 < area.Y0)
+        return;
+    const Integer heldX = std::max(0, area.X0 - aH);
+    const TShadowHeld held{heldX, area.Y0, std::min(width - 1, area.X1 + aH) - heldX + 1,
+                           area.Y1 - area.Y0 + 1};
     TBitmap bitmap;
     bitmap.SetPixelFormat(pf24bit);
-    TeeSetBitmapSize(&bitmap, width, height);
-    TCanvas* canvas = bitmap.GetCanvas();
-    canvas->GetBrush()->SetColor(FColor);
-    canvas->GetBrush()->SetStyle(bsSolid);
-    canvas->GetPen()->SetStyle(psClear);
-    const TRect shape{aH, aV, width - aH, height - aV};
-    if (IsPolygon)
-        canvas->Polygon(Points);
-    else if (IsEllipse)
-        canvas->Ellipse(shape);
-    else if (RoundSize == 0)
-        canvas->Rectangle(shape);
-    else
-        canvas->RoundRect(shape.Left, shape.Top, shape.Right, shape.Bottom, RoundSize, RoundSize);
-    if (!cacheable) {
-        TeeShadowSmooth(&bitmap, back, R.Left, R.Top, width, height, aH, aV,
-                        (FSmoothBlur + 180) * 0.01, fullDraw, Canvas, FClip);
-        return;
-    }
+    TeeSetBitmapSize(&bitmap, held.Width, held.Height);
+    const TRect shape{aH - held.X, aV - held.Y, width - aH - held.X, height - aV - held.Y};
+    ShadowsDrawShape(bitmap.GetCanvas(), FColor, shape, IsEllipse, IsPolygon, RoundSize, Points,
+                     TPoint{held.X, held.Y});
     TRGBLines lines;
     TeeCalcLines(lines, &bitmap);
+    const double smoothness = (FSmoothBlur + 180) * 0.01;
+    if (!cacheable) {
+        const TShadowsApplier apply(lines, back, R.Left, R.Top, dc);
+        ShadowsBandSums(lines, held, width, height, aH, aV, smoothness, fullDraw, area, apply);
+        return;
+    }
     std::vector<TShadowBandPixel> band;
-    ShadowsBandSums(lines, width, height, aH, aV, (FSmoothBlur + 180) * 0.01, fullDraw, area,
+    ShadowsBandSums(lines, held, width, height, aH, aV, smoothness, fullDraw, area,
                     [&band](const TShadowBandPixel& p) { band.push_back(p); });
     TShadowMaskBand masks = ShadowsMaskBand(band);
     ShadowsApply(masks, back, R.Left, R.Top, dc);

@@ -75,9 +75,10 @@ public:
 class TGdiRegionObject final : public TGdiRegion, public TGdiObjectState {
 public:
     QRegion Region; // device units
-    // The exact outline of an elliptic or round region (device units, pixel
-    // centres on integers), standing for the region while Region is still
-    // OutlineOf: a printer page clips to the curve instead of the rows.
+    // The exact outline of an elliptic, round or polygon region (device
+    // units, pixel centres on integers), standing for the region while
+    // Region is still OutlineOf: a printer page clips to the outline instead
+    // of the rows.
     QPainterPath Outline;
     QRegion OutlineOf;
 };
@@ -194,7 +195,7 @@ struct TDCState {
     TSize ViewportExt{1, 1};
     XFORM World;                 // identity unless GM_ADVANCED
     std::optional<QRegion> Clip; // device units; none = the whole surface
-    // A clip made of an elliptic or round region and rectangles: the
+    // A clip made of an elliptic, round or polygon region and rectangles: the
     // region's outline and the rectangle that cuts it, while Clip is still
     // Of (see ShapedClip).
     struct TClipOutline {

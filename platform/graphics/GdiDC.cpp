@@ -327,6 +327,7 @@ BOOL DeleteDC(HDC DC)
         return FALSE;
     if (DC->Kind == TDeviceContext::TKind::Window)
         return ReleaseDC(DC->Window, DC) ? TRUE : FALSE;
+    ClosePageClip(DC->ExternalPainter);
     delete DC;
     return TRUE;
 }
@@ -849,6 +850,7 @@ TDCPainter::TDCPainter(TDeviceContext* DC, const QRect& Bounds) : FDC(DC), FBoun
     const QRegion clip = DC->EffectiveClip();
     if (DC->ExternalPainter) {
         FPainter = DC->ExternalPainter;
+        ClosePageClip(FPainter);
         FPainter->save();
         FRestoreExternal = true;
         FPainter->translate(DC->Origin);

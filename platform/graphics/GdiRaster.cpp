@@ -10,6 +10,7 @@
 //   6. Span subtraction
 
 #include "platform/graphics/GdiRaster_p.h"
+#include "platform/graphics/GdiVector_p.h"
 
 #include <QPainter>
 
@@ -410,6 +411,7 @@ void TSpanWriter::Finish()
         rects.emplace_back(s.Span.X0, s.Span.Y, s.Span.X1 - s.Span.X0, 1);
     }
     QPainter* painter = FDC->ExternalPainter;
+    ClosePageClip(painter);
     painter->save();
     painter->translate(FDC->Origin);
     if (RopReadsDest(FRop2)) {

@@ -116,9 +116,9 @@ bool FillInside(const TFigures& Figures, int FillMode, const QRegion& Clip)
 
 const QPointF PixelCentre(0.5, 0.5);
 
-// Whether a printer page's clip is an elliptic or round region cut to a
-// rectangle (a pie's shadow), so that the page clips to the curve instead of
-// carrying the region's rows; then its outline and that rectangle (device
+// Whether a printer page's clip is an elliptic, round or polygon region cut
+// to a rectangle (a pie's shadow, a slice's gradient, a 3D series' room), so
+// that the page clips to the outline instead of carrying the region's rows; then its outline and that rectangle (device
 // units) where asked for.
 bool ShapedClip(const TDeviceContext* DC, QPainterPath* Outline = nullptr, QRect* Box = nullptr)
 {
@@ -138,30 +138,50 @@ bool ShapedClip(const TDeviceContext* DC, QPainterPath* Outline = nullptr, QRect
     return true;
 }
 
+// A clip left on a printer page's painter after the figure that needed it,
+// for the figures after it under the same clip: a gradient's 255 rings in a
+// pie slice each wrote the slice's outline again. Anything else drawn on
+// the painter, another clip or origin, or the DC's end takes it off
+// (ClosePageClip), so the page never holds a clip the DC does not.
+struct TOpenPageClip {
+    QPainter* Painter = nullptr; // nullptr: none open
+    QRegion Clip;                // the DC's effective clip it stands for
+    QPoint Origin;
+};
+
+TOpenPageClip GOpenPageClip;
+
 // Save, shift into the page's device units and clip, for one primitive. The
 // clip is left out when the drawing lies inside a one-rectangle clip (most
 // chart and grid primitives) or the caller knows it lies inside the clip: a
-// clip path per primitive only fattens the page. An elliptic clip goes as
-// its curve.
+// clip path per primitive only fattens the page. An elliptic or polygon
+// clip goes as its outline, and not at all for a drawing inside it. On a
+// printer page a clip stays open for the figures after it.
 class TVectorPainter {
 public:
     TVectorPainter(TDeviceContext* DC, const QRegion& Clip, const QRectF& Bounds, QPointF Shift,
                    bool Inside = false)
         : FPainter(DC->ExternalPainter)
     {
-        FPainter->save();
-        FPainter->translate(DC->Origin);
         const bool inside =
             Inside || (Clip.rectCount() == 1 && QRectF(Clip.boundingRect()).contains(Bounds));
-        QPainterPath outline;
-        QRect box;
-        if (!inside && Clip.rectCount() > 1 && ShapedClip(DC, &outline, &box)) {
-            FPainter->setClipRect(box, Qt::IntersectClip);
-            FPainter->translate(PixelCentre);
-            FPainter->setClipPath(outline, Qt::IntersectClip);
-            FPainter->translate(-PixelCentre);
-        } else if (!inside) {
-            FPainter->setClipRegion(Clip, Qt::IntersectClip);
+        const bool open = GOpenPageClip.Painter == FPainter && GOpenPageClip.Origin == DC->Origin &&
+                          GOpenPageClip.Clip == Clip;
+        if (!open) {
+            ClosePageClip(FPainter);
+            const bool keep = DC->Info.Technology == DT_RASPRINTER;
+            if (keep && !inside && PageClipNeeded(DC, Clip, Bounds)) {
+                FPainter->save();
+                FPainter->translate(DC->Origin);
+                SetPageClip(DC, Clip);
+                GOpenPageClip = {FPainter, Clip, DC->Origin};
+            }
+        }
+        FPainter->save();
+        if (GOpenPageClip.Painter != FPainter) {
+            FPainter->translate(DC->Origin);
+            if (!inside && PageClipNeeded(DC, Clip, Bounds))
+                SetPageClip(DC, Clip);
         }
         FPainter->translate(Shift);
         FPainter->setRenderHint(QPainter::Antialiasing, false);
@@ -173,10 +193,44 @@ public:
     QPainter* operator->() { return FPainter; }
 
 private:
+    // Whether a drawing within Bounds reaches out of a clip of many
+    // rectangles; a piece wholly inside an outlined shape (most of a 3D
+    // series inside its room) needs no clip.
+    static bool PageClipNeeded(const TDeviceContext* DC, const QRegion& Clip, const QRectF& Bounds)
+    {
+        QPainterPath outline;
+        QRect box;
+        if (Clip.rectCount() > 1 && ShapedClip(DC, &outline, &box))
+            return !QRectF(box).contains(Bounds) || !outline.translated(PixelCentre).contains(Bounds);
+        return true;
+    }
+
+    // The clip as the page takes it: an outlined shape within its rectangle,
+    // else the region's rows.
+    void SetPageClip(const TDeviceContext* DC, const QRegion& Clip)
+    {
+        QPainterPath outline;
+        QRect box;
+        if (Clip.rectCount() > 1 && ShapedClip(DC, &outline, &box)) {
+            FPainter->setClipRect(box, Qt::IntersectClip);
+            FPainter->setClipPath(outline.translated(PixelCentre), Qt::IntersectClip);
+        } else {
+            FPainter->setClipRegion(Clip, Qt::IntersectClip);
+        }
+    }
+
     QPainter* FPainter;
 };
 
 } // namespace
+
+void ClosePageClip(QPainter* Painter)
+{
+    if (!Painter || GOpenPageClip.Painter != Painter)
+        return;
+    GOpenPageClip = TOpenPageClip{};
+    Painter->restore();
+}
 
 bool IsVectorDevice(const TDeviceContext* DC)
 {

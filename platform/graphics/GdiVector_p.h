@@ -8,7 +8,7 @@
 // solid fills go to the page as paths in device units when the pen and brush
 // are solid and the mix mode does not read the destination; text reaches
 // the painter as text already. On a printer page arcs go as curves of the
-// exact ellipse, and an elliptic or round clip as its curve. Everything
+// exact ellipse, and an elliptic, round or polygon clip as its outline. Everything
 // else (hatches, patterns, modes that read the page, bitmaps) takes the
 // image path that every device DC uses. Other DCs never come here.
 //
@@ -24,6 +24,11 @@
 // Off: printer pages and metafiles take the image path for every primitive
 // (tests compare the two).
 extern bool GVectorPrinting;
+
+// Takes a printer page's clip that figures left open for the ones after
+// them off Painter; everything else that draws on a DC's painter, and the
+// DC's end, calls it first.
+void ClosePageClip(QPainter* Painter);
 
 // A printer page or a metafile recording: a device DC on a painter of a
 // printer or of a recording.

@@ -193,7 +193,26 @@ HRGN CreatePolyPolygonRgn(const POINT* Points, const INT* Counts, int Polygons, 
             f.Points.emplace_back(ClampCoordinate(p->X), ClampCoordinate(p->Y));
         figures.push_back(std::move(f));
     }
-    return NewRegion(RegionOfFigures(figures, FillMode));
+    const HRGN handle = NewRegion(RegionOfFigures(figures, FillMode));
+    // The polygons stand for their rows on a printer page, as an ellipse's
+    // curve does: a chart clips each slice's gradient rings and each 3D
+    // series' pieces to a polygon, and every piece carried its rows again.
+    TGdiRegionObject* region = RegionData(handle);
+    if (region && !region->Region.isEmpty() && region->Region.rectCount() > 1) {
+        QPainterPath outline;
+        for (const TFigure& f : figures) {
+            if (f.Points.size() < 3)
+                continue;
+            outline.moveTo(f.Points.front());
+            for (std::size_t i = 1; i < f.Points.size(); ++i)
+                outline.lineTo(f.Points[i]);
+            outline.closeSubpath();
+        }
+        outline.setFillRule(FillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        region->Outline = outline;
+        region->OutlineOf = region->Region;
+    }
+    return handle;
 }
 
 HRGN CreatePolygonRgn(const POINT* Points, int Count, int FillMode)

@@ -361,6 +361,75 @@ TEST(ShadowsTest, SmoothShadowAtTheCanvasEdgesWritesOnlyInsideIt)
     EXPECT_LT(target.Pixel(12, 10).Red, 255);
 }
 
+// A shadow far larger than the canvas (a pie of a radius of 10,000, or a 3D
+// pie zoomed to 8000 %) blurs only what the canvas shows: the whole
+// circle's work image raised "Out of system resources" on every paint. Each
+// pixel shown is the plain definition's over the shape drawn whole (3,000
+// pixels; a rectangle's bands alone) or, where that image is too large to
+// make, over the part of it within the kernel of the canvas.
+TEST(ShadowsTest, AShadowFarLargerThanTheCanvasBlursWhatItShows)
+{
+    constexpr Integer Size = 6;
+    struct {
+        const char* Name;
+        bool Ellipse;
+        TRect Shape; // its right side crosses the canvas
+        bool WholeReference;
+        TPoint Dark;
+    } const cases[] = {
+        {"ellipse of 3,000 pixels", true, {-2'880, -1'440, 120, 1'560}, true, {60, 75}},
+        {"ellipse of 20,000 pixels", true, {-19'880, -9'930, 120, 10'070}, false, {60, 75}},
+        {"rectangle of 3,000 pixels", false, {-2'880, -1'440, 120, 1'560}, true, {121, 75}},
+    };
+    for (const auto& c : cases) {
+        TShadowsBuffered target(200, 150);
+        TBitmap expectedBack;
+        expectedBack.Assign(target.Canvas.GetBufferBitmap());
+        TTeeShadow shadow;
+        shadow.SetColor(clNavy);
+        shadow.SetSize(Size);
+        if (c.Ellipse)
+            ASSERT_NO_THROW(shadow.DrawEllipse(&target.Canvas, c.Shape, 0)) << c.Name;
+        else
+            ASSERT_NO_THROW(shadow.Draw(&target.Canvas, c.Shape)) << c.Name;
+
+        // The work image as the shadow draws it: the shape with the
+        // kernel's margin (an ellipse's shifted first), placed at its corner.
+        const TRect r = c.Ellipse ? target.Canvas.CalcRect3D(
+                                        TRect{c.Shape.Left + Size, c.Shape.Top + Size,
+                                              c.Shape.Right + Size, c.Shape.Bottom + Size},
+                                        0)
+                                  : c.Shape;
+        const Integer width = r.Right + 1 - r.Left + 2 * Size;
+        const Integer height = r.Bottom + 1 - r.Top + 2 * Size;
+        // What the reference holds: all of it, or the canvas' part widened by
+        // the kernel, whose edges then lie where no kernel shown reaches.
+        TRect part{0, 0, width, height};
+        if (!c.WholeReference)
+            part = TRect{std::max(0, -r.Left - Size), std::max(0, -r.Top - Size),
+                         std::min(width, expectedBack.GetWidth() - r.Left + Size),
+                         std::min(height, expectedBack.GetHeight() - r.Top + Size)};
+        TBitmap expected;
+        expected.SetPixelFormat(pf24bit);
+        expected.SetSize(part.Right - part.Left, part.Bottom - part.Top);
+        TCanvas* canvas = expected.GetCanvas();
+        canvas->GetBrush()->SetColor(clNavy);
+        canvas->GetPen()->SetStyle(psClear);
+        const TRect shape{Size - part.Left, Size - part.Top, width - Size - part.Left,
+                          height - Size - part.Top};
+        if (c.Ellipse)
+            canvas->Ellipse(shape);
+        else
+            canvas->Rectangle(shape);
+        ShadowsReferenceBlur(&expected, &expectedBack, r.Left + part.Left, r.Top + part.Top, Size,
+                             c.Ellipse);
+        EXPECT_TRUE(ShadowsSamePixels(*target.Canvas.GetBufferBitmap(), expectedBack)) << c.Name;
+        // The shadow's edge is on the canvas: dark inside, white far out.
+        EXPECT_LT(target.Pixel(c.Dark.X, c.Dark.Y).Red, 128) << c.Name;
+        EXPECT_EQ(target.Pixel(190, 75), (TRGB{255, 255, 255})) << c.Name;
+    }
+}
+
 TEST(ShadowsTest, MetafileCanvasGetsAFadeOfLines)
 {
     TShadowsBuffered target(60, 40);

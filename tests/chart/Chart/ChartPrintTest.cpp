@@ -15,6 +15,7 @@
 #include "platform/controls/TestHarness.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -196,6 +197,81 @@ TEST(PrintedPie, SlicesPrintAsSmallPaths)
             EXPECT_GT(green, 2 * red * 8 / 10) << "3D " << view3D << ", marks " << marks;
             EXPECT_GT(yellow, 3 * red * 8 / 10) << "3D " << view3D << ", marks " << marks;
         }
+}
+
+// A pie with its gradient, a 3D line and a 3D area, each on a 600 x 400
+// chart as it comes, printed landscape: the page holds a clip where a
+// drawing reaches out of one, once for the figures under it, never the
+// clip's rows (a slice's gradient wrote the wedge's rows for each of its
+// 255 rings, 9.1 MB; every piece of a 3D series carried the rows of its
+// room's hull, 8.8 MB for 100,000 points). The rendered page shows the
+// series' colour where the chart does.
+TEST(PrintedChart3D, GradientsAnd3DSeriesPrintTheirClipsOnce)
+{
+    enum TKind { GradientPie, Line3D, Area3D };
+    struct {
+        const char* Name;
+        TKind Kind;
+        std::uintmax_t MaxBytes;
+        qsizetype MaxClips;
+    } const cases[] = {
+        {"gradient pie", GradientPie, 100'000, 100},
+        {"3D line of 5,000 points", Line3D, 400'000, 100},
+        {"3D area of 2,000 points", Area3D, 300'000, 100},
+    };
+    TTestHarness harness;
+    TPrintFolder folder;
+    const String pdf = folder.File("chart.pdf");
+    TInstalledPdfPrinter printer{pdf, 2100, 2970};
+    const String python = PythonWithPillow();
+    for (const auto& c : cases) {
+        auto form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 620, 420);
+        auto* chart = new TChart(form.get());
+        chart->SetParent(form.get());
+        chart->SetBounds(0, 0, 600, 400);
+        const Integer points = c.Kind == Line3D ? 5'000 : 2'000;
+        TChartSeries* series = nullptr;
+        if (c.Kind == GradientPie) {
+            auto* pie = new TPieSeries(form.get());
+            pie->GetGradient()->SetVisible(true);
+            series = pie;
+        } else if (c.Kind == Line3D) {
+            series = new TLineSeries(form.get());
+        } else {
+            series = new TAreaSeries(form.get());
+        }
+        series->SetParentChart(chart);
+        if (c.Kind == GradientPie)
+            for (const double value : {1.0, 2.0, 3.0})
+                series->Add(value);
+        else
+            for (Integer i = 0; i < points; ++i)
+                series->AddXY(i, 500 + 300 * std::sin(i * 0.004) + (i * 7919) % 97, "", clRed);
+        form->Show();
+        harness.ProcessMessages();
+        chart->PrintLandscape();
+        EXPECT_LT(std::filesystem::file_size(pdf), c.MaxBytes) << c.Name;
+        qsizetype clips = 0;
+        for (const QByteArray& stream : PdfStreams(pdf))
+            clips += stream.count("W n") + stream.count("W* n");
+        EXPECT_LT(clips, c.MaxClips) << c.Name;
+        if (!HasPdfTools() || python.empty())
+            continue;
+        const String page = ChartCaptureName(
+            (String("chart-print-") + (c.Kind == GradientPie ? "gradient-pie"
+                                       : c.Kind == Line3D    ? "line-3d"
+                                                             : "area-3d"))
+                .c_str());
+        std::system(("pdftoppm -r 50 -png -singlefile '" + pdf + "' '" + page + "'").c_str());
+        const String script = "import sys; from PIL import Image; "
+                              "px = Image.open(sys.argv[1]).convert('RGB').getdata(); "
+                              "print(sum(1 for p in px if p[0] > 200 and p[1] < 90 and p[2] < 90))";
+        std::istringstream count(CommandOutput(python + " -c \"" + script + "\" '" + page + ".png'"));
+        Integer red = 0;
+        count >> red;
+        EXPECT_GT(red, 500) << c.Name;
+    }
 }
 
 // The chart on a real display (STATION_SCREENSHOT names a file to keep the

@@ -300,6 +300,37 @@ TEST_F(PieSeriesTest, CircleUnderFivePixelsDrawsNothing)
     }
 }
 
+// A circle passing 10,000 pixels paints, with its smooth shadow: a custom
+// radius of 10,000 and a 3D pie zoomed to 8000 % raised "Out of system
+// resources" on every paint (the shadow's work image was the circle's size).
+TEST_F(PieSeriesTest, ACircleFarLargerThanTheChartPaints)
+{
+    struct Case {
+        const char* Name;
+        Integer Radius; // 0: from the chart
+        double Zoom;
+        bool View3D;
+    };
+    for (const Case& c : {Case{"radius 10,000", 10'000, 100, false},
+                          Case{"3D at 8000 %", 0, 8'000, true}}) {
+        auto* pie = AddPie({1, 2, 3});
+        pie->SetValueColor(0, clRed);
+        pie->SetValueColor(1, clRed);
+        pie->SetValueColor(2, clRed);
+        ASSERT_TRUE(pie->GetShadow()->GetVisible());
+        Panel->SetView3D(c.View3D);
+        Panel->GetView3DOptions()->SetZoom(c.Zoom);
+        pie->SetCustomXRadius(c.Radius);
+        pie->SetCustomYRadius(c.Radius);
+        std::unique_ptr<TBitmap> picture;
+        EXPECT_NO_THROW(picture = Panel->Picture()) << c.Name;
+        if (picture)
+            EXPECT_GT(CountColor(picture.get(), TRect{0, 0, 400, 300}, clRed), 10'000) << c.Name;
+        delete pie;
+        Panel->GetView3DOptions()->SetZoom(100);
+    }
+}
+
 // Several pies share the chart rectangle: round(sqrt(n)) columns and
 // round(sqrt(n) + 0.5) rows, halves to even, filled row by row.
 TEST_F(PieSeriesTest, SeveralPiesShareAGrid)

@@ -392,8 +392,8 @@ TEST_F(PrinterVectorTest, EllipticClipGoesToThePageAsItsCurve)
 
 namespace {
 
-// Rings filled inside a clip of many rectangles that has no curve to go by
-// (a polygon's region), and one reaching out of it.
+// Rings filled inside a clip of many rectangles that has no outline to go
+// by (a polygon's region joined with a rectangle), and one reaching out of it.
 void DrawPolygonClipPage(HDC DC)
 {
     HGDIOBJ oldPen = SelectObject(DC, GetStockObject(NULL_PEN));
@@ -403,6 +403,9 @@ void DrawPolygonClipPage(HDC DC)
         corners[i] = {Integer(600 + 450 * std::cos(a)), Integer(550 - 450 * std::sin(a))};
     }
     HRGN polygon = CreatePolygonRgn(corners, 48, ALTERNATE);
+    HRGN corner = CreateRectRgn(1800, 900, 1900, 1000);
+    CombineRgn(polygon, polygon, corner, RGN_OR);
+    DeleteObject(corner);
     SelectClipRgn(DC, polygon);
     DeleteObject(polygon);
     for (Integer i = 40; i >= 1; --i) {
@@ -422,4 +425,56 @@ TEST_F(PrinterVectorTest, FillsInsideAClipOfManyRectanglesGoUnclipped)
     PrintDrawing(DrawPolygonClipPage);
     EXPECT_LE(StreamCount("W n") + StreamCount("W* n"), 2);
     EXPECT_LT(MismatchWithBitmap(DrawPolygonClipPage), 0.01);
+}
+
+namespace {
+
+// What a chart prints under a polygon's clip: a slice's gradient, rings that
+// reach out of the slice's wedge (a point every two degrees of its arc), and
+// a 3D series' outlined pieces inside the room's six-sided hull, one of
+// them crossing its edge.
+void DrawPolygonOutlinePage(HDC DC)
+{
+    HGDIOBJ oldPen = SelectObject(DC, GetStockObject(NULL_PEN));
+    std::vector<POINT> wedge{{500, 550}};
+    for (Integer i = 0; i <= 60; ++i) {
+        const double a = (20 + 2 * i) * 3.14159265358979 / 180;
+        wedge.push_back({Integer(500 + 450 * std::cos(a)), Integer(550 - 450 * std::sin(a))});
+    }
+    HRGN slice = CreatePolygonRgn(wedge.data(), Integer(wedge.size()), ALTERNATE);
+    SelectClipRgn(DC, slice);
+    DeleteObject(slice);
+    for (Integer i = 60; i >= 1; --i)
+        FillEllipse(DC, RGB(Byte(4 * i), Byte(255 - 4 * i), 0), 500 - 8 * i, 550 - 8 * i,
+                    500 + 8 * i, 550 + 8 * i);
+    SelectObject(DC, oldPen);
+    const POINT hull[] = {{1050, 950}, {1050, 200}, {1150, 100}, {1900, 100},
+                          {1900, 850}, {1800, 950}};
+    HRGN room = CreatePolygonRgn(hull, 6, ALTERNATE);
+    SelectClipRgn(DC, room);
+    DeleteObject(room);
+    for (Integer i = 0; i < 200; ++i) {
+        const Integer x = 1100 + 3 * i, y = 500 + Integer(300 * std::sin(i / 15.0));
+        const POINT piece[] = {{x, y}, {x + 4, y + 10}, {x + 34, y - 20}, {x + 30, y - 30}};
+        Polygon(DC, piece, 4);
+    }
+    const POINT across[] = {{1000, 300}, {1200, 300}, {1200, 400}, {1000, 400}};
+    Polygon(DC, across, 4);
+    SelectClipRgn(DC, nullptr);
+}
+
+} // namespace
+
+// A polygon's clip reaches the page as the polygon, not as a rectangle for
+// every few rows of it, and only for what reaches out of it: a pie slice's
+// gradient printed 9 MB, each ring carrying the wedge's rows, and each piece
+// of a 3D line carried the room's rows.
+TEST_F(PrinterVectorTest, PolygonClipGoesToThePageAsItsOutline)
+{
+    PrintDrawing(DrawPolygonOutlinePage);
+    // The rings' curves and the wedge's 62 sides for each of 60 rings at
+    // most; the pieces' 4 sides each, the room's 6 once.
+    EXPECT_LT(StreamCount(" l\n"), 62 * 60 + 201 * 4 + 40);
+    EXPECT_LE(StreamCount("W n") + StreamCount("W* n"), 2 * 60 + 2);
+    EXPECT_LT(MismatchWithBitmap(DrawPolygonOutlinePage), 0.01);
 }
