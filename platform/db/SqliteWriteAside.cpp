@@ -20,7 +20,7 @@ struct TSqliteWriteAside::TJob {
     int Code = SQLITE_OK; // extended result code of the open or the statement
     String Message;       // SQLite's, when Code is not SQLITE_OK
     Integer Changes = 0;
-    Integer BusyTimeoutMs = 0; // ms; the caller's connection's
+    Integer BusyTimeoutMs = 0;                       // ms; the caller's connection's
     std::chrono::steady_clock::time_point BusySince; // of the lock being waited for
 };
 
@@ -61,10 +61,9 @@ int OpenAside(const String& file, TSqliteWriteAside::TJob& job, sqlite3*& db)
         return code;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_handler(db, WaitForLock, &job);
-    const String pragmas =
-        "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-" +
-        std::to_string(TSqliteDatabase::PageCacheBytes / 1024) +
-        "; PRAGMA cache_spill=" + std::to_string(TSqliteDatabase::SpillPages);
+    const String pragmas = "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-" +
+                           std::to_string(TSqliteDatabase::PageCacheBytes / 1024) +
+                           "; PRAGMA cache_spill=" + std::to_string(TSqliteDatabase::SpillPages);
     return sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
 }
 

@@ -91,8 +91,7 @@ TEST_F(ClearRealDisplayTest, TheWindowAnswersWhileEveryRowIsCleared)
         if (!wal) { // kept so by another program reading at the station's first write
             sqlite3* reader = nullptr;
             sqlite3_open_v2(File("Db.mdb").c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
-            sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM DataTab", nullptr, nullptr,
-                         nullptr);
+            sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM DataTab", nullptr, nullptr, nullptr);
             Form->ADOConnection1->BeginTrans();
             Form->ADOConnection1->RollbackTrans();
             sqlite3_close(reader);
@@ -106,9 +105,9 @@ TEST_F(ClearRealDisplayTest, TheWindowAnswersWhileEveryRowIsCleared)
         Form->ShowTimer->SetEnabled(true); // the caption's clock, as with a device open
 
         struct TSeen {
-            bool PageShown = false;    // the third tab's page active and on the screen
-            bool RowsStill = false;    // the grid's table not cleared yet
-            bool ClockMoved = false;   // the caption's clock went on
+            bool PageShown = false;  // the third tab's page active and on the screen
+            bool RowsStill = false;  // the grid's table not cleared yet
+            bool ClockMoved = false; // the caption's clock went on
         } seen;
         DuringClear([&] {
             ClickTab(display, Form->PageControl1, Form->TabSheet5);
