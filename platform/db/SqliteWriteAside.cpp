@@ -20,7 +20,8 @@ struct TSqliteWriteAside::TJob {
     int Code = SQLITE_OK; // extended result code of the open or the statement
     String Message;       // SQLite's, when Code is not SQLITE_OK
     Integer Changes = 0;
-    Integer BusyTimeoutMs = 0;                       // ms; the caller's connection's
+    bool ReadOnly = false;     // opened as the caller's: its writes are refused
+    Integer BusyTimeoutMs = 0; // ms; the caller's connection's
     std::chrono::steady_clock::time_point BusySince; // of the lock being waited for
 };
 
@@ -51,11 +52,13 @@ int WaitForLock(void* context, int attempt)
     return 1;
 }
 
-// The connection as the caller's writes: its busy timeout, synchronous
-// NORMAL, the same page cache. No SQLITE_OPEN_CREATE: the file exists.
+// The connection as the caller's: read-only where it is, its busy timeout,
+// synchronous NORMAL, the same page cache. No SQLITE_OPEN_CREATE: the file
+// exists.
 int OpenAside(const String& file, TSqliteWriteAside::TJob& job, sqlite3*& db)
 {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX;
+    const int flags = (job.ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX;
     int code = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     if (code != SQLITE_OK)
         return code;
@@ -114,6 +117,7 @@ TSqliteWriteAside::TSqliteWriteAside(TSqliteDatabase& database, const String& sq
     // readers and this writer pass each other.
     database.PrepareToWrite();
     FJob = std::make_shared<TJob>();
+    FJob->ReadOnly = database.GetReadOnly();
     FJob->BusyTimeoutMs = database.GetBusyTimeout();
     FJob->Thread = std::thread(RunAside, FJob, database.GetFileName(), sql);
 }

@@ -125,6 +125,22 @@ TEST_P(ADOExecuteAsideTest, ARefusalChangesNothing)
     }
 }
 
+// A connection opened for reading writes nothing aside either.
+TEST_P(ADOExecuteAsideTest, AReadOnlyConnectionIsRefusedAsItsOwnWritesAre)
+{
+    auto* reading = new TADOConnection(&FOwner);
+    reading->SetLoginPrompt(false);
+    reading->SetConnectionString(Utf8ToUtf16("Data Source=" + FFile + ";Mode=Read;"));
+    reading->Open();
+    try {
+        reading->ExecuteAside("DELETE FROM T", [] {});
+        ADD_FAILURE() << "written";
+    } catch (const ESqliteError& e) {
+        EXPECT_EQ(e.GetMessage(), "attempt to write a readonly database");
+    }
+    EXPECT_EQ(Count(), "1000");
+}
+
 // Inside a transaction the statement is the transaction's: it runs on the
 // caller's connection and goes back with it.
 TEST_P(ADOExecuteAsideTest, InsideATransactionItBelongsToIt)
