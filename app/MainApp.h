@@ -275,6 +275,10 @@ private:
     // The value row and the judgement row of one acquisition.
     void AppendRecordRows();
     void DeleteRecords(bool all);
+    void ClearAllRecords();
+    // Input to the controls that write or walk the record table held off
+    // while every row is cleared aside (true), or given back (false).
+    void HoldRecordInput(bool hold);
     void LoadSettingsFile();
     void LoadDisplayFile();
     void ApplyStoredRanges();
@@ -325,6 +329,10 @@ private:
     // The largest SN stored, read from the file at the first record after
     // it was opened or rows deleted, then kept (-1: not read yet).
     Int64 FLargestSerial = -1;
+    // Every row is being cleared on a connection aside (ClearAllRecords):
+    // records wait, the record page's table controls take no input.
+    bool FClearing = false;
+    std::array<bool, 5> FEnabledBeforeClear{}; // HoldRecordInput's controls
     // stop_btn names the paused curve ("Continue") from its press until the
     // curve runs again; a language switch keeps what it names.
     bool FCurvePaused = false;

@@ -6,12 +6,15 @@
 #include "app/ComSet.h"
 #include "app/SharedState.h"
 #include "platform/controls/Application.h"
+#include "platform/controls/MessageLoop.h"
 #include "platform/db/SqliteDatabase.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Clock.h"
 
+#include <iterator>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -151,7 +154,9 @@ void TFormMain::Timer1Timer(TObject*)
                 MB_ICONERROR);
     }
     ++AcquireTicks;
-    if (AcquireTicks >= period) {
+    // While every row is being cleared the record waits: the next tick
+    // after the clear makes it.
+    if (AcquireTicks >= period && !FClearing) {
         AcquireTicks = 0;
         try {
             AcquireRecord();
@@ -225,6 +230,8 @@ void TFormMain::Button9Click(TObject*)
 
 void TFormMain::TakeWaitingPress()
 {
+    if (FClearing)
+        return; // the next display tick after the clear takes it
     if (ShowsFreshReadings()) {
         FPressWaiting = false;
         AcquireRecord();
@@ -268,23 +275,25 @@ void TFormMain::Button8Click(TObject*)
     DeleteRecords(true);
 }
 
-// The current row, or every row, in one transaction: a commit each made a
-// file in rollback-journal mode (kept so when another program read it at
-// the first write) wait for the disk at every row. A failure (another
-// program holding the file) is rolled back whole, the table keeps every
-// row, and the box names the file. The grid follows once, at the end.
+// The current row in one transaction of the connection: a refusal (another
+// program holding the file) leaves the row, and the box names the file.
+// One row by its rowid takes milliseconds, so it stays on this thread.
 void TFormMain::DeleteRecords(bool all)
 {
+    if (FClearing)
+        return; // the clear under way takes this row too
     FLargestSerial = -1; // read again: the next record follows what stays
     if (ADOTable1->IsEmpty())
         return;
+    if (all) {
+        ClearAllRecords();
+        return;
+    }
     ADOTable1->DisableControls();
     try {
         ADOConnection1->BeginTrans();
         try {
-            do
-                ADOTable1->Delete();
-            while (all && !ADOTable1->IsEmpty());
+            ADOTable1->Delete();
             ADOConnection1->CommitTrans();
         } catch (...) {
             ADOConnection1->RollbackTrans();
@@ -298,4 +307,52 @@ void TFormMain::DeleteRecords(bool all)
         throw;
     }
     ADOTable1->EnableControls();
+}
+
+// Every row goes in one DELETE (SQLite frees the table's pages instead of
+// visiting its rows) on a connection of its own in another thread, while
+// this thread goes on handling the window's events and paints: row by row
+// here, a million rows held the window 13.6 s in WAL and 19 s in
+// rollback-journal mode. One statement is one transaction: a refusal
+// (another program holding the file past the busy timeout) changes
+// nothing, and the box names the file. Meanwhile what would write or walk
+// the table takes no input (HoldRecordInput), and an acquisition that falls
+// due waits for the end; the grid follows once, at the end.
+void TFormMain::ClearAllRecords()
+{
+    ADOTable1->CheckBrowseMode();
+    HoldRecordInput(true);
+    ADOTable1->DisableControls();
+    try {
+        ADOConnection1->ExecuteAside("DELETE FROM DataTab", [] {
+            Application->ProcessMessages();
+            UpdateAllWindows();
+        });
+        ADOTable1->Refresh();
+    } catch (const EDatabaseError& e) {
+        ADOTable1->EnableControls();
+        HoldRecordInput(false);
+        RaiseNamingDatabaseFile(e);
+    } catch (...) {
+        ADOTable1->EnableControls();
+        HoldRecordInput(false);
+        throw;
+    }
+    ADOTable1->EnableControls();
+    HoldRecordInput(false);
+}
+
+// The controls that write or walk the record table: the grid, both delete
+// buttons, the manual acquisition and the export. Each gets back the state
+// it had.
+void TFormMain::HoldRecordInput(bool hold)
+{
+    TWinControl* const controls[] = {DBGridEh1, Button5, Button8, Button9, Button1};
+    static_assert(std::size(controls) == std::tuple_size_v<decltype(FEnabledBeforeClear)>);
+    FClearing = hold;
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+        if (hold)
+            FEnabledBeforeClear[i] = controls[i]->GetEnabled();
+        controls[i]->SetEnabled(hold ? false : FEnabledBeforeClear[i]);
+    }
 }

@@ -11,12 +11,14 @@
 //             table repaints: told of the two rows appended, its current
 //             index on the last one, events processed until settled
 //             ("vs_bare": against the bare inserts of "acquire")
-//   clear     "Clear all data" (Button8Click) on a DataTab of 40,000 rows, the
-//             grid shown and settled, until repainted; in rollback-journal
-//             mode (another program read the file at the station's first
-//             write) and in WAL
-//             vs  plain SQLite: one DELETE FROM DataTab on the same file in
-//             the same journal mode, synchronous NORMAL as the station's
+//   clear     "Clear all data" (Button8Click) on a DataTab of 40,000 and of
+//             1,000,000 rows, the grid shown and settled, until repainted; in
+//             rollback-journal mode (another program read the file at the
+//             station's first write) and in WAL; arguments: WAL (0 or 1), rows
+//             vs  plain SQLite: one DELETE FROM DataTab on a copy of the same
+//             file in the same journal mode, synchronous NORMAL as the
+//             station's; both also report their processor time (cpu_s: the
+//             process's, every thread)
 //   export    ExportToExcel of N rows x 62 columns (N = 10,000 and 100,000)
 //             vs  the same workbook written directly with libxlsxwriter in its
 //             constant-memory mode, as the station's writer runs it (same
@@ -42,7 +44,9 @@
 
 #include <xlsxwriter.h>
 
+#include <ctime>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <thread>
 #include <unordered_map>
@@ -475,13 +479,11 @@ void BM_Export_Station(benchmark::State& state)
 
 // ---- Clear ------------------------------------------------------------------------
 
-constexpr int ClearRows = 40000;
-
-// A program folder whose Db.mdb holds ClearRows rows, in rollback-journal
-// mode (argument 0) or WAL (1).
-std::string ClearFolder(bool wal)
+// A program folder whose Db.mdb holds `rows` rows, in rollback-journal
+// mode (wal false) or WAL.
+std::string ClearFolder(bool wal, int rows)
 {
-    const std::string folder = ProgramFolder(ClearRows);
+    const std::string folder = ProgramFolder(rows);
     sqlite3* raw = nullptr;
     Check(sqlite3_open((folder + "Db.mdb").c_str(), &raw), raw, "open");
     Check(sqlite3_exec(raw, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", nullptr,
@@ -491,27 +493,56 @@ std::string ClearFolder(bool wal)
     return folder;
 }
 
+std::string ClearPair(bool wal, int rows)
+{
+    return (wal ? "clear_wal_" : "clear_rollback_") + std::to_string(rows);
+}
+
+// Processor seconds of the whole process (the clear's own thread included).
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// cpu_s per iteration and, on the station's side, cpu_vs_peer.
+void ReportClearCpu(benchmark::State& state, const std::string& pair, bool peer, double total)
+{
+    static std::map<std::string, double> peerCpu;
+    const double seconds = total / static_cast<double>(state.iterations());
+    state.counters["cpu_s"] = seconds;
+    if (peer)
+        peerCpu[pair] = seconds;
+    else if (const auto found = peerCpu.find(pair); found != peerCpu.end() && found->second > 0)
+        state.counters["cpu_vs_peer"] = seconds / found->second;
+}
+
 // The peer: one DELETE of every row, the connection set as the station's
 // (synchronous NORMAL).
 void BM_Clear_Raw(benchmark::State& state)
 {
     const bool wal = state.range(0) != 0;
-    double total = 0;
+    const int rows = static_cast<int>(state.range(1));
+    double total = 0, cpu = 0;
     for (auto _ : state) {
-        const std::string db = ClearFolder(wal) + "Db.mdb";
+        const std::string db = ClearFolder(wal, rows) + "Db.mdb";
         sqlite3* raw = nullptr;
         Check(sqlite3_open(db.c_str(), &raw), raw, "open");
         Check(sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr), raw,
               "synchronous");
+        const double cpuStart = ProcessCpuSeconds();
         const auto start = PeerTiming::TClock::now();
         Check(sqlite3_exec(raw, "DELETE FROM DataTab", nullptr, nullptr, nullptr), raw, "delete");
         const double seconds =
             std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+        cpu += ProcessCpuSeconds() - cpuStart;
         state.SetIterationTime(seconds);
         total += seconds;
         sqlite3_close(raw);
     }
-    PeerTiming::Report(state, wal ? "clear_wal" : "clear_rollback", true, total);
+    PeerTiming::Report(state, ClearPair(wal, rows), true, total);
+    ReportClearCpu(state, ClearPair(wal, rows), true, cpu);
 }
 
 // "Clear all data" (Button8Click) with the grid shown over the table and
@@ -521,9 +552,10 @@ void BM_Clear_Raw(benchmark::State& state)
 void BM_Clear_Station(benchmark::State& state)
 {
     const bool wal = state.range(0) != 0;
-    double total = 0;
+    const int rows = static_cast<int>(state.range(1));
+    double total = 0, cpu = 0;
     for (auto _ : state) {
-        const std::string folder = ClearFolder(wal);
+        const std::string folder = ClearFolder(wal, rows);
         TStation station(folder);
         if (!wal) {
             sqlite3* reader = nullptr;
@@ -541,17 +573,20 @@ void BM_Clear_Station(benchmark::State& state)
         const String mode = station.Form->ADOConnection1->GetDatabase()->GetJournalMode();
         if (mode != (wal ? "wal" : "delete"))
             state.SkipWithError(("journal mode " + mode).c_str());
+        const double cpuStart = ProcessCpuSeconds();
         const auto start = PeerTiming::TClock::now();
         station.Form->Button8Click(station.Form->Button8);
         Application->ProcessMessages();
         const double seconds =
             std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+        cpu += ProcessCpuSeconds() - cpuStart;
         state.SetIterationTime(seconds);
         total += seconds;
         if (!station.Form->ADOTable1->IsEmpty())
             state.SkipWithError("rows left");
     }
-    PeerTiming::Report(state, wal ? "clear_wal" : "clear_rollback", false, total);
+    PeerTiming::Report(state, ClearPair(wal, rows), false, total);
+    ReportClearCpu(state, ClearPair(wal, rows), false, cpu);
 }
 
 BENCHMARK(BM_Acquire_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -562,10 +597,16 @@ BENCHMARK(BM_Export_Raw)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_Export_Station)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Export_Raw)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Export_Station)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Clear_Raw)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_Clear_Station)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_Clear_Raw)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_Clear_Station)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+// Each size and journal mode: the peer, then the station, in turns.
+#define STATION_CLEAR_PAIR(wal, rows)                                                              \
+    BENCHMARK(BM_Clear_Raw)->Args({wal, rows})->Unit(benchmark::kMillisecond)->Iterations(3)      \
+        ->UseManualTime();                                                                         \
+    BENCHMARK(BM_Clear_Station)->Args({wal, rows})->Unit(benchmark::kMillisecond)->Iterations(3)  \
+        ->UseManualTime()
+STATION_CLEAR_PAIR(0, 40000);
+STATION_CLEAR_PAIR(1, 40000);
+STATION_CLEAR_PAIR(0, 1000000);
+STATION_CLEAR_PAIR(1, 1000000);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "platform/db/ADOTable.h"
 #include "platform/classes/StreamingText.h"
 #include "platform/db/SqliteDatabase.h"
+#include "platform/db/SqliteWriteAside.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -350,6 +351,18 @@ Integer TADOConnection::Execute(const String& CommandText)
     CheckConnected();
     FDatabase->Exec(CommandText);
     return FDatabase->Changes();
+}
+
+Integer TADOConnection::ExecuteAside(const String& CommandText,
+                                     const std::function<void()>& WhileWaiting)
+{
+    CheckConnected();
+    if (FTransactionLevel > 0 || FDatabase->InTransaction())
+        return Execute(CommandText);
+    TSqliteWriteAside aside(*FDatabase, CommandText);
+    while (!aside.Wait(WaitSliceMs))
+        WhileWaiting();
+    return aside.Result();
 }
 
 TADOTable* TADOConnection::GetDataSets(Integer Index) const

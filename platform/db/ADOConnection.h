@@ -21,6 +21,7 @@
 #include "platform/db/DBTypes.h"
 #include "platform/rtl/System.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -93,6 +94,16 @@ public:
 
     // Runs SQL that returns no rows; answers the rows it changed.
     Integer Execute(const String& CommandText);
+    // The same on a connection of its own in another thread, one
+    // transaction that commits whole or changes nothing, while WhileWaiting
+    // runs again and again (at least every WaitSliceMs: the caller's event
+    // loop, so that its window answers meanwhile); raises the statement's
+    // failure once it has ended. The caller holds off its own writes to
+    // the file meanwhile, and reads the tables' rows afresh afterwards
+    // (Refresh). Inside a transaction it runs here, as Execute, and
+    // belongs to that transaction.
+    Integer ExecuteAside(const String& CommandText, const std::function<void()>& WhileWaiting);
+    static constexpr Integer WaitSliceMs = 10;
 
     // ---- Tables -----------------------------------------------------------
     Integer GetDataSetCount() const { return static_cast<Integer>(FDataSets.size()); }

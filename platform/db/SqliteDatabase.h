@@ -75,6 +75,8 @@ public:
     // when it cannot be read). Asked as a read: SQLite counts the pragma as
     // a write, and a statement stepped as one would switch the file to WAL.
     String GetJournalMode() const;
+    // Milliseconds a statement waits for another connection's lock (0: not at all).
+    Integer GetBusyTimeout() const { return FBusyTimeoutMs; }
     void SetBusyTimeout(Integer milliseconds);
 
     // The most the connection keeps of the file's pages read, and the pages

@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
+#include <utility>
 
 inline std::string MainReadWhole(const String& path)
 {
@@ -117,9 +120,37 @@ protected:
         }
     }
 
+    // Runs Action at the first turn of the event loop inside the next click
+    // of "Clear all data" (Button8); RanDuringClear then says whether that
+    // came before the click's handler returned (false: it ran after).
+    void DuringClear(std::function<void()> Action)
+    {
+        FDuringClear = std::move(Action);
+        FRanDuringClear = false;
+        Form->Button8->OnClick = [this](TObject* Sender) {
+            struct TReturned {
+                bool* Flag;
+                ~TReturned() { *Flag = true; }
+            };
+            auto returned = std::make_shared<bool>(false);
+            if (FDuringClear)
+                Harness.After(0, [this, returned, action = std::exchange(FDuringClear, {})] {
+                    FRanDuringClear = !*returned;
+                    action();
+                });
+            const TReturned guard{returned.get()};
+            Form->Button8Click(Sender);
+        };
+    }
+    bool RanDuringClear() const { return FRanDuringClear; }
+
     TTestHarness Harness;
     TStationScope Scope;
     TFormMain* Form = nullptr;
+
+private:
+    std::function<void()> FDuringClear;
+    bool FRanDuringClear = false;
 };
 
 // The three windows (the globals FormMain, FormSet, ComSetForm) over the

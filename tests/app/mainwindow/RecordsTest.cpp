@@ -424,6 +424,25 @@ private:
     sqlite3* FDb = nullptr;
 };
 
+// Another program in a write transaction on the file (BEGIN IMMEDIATE),
+// until it commits.
+class TFileWriter {
+public:
+    explicit TFileWriter(const String& file)
+    {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &FDb), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(FDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~TFileWriter()
+    {
+        sqlite3_exec(FDb, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(FDb);
+    }
+
+private:
+    sqlite3* FDb = nullptr;
+};
+
 // The file's header: its write version (1 rollback journal, 2 WAL) and its
 // change counter, which a commit in rollback-journal mode raises by one.
 struct TFileHeader {
@@ -488,26 +507,126 @@ TEST_F(RecordsTest, ClearingIsOneTransactionAndDeletesAllOrNothing)
     EXPECT_EQ(ReadHeader(File("Db.mdb")).ChangeCounter, counter + 2) << "one commit";
 
     {
-        SCOPED_TRACE("a reader arriving halfway");
+        // Another program writes as the clear starts, so the clear waits
+        // for it; a reader comes before it goes. The clear, being under
+        // way by then, is refused at its commit and deletes nothing.
+        SCOPED_TRACE("a reader arriving while the clear runs");
         // Through the station's connection: a reopened one would switch the file to WAL.
         Form->ADOConnection1->Execute(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
             "INSERT INTO DataTab (SN, Time, C1) SELECT i, 't', 'v' FROM n");
         Form->ADOTable1->Refresh();
         ASSERT_EQ(ReadHeader(File("Db.mdb")).WriteVersion, 1);
-        Integer deleted = 0;
+        Form->ADOConnection1->GetDatabase()->SetBusyTimeout(1000);
+        auto writer = std::make_unique<TFileWriter>(File("Db.mdb"));
         std::unique_ptr<TFileReader> reader;
-        Form->ADOTable1->AfterDelete = [&](TDataSet*) {
-            if (++deleted == 150)
-                reader = std::make_unique<TFileReader>(File("Db.mdb"));
-        };
+        DuringClear([&] {
+            reader = std::make_unique<TFileReader>(File("Db.mdb"));
+            writer.reset();
+        });
         click(Form->Button8);
+        EXPECT_TRUE(RanDuringClear()) << "the reader came after the clear";
         refusedOnce();
-        Form->ADOTable1->AfterDelete = nullptr;
     }
+    Form->ADOConnection1->GetDatabase()->SetBusyTimeout(50);
     click(Form->Button8);
     EXPECT_TRUE(Harness.GetMessageBoxes().empty());
     EXPECT_TRUE(Rows().empty());
+}
+
+// "Clear all data" in either journal mode, while another program holds the
+// file or a trigger of its refuses a row: the rows all stay (in the file
+// and in the grid) with one box naming the file, or all go. Another
+// program's write as the clear starts holds it up, not the window: the
+// clear goes on once that write ends, and a timed acquisition falling due
+// meanwhile makes its record after the clear, not lost to it.
+TEST_F(RecordsTest, ClearingAllInEitherJournalModeIsWholeOrNothing)
+{
+    enum THold { hdWriterThroughout, hdReaderThroughout, hdWriterUntilUnderWay, hdTrigger };
+    struct TCase {
+        const char* Name;
+        bool Wal;
+        THold Hold;
+        const char* Refusal; // "" when the clear goes through
+    };
+    const TCase cases[] = {
+        {"WAL, another program writing", true, hdWriterThroughout, "database is locked"},
+        {"rollback, another program writing", false, hdWriterThroughout, "database is locked"},
+        {"rollback, another program reading", false, hdReaderThroughout, "database is locked"},
+        {"WAL, a trigger refusing the 150th row", true, hdTrigger, "kept"},
+        {"rollback, a trigger refusing the 150th row", false, hdTrigger, "kept"},
+        {"WAL, a write ending once the clear is under way", true, hdWriterUntilUnderWay, ""},
+        {"rollback, a write ending once the clear is under way", false, hdWriterUntilUnderWay,
+         ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        delete Form;
+        Form = nullptr;
+        FormMain = nullptr;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::remove((File("Db.mdb") + suffix).c_str());
+        MakeDatabase();
+        RecordsExec(File("Db.mdb"),
+                    String(c.Wal ? "PRAGMA journal_mode=WAL;" : "PRAGMA journal_mode=DELETE;") +
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                        "i < 300) INSERT INTO DataTab (SN, Time, C1) SELECT i, 't', 'v' FROM n");
+        if (c.Hold == hdTrigger)
+            RecordsExec(File("Db.mdb"), "CREATE TRIGGER keep BEFORE DELETE ON DataTab WHEN "
+                                        "OLD.SN = 150 BEGIN SELECT RAISE(ABORT, 'kept'); END");
+        ASSERT_EQ(Make(), "");
+        Form->Show();
+        Form->PageControl1->SetActivePage(Form->TabSheet2);
+        if (!c.Wal) { // kept so by a reader at the station's first write
+            TFileReader first(File("Db.mdb"));
+            Form->ADOConnection1->BeginTrans();
+            Form->ADOConnection1->RollbackTrans();
+        }
+        ASSERT_EQ(ReadHeader(File("Db.mdb")).WriteVersion, c.Wal ? 2 : 1);
+        Form->ADOConnection1->GetDatabase()->SetBusyTimeout(
+            c.Hold == hdWriterUntilUnderWay ? 20000 : 100);
+        std::unique_ptr<TFileWriter> writer;
+        std::unique_ptr<TFileReader> reader;
+        if (c.Hold == hdWriterThroughout || c.Hold == hdWriterUntilUnderWay)
+            writer = std::make_unique<TFileWriter>(File("Db.mdb"));
+        if (c.Hold == hdReaderThroughout)
+            reader = std::make_unique<TFileReader>(File("Db.mdb"));
+        bool held = false;
+        DuringClear([&] {
+            held = !Form->Button8->GetEnabled() && !Form->Button5->GetEnabled() &&
+                   !Form->Button9->GetEnabled() && !Form->DBGridEh1->GetEnabled();
+            if (c.Hold != hdWriterUntilUnderWay)
+                return;
+            Form->EditTime->SetText("1");
+            Form->Button6Click(Form->Button6);
+            Harness.Advance(300); // ticks due meanwhile: their record waits
+            writer.reset();
+        });
+        Harness.ClearMessageBoxes();
+        Harness.Click(Form->Button8, {5, 5});
+        if (c.Hold != hdTrigger) { // held up by another program: the window's turns come
+            EXPECT_TRUE(RanDuringClear()) << "the window's events waited for the clear";
+            EXPECT_TRUE(held) << "the record controls took input during the clear";
+        }
+        EXPECT_TRUE(Form->Button8->GetEnabled() && Form->Button5->GetEnabled() &&
+                    Form->Button9->GetEnabled() && Form->DBGridEh1->GetEnabled());
+        if (*c.Refusal) {
+            ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+            EXPECT_EQ(Harness.GetMessageBoxes()[0].Text, File("Db.mdb") + ": " + c.Refusal + ".");
+            EXPECT_EQ(Rows().size(), 300u);
+            EXPECT_EQ(Form->ADOTable1->GetRecordCount(), 300);
+            continue;
+        }
+        EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+        EXPECT_TRUE(Form->ADOTable1->IsEmpty());
+        EXPECT_TRUE(Rows().empty()) << "a record made before the clear ended";
+        Harness.Advance(100); // the next tick makes the record that waited
+        Form->Button6Click(Form->Button6);
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0][0], "1");
+        EXPECT_EQ(Form->ADOTable1->GetRecordCount(), 2);
+    }
 }
 
 TEST_F(RecordsTest, AFailedPostShowsTheDatabaseErrorAndKeepsWhatWasPosted)
