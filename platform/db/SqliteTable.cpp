@@ -1213,15 +1213,20 @@ TSqliteTable::TRowBlock& TSqliteTable::FetchBlock(Integer position)
     return *slot;
 }
 
-// Each statement costs a seek and a read transaction of its own: a walk over
-// a few columns reads long blocks, as many cells as BlockRows whole rows.
+// Each statement costs a seek and a read transaction of its own (the file's
+// locks, its header read again, a look for a journal: a few system calls):
+// a walk over a few columns reads long blocks, as many cells as BlockRows
+// whole rows, and a walk over a table of a few columns at least
+// WalkBlockCells cells. 128 rows of two columns made a read transaction for
+// every 256 cells, a seventh of a narrow table's copy.
 Integer TSqliteTable::ReadAheadLimit() const
 {
+    constexpr std::ptrdiff_t WalkBlockCells = 2048;
     const std::vector<bool>& next = FAnyUsed && !FColumnGone ? FUsedColumns : FReadColumns;
     const auto read = std::max<std::ptrdiff_t>(std::count(next.begin(), next.end(), true), 1);
     const auto columns = std::max<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(FColumns.size()), 1);
-    return static_cast<Integer>(
-        std::clamp<std::ptrdiff_t>(BlockRows * columns / read, BlockRows, NarrowBlockRows));
+    const std::ptrdiff_t rows = std::max(BlockRows * columns, WalkBlockCells) / read;
+    return static_cast<Integer>(std::clamp<std::ptrdiff_t>(rows, BlockRows, NarrowBlockRows));
 }
 
 void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last, bool listing)

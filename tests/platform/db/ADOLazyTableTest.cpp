@@ -378,6 +378,38 @@ TEST_F(ADOLazyTableTest, AFirstWalkReadsTheFileOnce)
         << "pages a plain walk reads: " << plainPages;
 }
 
+// Every block a walk reads is a statement and a read transaction of its own
+// (locks, the header read again, a look for a journal): a walk over every
+// column of a table of two reads long blocks, not 128 rows of two cells.
+TEST_F(ADOLazyTableTest, AWalkOverANarrowTableReadsLongBlocks)
+{
+    TSqliteDatabase db(FFile, false, 0);
+    int statements = 0;
+    sqlite3_trace_v2(
+        db.Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* count, void*, void*) {
+            ++*static_cast<int*>(count);
+            return 0;
+        },
+        &statements);
+    TSqliteTable table(db, "T");
+    table.Load();
+    Integer rows = 0;
+    Int64 sum = 0;
+    for (; table.HasRow(rows); ++rows) {
+        table.UseColumn(0);
+        table.UseColumn(1);
+        const TSqliteRow& row = table.Row(rows);
+        sum += row.AsInt64(0);
+        ASSERT_EQ(row.Bytes(1), "row " + std::to_string(rows + 1));
+    }
+    sqlite3_trace_v2(db.Handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(rows, LazyRows);
+    EXPECT_EQ(sum, Int64(LazyRows) * (LazyRows + 1) / 2);
+    // 2,048 cells a block from the walk's tenth block on.
+    EXPECT_LE(statements, LazyRows * 2 / 2048 + 12);
+}
+
 // A walk over the whole table leaves the connection's page cache about as
 // small as it found it: the file's pages are the system's to keep, and a copy
 // of a table of a few megabytes held them all beside its text.

@@ -836,7 +836,7 @@ TEST_F(ADOTableTest, AColumnDroppedByAnotherConnectionLeavesTheOthersTheirValues
 // the gone column reads Null, the others keep their values.
 TEST_F(ADOTableTest, AColumnDroppedUnderAWalkThatReadsItNeverRaises)
 {
-    constexpr Integer rows = 1000;
+    constexpr Integer rows = 3000;
     ADORawExec(FFile, "CREATE TABLE Made (SN INTEGER, Made DATETIME, Note TEXT, C1 REAL, C2 REAL);"
                       "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " +
                           std::to_string(rows) +
@@ -847,7 +847,8 @@ TEST_F(ADOTableTest, AColumnDroppedUnderAWalkThatReadsItNeverRaises)
     TField* note = table->FieldByName("Note");
     TField* c1 = table->FieldByName("C1");
     TField* c2 = table->FieldByName("C2");
-    // Long enough for the blocks of a few columns, read as runs.
+    // Long enough for the blocks of a few columns, read as runs (a walk past
+    // them reads blocks of 2,048 cells).
     for (Integer i = 1; i <= 600; ++i, table->Next())
         ASSERT_EQ(note->GetAsString() + c1->GetAsString(), "n" + std::to_string(i) + std::to_string(i));
     ADORawExec(FFile, "ALTER TABLE Made DROP COLUMN Note");
@@ -864,8 +865,8 @@ TEST_F(ADOTableTest, AColumnDroppedUnderAWalkThatReadsItNeverRaises)
         std::function<void()> Move;
         Integer SN; // the row it ends on
     } moves[] = {
-        {"a walk on past the rows read", [&] { table->MoveBy(350); }, 951},
-        {"Refresh", [&] { table->Refresh(); }, 951},
+        {"a walk on past the rows read", [&] { table->MoveBy(1500); }, 2101},
+        {"Refresh", [&] { table->Refresh(); }, 2101},
         {"First", [&] { table->First(); }, 1},
         {"MoveBy", [&] { table->MoveBy(300); }, 301},
         {"RecNo", [&] { table->SetRecNo(rows - 5); }, rows - 5},
