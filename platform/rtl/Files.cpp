@@ -257,6 +257,18 @@ bool NamesFile(const String& name, int fd)
            named.st_ino == held.st_ino && named.st_dev == held.st_dev;
 }
 
+// The folder's entries on the disk, so that the rename outlives a power
+// cut. Asked only: some file systems refuse a folder's sync (EINVAL), and
+// the file is in place by then.
+void SyncFolder(const String& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
 std::atomic<unsigned> TempNameCounter{0};
 std::atomic<bool> UnnamedNewFiles{true};
 
@@ -370,6 +382,11 @@ bool TFileReplacement::Commit(String& reason)
         (void)::fchown(FHandle, static_cast<uid_t>(-1), FGroup);
     if (::fchmod(FHandle, FMode) != 0)
         reason = std::strerror(errno);
+    // The data on the disk before the name moves to it: after a power cut
+    // the name holds the old file or the whole new one, never the new name
+    // over blocks not yet written.
+    if (reason.empty() && ::fdatasync(FHandle) != 0)
+        reason = std::strerror(errno);
     // A file without a name gets one beside the target first: linkat does
     // not replace an existing name, rename does.
     for (int attempt = 0; reason.empty() && FTempName.empty() && attempt < 100; ++attempt) {
@@ -398,6 +415,8 @@ bool TFileReplacement::Commit(String& reason)
     FTempName.clear();
     if (lock >= 0)
         ::close(lock);
+    if (reason.empty())
+        SyncFolder(FFolder);
     return reason.empty();
 }
 
