@@ -135,8 +135,8 @@ struct TPrinterData {
     HDC InfoDC = nullptr;             // answers GetDeviceCaps outside documents
 
     // The document.
-    std::unique_ptr<TFileReplacement> File; // the document's new file (the PDF printer)
-    std::unique_ptr<TPrintSpool> Spool;     // or the job's spool (a CUPS queue)
+    std::unique_ptr<TFileReplacement> File;  // the document's new file (the PDF printer)
+    std::unique_ptr<TPrintSpool> Spool;      // or the job's spool (a CUPS queue)
     std::unique_ptr<TDocumentOutput> Output; // onto either, its refused writes kept
     std::unique_ptr<QPdfWriter> Job;
     std::unique_ptr<QPainter> Painter;
@@ -599,9 +599,9 @@ void TPrinter::NewPage()
         throw EPrinter(message);
     }
     if (!FData->Job->newPage()) {
-        const String message = FData->Queue.empty()
-                                   ? Format(SPrinterFileError, {FData->FileName})
-                                   : Format(SPrinterJobError, {FData->Queue, String("no new page")});
+        const String message =
+            FData->Queue.empty() ? Format(SPrinterFileError, {FData->FileName})
+                                 : Format(SPrinterJobError, {FData->Queue, String("no new page")});
         FinishDocument(false);
         throw EPrinter(message);
     }
@@ -658,8 +658,9 @@ void TPrinter::FinishDocument(bool Keep)
     if (!Keep)
         return;
     if (refused)
-        throw EPrinter(queue.empty() ? Format(SPrinterWriteError, {name, String(std::strerror(refused))})
-                                     : Format(SPrinterJobError, {queue, String(std::strerror(refused))}));
+        throw EPrinter(queue.empty()
+                           ? Format(SPrinterWriteError, {name, String(std::strerror(refused))})
+                           : Format(SPrinterJobError, {queue, String(std::strerror(refused))}));
     if (!ended)
         throw EPrinter(queue.empty() ? Format(SPrinterFileError, {name})
                                      : Format(SPrinterJobError, {queue, String("no document")}));

@@ -236,8 +236,8 @@ String TPrintSpool::Submit(const String& Queue, const String& Title, const TDevi
     std::vector<TCupsOption> options;
     for (auto& [name, value] : values)
         options.push_back({name.data(), value.data()});
-    const int job = cups.CreateJob(nullptr, queue.c_str(), Title.c_str(), int(options.size()),
-                                   options.data());
+    const int job =
+        cups.CreateJob(nullptr, queue.c_str(), Title.c_str(), int(options.size()), options.data());
     if (job <= 0)
         return CupsReason(cups);
     String refusal;

@@ -38,7 +38,8 @@ public:
             Reason = "no print server (" + daemon + "; scripts/setup installs cups-daemon)";
             return false;
         }
-        std::string pattern = (std::filesystem::temp_directory_path() / "station-cups-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "station-cups-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) {
             Reason = "no folder for the print server";
             return false;
@@ -48,10 +49,10 @@ public:
             std::filesystem::create_directories(FFolder + sub);
         FSocket = FFolder + "/cups.sock";
         WriteConfiguration();
-        if (!FServer.Start(daemon,
-                           {"-f", "-c", FFolder + "/conf/cupsd.conf", "-s",
-                            FFolder + "/conf/cups-files.conf"},
-                           FFolder + "/log/cupsd.out", Reason))
+        if (!FServer.Start(
+                daemon,
+                {"-f", "-c", FFolder + "/conf/cupsd.conf", "-s", FFolder + "/conf/cups-files.conf"},
+                FFolder + "/log/cupsd.out", Reason))
             return false;
         if (!WaitForSocket()) {
             Reason = "the print server did not come up: " + ReadFile(FFolder + "/log/error_log") +

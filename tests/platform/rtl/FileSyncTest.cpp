@@ -124,8 +124,9 @@ TEST_F(FileSyncTest, TheNewFileIsSyncedBeforeItsRenameAndTheFolderAfter)
         ASSERT_NE(made, old);
         std::vector<String> seen;
         for (const TSyncCall& call : Calls())
-            seen.push_back(call.Folder ? (call.Inode == InodeOf(FFolder) ? "the folder" : "a folder")
-                                       : (call.Inode == made ? "the new file" : "another file"));
+            seen.push_back(call.Folder
+                               ? (call.Inode == InodeOf(FFolder) ? "the folder" : "a folder")
+                               : (call.Inode == made ? "the new file" : "another file"));
         EXPECT_EQ(seen, (std::vector<String>{"the new file", "the folder"}));
     }
 }

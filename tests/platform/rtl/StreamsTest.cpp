@@ -297,7 +297,8 @@ TEST(TMemoryStreamTest, SaveToFileReplacesTheFileAsEveryWriterDoes)
     TMemoryStream block;
     const String bytes(0x3000, 'b');
     block.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
-    ExpectCarefulReplacement("a memory stream", [&](const String& Path) { block.SaveToFile(Path); });
+    ExpectCarefulReplacement("a memory stream",
+                             [&](const String& Path) { block.SaveToFile(Path); });
     ExpectTheOneFileRule("a memory stream", [&](const String& Path) { block.SaveToFile(Path); });
 }
 
