@@ -4,6 +4,7 @@
 #include "app/MainApp.h"
 
 #include "app/SharedState.h"
+#include "app/StoredLines.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/Screen.h"
 #include "platform/devices/ComObj.h"
@@ -60,7 +61,7 @@ void TFormMain::Button1Click(TObject*)
             Application->MessageBox("Cannot save the data to " + name + ": " + reason,
                                     "Save error", MB_ICONERROR);
         else
-            Application->MessageBox("数据保存失败！无法写入文件 " + name + "：" + reason,
+            Application->MessageBox("数据保存失败！" + WriteRefusalText(name, reason, false),
                                     "保存数据错误", MB_ICONERROR);
     }
 }

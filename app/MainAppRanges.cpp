@@ -1,6 +1,7 @@
 #include "app/MainApp.h"
 
 #include "app/SharedState.h"
+#include "app/StoredLines.h"
 #include "platform/controls/Application.h"
 #include "platform/devices/ConfigDir.h"
 #include "platform/rtl/Conversions.h"
@@ -30,8 +31,8 @@ void TFormMain::RewriteDisplayFile()
     text += String(LanguageFlag == 1 ? "1" : "0") + "\r\n";
     text += Edit70->GetText() + "\r\n" + Edit71->GetText() + "\r\n";
     // Whole or not at all: a failed write keeps the old file.
-    if (!WriteFileAtomically(path, text))
-        throw EFCreateError(Format(SFCreateError, {path}));
+    if (!WriteFileAtomically(path, text, reason))
+        throw EFCreateError(WriteRefusalText(path, reason, LanguageFlag == 1));
 }
 
 // ---- Boxes -----------------------------------------------------------------------------------

@@ -438,8 +438,8 @@ void TFormSet::save_tol_value()
     if (FLoadFailed)
         return;
     const String path = SettingsFilePath();
-    if (!WriteFileAtomically(path, text))
-        throw EFCreateError(Format(SFCreateError, {path}));
+    if (String reason; !WriteFileAtomically(path, text, reason))
+        throw EFCreateError(WriteRefusalText(path, reason, LanguageFlag == 1));
 }
 
 // ---- Set buttons -------------------------------------------------------------------------

@@ -77,3 +77,9 @@ Extended TStoredLines::Number(Integer index) const
         throw EConvertError(LinePrefix(index) + message);
     }
 }
+
+String WriteRefusalText(const String& path, const String& reason, bool english)
+{
+    return english ? "Cannot write file " + path + ": " + reason
+                   : "无法写入文件 " + path + "：" + reason;
+}

@@ -10,6 +10,9 @@
 //                                             valid floating point value"; a text
 //                                             over 40 characters as its first 40
 //                                             and "…"
+//   the file cannot be written              WriteRefusalText: "Cannot write file
+//                                             <path>: <reason>", "无法写入文件
+//                                             <path>：<reason>"
 
 #include "platform/rtl/System.h"
 
@@ -33,3 +36,8 @@ private:
     String FPath;
     std::vector<String> FLines;
 };
+
+// A refused write of a file the station keeps, in the station's language
+// (English true for LanguageFlag 1), the system's reason after the name; the
+// workbook's refusal says it the same way.
+String WriteRefusalText(const String& path, const String& reason, bool english);

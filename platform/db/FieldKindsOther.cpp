@@ -361,8 +361,7 @@ void TBlobField::LoadFromFile(const String& FileName)
 
 void TBlobField::SaveToFile(const String& FileName) const
 {
-    TFileStream stream(FileName, fmCreate);
-    SaveToStream(&stream);
+    SaveStreamToFile(FileName, [this](TStream& stream) { SaveToStream(&stream); });
 }
 
 TMemoField::TMemoField(TComponent* AOwner) : TBlobField(AOwner, ftMemo) {}

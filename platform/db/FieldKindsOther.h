@@ -143,6 +143,7 @@ public:
     void LoadFromStream(TStream* Stream);
     void SaveToStream(TStream* Stream) const;
     void LoadFromFile(const String& FileName);
+    // Through SaveStreamToFile (Streams.h), as every file written by name.
     void SaveToFile(const String& FileName) const;
 
 protected:

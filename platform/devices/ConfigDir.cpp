@@ -162,15 +162,9 @@ bool WriteFileAtomically(const String& FileName, const String& Text, String& Rea
     TFileReplacement file;
     if (!file.Open(target, Reason))
         return false;
-    for (std::size_t done = 0; done < Text.size();) {
-        const ssize_t n = ::write(file.GetHandle(), Text.data() + done, Text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            Reason = std::strerror(n < 0 ? errno : ENOSPC);
-            return false;
-        }
-        done += std::size_t(n);
+    if (const int error = WriteAllBytes(file.GetHandle(), Text.data(), Text.size())) {
+        Reason = std::strerror(error);
+        return false;
     }
     return file.Commit(Reason);
 }

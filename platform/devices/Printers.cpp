@@ -10,7 +10,8 @@
 // Two QPrinters per document: the selected printer's (CUPS or PDF), set up
 // with the device mode and asked for the geometry, and the document's, a PDF
 // printer with the same page layout and resolution that draws into the
-// staging file (PrintersSpool.cpp publishes it at EndDoc).
+// document's new file or a queue's spool (PrintersSpool.cpp publishes it at
+// EndDoc).
 
 #include "platform/devices/Printers.h"
 
@@ -20,7 +21,6 @@
 #include "platform/rtl/Format.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -135,12 +135,21 @@ struct TPrinterData {
     HDC InfoDC = nullptr;             // answers GetDeviceCaps outside documents
 
     // The document.
-    std::unique_ptr<TFileReplacement> File; // the document's new file
-    std::unique_ptr<TDocumentOutput> Output; // onto File, its refused writes kept
+    std::unique_ptr<TFileReplacement> File;  // the document's new file (the PDF printer)
+    std::unique_ptr<TPrintSpool> Spool;      // or the job's spool (a CUPS queue)
+    std::unique_ptr<TDocumentOutput> Output; // onto either, its refused writes kept
     std::unique_ptr<QPdfWriter> Job;
     std::unique_ptr<QPainter> Painter;
     HDC PageDC = nullptr;
-    String FileName; // the name the document is printed to, or CUPS's spool file
+    String FileName; // the name the document is printed to; "" for a queue
+    String Queue;    // the CUPS queue the document is printed on; "" for a file
+
+    // A refusal of the document's bytes, by the name the user knows.
+    String WriteError(const String& Reason) const
+    {
+        return Queue.empty() ? Format(SPrinterWriteError, {FileName, Reason})
+                             : Format(SPrinterJobError, {Queue, Reason});
+    }
 
     void FreeInfoDC()
     {
@@ -532,21 +541,27 @@ void TPrinter::BeginDoc()
     const TPrinterEntry& entry = d.Entries[std::size_t(d.Index)];
     const TPrinterGeometry geometry = PrinterGeometryOf(device);
 
+    // A file: the rule of every file written by name (Files.h): a link
+    // stays and its file takes the document; a FIFO, socket or device, a
+    // folder, a file the user may not write are refused by name with the
+    // reason; the new file takes the old one's mode and replaces it only
+    // when whole. A queue: a spool of the job's own (Printers_p.h), never a
+    // name in the shared temporary folder.
     String target;
-    if (entry.Pdf)
-        target = FOutputFileName.empty() ? DefaultPdfFileName(FTitle) : FOutputFileName;
-    else
-        target = PrinterString(QDir::temp().filePath(QStringLiteral("station-print.pdf")));
-    // The rule of every file written by name (Files.h): a link stays and its
-    // file takes the document; a FIFO, socket or device, a folder, a file
-    // the user may not write are refused by name with the reason; the new
-    // file takes the old one's mode and replaces it only when whole.
-    auto file = std::make_unique<TFileReplacement>();
+    std::unique_ptr<TFileReplacement> file;
+    std::unique_ptr<TPrintSpool> spool;
     String refused;
-    if (!file->Open(target, refused))
-        throw EPrinter(Format(SPrinterFileError, {target}) + ": " + refused);
-
-    auto output = std::make_unique<TDocumentOutput>(file->GetHandle());
+    if (entry.Pdf) {
+        target = FOutputFileName.empty() ? DefaultPdfFileName(FTitle) : FOutputFileName;
+        file = std::make_unique<TFileReplacement>();
+        if (!file->Open(target, refused))
+            throw EPrinter(Format(SPrinterFileError, {target}) + ": " + refused);
+    } else {
+        spool = std::make_unique<TPrintSpool>();
+        if (!spool->Open(refused))
+            throw EPrinter(Format(SPrinterJobError, {entry.Name, refused}));
+    }
+    auto output = std::make_unique<TDocumentOutput>(file ? file->GetHandle() : spool->GetHandle());
     auto job = std::make_unique<QPdfWriter>(output.get());
     job->setResolution(geometry.Resolution);
     job->setPageLayout(device.pageLayout());
@@ -554,14 +569,17 @@ void TPrinter::BeginDoc()
     job->setCreator(QCoreApplication::applicationName());
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(job.get()))
-        throw EPrinter(Format(SPrinterFileError, {target}));
+        throw EPrinter(entry.Pdf ? Format(SPrinterFileError, {target})
+                                 : Format(SPrinterJobError, {entry.Name, String("no document")}));
     d.PageDC = CreateDeviceDC(painter.get(), geometry.Page.size(), PrinterDeviceInfoOf(geometry));
     d.File = std::move(file);
+    d.Spool = std::move(spool);
     d.Output = std::move(output);
     d.Job = std::move(job);
     d.Painter = std::move(painter);
     d.FileName = target;
-    FPrintedFileName = entry.Pdf ? target : String();
+    d.Queue = entry.Pdf ? String() : entry.Name;
+    FPrintedFileName = target;
 
     if (FIdleCanvas)
         FIdleCanvas->SetHandle(nullptr); // it draws on the document's DC now
@@ -576,14 +594,16 @@ void TPrinter::NewPage()
     CheckPrinting(true);
     // A disk that refused the pages so far ends the document here.
     if (const int error = FData->Output->GetError()) {
-        const String name = FData->FileName;
+        const String message = FData->WriteError(std::strerror(error));
         FinishDocument(false);
-        throw EPrinter(Format(SPrinterWriteError, {name, String(std::strerror(error))}));
+        throw EPrinter(message);
     }
     if (!FData->Job->newPage()) {
-        const String name = FData->FileName;
+        const String message =
+            FData->Queue.empty() ? Format(SPrinterFileError, {FData->FileName})
+                                 : Format(SPrinterJobError, {FData->Queue, String("no new page")});
         FinishDocument(false);
-        throw EPrinter(Format(SPrinterFileError, {name}));
+        throw EPrinter(message);
     }
     ++FPageNumber;
     NewPageCanvas();
@@ -629,26 +649,30 @@ void TPrinter::FinishDocument(bool Keep)
     d.Output.reset();
     FPrinting = false;
     FPageNumber = 0;
-    // Freed without Commit, the new file leaves nothing behind.
+    // Freed without Commit, the new file leaves nothing behind; the spool,
+    // having no name, goes with its handle.
     const std::unique_ptr<TFileReplacement> file = std::move(d.File);
+    const std::unique_ptr<TPrintSpool> spool = std::move(d.Spool);
     const String name = std::exchange(d.FileName, String());
+    const String queue = std::exchange(d.Queue, String());
     if (!Keep)
         return;
     if (refused)
-        throw EPrinter(Format(SPrinterWriteError, {name, String(std::strerror(refused))}));
+        throw EPrinter(queue.empty()
+                           ? Format(SPrinterWriteError, {name, String(std::strerror(refused))})
+                           : Format(SPrinterJobError, {queue, String(std::strerror(refused))}));
     if (!ended)
-        throw EPrinter(Format(SPrinterFileError, {name}));
+        throw EPrinter(queue.empty() ? Format(SPrinterFileError, {name})
+                                     : Format(SPrinterJobError, {queue, String("no document")}));
     String reason;
-    if (!file->Commit(reason))
+    if (file && !file->Commit(reason))
         throw EPrinter(Format(SPrinterWriteError, {name, reason}));
-    const TPrinterEntry& entry = d.Entries[std::size_t(d.Index)];
-    if (entry.Pdf)
+    if (!spool)
         return;
     const String media = PrinterString(d.Device->pageLayout().pageSize().key());
-    const String refusal = SubmitPdfToCups(entry.Name, file->GetTarget(), FTitle, d.Mode, media);
-    std::remove(file->GetTarget().c_str());
+    const String refusal = spool->Submit(queue, FTitle, d.Mode, media);
     if (!refusal.empty())
-        throw EPrinter(Format(SPrinterJobError, {entry.Name, refusal}));
+        throw EPrinter(Format(SPrinterJobError, {queue, refusal}));
 }
 
 bool SetPrinterListEmptyForTests(bool Value)

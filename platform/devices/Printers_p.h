@@ -41,8 +41,29 @@ private:
     int FError = 0;
 };
 
-// Hands a finished PDF file to the CUPS queue Queue with the copies and
-// collation of Mode and the paper MediaKey. "" when CUPS took the job, else
-// CUPS's reason.
-String SubmitPdfToCups(const String& Queue, const String& File, const String& Title,
-                       const TDeviceMode& Mode, const String& MediaKey);
+// One job's document on its way to a CUPS queue: a private file (0600) of
+// its own, made without a name in the temporary folder (O_TMPFILE), or
+// where the file system cannot, under a fresh name made in one step
+// (O_CREAT | O_EXCL, never through a link) and removed at once. No other
+// job, no other user and no link planted in the shared folder can meet it,
+// and closing it is all the clean-up there is.
+class TPrintSpool {
+public:
+    TPrintSpool() = default;
+    ~TPrintSpool();
+    TPrintSpool(const TPrintSpool&) = delete;
+    TPrintSpool& operator=(const TPrintSpool&) = delete;
+
+    // False with the folder and the system's reason when no spool can be made.
+    bool Open(String& Reason);
+    // The open spool, written at its start; -1 when not open.
+    int GetHandle() const { return FHandle; }
+    // Streams the whole spool as a PDF job to the queue Queue with the
+    // copies and collation of Mode and the paper MediaKey. "" when CUPS took
+    // the job, else CUPS's reason (the job cancelled).
+    String Submit(const String& Queue, const String& Title, const TDeviceMode& Mode,
+                  const String& MediaKey);
+
+private:
+    int FHandle = -1;
+};

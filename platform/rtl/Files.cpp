@@ -145,13 +145,38 @@ String FileToWrite(const String& fileName, String& reason)
     return String();
 }
 
+int WriteAllBytes(int handle, const void* data, std::size_t count, std::size_t* written)
+{
+    const char* bytes = static_cast<const char*>(data);
+    std::size_t done = 0;
+    int error = 0;
+    while (done < count) {
+        const ssize_t n = ::write(handle, bytes + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (written)
+        *written = done;
+    return error;
+}
+
 // ---- TFileReplacement ---------------------------------------------------------
 
 namespace {
 
-// ".<stem>.<pid>.<n>.tmp" around the stem: a dot, two numbers of at most ten
-// digits with their dots, the ending.
-constexpr std::size_t TempNameAround = 1 + 1 + 10 + 1 + 10 + 4;
+// The ending that marks a hidden file as this library's own: numbers and
+// "tmp" are what users' own names end in (".t.csv.2024.12.tmp"), this no
+// one gives by chance.
+constexpr std::string_view TempNameMark = ".station-new";
+
+// ".<stem>.<pid>.<n>.station-new" around the stem: a dot, two numbers of at
+// most ten digits with their dots, the mark.
+constexpr std::size_t TempNameAround = 1 + 1 + 10 + 1 + 10 + TempNameMark.size();
 
 std::size_t LongestName(const String& folder)
 {
@@ -169,19 +194,33 @@ String TempStem(const String& name, std::size_t longest)
     return name.substr(0, keep);
 }
 
-// "<digits>.<digits>.tmp"
+// "<digits>.<digits>.station-new"
 bool IsTempNameEnd(const String& end)
 {
     std::size_t i = 0;
-    for (int number = 0; number < 2; ++number) {
+    const auto digits = [&] {
         const std::size_t first = i;
         while (i < end.size() && end[i] >= '0' && end[i] <= '9')
             ++i;
-        if (i == first || i == end.size() || end[i] != '.')
-            return false;
-        ++i;
-    }
-    return end.compare(i, String::npos, "tmp") == 0;
+        return i > first;
+    };
+    if (!digits() || i == end.size() || end[i++] != '.' || !digits())
+        return false;
+    return end.compare(i, String::npos, TempNameMark) == 0;
+}
+
+// Whether the file open at `fd` and named `path` is a leftover this library
+// may remove: a regular file of the writing user with no other link (a hard
+// link to someone's file elsewhere is not a leftover), still at that name,
+// that no writer holds locked.
+bool IsLeftover(int fd, const String& path)
+{
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+           held.st_nlink == 1 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+           ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+           named.st_dev == held.st_dev;
 }
 
 // Removes the hidden files of writers of names starting with `stem` in
@@ -202,11 +241,7 @@ void RemoveLeftovers(const String& folder, const String& stem)
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat held {};
-        struct stat named {};
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
-            named.st_dev == held.st_dev)
+        if (IsLeftover(fd, path))
             ::unlink(path.c_str());
         ::close(fd);
     }
@@ -222,13 +257,26 @@ bool NamesFile(const String& name, int fd)
            named.st_ino == held.st_ino && named.st_dev == held.st_dev;
 }
 
+// The folder's entries on the disk, so that the rename outlives a power
+// cut. Asked only: some file systems refuse a folder's sync (EINVAL), and
+// the file is in place by then.
+void SyncFolder(const String& folder)
+{
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
 std::atomic<unsigned> TempNameCounter{0};
 std::atomic<bool> UnnamedNewFiles{true};
 
 String NextTempName(const String& folder, const String& stem)
 {
     return folder + "." + stem + "." + std::to_string(::getpid()) + "." +
-           std::to_string(++TempNameCounter) + ".tmp";
+           std::to_string(++TempNameCounter) + String(TempNameMark);
 }
 
 } // namespace
@@ -335,6 +383,11 @@ bool TFileReplacement::Commit(String& reason)
         (void)::fchown(FHandle, static_cast<uid_t>(-1), FGroup);
     if (::fchmod(FHandle, FMode) != 0)
         reason = std::strerror(errno);
+    // The data on the disk before the name moves to it: after a power cut
+    // the name holds the old file or the whole new one, never the new name
+    // over blocks not yet written.
+    if (reason.empty() && ::fdatasync(FHandle) != 0)
+        reason = std::strerror(errno);
     // A file without a name gets one beside the target first: linkat does
     // not replace an existing name, rename does.
     for (int attempt = 0; reason.empty() && FTempName.empty() && attempt < 100; ++attempt) {
@@ -363,6 +416,8 @@ bool TFileReplacement::Commit(String& reason)
     FTempName.clear();
     if (lock >= 0)
         ::close(lock);
+    if (reason.empty())
+        SyncFolder(FFolder);
     return reason.empty();
 }
 

@@ -50,6 +50,12 @@ String NotARegularFile(const String& fileName);
 // The caller refuses by its own name: "Cannot create file <name>: <reason>".
 String FileToWrite(const String& fileName, String& reason);
 
+// Writes all `count` bytes at the handle's position, going on after a write
+// the system interrupted or cut short, until one is refused. Answers 0, or
+// the system's error of the refused write (ENOSPC for one that took nothing);
+// `written`, when given, says how many bytes went.
+int WriteAllBytes(int handle, const void* data, std::size_t count, std::size_t* written = nullptr);
+
 // A new file for a name, made beside the file it replaces and put over it in
 // one rename, so that the name holds the old file or the whole new one.
 // Every writer of a file by name goes through it (directly, or through
@@ -61,15 +67,17 @@ String FileToWrite(const String& fileName, String& reason);
 // ids; a file with no write bit at all is refused even to the superuser,
 // since someone marked it read-only). The new file is made without a name
 // (O_TMPFILE) where the file system allows, else under a hidden name of
-// bounded length beside the target (".<start of the name>.<pid>.<n>.tmp"),
+// bounded length beside the target (".<start of the name>.<pid>.<n>.station-new"),
 // so every name the system takes can be written and a killed writer leaves
 // nothing but, at most, such a name: Open removes those whose writer is
-// gone (no one holds their lock) before it makes its own. While written the
-// file is the owner's alone (0600); Commit gives it the old file's owner,
-// group (as far as the process may) and permission bits, or a new file's
-// usual ones (0666 less the umask), then renames it over the target. The
-// caller writes through GetHandle, or a library opens GetPathToWrite.
-// A replacement freed without Commit leaves nothing.
+// gone (no one holds their lock) before it makes its own, and only those:
+// the name's ending is the mark, and the file must be the writing user's,
+// a regular file of one link. While written the file is the owner's alone
+// (0600); Commit gives it the old file's owner, group (as far as the
+// process may) and permission bits, or a new file's usual ones (0666 less
+// the umask), syncs its data to the disk, renames it over the target and
+// syncs the folder. The caller writes through GetHandle, or a library opens
+// GetPathToWrite. A replacement freed without Commit leaves nothing.
 class TFileReplacement {
 public:
     TFileReplacement() = default;

@@ -102,18 +102,9 @@ Integer THandleStream::Write(const void* Buffer, Integer Count)
         return 0;
     // A pipe or a full disk may take less than asked: carry on until it
     // takes nothing more.
-    const char* data = static_cast<const char*>(Buffer);
-    Integer written = 0;
-    while (written < Count) {
-        const ssize_t n =
-            ::write(FHandle, data + written, static_cast<std::size_t>(Count - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += static_cast<Integer>(n);
-    }
-    return written;
+    std::size_t written = 0;
+    WriteAllBytes(FHandle, Buffer, static_cast<std::size_t>(Count), &written);
+    return static_cast<Integer>(written);
 }
 
 Int64 THandleStream::Seek(Int64 Offset, TSeekOrigin Origin)
@@ -203,16 +194,9 @@ void TAtomicFileStream::Discard()
 
 bool TAtomicFileStream::Flush()
 {
-    std::size_t done = 0;
-    while (!FFailed && done < FBuffer.size()) {
-        const ssize_t n = ::write(FHandle, FBuffer.data() + done, FBuffer.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            FFailed = true;
-            FError = n < 0 ? errno : ENOSPC;
-        } else
-            done += static_cast<std::size_t>(n);
+    if (!FFailed && !FBuffer.empty()) {
+        FError = WriteAllBytes(FHandle, FBuffer.data(), FBuffer.size());
+        FFailed = FError != 0;
     }
     FBuffer.clear();
     return !FFailed;
@@ -317,8 +301,7 @@ void TCustomMemoryStream::SaveToStream(TStream* Stream)
 
 void TCustomMemoryStream::SaveToFile(const String& FileName)
 {
-    TFileStream stream(FileName, fmCreate);
-    SaveToStream(&stream);
+    SaveStreamToFile(FileName, [this](TStream& stream) { SaveToStream(&stream); });
 }
 
 // ---- TMemoryStream ----------------------------------------------------------

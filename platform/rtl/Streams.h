@@ -144,6 +144,7 @@ public:
     Integer Read(void* Buffer, Integer Count) override;
     Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
     void SaveToStream(TStream* Stream);
+    // Through SaveStreamToFile: the old file stays until the whole block is written.
     void SaveToFile(const String& FileName);
 
     Pointer GetMemory() const { return FMemory; }

@@ -411,8 +411,7 @@ void TStrings::LoadFromStream(TStream* Stream)
 
 void TStrings::SaveToFile(const String& FileName) const
 {
-    TFileStream stream(FileName, fmCreate);
-    SaveToStream(&stream);
+    SaveStreamToFile(FileName, [this](TStream& stream) { SaveToStream(&stream); });
 }
 
 void TStrings::SaveToStream(TStream* Stream) const

@@ -54,7 +54,9 @@ public:
     // Reads from the stream's position to its end.
     virtual void LoadFromStream(TStream* Stream);
     virtual void Move(Integer CurIndex, Integer NewIndex);
-    // Raises EFCreateError "Cannot create file %s" when the file cannot be written.
+    // Through SaveStreamToFile (Streams.h): the old file stays until the
+    // whole text is written; raises EFCreateError "Cannot create file %s:
+    // <reason>" or EWriteError "Cannot write file %s: <reason>".
     virtual void SaveToFile(const String& FileName) const;
     virtual void SaveToStream(TStream* Stream) const;
 

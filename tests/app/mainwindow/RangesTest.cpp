@@ -2,6 +2,7 @@
 
 #include "tests/app/mainwindow/MainWindowSupport.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -177,6 +178,40 @@ TEST_F(RangesTest, AFileThatCannotBeReadIsNotReplaced)
     EXPECT_THROW(Form->Button2->Click(), EFOpenError);
     EXPECT_EQ(Chart1Min, -10000); // the range is in force, as designed
     EXPECT_TRUE(std::filesystem::is_directory(File("xs.txt") + "/inside"));
+}
+
+// xs.txt a link to a file marked read-only: the language switch's rewrite
+// is refused, and the box said "Cannot create file <name>." in English
+// without the reason, in the Chinese station too.
+TEST_F(RangesTest, ARefusedDisplayFileSaysWhyInTheStationsLanguage)
+{
+    Open();
+    const String locked = File("locked.txt");
+    std::filesystem::rename(File("xs.txt"), locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    std::filesystem::create_symlink(locked, File("xs.txt"));
+    const String kept = MainReadWhole(locked);
+    Form->Show();
+    Harness.ProcessMessages();
+    const String path = File("xs.txt");
+    const String reason = std::strerror(EACCES);
+    const struct {
+        TControl* Button;
+        String Text;
+    } cases[] = {
+        {Form->RadioButton1, "Cannot write file " + path + ": " + reason + "."},
+        {Form->RadioButton2, "无法写入文件 " + path + "：" + reason + "."},
+    };
+    for (const auto& c : cases) {
+        Harness.ClearMessageBoxes();
+        Harness.Click(c.Button, {5, 5});
+        Harness.Advance(500); // no double click
+        ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+        EXPECT_EQ(Harness.GetMessageBoxes()[0].Text, c.Text);
+    }
+    EXPECT_EQ(MainReadWhole(locked), kept);
 }
 
 TEST(AxisOrderTest, EveryAcceptedRangeReachesTheAxis)

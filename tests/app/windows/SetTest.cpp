@@ -555,8 +555,12 @@ TEST_F(SetTest, UnwritableFileKeepsTheOldOne)
     }
     EXPECT_FALSE(closed);
     ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
+    // In the station's language, the system's reason after the name; it was
+    // "Cannot create file <name>." in every language.
+    const String reason = std::strerror(root ? EFBIG : EACCES);
     EXPECT_EQ(Harness.GetMessageBoxes()[0].Text,
-              "Cannot create file " + Scope.SettingsPath() + ".");
+              LanguageFlag == 1 ? "Cannot write file " + Scope.SettingsPath() + ": " + reason + "."
+                                : "无法写入文件 " + Scope.SettingsPath() + "：" + reason + ".");
     EXPECT_EQ(ReadWhole(Scope.SettingsPath()), old);
     EXPECT_EQ(ReadInterval, 200.0f); // taken before the file
     EXPECT_EQ(SendMode, 1);          // from the file's opening; closing did not get there

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tests/platform/rtl/FileTargetsSupport.h"
 
 #include <limits>
 
@@ -350,6 +351,16 @@ TEST_F(FieldTest, MemoShowsItsKindAndKeepsItsText)
     EXPECT_EQ(F("M")->GetDisplayText(), "(MEMO)");
     EXPECT_EQ(F("M")->GetAsString(), "line 1\nline 2");
     EXPECT_EQ(dynamic_cast<TBlobField*>(F("M"))->GetBlobSize(), 13);
+}
+
+// A blob saved to a file past a size limit left the first bytes of the new
+// contents in place of the old file, and "Stream write error" named no file.
+TEST_F(FieldTest, BlobSavedToAFileReplacesItAsEveryWriterDoes)
+{
+    auto* memo = dynamic_cast<TBlobField*>(F("M"));
+    memo->SetAsString(String(0x3000, 'm'));
+    ExpectCarefulReplacement("a blob field", [&](const String& Path) { memo->SaveToFile(Path); });
+    ExpectTheOneFileRule("a blob field", [&](const String& Path) { memo->SaveToFile(Path); });
 }
 
 TEST_F(FieldTest, ValidCharactersByKind)

@@ -112,9 +112,10 @@ inline void ExpectTheOneFileRule(const char* Writer, const std::function<void(co
 // names up to 255 bytes written, a missing folder or a folder at the name
 // refused with the system's reason after the name, and a write refused by a
 // size limit (as by a full disk) failing with its reason while the earlier
-// file stays whole. Nothing is left beside the files. Writer names the
-// writer in failures; MakesFolders: the writer makes a missing folder;
-// Extension ends every name given to it.
+// file stays whole. A user's own files named like a writer's temporary
+// files (".target.2024.12.tmp") stay. Nothing else is left beside the
+// files. Writer names the writer in failures; MakesFolders: the writer
+// makes a missing folder; Extension ends every name given to it.
 inline void ExpectCarefulReplacement(const char* Writer,
                                      const std::function<void(const String&)>& Write,
                                      bool MakesFolders = false, const String& Extension = "")
@@ -145,6 +146,11 @@ inline void ExpectCarefulReplacement(const char* Writer,
         std::ofstream(target) << "old";
         ::chmod(target.c_str(), mode);
     };
+    const String lookalikes[] = {".target" + Extension + ".2024.12.tmp",
+                                  ".target" + Extension + ".1.1.tmp",
+                                  ".target" + Extension + ".20241216.0930.tmp"};
+    for (const String& name : lookalikes)
+        std::ofstream(folder + "/" + name) << "the user's";
     for (const mode_t mode : {0600, 0640, 0604}) {
         SCOPED_TRACE(String(Writer) + " over a file of mode 0" + std::to_string(mode >> 6) +
                      std::to_string((mode >> 3) & 7) + std::to_string(mode & 7));
@@ -212,10 +218,13 @@ inline void ExpectCarefulReplacement(const char* Writer,
             EXPECT_EQ(contents(target), "old");
         }
     }
-    // The target, the two long names and the folder (and the one made).
+    for (const String& name : lookalikes)
+        EXPECT_EQ(contents(folder + "/" + name), "the user's") << Writer << " removed " << name;
+    // The target, the two long names, the folder (and the one made) and the
+    // look-alikes.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
-              MakesFolders ? 5 : 4);
+              static_cast<std::ptrdiff_t>((MakesFolders ? 5 : 4) + std::size(lookalikes)));
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

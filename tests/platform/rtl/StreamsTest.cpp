@@ -12,13 +12,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -287,6 +290,18 @@ TEST_F(StreamFileTest, MemoryStreamFileRoundTrip)
     EXPECT_THROW(in.LoadFromFile(PathOf("missing.bin")), EFOpenError);
 }
 
+// Saved past a size limit, the block's first bytes took the old file's
+// place, and "Stream write error" named no file.
+TEST(TMemoryStreamTest, SaveToFileReplacesTheFileAsEveryWriterDoes)
+{
+    TMemoryStream block;
+    const String bytes(0x3000, 'b');
+    block.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+    ExpectCarefulReplacement("a memory stream",
+                             [&](const String& Path) { block.SaveToFile(Path); });
+    ExpectTheOneFileRule("a memory stream", [&](const String& Path) { block.SaveToFile(Path); });
+}
+
 // ---- Resources --------------------------------------------------------------
 
 TEST(TResourceStreamTest, ReadsAFileCompiledIntoTheProgram)
@@ -490,6 +505,100 @@ TEST_F(AtomicFileStreamTest, AKilledWriterLeavesNothingOnceTheNameIsWrittenAgain
         EXPECT_EQ(FilesInFolder(), 1u);
         SetUnnamedNewFiles(before);
     }
+}
+
+// Before a write every writer removed whatever hidden file of the name's
+// pattern no one held locked: a user's own ".out.txt.2024.12.tmp", another
+// user's leftover in a shared folder. Only what this library made and left
+// goes: its mark, the writer's own, a regular file of one link.
+TEST_F(AtomicFileStreamTest, ClearsOnlyTheLeftoversItMadeItself)
+{
+    const bool root = ::geteuid() == 0;
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "files without a name" : "named files");
+        const bool before = SetUnnamedNewFiles(unnamed);
+        std::filesystem::remove_all(Folder);
+        std::filesystem::create_directories(Folder);
+        const String other = (Folder / "elsewhere").string();
+        std::ofstream(other) << "the user's";
+        struct TCase {
+            const char* Name;
+            bool Removed;
+        };
+        const TCase cases[] = {
+            {".out.txt.2024.12.tmp", false},        // the user's own names
+            {".out.txt.1.1.tmp", false},
+            {".out.txt.20241216.0930.tmp", false},
+            {".out.txt.7.1.station-new", true},     // a writer's, killed
+            {".out.txt.7.2.station-new", false},    // a hard link to the user's file
+            {".out.txt.7.3.station-new", !root},    // another user's (when we are root)
+        };
+        for (const TCase& c : cases)
+            std::ofstream(Folder / c.Name) << "the user's";
+        std::filesystem::remove(Folder / cases[4].Name);
+        std::filesystem::create_hard_link(other, Folder / cases[4].Name);
+        if (root)
+            ASSERT_EQ(::chown((Folder / cases[5].Name).c_str(), 65534, 65534), 0);
+        SaveStreamToFile(Target, [](TStream& out) { out.WriteBuffer("new", 3); });
+        EXPECT_EQ(Contents(), "new");
+        for (const TCase& c : cases)
+            EXPECT_EQ(std::filesystem::exists(Folder / c.Name), !c.Removed) << c.Name;
+        SetUnnamedNewFiles(before);
+    }
+}
+
+// The one loop that writes every byte: on through writes a signal cuts
+// short (a pipe drained slowly, a timer firing all the while), to the first
+// refusal with its error and the count that went (a size limit).
+TEST(WriteAllBytesTest, WritesEverythingThroughSignalsAndStopsAtARefusal)
+{
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    struct sigaction tick {};
+    tick.sa_handler = [](int) {};
+    struct sigaction saved {};
+    ::sigaction(SIGALRM, &tick, &saved); // no SA_RESTART: writes come back short
+    const itimerval often{{0, 200}, {0, 200}};
+    ::setitimer(ITIMER_REAL, &often, nullptr);
+    String sent(1 << 20, '\0');
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        sent[i] = static_cast<char>(i * 7 + i / 251);
+    String received;
+    std::thread reader([&] {
+        char buffer[1000];
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;)
+            if (n > 0)
+                received.append(buffer, static_cast<std::size_t>(n));
+    });
+    std::size_t written = 0;
+    const int error = WriteAllBytes(pipeFds[1], sent.data(), sent.size(), &written);
+    const itimerval off{};
+    ::setitimer(ITIMER_REAL, &off, nullptr);
+    ::sigaction(SIGALRM, &saved, nullptr);
+    ::close(pipeFds[1]);
+    reader.join();
+    ::close(pipeFds[0]);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(written, sent.size());
+    EXPECT_TRUE(received == sent) << received.size() << " bytes came";
+
+    const String path = (std::filesystem::temp_directory_path() /
+                         ("write-all-" + std::to_string(::getpid()))).string();
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = limit;
+    small.rlim_cur = 5000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const int refused = WriteAllBytes(file, sent.data(), 20000, &written);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, savedSignal);
+    ::close(file);
+    ::unlink(path.c_str());
+    EXPECT_EQ(refused, EFBIG);
+    EXPECT_EQ(written, 5000u);
 }
 
 // Run as an ordinary user (the tests run as root, who may write anything):

@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
+#include "tests/platform/rtl/FileTargetsSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,17 @@ TEST_F(StringListFileTest, SaveToFileEndsTheLastLineToo)
     list.Clear();
     list.SaveToFile(path); // empties an existing file
     EXPECT_EQ(ReadRaw(path), "");
+}
+
+// Saved past a size limit, the list left the first bytes of its text in
+// place of the old file, and "Stream write error" named no file.
+TEST(TStringListTest, SaveToFileReplacesTheFileAsEveryWriterDoes)
+{
+    TStringList list;
+    for (int i = 0; i < 1000; ++i)
+        list.Add("line " + std::to_string(i));
+    ExpectCarefulReplacement("a string list", [&](const String& Path) { list.SaveToFile(Path); });
+    ExpectTheOneFileRule("a string list", [&](const String& Path) { list.SaveToFile(Path); });
 }
 
 TEST_F(StringListFileTest, MissingFileRaisesAndKeepsTheList)
