@@ -484,8 +484,11 @@ Integer DispatchPostedMessages()
             continue;
         // A key goes to the window that has the focus when it is handled,
         // as the keys before it left it: a Tab and the keys typed after it,
-        // read at once, all went to the box the Tab left.
-        if (item.IsInput && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+        // read at once, all went to the box the Tab left. So does the wheel,
+        // which turns the control with the focus.
+        const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
+        const bool wheel = msg.message == WM_MOUSEWHEEL || msg.message == WM_MOUSEHWHEEL;
+        if (item.IsInput && (key || wheel)) {
             if (HWND focus = GetFocus())
                 msg.hwnd = focus;
             if (!StationWin::IsEnabledChain(msg.hwnd))

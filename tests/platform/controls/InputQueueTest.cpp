@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -156,6 +157,35 @@ TEST_F(TInputQueueTest, AQueuedPressGoesWhereTheReleaseBeforeItLeftThePointer)
     EXPECT_EQ(heldAfterPress, first->GetHandle());
     EXPECT_EQ(focused, second);
     EXPECT_EQ(heldAfterClicks, nullptr);
+}
+
+// The wheel turns the control with the focus, as the input handled before
+// it left the focus: a wheel turned just after a click into another
+// control, both read while a handler ran, scrolled the control the click
+// took the focus from.
+TEST_F(TInputQueueTest, AQueuedWheelTurnsTheControlTheClickBeforeItFocused)
+{
+    TCoreProbe* other = AddProbe(Rect(10, 80, 110, 130));
+    Harness.ProcessMessages();
+    int wheels = 0;
+    const TWndMethod previous = other->GetWindowProc();
+    other->SetWindowProc([&](TMessage& Message) {
+        if (Message.Msg == WM_MOUSEWHEEL)
+            ++wheels;
+        previous(Message);
+    });
+    InHandler([&] {
+        UserMouse(other, QEvent::MouseButtonPress, QPoint(5, 6));
+        UserMouse(other, QEvent::MouseButtonRelease, QPoint(5, 6));
+        QWidget* widget = WidgetOf(other);
+        QWheelEvent wheel(QPointF(5, 6), QPointF(widget->mapToGlobal(QPoint(5, 6))), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+    });
+    Harness.ProcessMessages();
+    other->SetWindowProc(previous);
+    EXPECT_EQ(Harness.Focused(), other);
+    EXPECT_EQ(wheels, 1);
 }
 
 } // namespace
