@@ -196,9 +196,8 @@ Word VirtualKeyOf(const QKeyEvent* Event)
     }
 }
 
-Word MouseKeyFlags()
+Word MouseKeyFlagsOf(const StationWin::TKeyboardState& keys)
 {
-    const auto& keys = Input().Keys;
     Word flags = 0;
     if (keys[VK_LBUTTON] & 0x80)
         flags |= MK_LBUTTON;
@@ -211,6 +210,11 @@ Word MouseKeyFlags()
     if (keys[VK_CONTROL] & 0x80)
         flags |= MK_CONTROL;
     return flags;
+}
+
+Word MouseKeyFlags()
+{
+    return MouseKeyFlagsOf(Input().Keys);
 }
 
 void SendQuiet(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam)
@@ -551,6 +555,80 @@ bool IsPopupWindow(TWindowHandle* Top)
 // taken now (the host widget's part, below).
 void MouseButtonsReleased();
 
+// The window that takes a point no window holds the pointer for (Target,
+// with its hit-test code): the first enabled one up from Start that does
+// not call itself transparent there. False when none does (a press beeps).
+bool PointTarget(HWND Start, TPoint Screen, bool Press, HWND& Target, int& Hit)
+{
+    using namespace StationWin;
+    const auto hitTest = [&](HWND From) {
+        Target = From;
+        while (Target->Child && Target->Parent && (Target->Style & WS_DISABLED))
+            Target = Target->Parent;
+        // Nor do the windows in a disabled one: a modal form disables the
+        // other forms, not each of their controls.
+        if (!IsEnabledChain(Target)) {
+            if (Press)
+                MessageBeep(0);
+            return false;
+        }
+        Hit = static_cast<int>(SendMessage(Target, WM_NCHITTEST, 0, PointToLParam(Screen)));
+        while (Hit == HTTRANSPARENT && Target->Child && Target->Parent && Live(Target)) {
+            Target = Target->Parent;
+            Hit = static_cast<int>(SendMessage(Target, WM_NCHITTEST, 0, PointToLParam(Screen)));
+        }
+        return Live(Target) != nullptr;
+    };
+    if (!hitTest(Start))
+        return false;
+    // A top-level window transparent there (a hint shown under the
+    // pointer, which the window system hands the pointer to) lets it
+    // through to the window below, as WindowFromPoint does.
+    if (Hit == HTTRANSPARENT && !Target->Child) {
+        HWND below = WindowFromPoint(Screen);
+        if (below && StationWin::TopLevelOf(below) != StationWin::TopLevelOf(Target) &&
+            !hitTest(below))
+            return false;
+    }
+    return true;
+}
+
+// A press (Msg, client kind) on a window of an inactive top-level window
+// asks the window whether it activates it; false when the press is eaten
+// or the window went.
+bool PressActivates(HWND Target, int Hit, Cardinal Msg)
+{
+    using namespace StationWin;
+    TWindowHandle* top = TopLevelOf(Target);
+    if (GetCapture() || top == GetActiveWindow() || IsPopupWindow(top))
+        return true;
+    const LRESULT activate = SendMessage(Target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                                         MAKELONG(static_cast<Word>(Hit), static_cast<Word>(Msg)));
+    if (!Live(Target))
+        return false;
+    if (activate == MA_ACTIVATE || activate == MA_ACTIVATEANDEAT)
+        SetActiveWindow(top);
+    return activate != MA_ACTIVATEANDEAT && activate != MA_NOACTIVATEANDEAT && Live(Target);
+}
+
+// Addresses a mouse message (Msg, client kind) to Target: a client one
+// with the point in its client coordinates, else the non-client one with
+// the hit-test code.
+void AddressMouse(TMsg& M, HWND Target, int Hit, Cardinal Msg, Word KeyFlags)
+{
+    M.hwnd = Target;
+    if (Hit == HTCLIENT) {
+        const TPoint origin = StationWin::ClientOriginOnScreen(Target);
+        M.message = Msg;
+        M.wParam = KeyFlags;
+        M.lParam = PointToLParam({M.pt.X - origin.X, M.pt.Y - origin.Y});
+    } else {
+        M.message = Msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+        M.wParam = static_cast<WPARAM>(Hit);
+        M.lParam = PointToLParam(M.pt);
+    }
+}
+
 bool ProcessMouse(TWindowHandle* H, QMouseEvent* Event)
 {
     using namespace StationWin;
@@ -575,38 +653,8 @@ bool ProcessMouse(TWindowHandle* H, QMouseEvent* Event)
     const bool tracking = ScrollBarTrackingActive() && type != QEvent::MouseButtonPress;
     HWND target = GetCapture();
     int hit = HTCLIENT;
-    if (!target) {
-        // The window that takes the point: the first enabled one up from
-        // Start that does not call itself transparent there.
-        const auto hitTest = [&](HWND Start) {
-            target = Start;
-            while (target->Child && target->Parent && (target->Style & WS_DISABLED))
-                target = target->Parent;
-            // Nor do the windows in a disabled one: a modal form disables the
-            // other forms, not each of their controls.
-            if (!IsEnabledChain(target)) {
-                if (type == QEvent::MouseButtonPress)
-                    MessageBeep(0);
-                return false;
-            }
-            hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, PointToLParam(screen)));
-            while (hit == HTTRANSPARENT && target->Child && target->Parent && Live(target)) {
-                target = target->Parent;
-                hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, PointToLParam(screen)));
-            }
-            return Live(target) != nullptr;
-        };
-        if (!hitTest(H))
-            return true;
-        // A top-level window transparent there (a hint shown under the
-        // pointer, which the window system hands the pointer to) lets it
-        // through to the window below, as WindowFromPoint does.
-        if (hit == HTTRANSPARENT && !target->Child) {
-            HWND below = WindowFromPoint(screen);
-            if (below && TopLevelOf(below) != TopLevelOf(target) && !hitTest(below))
-                return true;
-        }
-    }
+    if (!target && !PointTarget(H, screen, type == QEvent::MouseButtonPress, target, hit))
+        return true;
     static const Cardinal Down[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     static const Cardinal Up[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
     Cardinal msg = WM_MOUSEMOVE;
@@ -616,18 +664,8 @@ bool ProcessMouse(TWindowHandle* H, QMouseEvent* Event)
         const bool wantsDouble = !client || (target->ClassStyle & CS_DBLCLKS);
         if (IsDoubleClick(target, button, time, screen) && wantsDouble)
             msg += 2; // WM_xBUTTONDBLCLK
-        TWindowHandle* top = TopLevelOf(target);
-        if (!GetCapture() && top != GetActiveWindow() && !IsPopupWindow(top)) {
-            const LRESULT activate =
-                SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
-                            MAKELONG(static_cast<Word>(hit), static_cast<Word>(msg)));
-            if (!Live(target))
-                return true;
-            if (activate == MA_ACTIVATE || activate == MA_ACTIVATEANDEAT)
-                SetActiveWindow(top);
-            if (activate == MA_ACTIVATEANDEAT || activate == MA_NOACTIVATEANDEAT || !Live(target))
-                return true;
-        }
+        if (!PressActivates(target, hit, msg))
+            return true;
     } else if (type == QEvent::MouseButtonRelease) {
         msg = Up[button];
     }
@@ -638,19 +676,9 @@ bool ProcessMouse(TWindowHandle* H, QMouseEvent* Event)
             return true;
     }
     TMsg m;
-    m.hwnd = target;
     m.time = time;
     m.pt = screen;
-    if (hit == HTCLIENT) {
-        const TPoint origin = ClientOriginOnScreen(target);
-        m.message = msg;
-        m.wParam = MouseKeyFlags();
-        m.lParam = PointToLParam({screen.X - origin.X, screen.Y - origin.Y});
-    } else {
-        m.message = msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
-        m.wParam = static_cast<WPARAM>(hit);
-        m.lParam = PointToLParam(screen);
-    }
+    AddressMouse(m, target, hit, msg, MouseKeyFlags());
     DeliverInputMessage(m, nullptr);
     if (type == QEvent::MouseMove && !tracking)
         TrackMouseControl(screen);
@@ -658,6 +686,50 @@ bool ProcessMouse(TWindowHandle* H, QMouseEvent* Event)
         MouseButtonsReleased();
     return true;
 }
+
+} // namespace
+
+namespace StationWin {
+
+bool RetargetQueuedMouse(TMsg& Msg, HWND CaptureAtRead, const TKeyboardState& Keys)
+{
+    const bool client = Msg.message >= WM_MOUSEMOVE && Msg.message <= WM_MBUTTONDBLCLK;
+    const bool nonClient = Msg.message >= WM_NCMOUSEMOVE && Msg.message <= WM_NCMBUTTONDBLCLK;
+    const HWND capture = GetCapture();
+    // Decided as it would be now; a scroll bar's drag takes its own.
+    if ((!client && !nonClient) || capture == CaptureAtRead || ScrollBarTrackingActive())
+        return true;
+    Cardinal msg = client ? Msg.message : Msg.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+    const bool press = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN ||
+                       msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK ||
+                       msg == WM_MBUTTONDBLCLK;
+    HWND target = capture;
+    int hit = HTCLIENT;
+    if (!target) {
+        // Off every window the window system gave it where it was read.
+        HWND under = WindowFromPoint(Msg.pt);
+        if (!PointTarget(under ? under : Msg.hwnd, Msg.pt, press, target, hit))
+            return false;
+    }
+    if (target != Msg.hwnd && press) {
+        // A double click is two presses on one window; the next press is
+        // counted against the window this one reached.
+        if (msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK)
+            msg -= 2;
+        TInputState& input = Input();
+        if (input.LastPressWindow == Msg.hwnd && input.LastPressTime == Msg.time)
+            input.LastPressWindow = target;
+        if (!PressActivates(target, hit, msg))
+            return false;
+    }
+    AddressMouse(Msg, target, hit, msg,
+                 client ? static_cast<Word>(Msg.wParam) : MouseKeyFlagsOf(Keys));
+    return true;
+}
+
+} // namespace StationWin
+
+namespace {
 
 bool ProcessWheel(TWindowHandle* H, QWheelEvent* Event)
 {

@@ -114,6 +114,13 @@ TPoint LastCursorPos();
 void SetLastCursorPos(TPoint P);
 // The cursor handle currently shown on the widgets.
 void ApplyCursorToWidgets(HCURSOR Cursor);
+// A queued mouse message (a move or a button, client or non-client) read
+// while CaptureAtRead held the pointer, as it is handled: when the window
+// holding the pointer has changed since, it goes where it would go now
+// (to the window holding the pointer, else to the one under its point,
+// its point in that window's client coordinates), with Keys the keyboard
+// and buttons it was read with. False when no window takes it.
+bool RetargetQueuedMouse(TMsg& Msg, HWND CaptureAtRead, const TKeyboardState& Keys);
 // Focus bookkeeping when a window goes.
 void WindowDestroyed(TWindowHandle* H);
 // Mouse enter / leave tracking at a screen point.

@@ -26,6 +26,7 @@ struct TQueued {
     String KeyText;
     bool IsInput = false; // user input: Keys is the keyboard it was read with
     StationWin::TKeyboardState Keys{};
+    HWND CaptureAtRead = nullptr; // user input: the window that held the pointer
 };
 
 struct TQueueState {
@@ -122,7 +123,8 @@ UInt64 Enqueue(const TMsg& Msg, const String* KeyText = nullptr,
     TQueueState& state = State();
     const UInt64 serial = state.NextSerial++;
     state.Queue.push_back({Msg, serial, KeyText != nullptr, KeyText ? *KeyText : String(),
-                           Keys != nullptr, Keys ? *Keys : StationWin::TKeyboardState{}});
+                           Keys != nullptr, Keys ? *Keys : StationWin::TKeyboardState{},
+                           Keys ? GetCapture() : nullptr});
     StationWin::WakeQueue();
     return serial;
 }
@@ -482,13 +484,21 @@ Integer DispatchPostedMessages()
             continue;
         // A key goes to the window that has the focus when it is handled,
         // as the keys before it left it: a Tab and the keys typed after it,
-        // read at once, all went to the box the Tab left.
-        if (item.IsInput && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+        // read at once, all went to the box the Tab left. So does the wheel,
+        // which turns the control with the focus.
+        const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
+        const bool wheel = msg.message == WM_MOUSEWHEEL || msg.message == WM_MOUSEHWHEEL;
+        if (item.IsInput && (key || wheel)) {
             if (HWND focus = GetFocus())
                 msg.hwnd = focus;
             if (!StationWin::IsEnabledChain(msg.hwnd))
                 continue;
         }
+        // A click goes where the clicks before it left the pointer: a press
+        // read while the release before it waited went to the window that
+        // release lets go, and the click into the next edit reached the last.
+        if (item.IsInput && !StationWin::RetargetQueuedMouse(msg, item.CaptureAtRead, item.Keys))
+            continue;
         StationWin::ProcessInputMessage(msg, item.HasKeyText ? &item.KeyText : nullptr,
                                         item.IsInput ? &item.Keys : nullptr);
         ++ran;

@@ -1,11 +1,15 @@
 // Input that arrives while a handler runs waits in the queue, in order,
-// where PeekMessage finds it and can take exactly it out.
+// where PeekMessage finds it and can take exactly it out; a queued click
+// goes where the clicks handled before it leave the pointer.
 
 #include "ControlTestSupport.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/StdCtrls.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -39,9 +43,12 @@ protected:
         Probe->SetWindowProc(previous);
     }
 
-    void UserMouse(QEvent::Type Type, QPoint Pos)
+    // A mouse event as the window system gives it, without handling what
+    // it causes.
+    void UserMouse(QEvent::Type Type, QPoint Pos) { UserMouse(Probe, Type, Pos); }
+    static void UserMouse(TWinControl* Control, QEvent::Type Type, QPoint Pos)
     {
-        QWidget* widget = WidgetOf(Probe);
+        QWidget* widget = WidgetOf(Control);
         QMouseEvent event(Type, QPointF(Pos), QPointF(widget->mapToGlobal(Pos)), Qt::LeftButton,
                           Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                           Qt::NoModifier);
@@ -113,6 +120,72 @@ TEST_F(TInputQueueTest, RemovingAQueuedPressTakesExactlyIt)
     EXPECT_FALSE(Logged("down 7,8"));
     EXPECT_TRUE(Logged("key 66"));
     EXPECT_TRUE(Logged("char b"));
+}
+
+// Two quick clicks into two edits of a modal form: the first press is
+// handled and takes the pointer, then the first release and the second
+// press are read together. The press was addressed to the edit holding
+// the pointer when it was read, which the release before it lets go, so
+// the click into the second edit went to the first.
+TEST_F(TInputQueueTest, AQueuedPressGoesWhereTheReleaseBeforeItLeftThePointer)
+{
+    TForm dialog(nullptr);
+    dialog.SetBounds(150, 120, 300, 200);
+    auto* first = new TEdit(&dialog);
+    first->SetBounds(10, 10, 150, 25);
+    first->SetParent(&dialog);
+    auto* second = new TEdit(&dialog);
+    second->SetBounds(10, 60, 150, 25);
+    second->SetParent(&dialog);
+
+    HWND heldAfterPress = nullptr;
+    TWinControl* focused = nullptr;
+    HWND heldAfterClicks = nullptr;
+    Harness.InModal([&](TCustomForm* Form) {
+        Harness.MouseMove(first, {20, 8});
+        Harness.MouseDown(first, {20, 8});
+        heldAfterPress = GetCapture();
+        UserMouse(first, QEvent::MouseButtonRelease, QPoint(20, 8));
+        UserMouse(second, QEvent::MouseButtonPress, QPoint(20, 8));
+        Harness.ProcessMessages();
+        Harness.MouseUp(second, {20, 8});
+        focused = Harness.Focused();
+        heldAfterClicks = GetCapture();
+        Form->SetModalResult(mrOk);
+    });
+    InHandler([&] { dialog.ShowModal(); }); // a modal loop opened by a handler
+    EXPECT_EQ(heldAfterPress, first->GetHandle());
+    EXPECT_EQ(focused, second);
+    EXPECT_EQ(heldAfterClicks, nullptr);
+}
+
+// The wheel turns the control with the focus, as the input handled before
+// it left the focus: a wheel turned just after a click into another
+// control, both read while a handler ran, scrolled the control the click
+// took the focus from.
+TEST_F(TInputQueueTest, AQueuedWheelTurnsTheControlTheClickBeforeItFocused)
+{
+    TCoreProbe* other = AddProbe(Rect(10, 80, 110, 130));
+    Harness.ProcessMessages();
+    int wheels = 0;
+    const TWndMethod previous = other->GetWindowProc();
+    other->SetWindowProc([&](TMessage& Message) {
+        if (Message.Msg == WM_MOUSEWHEEL)
+            ++wheels;
+        previous(Message);
+    });
+    InHandler([&] {
+        UserMouse(other, QEvent::MouseButtonPress, QPoint(5, 6));
+        UserMouse(other, QEvent::MouseButtonRelease, QPoint(5, 6));
+        QWidget* widget = WidgetOf(other);
+        QWheelEvent wheel(QPointF(5, 6), QPointF(widget->mapToGlobal(QPoint(5, 6))), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+    });
+    Harness.ProcessMessages();
+    other->SetWindowProc(previous);
+    EXPECT_EQ(Harness.Focused(), other);
+    EXPECT_EQ(wheels, 1);
 }
 
 } // namespace
