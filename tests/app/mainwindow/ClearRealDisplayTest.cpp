@@ -4,6 +4,7 @@
 // caption's clock goes on; the rows then all go, the grid following once.
 
 #include "tests/app/mainwindow/MainWindowSupport.h"
+#include "tests/platform/db/ADOTestFiles.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
 
 #include "platform/db/SqliteDatabase.h"
@@ -13,17 +14,6 @@
 #include <filesystem>
 
 namespace {
-
-void ClearExec(const String& file, const String& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-        << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
 
 Int64 StoredRowCount(const String& file)
 {
@@ -60,10 +50,6 @@ String LargeTableSql()
 
 class ClearRealDisplayTest : public MainWindowTest {
 protected:
-    static TPoint Middle(TControl* Control)
-    {
-        return {Control->GetWidth() / 2, Control->GetHeight() / 2};
-    }
     static void ClickTab(TRealDisplay& Display, TPageControl* Pages, TTabSheet* Sheet)
     {
         const TRect tab = Pages->TabRect(Sheet->GetTabIndex());
@@ -76,7 +62,7 @@ TEST_F(ClearRealDisplayTest, TheWindowAnswersWhileEveryRowIsCleared)
     STATION_REQUIRE_REAL_DISPLAY();
     STATION_REQUIRE_ROOM_FOR_MAIN_WINDOW();
     MakeDatabase();
-    ClearExec(File("Db.mdb"), LargeTableSql());
+    ADORawExec(File("Db.mdb"), LargeTableSql());
     std::filesystem::copy_file(File("Db.mdb"), File("Large.mdb"));
     for (const bool wal : {true, false}) {
         SCOPED_TRACE(wal ? "WAL" : "rollback journal");
@@ -86,7 +72,7 @@ TEST_F(ClearRealDisplayTest, TheWindowAnswersWhileEveryRowIsCleared)
         for (const char* suffix : {"", "-wal", "-shm"})
             std::filesystem::remove(File("Db.mdb") + suffix);
         std::filesystem::copy_file(File("Large.mdb"), File("Db.mdb"));
-        ClearExec(File("Db.mdb"), wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
+        ADORawExec(File("Db.mdb"), wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
         ASSERT_EQ(Make(), "");
         if (!wal) { // kept so by another program reading at the station's first write
             sqlite3* reader = nullptr;

@@ -26,10 +26,6 @@ protected:
         ComSetForm = new TComSetForm(nullptr);
     }
 
-    static TPoint Middle(TControl* control)
-    {
-        return {control->GetWidth() / 2, control->GetHeight() / 2};
-    }
 
     static void ClickTab(TRealDisplay& display, TPageControl* pages, TTabSheet* sheet)
     {

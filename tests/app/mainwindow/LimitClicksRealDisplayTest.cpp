@@ -20,18 +20,8 @@ namespace {
 
 class LimitClicksRealDisplayTest : public LinkedWindowsTest {
 protected:
-    void SetUp() override
-    {
-        MakeDatabase();
-        ASSERT_EQ(Make(), "");
-        FormSet = new TFormSet(nullptr);
-        ComSetForm = new TComSetForm(nullptr);
-    }
+    void SetUp() override { MakeWindows(); }
 
-    static TPoint Middle(TControl* Control)
-    {
-        return {Control->GetWidth() / 2, Control->GetHeight() / 2};
-    }
 
     // Clicks the trough of the box's bar next to its far (Forward) or near
     // arrow, as an operator pages with it.

@@ -70,6 +70,11 @@ protected:
     }
 
     String File(const char* name) const { return Scope.ProgramDir() + name; }
+    // A control's middle, in its client coordinates: where a click aims.
+    static TPoint Middle(TControl* Control)
+    {
+        return {Control->GetWidth() / 2, Control->GetHeight() / 2};
+    }
     void MakeDatabase() { CreateDatabaseFile(File("Db.mdb"), RecordTableSql()); }
     void WriteDisplayFile(std::initializer_list<const char*> lines)
     {
@@ -182,6 +187,15 @@ protected:
         OnClock = std::make_unique<TSimOnClock>(Harness.GetClock(), *Sim);
         SetStationPorts({Sim->GetPortPath()});
         return true;
+    }
+
+    // The three windows as start-up makes them, with no simulator.
+    void MakeWindows()
+    {
+        MakeDatabase();
+        ASSERT_EQ(Make(), "");
+        FormSet = new TFormSet(nullptr);
+        ComSetForm = new TComSetForm(nullptr);
     }
 
     // The three windows as start-up makes them, over a simulator with `config`.

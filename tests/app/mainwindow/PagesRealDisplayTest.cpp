@@ -45,10 +45,6 @@ protected:
         FormMain = nullptr;
     }
 
-    static TPoint Middle(TControl* Control)
-    {
-        return {Control->GetWidth() / 2, Control->GetHeight() / 2};
-    }
 
     static void ClickTab(TRealDisplay& Display, TPageControl* Pages, TTabSheet* Sheet)
     {

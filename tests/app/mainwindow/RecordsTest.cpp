@@ -3,6 +3,7 @@
 // the record grid's columns by the table range.
 
 #include "tests/app/mainwindow/MainWindowSupport.h"
+#include "tests/platform/db/ADOTestFiles.h"
 
 #include "platform/db/SqliteDatabase.h"
 #include "platform/rtl/Conversions.h"
@@ -42,17 +43,6 @@ std::vector<std::vector<String>> StoredRows(const String& file)
     return rows;
 }
 
-void RecordsExec(const String& file, const String& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-        << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
 // Column of channel k in a stored row.
 constexpr std::size_t ChannelAt(Integer k)
 {
@@ -82,7 +72,7 @@ protected:
         String sql = "BEGIN;";
         for (Integer i = 1; i <= count; ++i)
             sql += "INSERT INTO DataTab (SN, Time, C1) VALUES (" + IntToStr(i) + ", 't', 'v');";
-        RecordsExec(File("Db.mdb"), sql + "COMMIT;");
+        ADORawExec(File("Db.mdb"), sql + "COMMIT;");
         Form->ADOTable1->Close();
         Form->ADOTable1->Open();
     }
@@ -306,7 +296,7 @@ TEST_F(RecordsTest, SerialNumbersFollowTheLargestStoredOneWhateverTheRowids)
         FormMain = nullptr;
         std::remove(File("Db.mdb").c_str());
         MakeDatabase();
-        RecordsExec(File("Db.mdb"),
+        ADORawExec(File("Db.mdb"),
                     String("INSERT INTO DataTab (rowid, SN, Time) VALUES ") + c.Rows);
         ASSERT_EQ(Make(), "");
         const auto before = Rows();
@@ -377,7 +367,7 @@ TEST_F(RecordsTest, DeleteButtonsDeleteRowsWhateverTheirSerialNumberHolds)
         FormMain = nullptr;
         std::remove(File("Db.mdb").c_str());
         MakeDatabase();
-        RecordsExec(File("Db.mdb"), String("INSERT INTO DataTab (SN, Time) VALUES (1, 'a'), (") +
+        ADORawExec(File("Db.mdb"), String("INSERT INTO DataTab (SN, Time) VALUES (1, 'a'), (") +
                                         sn + ", 'b'), (3, 'c'), (" + sn + ", 'd')");
         ASSERT_EQ(Make(), "");
 
@@ -468,7 +458,7 @@ TEST_F(RecordsTest, ClearingIsOneTransactionAndDeletesAllOrNothing)
     delete Form;
     Form = nullptr;
     FormMain = nullptr;
-    RecordsExec(File("Db.mdb"), "PRAGMA journal_mode=DELETE");
+    ADORawExec(File("Db.mdb"), "PRAGMA journal_mode=DELETE");
     ASSERT_EQ(Make(), "");
     Form->Show();
     Form->PageControl1->SetActivePage(Form->TabSheet2);
@@ -567,12 +557,12 @@ TEST_F(RecordsTest, ClearingAllInEitherJournalModeIsWholeOrNothing)
         for (const char* suffix : {"", "-wal", "-shm"})
             std::remove((File("Db.mdb") + suffix).c_str());
         MakeDatabase();
-        RecordsExec(File("Db.mdb"),
+        ADORawExec(File("Db.mdb"),
                     String(c.Wal ? "PRAGMA journal_mode=WAL;" : "PRAGMA journal_mode=DELETE;") +
                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
                         "i < 300) INSERT INTO DataTab (SN, Time, C1) SELECT i, 't', 'v' FROM n");
         if (c.Hold == hdTrigger)
-            RecordsExec(File("Db.mdb"), "CREATE TRIGGER keep BEFORE DELETE ON DataTab WHEN "
+            ADORawExec(File("Db.mdb"), "CREATE TRIGGER keep BEFORE DELETE ON DataTab WHEN "
                                         "OLD.SN = 150 BEGIN SELECT RAISE(ABORT, 'kept'); END");
         ASSERT_EQ(Make(), "");
         Form->Show();
@@ -640,7 +630,7 @@ TEST_F(RecordsTest, AFailedPostShowsTheDatabaseErrorAndKeepsWhatWasPosted)
         SCOPED_TRACE(c.Refused);
         Form->Button8Click(Form->Button8);
         LanguageFlag = 1;
-        RecordsExec(File("Db.mdb"), String("CREATE TRIGGER refuse BEFORE INSERT ON DataTab WHEN "
+        ADORawExec(File("Db.mdb"), String("CREATE TRIGGER refuse BEFORE INSERT ON DataTab WHEN "
                                            "NEW.Time = '") +
                                         c.Refused + "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
         Harness.ClearMessageBoxes();
@@ -654,7 +644,7 @@ TEST_F(RecordsTest, AFailedPostShowsTheDatabaseErrorAndKeepsWhatWasPosted)
         EXPECT_EQ(Rows().size(), c.Kept);
 
         // The refused row is not posted again by the next acquisition.
-        RecordsExec(File("Db.mdb"), "DROP TRIGGER refuse");
+        ADORawExec(File("Db.mdb"), "DROP TRIGGER refuse");
         Form->Button9Click(Form->Button9);
         const auto rows = Rows();
         ASSERT_EQ(rows.size(), c.Kept + 2);

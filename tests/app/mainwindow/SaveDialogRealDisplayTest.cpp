@@ -13,10 +13,6 @@ namespace {
 
 class SaveDialogRealDisplayTest : public LinkedWindowsTest {
 protected:
-    static TPoint Middle(TControl* control)
-    {
-        return {control->GetWidth() / 2, control->GetHeight() / 2};
-    }
 };
 
 // A click as a hand makes it: the button held for 120 ms.

@@ -16,18 +16,8 @@ namespace {
 
 class SmallScreenRealDisplayTest : public LinkedWindowsTest {
 protected:
-    void SetUp() override
-    {
-        MakeDatabase();
-        ASSERT_EQ(Make(), "");
-        FormSet = new TFormSet(nullptr);
-        ComSetForm = new TComSetForm(nullptr);
-    }
+    void SetUp() override { MakeWindows(); }
 
-    static TPoint Middle(TControl* Control)
-    {
-        return {Control->GetWidth() / 2, Control->GetHeight() / 2};
-    }
 
     // The window controls under Parent that take input, on every page.
     static void CollectInputs(TWinControl* Parent, std::vector<TWinControl*>& Inputs)

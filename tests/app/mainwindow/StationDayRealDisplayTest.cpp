@@ -45,10 +45,6 @@ protected:
         return true;
     }
 
-    static TPoint Middle(TControl* control)
-    {
-        return {control->GetWidth() / 2, control->GetHeight() / 2};
-    }
 
     static void ClickTab(TRealDisplay& display, TPageControl* pages, TTabSheet* sheet)
     {
