@@ -152,9 +152,12 @@ TEST_F(LimitClicksRealDisplayTest, EachClickAfterPagingFocusesTheBoxUnderThePoin
         EXPECT_EQ(lines[t.Channel - 1], t.Upper);
         EXPECT_EQ(lines[60 + t.Channel - 1], t.Lower);
     }
-    for (Integer k = 1; k <= 60; ++k)
-        if (std::none_of(typed.begin(), typed.end(), [k](const TTyped& t) { return t.Channel == k; }))
+    for (Integer k = 1; k <= 60; ++k) {
+        const auto typedIn = [k](const TTyped& t) { return t.Channel == k; };
+        if (std::none_of(typed.begin(), typed.end(), typedIn)) {
             EXPECT_EQ(lines[k - 1], "0.000") << "channel " << k << " was not typed in";
+        }
+    }
 }
 
 // The operator's keys for a run of channels (the value, Tab, Ctrl+A),

@@ -324,8 +324,9 @@ TEST_F(PieSeriesTest, ACircleFarLargerThanTheChartPaints)
         pie->SetCustomYRadius(c.Radius);
         std::unique_ptr<TBitmap> picture;
         EXPECT_NO_THROW(picture = Panel->Picture()) << c.Name;
-        if (picture)
+        if (picture) {
             EXPECT_GT(CountColor(picture.get(), TRect{0, 0, 400, 300}, clRed), 10'000) << c.Name;
+        }
         delete pie;
         Panel->GetView3DOptions()->SetZoom(100);
     }

@@ -493,8 +493,9 @@ TEST_F(AtomicFileStreamTest, AKilledWriterLeavesNothingOnceTheNameIsWrittenAgain
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         EXPECT_EQ(Contents(), "old");
-        if (unnamed)
+        if (unnamed) {
             EXPECT_EQ(FilesInFolder(), 1u) << "something beside the target";
+        }
         {
             TAtomicFileStream out(Target);
             out.WriteBuffer("new", 3);
@@ -537,8 +538,9 @@ TEST_F(AtomicFileStreamTest, ClearsOnlyTheLeftoversItMadeItself)
             std::ofstream(Folder / c.Name) << "the user's";
         std::filesystem::remove(Folder / cases[4].Name);
         std::filesystem::create_hard_link(other, Folder / cases[4].Name);
-        if (root)
+        if (root) {
             ASSERT_EQ(::chown((Folder / cases[5].Name).c_str(), 65534, 65534), 0);
+        }
         SaveStreamToFile(Target, [](TStream& out) { out.WriteBuffer("new", 3); });
         EXPECT_EQ(Contents(), "new");
         for (const TCase& c : cases)
