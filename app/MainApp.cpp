@@ -16,6 +16,10 @@
 
 TFormMain* FormMain = nullptr;
 
+STATION_MESSAGE_MAP_BEGIN(TFormMain)
+STATION_MESSAGE(WM_RECORDSCLEARED, WMRecordsCleared)
+STATION_MESSAGE_MAP_END
+
 // ---- Files beside the program --------------------------------------------------
 
 String DisplayFilePath()

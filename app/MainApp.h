@@ -29,6 +29,8 @@
 #include "grid/DBGridEh.h"
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <vector>
 
 constexpr Integer MainChannelCount = 60;
@@ -97,8 +99,13 @@ bool ShowsFreshReadings();
 // operator has seen it.
 constexpr UInt64 SkipNoteMs = 3000;
 
+// Posted to the main window from the thread of "Clear all data" once its
+// statement has ended.
+constexpr Cardinal WM_RECORDSCLEARED = WM_APP + 1;
+
 class TFormMain : public TForm {
     STATION_CLASS(TFormMain, TForm)
+    STATION_MESSAGES(TFormMain)
 
 public:
     explicit TFormMain(TComponent* AOwner);
@@ -276,6 +283,13 @@ private:
     void AppendRecordRows();
     void DeleteRecords(bool all);
     void ClearAllRecords();
+    // The clear's end, handled once (by its message, or by the click's
+    // wait, whichever loop sees it first): the hold ends, the grid follows,
+    // a refusal is said. Nothing while the statement still runs.
+    void EndClear();
+    void WMRecordsCleared(TMessage& Message);
+    void ReleaseClearHold();
+    void ReleasingClearHoldOnFailure(const std::function<void()>& work);
     // Input to the controls that write or walk the record table held off
     // while every row is cleared aside (true), or given back (false).
     void HoldRecordInput(bool hold);
@@ -332,6 +346,7 @@ private:
     // Every row is being cleared on a connection aside (ClearAllRecords):
     // records wait, the record page's table controls take no input.
     bool FClearing = false;
+    std::unique_ptr<TSqliteWriteAside> FClearAside; // its statement, until its end is handled
     std::array<bool, 5> FEnabledBeforeClear{}; // HoldRecordInput's controls
     // stop_btn names the paused curve ("Continue") from its press until the
     // curve runs again; a language switch keeps what it names.

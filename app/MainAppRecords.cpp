@@ -12,6 +12,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Clock.h"
 
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <tuple>
@@ -318,26 +319,66 @@ void TFormMain::DeleteRecords(bool all)
 // nothing, and the box names the file. Meanwhile what would write or walk
 // the table takes no input (HoldRecordInput), and an acquisition that falls
 // due waits for the end; the grid follows once, at the end.
+//
+// The end comes as a message when the statement ends, whatever loop runs
+// then: a window opened meanwhile (the limit window, a box) keeps this
+// click's loop until it closes, and the records that fall due while it
+// stays open are made all the same.
 void TFormMain::ClearAllRecords()
 {
     ADOTable1->CheckBrowseMode();
     HoldRecordInput(true);
     ADOTable1->DisableControls();
-    try {
-        ADOConnection1->ExecuteAside("DELETE FROM DataTab", [] {
-            Application->ProcessMessages();
-            UpdateAllWindows();
+    ReleasingClearHoldOnFailure([&] {
+        FClearAside = ADOConnection1->StartAside("DELETE FROM DataTab", [window = GetHandle()] {
+            PostMessage(window, WM_RECORDSCLEARED, 0, 0);
         });
+    });
+    // The click returns once the clear has ended, as before: a close meanwhile
+    // ends the program after it.
+    while (FClearAside) {
+        if (FClearAside->Wait(TADOConnection::WaitSliceMs)) {
+            EndClear();
+            break;
+        }
+        Application->ProcessMessages();
+        UpdateAllWindows();
+    }
+}
+
+void TFormMain::WMRecordsCleared(TMessage&)
+{
+    EndClear();
+}
+
+void TFormMain::EndClear()
+{
+    if (!FClearAside || !FClearAside->Wait(0))
+        return; // handled already, or a later clear still runs
+    const std::unique_ptr<TSqliteWriteAside> aside = std::move(FClearAside);
+    ReleasingClearHoldOnFailure([&] {
+        aside->Result();
         ADOTable1->Refresh();
+    });
+    ReleaseClearHold();
+}
+
+// A refusal gives the hold back, and its box names the file.
+void TFormMain::ReleasingClearHoldOnFailure(const std::function<void()>& work)
+{
+    try {
+        work();
     } catch (const EDatabaseError& e) {
-        ADOTable1->EnableControls();
-        HoldRecordInput(false);
+        ReleaseClearHold();
         RaiseNamingDatabaseFile(e);
     } catch (...) {
-        ADOTable1->EnableControls();
-        HoldRecordInput(false);
+        ReleaseClearHold();
         throw;
     }
+}
+
+void TFormMain::ReleaseClearHold()
+{
     ADOTable1->EnableControls();
     HoldRecordInput(false);
 }

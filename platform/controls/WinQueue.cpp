@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QThread>
 
 #include <cstdio>
 #include <deque>
@@ -373,6 +374,14 @@ LRESULT SendMessage(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam)
 
 BOOL PostMessage(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
+    // Work done on another thread reports its end from there: the queue is
+    // the windows' thread's, which queues the message at its next turn.
+    QCoreApplication* const application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        QMetaObject::invokeMethod(
+            application, [=] { PostMessage(Window, Msg, WParam, LParam); }, Qt::QueuedConnection);
+        return TRUE;
+    }
     if (Window && !StationWin::Live(Window))
         return FALSE;
     TMsg m;

@@ -179,7 +179,8 @@ LRESULT SendMessage(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
 // Queues the message (FIFO with every other posted message) and returns at
 // once; the queue is drained by the Qt event loop or by
 // DispatchPostedMessages. A null window makes a thread message (WM_QUIT...).
-// FALSE when the window does not exist.
+// FALSE when the window does not exist. From another thread the message is
+// handed to the windows' thread and queued there (TRUE: handed on).
 BOOL PostMessage(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
 BOOL PostThreadMessage(UINT Msg, WPARAM WParam, LPARAM LParam);
 void PostQuitMessage(int ExitCode);

@@ -359,10 +359,17 @@ Integer TADOConnection::ExecuteAside(const String& CommandText,
     CheckConnected();
     if (FTransactionLevel > 0 || FDatabase->InTransaction())
         return Execute(CommandText);
-    TSqliteWriteAside aside(*FDatabase, CommandText);
-    while (!aside.Wait(WaitSliceMs))
+    const std::unique_ptr<TSqliteWriteAside> aside = StartAside(CommandText, {});
+    while (!aside->Wait(WaitSliceMs))
         WhileWaiting();
-    return aside.Result();
+    return aside->Result();
+}
+
+std::unique_ptr<TSqliteWriteAside> TADOConnection::StartAside(const String& CommandText,
+                                                              std::function<void()> OnEnded)
+{
+    CheckConnected();
+    return std::make_unique<TSqliteWriteAside>(*FDatabase, CommandText, std::move(OnEnded));
 }
 
 TADOTable* TADOConnection::GetDataSets(Integer Index) const

@@ -19,6 +19,7 @@
 
 #include "platform/classes/Component.h"
 #include "platform/db/DBTypes.h"
+#include "platform/db/SqliteWriteAside.h"
 #include "platform/rtl/System.h"
 
 #include <functional>
@@ -104,6 +105,14 @@ public:
     // belongs to that transaction.
     Integer ExecuteAside(const String& CommandText, const std::function<void()>& WhileWaiting);
     static constexpr Integer WaitSliceMs = 10;
+    // The same without a loop of the caller's: answers the statement under
+    // way, and OnEnded runs on the statement's own thread once it has ended
+    // (a message posted from there reaches whatever loop the caller's thread
+    // runs then, a modal window's too), after which Result() answers or
+    // raises. Destroyed before its end, the statement is given up and
+    // changes nothing. Not inside a transaction (raises EDatabaseError).
+    std::unique_ptr<TSqliteWriteAside> StartAside(const String& CommandText,
+                                                  std::function<void()> OnEnded);
 
     // ---- Tables -----------------------------------------------------------
     Integer GetDataSetCount() const { return static_cast<Integer>(FDataSets.size()); }

@@ -16,6 +16,7 @@
 
 #include "platform/rtl/System.h"
 
+#include <functional>
 #include <memory>
 
 class TSqliteDatabase;
@@ -28,7 +29,12 @@ public:
     // before a write of its own. Not for a database inside a transaction:
     // the statement would wait for the transaction's lock (raises
     // EDatabaseError). A thread that cannot be had raises std::system_error.
-    TSqliteWriteAside(TSqliteDatabase& database, const String& sql);
+    // `onEnded` runs on the statement's thread once it has ended (not when
+    // given up): a message posted from there tells the caller's loop, which
+    // then takes the Result. The busy timeout counts from the statement's
+    // first wait, once for every lock it asks for.
+    TSqliteWriteAside(TSqliteDatabase& database, const String& sql,
+                      std::function<void()> onEnded = {});
     // Still running: interrupted (SQLite rolls it back) and waited for.
     ~TSqliteWriteAside();
     TSqliteWriteAside(const TSqliteWriteAside&) = delete;

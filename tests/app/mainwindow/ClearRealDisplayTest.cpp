@@ -2,6 +2,7 @@
 // answers while the rows go. A real click on another tab, made while the
 // clear is under way, takes effect and is shown before the clear ends; the
 // caption's clock goes on; the rows then all go, the grid following once.
+// A window opened meanwhile holds no record back once the clear has ended.
 
 #include "tests/app/mainwindow/MainWindowSupport.h"
 #include "tests/platform/db/ADOTestFiles.h"
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -48,7 +50,7 @@ String LargeTableSql()
            ") SELECT i, '2024-3-5  14:02:11'" + values + " FROM n";
 }
 
-class ClearRealDisplayTest : public MainWindowTest {
+class ClearRealDisplayTest : public LinkedWindowsTest {
 protected:
     static void ClickTab(TRealDisplay& Display, TPageControl* Pages, TTabSheet* Sheet)
     {
@@ -119,6 +121,79 @@ TEST_F(ClearRealDisplayTest, TheWindowAnswersWhileEveryRowIsCleared)
         EXPECT_EQ(display.ScreenDifference(Form->DBGridEh1), 0) << "the emptied grid";
         Form->ShowTimer->SetEnabled(false);
     }
+}
+
+// The limit window opened by a real click while the clear waits for another
+// program's write, and left open: once that write ends and the clear with
+// it, timed acquisition makes its records while the window stays open. The
+// clear's hold lasted until the window closed, no record coming meanwhile.
+TEST_F(ClearRealDisplayTest, RecordsComeOnceTheClearEndsWhileTheLimitWindowStaysOpen)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    STATION_REQUIRE_ROOM_FOR_MAIN_WINDOW();
+    MakeDatabase();
+    ADORawExec(File("Db.mdb"), "PRAGMA journal_mode=WAL; WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                               "ALL SELECT i + 1 FROM n WHERE i < 300) INSERT INTO DataTab (SN, "
+                               "Time, C1) SELECT i, 't', 'v' FROM n");
+    ASSERT_EQ(Make(), "");
+    FormSet = new TFormSet(nullptr);
+    ComSetForm = new TComSetForm(nullptr);
+    Form->ADOConnection1->GetDatabase()->SetBusyTimeout(60000);
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    ClickTab(display, Form->PageControl1, Form->TabSheet2);
+    Form->EditTime->SetText("1");
+    display.Click(Form->Button6, Middle(Form->Button6));
+    ASSERT_TRUE(Form->Timer1->GetEnabled());
+    ASSERT_TRUE(display.WaitUntil([&] { return StoredRowCount(File("Db.mdb")) > 300; }));
+
+    // Another program writing: the clear's statement waits for it.
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(File("Db.mdb").c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    struct TSeen {
+        bool Opened = false;
+        Int64 RowsWhileWaiting = -1;
+        bool RecordedWhileOpen = false;
+        bool StillOpen = false;
+    } seen;
+    Harness.InModal([&](TCustomForm* window) {
+        seen.Opened = window == FormSet;
+        display.ShowForm(FormSet);
+        display.Pump(500);
+        seen.RowsWhileWaiting = StoredRowCount(File("Db.mdb"));
+        sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(std::exchange(writer, nullptr));
+        // The old rows gone, and a record made after them.
+        seen.RecordedWhileOpen = display.WaitUntil(
+            [&] {
+                return StoredRowCount(File("Db.mdb")) > 0 &&
+                       StoredRowCount(File("Db.mdb")) < seen.RowsWhileWaiting;
+            },
+            30000);
+        seen.StillOpen = FormSet->GetVisible();
+        display.SaveScreen(ScreenshotPath(".open.png"));
+        FormSet->Close();
+    });
+    DuringClear([&] {
+        ClickTab(display, Form->PageControl1, Form->TabSheet1);
+        display.Click(Form->Button4, Middle(Form->Button4));
+    });
+    Harness.ClearMessageBoxes();
+    display.Click(Form->Button8, Middle(Form->Button8));
+    if (writer)
+        sqlite3_close(writer);
+    display.Click(Form->Button6, Middle(Form->Button6)); // stopped
+
+    EXPECT_TRUE(RanDuringClear()) << "the limit window opened after the clear";
+    EXPECT_TRUE(seen.Opened);
+    EXPECT_GT(seen.RowsWhileWaiting, 300) << "the clear went before the window opened";
+    EXPECT_TRUE(seen.RecordedWhileOpen) << "no record while the window stayed open";
+    EXPECT_TRUE(seen.StillOpen);
+    EXPECT_TRUE(Harness.GetMessageBoxes().empty());
+    ClickTab(display, Form->PageControl1, Form->TabSheet2);
+    EXPECT_TRUE(Form->Button8->GetEnabled() && Form->DBGridEh1->GetEnabled());
+    EXPECT_EQ(Form->ADOTable1->GetRecordCount(), StoredRowCount(File("Db.mdb")));
 }
 
 } // namespace

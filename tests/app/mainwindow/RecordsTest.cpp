@@ -10,7 +10,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <thread>
 #include <memory>
 
 namespace {
@@ -616,6 +619,77 @@ TEST_F(RecordsTest, ClearingAllInEitherJournalModeIsWholeOrNothing)
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[0][0], "1");
         EXPECT_EQ(Form->ADOTable1->GetRecordCount(), 2);
+    }
+}
+
+// A window opened while "Clear all data" ran kept the clear's hold on until
+// it closed (the click's wait for the statement went on under it), so timed
+// acquisition made no record all the while. The clear ends with its
+// statement, whatever window is open, and the records falling due come.
+TEST_F(RecordsTest, AWindowOpenedDuringTheClearHoldsNoRecordBackOnceTheClearEnded)
+{
+    FormSet = new TFormSet(nullptr);
+    ComSetForm = new TComSetForm(nullptr);
+    const struct TWindowsGone {
+        ~TWindowsGone()
+        {
+            delete std::exchange(FormSet, nullptr);
+            delete std::exchange(ComSetForm, nullptr);
+        }
+    } windowsGone;
+    struct TCase {
+        const char* Name;
+        void (TFormMain::*Open)(TObject*);
+    };
+    const TCase cases[] = {
+        {"the limit window", &TFormMain::Button4Click},
+        {"the device window", &TFormMain::SetButClick},
+    };
+    Form->Show();
+    Form->PageControl1->SetActivePage(Form->TabSheet2);
+    Form->ADOConnection1->GetDatabase()->SetBusyTimeout(20000);
+    // Real time: the statement runs in its own thread.
+    const auto waitFor = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            Harness.ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form->Button8Click(Form->Button8);
+        FillTable(300);
+        // Another program's write holds the statement up until the window is open.
+        auto writer = std::make_unique<TFileWriter>(File("Db.mdb"));
+        Form->EditTime->SetText("1");
+        Form->Button6Click(Form->Button6);
+        bool opened = false, waited = false, ended = false;
+        std::vector<std::vector<String>> rowsWhileOpen;
+        Harness.InModal([&](TCustomForm* window) {
+            opened = true;
+            Harness.Advance(300);
+            waited = Rows().size() == 300; // no record while the statement runs
+            writer.reset();
+            ended = waitFor([&] { return Rows().empty() && Form->Button8->GetEnabled(); });
+            Harness.Advance(300);
+            rowsWhileOpen = Rows();
+            window->Close();
+        });
+        DuringClear([&] { (Form->*c.Open)(Form); });
+        Harness.ClearMessageBoxes();
+        Harness.Click(Form->Button8, {5, 5});
+        Form->Button6Click(Form->Button6); // stopped
+        EXPECT_TRUE(opened && RanDuringClear());
+        EXPECT_TRUE(waited);
+        EXPECT_TRUE(ended) << "the clear's hold lasted while the window stayed open";
+        for (const TMessageBoxCall& box : Harness.GetMessageBoxes())
+            EXPECT_EQ(box.Text.find("Db.mdb"), String::npos) << box.Text;
+        ASSERT_GE(rowsWhileOpen.size(), 2u) << "no record while the window stayed open";
+        EXPECT_EQ(rowsWhileOpen[0][0], "1");
+        EXPECT_TRUE(Form->Button8->GetEnabled() && Form->DBGridEh1->GetEnabled());
+        EXPECT_EQ(Form->ADOTable1->GetRecordCount(), static_cast<Integer>(Rows().size()));
     }
 }
 

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -123,6 +125,47 @@ TEST_P(ADOExecuteAsideTest, ARefusalChangesNothing)
         if (*c.Trigger)
             FConnection->Execute("DROP TRIGGER keep");
     }
+}
+
+// A statement's wait for a lock runs out once: SQLite took a spill's lock
+// that did not come in time as no failure and went on deleting in memory,
+// so a reader that went before the commit let the statement succeed far
+// past its timeout. A reader held half the timeout again after the
+// statement began to wait refuses it, and every row stays.
+TEST_P(ADOExecuteAsideTest, TheBusyTimeoutRunsOutOnceForTheWholeStatement)
+{
+    if (GetParam())
+        GTEST_SKIP() << "a reader holds up a writer in rollback mode only";
+    // Enough pages that the statement spills its changes before its commit.
+    ADORawExec(FFile, "CREATE TABLE Pages (B BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                      "SELECT i + 1 FROM n WHERE i < 8000) INSERT INTO Pages SELECT "
+                      "zeroblob(4000) FROM n");
+    constexpr Integer timeoutMs = 200;
+    FConnection->GetDatabase()->SetBusyTimeout(timeoutMs);
+    auto reader = std::make_unique<TOtherProgram>(FFile, false);
+    // The statement waits for its exclusive lock once it holds the pending
+    // one, which keeps another connection from starting to read.
+    sqlite3* probe = nullptr;
+    ASSERT_EQ(sqlite3_open(FFile.c_str(), &probe), SQLITE_OK);
+    std::optional<std::chrono::steady_clock::time_point> waiting;
+    try {
+        FConnection->ExecuteAside("DELETE FROM Pages", [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (!waiting && sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr,
+                                         nullptr, nullptr) == SQLITE_BUSY)
+                waiting = now;
+            if (waiting && now - *waiting >= std::chrono::milliseconds(timeoutMs * 3 / 2))
+                reader.reset();
+        });
+        ADD_FAILURE() << "not refused";
+    } catch (const ESqliteError& e) {
+        EXPECT_EQ(e.GetMessage(), "database is locked");
+        EXPECT_EQ(e.GetPrimaryCode(), SQLITE_BUSY);
+    }
+    sqlite3_close(probe);
+    EXPECT_TRUE(waiting) << "the statement never waited";
+    reader.reset();
+    EXPECT_EQ(ADORawColumn(FFile, "SELECT count(*) FROM Pages"), "8000");
 }
 
 // A connection opened for reading writes nothing aside either.
