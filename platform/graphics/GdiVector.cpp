@@ -138,49 +138,69 @@ bool ShapedClip(const TDeviceContext* DC, QPainterPath* Outline = nullptr, QRect
     return true;
 }
 
-// A clip left on a printer page's painter after the figure that needed it,
-// for the figures after it under the same clip: a gradient's 255 rings in a
-// pie slice each wrote the slice's outline again. Anything else drawn on
-// the painter, another clip or origin, or the DC's end takes it off
-// (ClosePageClip), so the page never holds a clip the DC does not.
-struct TOpenPageClip {
-    QPainter* Painter = nullptr; // nullptr: none open
-    QRegion Clip;                // the DC's effective clip it stands for
-    QPoint Origin;
-};
-
-TOpenPageClip GOpenPageClip;
+// Whether Clip holds every pixel whose centre lies within Bounds (page
+// units: pixel corners on integers). The clip's rows decide, as on a bitmap,
+// whatever the rule of the outline it came from: the page left a winding
+// polygon's clip out for a figure across its notch, which the outline's own
+// containment test had let through.
+bool ClipHolds(const QRegion& Clip, const QRectF& Bounds)
+{
+    const auto pixel = [](double V) { return int(std::clamp(V, -1e9, 1e9)); };
+    const int left = pixel(std::ceil(Bounds.left() - 0.5));
+    const int right = pixel(std::floor(Bounds.right() - 0.5));
+    const int top = pixel(std::ceil(Bounds.top() - 0.5));
+    const int bottom = pixel(std::floor(Bounds.bottom() - 0.5));
+    if (left > right || top > bottom)
+        return true;
+    // The region's rectangles come in bands of rows, each band's by x.
+    const QRect* r = std::partition_point(Clip.begin(), Clip.end(),
+                                          [top](const QRect& R) { return R.bottom() < top; });
+    int row = top;
+    while (row <= bottom) {
+        if (r == Clip.end() || r->top() > row)
+            return false;
+        const int bandTop = r->top(), bandBottom = r->bottom();
+        int x = left;
+        for (; r != Clip.end() && r->top() == bandTop; ++r)
+            if (r->left() <= x && r->right() >= x)
+                x = r->right() + 1;
+        if (x <= right)
+            return false;
+        row = bandBottom + 1;
+    }
+    return true;
+}
 
 // Save, shift into the page's device units and clip, for one primitive. The
-// clip is left out when the drawing lies inside a one-rectangle clip (most
-// chart and grid primitives) or the caller knows it lies inside the clip: a
-// clip path per primitive only fattens the page. An elliptic or polygon
-// clip goes as its outline, and not at all for a drawing inside it. On a
-// printer page a clip stays open for the figures after it.
+// clip is left out when the clip's rows hold the drawing's bounds (most
+// chart and grid primitives, most of a 3D series inside its room) or the
+// caller knows the drawing lies inside the clip: a clip path per primitive
+// only fattens the page. An elliptic or polygon clip goes as its outline.
+// On a printer page a clip stays open for the figures after it, on the
+// DC's own painter (see TDeviceContext::OpenPageClip).
 class TVectorPainter {
 public:
     TVectorPainter(TDeviceContext* DC, const QRegion& Clip, const QRectF& Bounds, QPointF Shift,
                    bool Inside = false)
         : FPainter(DC->ExternalPainter)
     {
-        const bool inside =
-            Inside || (Clip.rectCount() == 1 && QRectF(Clip.boundingRect()).contains(Bounds));
-        const bool open = GOpenPageClip.Painter == FPainter && GOpenPageClip.Origin == DC->Origin &&
-                          GOpenPageClip.Clip == Clip;
+        const bool inside = Inside || ClipHolds(Clip, Bounds);
+        TDeviceContext::TOpenPageClip& kept = DC->OpenPageClip;
+        const bool open = kept.Open && kept.Origin == DC->Origin && kept.Clip == Clip;
         if (!open) {
-            ClosePageClip(FPainter);
+            ClosePageClip(DC);
             const bool keep = DC->Info.Technology == DT_RASPRINTER;
-            if (keep && !inside && PageClipNeeded(DC, Clip, Bounds)) {
+            if (keep && !inside) {
                 FPainter->save();
                 FPainter->translate(DC->Origin);
                 SetPageClip(DC, Clip);
-                GOpenPageClip = {FPainter, Clip, DC->Origin};
+                kept = {true, Clip, DC->Origin};
             }
         }
         FPainter->save();
-        if (GOpenPageClip.Painter != FPainter) {
+        if (!kept.Open) {
             FPainter->translate(DC->Origin);
-            if (!inside && PageClipNeeded(DC, Clip, Bounds))
+            if (!inside)
                 SetPageClip(DC, Clip);
         }
         FPainter->translate(Shift);
@@ -193,18 +213,6 @@ public:
     QPainter* operator->() { return FPainter; }
 
 private:
-    // Whether a drawing within Bounds reaches out of a clip of many
-    // rectangles; a piece wholly inside an outlined shape (most of a 3D
-    // series inside its room) needs no clip.
-    static bool PageClipNeeded(const TDeviceContext* DC, const QRegion& Clip, const QRectF& Bounds)
-    {
-        QPainterPath outline;
-        QRect box;
-        if (Clip.rectCount() > 1 && ShapedClip(DC, &outline, &box))
-            return !QRectF(box).contains(Bounds) || !outline.translated(PixelCentre).contains(Bounds);
-        return true;
-    }
-
     // The clip as the page takes it: an outlined shape within its rectangle,
     // else the region's rows.
     void SetPageClip(const TDeviceContext* DC, const QRegion& Clip)
@@ -224,12 +232,12 @@ private:
 
 } // namespace
 
-void ClosePageClip(QPainter* Painter)
+void ClosePageClip(TDeviceContext* DC)
 {
-    if (!Painter || GOpenPageClip.Painter != Painter)
+    if (!DC || !DC->OpenPageClip.Open)
         return;
-    GOpenPageClip = TOpenPageClip{};
-    Painter->restore();
+    DC->OpenPageClip = {};
+    DC->ExternalPainter->restore();
 }
 
 bool IsVectorDevice(const TDeviceContext* DC)
