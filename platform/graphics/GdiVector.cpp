@@ -186,31 +186,54 @@ public:
     {
         const bool inside = Inside || ClipHolds(Clip, Bounds);
         TDeviceContext::TOpenPageClip& kept = DC->OpenPageClip;
-        const bool open = kept.Open && kept.Origin == DC->Origin && kept.Clip == Clip;
+        // A state opened for drawings inside the clip sets no clip; one
+        // reaching out needs it set.
+        const bool open =
+            kept.Open && kept.Origin == DC->Origin && kept.Clip == Clip && (kept.Clipped || inside);
         if (!open) {
             ClosePageClip(DC);
-            const bool keep = DC->Info.Technology == DT_RASPRINTER;
-            if (keep && !inside) {
+            if (DC->Info.Technology == DT_RASPRINTER) {
                 FPainter->save();
                 FPainter->translate(DC->Origin);
-                SetPageClip(DC, Clip);
-                kept = {true, Clip, DC->Origin};
+                if (!inside)
+                    SetPageClip(DC, Clip);
+                kept = {true, !inside, Clip, DC->Origin};
             }
         }
-        FPainter->save();
+        // Under a clip left open a drawing that moves nothing keeps no state
+        // of its own: the page wrote its whole state again for each of a
+        // gradient's bands, and closing the clip takes what it set off.
+        FSaved = !kept.Open || !Shift.isNull();
+        if (FSaved)
+            FPainter->save();
         if (!kept.Open) {
             FPainter->translate(DC->Origin);
             if (!inside)
                 SetPageClip(DC, Clip);
         }
-        FPainter->translate(Shift);
+        if (!Shift.isNull())
+            FPainter->translate(Shift);
         FPainter->setRenderHint(QPainter::Antialiasing, false);
     }
-    ~TVectorPainter() { FPainter->restore(); }
+    ~TVectorPainter()
+    {
+        if (FSaved)
+            FPainter->restore();
+    }
     TVectorPainter(const TVectorPainter&) = delete;
     TVectorPainter& operator=(const TVectorPainter&) = delete;
 
     QPainter* operator->() { return FPainter; }
+
+    // Fills R in Colour, the pen and brush left on the painter (a fill
+    // through QPainter::fillRect sets and restores both, and the page
+    // writes them again each time).
+    void FillRect(const QRect& R, const QColor& Colour)
+    {
+        FPainter->setPen(Qt::NoPen);
+        FPainter->setBrush(Colour);
+        FPainter->drawRect(R);
+    }
 
 private:
     // The clip as the page takes it: an outlined shape within its rectangle,
@@ -228,6 +251,7 @@ private:
     }
 
     QPainter* FPainter;
+    bool FSaved = true;
 };
 
 } // namespace
@@ -315,24 +339,28 @@ bool VectorFillRegion(TDeviceContext* DC, const QRegion& DeviceRegion, std::uint
     if (!IsVectorDevice(DC) || RopReadsDest(Rop2) || Rop2 == R2_NOP)
         return false;
     const QRegion clip = DC->EffectiveClip();
+    const QColor colour = ToQColor(ColorRefOf(ApplyRop2(Rop2, Rgb, 0)));
+    QRect box;
+    if (DeviceRegion.rectCount() == 1 && clip.rectCount() > 1 && ShapedClip(DC, nullptr, &box)) {
+        // A rectangle under an elliptic or polygon clip (a gradient's band
+        // in a slice or an area's piece): the rectangle, clipped to the
+        // outline, with no region made for it.
+        const QRect r = DeviceRegion.boundingRect() & box;
+        if (r.isEmpty() || !clip.intersects(r))
+            return true;
+        TVectorPainter painter(DC, clip, r, QPointF());
+        painter.FillRect(r, colour);
+        DC->MarkDrawn(r);
+        return true;
+    }
     const QRegion area = DeviceRegion & clip;
     if (area.isEmpty())
         return true;
-    const QColor colour = ToQColor(ColorRefOf(ApplyRop2(Rop2, Rgb, 0)));
-    QPainterPath outline;
-    QRect box;
-    if (area.rectCount() > 1 && DeviceRegion.rectCount() == 1 && ShapedClip(DC, &outline, &box)) {
-        // A rectangle under an elliptic clip: the rectangle, clipped to the curve.
-        const QRect r = DeviceRegion.boundingRect() & box;
-        TVectorPainter painter(DC, clip, r, QPointF());
-        painter->fillRect(r, colour);
-    } else {
-        QPainterPath path;
-        path.addRegion(area);
-        // The area is clipped already.
-        TVectorPainter painter(DC, QRegion(area.boundingRect()), area.boundingRect(), QPointF());
-        painter->fillPath(path, colour);
-    }
+    QPainterPath path;
+    path.addRegion(area);
+    // The area is clipped already.
+    TVectorPainter painter(DC, QRegion(area.boundingRect()), area.boundingRect(), QPointF());
+    painter->fillPath(path, colour);
     DC->MarkDrawn(area.boundingRect());
     return true;
 }
