@@ -29,6 +29,14 @@
 //   Area3DPrint  an area of 10,000 points, 3D, printed landscape
 //     vs   QPdfWriter drawing, for each point, the area's outlined front piece
 //          and the ribbon's outlined plane on top
+//   AreaGradientPrint2D, AreaGradientPrint3D  an area of 200 points with
+//          its gradient (the series' red at the base to yellow at the top),
+//          2D and 3D, on the same chart printed landscape
+//     vs   QPdfWriter drawing the area's outline as one polygon filled with
+//          a QLinearGradient of the same colours over the same page
+//          rectangle (3D: and the ribbon's outlined plane for each point);
+//          the chart's own drawing of the same chart on a 600 x 400 bitmap
+//          is timed beside them and its ratio goes out as "vs_screen"
 //          The file sizes of both go out as counters ("pdf_bytes").
 // The clock runs from the start of the document until the file is written.
 //
@@ -47,6 +55,7 @@
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QPdfWriter>
@@ -544,6 +553,121 @@ void BM_Area3DPrint_Chart(benchmark::State& state)
     RemovePrint(file);
 }
 
+// ---- Area with its gradient ---------------------------------------------------------------
+
+constexpr int GradientAreaPoints = 200;
+
+// The area of 200 points as one polygon filled with a linear gradient from
+// the top of the plot (yellow) to its base (red), as Qt's documentation
+// draws a gradient; in 3D the ribbon's planes on top, outlined.
+void DrawPeerGradientArea(QPainter& p, bool In3D)
+{
+    DrawPeerRoom(p);
+    QPolygon outline;
+    outline << QPoint(PeerPlot.left(), PeerPlot.bottom());
+    for (int i = 0; i < GradientAreaPoints; ++i)
+        outline << PeerPoint(i, GradientAreaPoints, Wave(i, GradientAreaPoints));
+    outline << QPoint(PeerPlot.right(), PeerPlot.bottom());
+    QLinearGradient gradient(0, PeerPlot.top(), 0, PeerPlot.bottom());
+    gradient.setColorAt(0, Qt::yellow);
+    gradient.setColorAt(1, Qt::red);
+    p.setPen(QPen(Qt::black, 0));
+    p.setBrush(gradient);
+    p.drawPolygon(outline);
+    if (!In3D)
+        return;
+    p.setBrush(Qt::red);
+    for (int i = 2; i < outline.size() - 1; ++i)
+        DrawPeerRibbon(p, outline[i - 1], outline[i]);
+}
+
+// The area of 200 points with its gradient on the landscape chart.
+struct TGradientAreaChart : TLandscapeChart {
+    explicit TGradientAreaChart(bool In3D)
+    {
+        Chart->SetView3D(In3D);
+        auto* area = new TAreaSeries(Form.get());
+        area->SetParentChart(Chart);
+        area->SetSeriesColor(clRed);
+        area->GetGradient()->SetVisible(true);
+        for (int i = 0; i < GradientAreaPoints; ++i)
+            area->AddXY(i, Wave(i, GradientAreaPoints));
+    }
+};
+
+void GradientAreaPeer(benchmark::State& state, bool In3D)
+{
+    const std::string name = In3D ? "AreaGradientPrint3D" : "AreaGradientPrint2D";
+    const std::string file = PrintFile(("station-bench-" + name + "-peer").c_str());
+    Timed(state, name, true,
+          [&] { PeerLandscapePage(file, [In3D](QPainter& p) { DrawPeerGradientArea(p, In3D); }); });
+    state.counters["pdf_bytes"] = double(std::filesystem::file_size(file));
+    RemovePrint(file);
+}
+
+// The same chart drawn on a bitmap of its size, as the screen shows it.
+void GradientAreaScreen(benchmark::State& state, bool In3D)
+{
+    TGradientAreaChart chart(In3D);
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(PieWidth, PieHeight);
+    const std::string name = In3D ? "AreaGradientScreen3D" : "AreaGradientScreen2D";
+    Timed(state, name, true, [&] {
+        chart.Chart->Draw(bitmap.GetCanvas(), TRect{0, 0, PieWidth, PieHeight});
+    });
+}
+
+void GradientAreaChart(benchmark::State& state, bool In3D)
+{
+    const std::string name = In3D ? "AreaGradientPrint3D" : "AreaGradientPrint2D";
+    const std::string file = PrintFile(("station-bench-" + name).c_str());
+    TGradientAreaChart chart(In3D);
+    const TA4PdfPrinter printer(file);
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = PeerTiming::TClock::now();
+        chart.Chart->PrintLandscape();
+        total += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+    }
+    Report(state, name, false, total);
+    const auto screen = PeerSeconds().find(In3D ? "AreaGradientScreen3D" : "AreaGradientScreen2D");
+    if (screen != PeerSeconds().end())
+        state.counters["vs_screen"] = total / double(state.iterations()) / screen->second;
+    state.counters["pdf_bytes"] = double(std::filesystem::file_size(file));
+    RemovePrint(file);
+}
+
+void BM_AreaGradientPrint2D_Peer(benchmark::State& state)
+{
+    GradientAreaPeer(state, false);
+}
+
+void BM_AreaGradientPrint2D_Screen(benchmark::State& state)
+{
+    GradientAreaScreen(state, false);
+}
+
+void BM_AreaGradientPrint2D_Chart(benchmark::State& state)
+{
+    GradientAreaChart(state, false);
+}
+
+void BM_AreaGradientPrint3D_Peer(benchmark::State& state)
+{
+    GradientAreaPeer(state, true);
+}
+
+void BM_AreaGradientPrint3D_Screen(benchmark::State& state)
+{
+    GradientAreaScreen(state, true);
+}
+
+void BM_AreaGradientPrint3D_Chart(benchmark::State& state)
+{
+    GradientAreaChart(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_Print_Peer)->Unit(benchmark::kMillisecond);
@@ -556,6 +680,12 @@ BENCHMARK(BM_Line3DPrint_Peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Line3DPrint_Chart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Area3DPrint_Peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Area3DPrint_Chart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaGradientPrint2D_Peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaGradientPrint2D_Screen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaGradientPrint2D_Chart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaGradientPrint3D_Peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaGradientPrint3D_Screen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaGradientPrint3D_Chart)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -321,7 +321,7 @@ void WritePainterBlock(TDeviceContext* DC, const QRect& Block, const QRegion& Ar
         return;
     const QRegion covered = RegionOfRows(written);
     QPainter* painter = DC->ExternalPainter;
-    ClosePageClip(painter);
+    ClosePageClip(DC);
     painter->save();
     painter->translate(DC->Origin);
     painter->setClipRegion(covered, Qt::IntersectClip);
@@ -547,7 +547,7 @@ bool CopyPictureToPage(TDeviceContext* Dest, const TDeviceExtent& D, const TSour
                                .convertToFormat(QImage::Format_RGB32)
                                .mirrored(Source.MirrorX, Source.MirrorY);
     QPainter* painter = Dest->ExternalPainter;
-    ClosePageClip(painter);
+    ClosePageClip(Dest);
     painter->save();
     painter->translate(Dest->Origin);
     painter->setClipRegion(Dest->EffectiveClip(), Qt::IntersectClip);
@@ -799,7 +799,7 @@ BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int X
             }
         }
         QPainter* painter = Dest->ExternalPainter;
-        ClosePageClip(painter);
+        ClosePageClip(Dest);
         painter->save();
         painter->translate(Dest->Origin);
         painter->setClipRegion(Dest->EffectiveClip(), Qt::IntersectClip);

@@ -242,6 +242,20 @@ public:
     QRect Drawn;                      // device units drawn since creation
     QRect Unshown;                    // window DCs: device units drawn and not shown yet
     int PenStylePosition = 0;         // pixels of the pen style walked since MoveToEx
+    // A clip (and the origin's shift) left on a printer page's painter
+    // after a figure, for the figures after it under the same clip (a
+    // gradient's 255 rings in a pie slice each wrote the slice's outline
+    // again, and each band of a gradient the page's whole state). Kept per
+    // DC, as the painter is: two documents printed at once never see each
+    // other's. Anything else drawn on the painter, another clip or origin,
+    // or the DC's end takes it off (ClosePageClip).
+    struct TOpenPageClip {
+        bool Open = false;
+        bool Clipped = false; // the clip set: false while what it drew lay inside
+        QRegion Clip;         // the effective clip it stands for
+        QPoint Origin;
+    };
+    TOpenPageClip OpenPageClip;
 
 private:
     // The last EffectiveClip and what it was made of: a paint asks it for

@@ -327,7 +327,7 @@ BOOL DeleteDC(HDC DC)
         return FALSE;
     if (DC->Kind == TDeviceContext::TKind::Window)
         return ReleaseDC(DC->Window, DC) ? TRUE : FALSE;
-    ClosePageClip(DC->ExternalPainter);
+    ClosePageClip(DC);
     delete DC;
     return TRUE;
 }
@@ -850,7 +850,7 @@ TDCPainter::TDCPainter(TDeviceContext* DC, const QRect& Bounds) : FDC(DC), FBoun
     const QRegion clip = DC->EffectiveClip();
     if (DC->ExternalPainter) {
         FPainter = DC->ExternalPainter;
-        ClosePageClip(FPainter);
+        ClosePageClip(DC);
         FPainter->save();
         FRestoreExternal = true;
         FPainter->translate(DC->Origin);

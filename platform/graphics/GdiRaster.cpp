@@ -411,7 +411,7 @@ void TSpanWriter::Finish()
         rects.emplace_back(s.Span.X0, s.Span.Y, s.Span.X1 - s.Span.X0, 1);
     }
     QPainter* painter = FDC->ExternalPainter;
-    ClosePageClip(painter);
+    ClosePageClip(FDC);
     painter->save();
     painter->translate(FDC->Origin);
     if (RopReadsDest(FRop2)) {

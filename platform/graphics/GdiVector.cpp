@@ -138,73 +138,104 @@ bool ShapedClip(const TDeviceContext* DC, QPainterPath* Outline = nullptr, QRect
     return true;
 }
 
-// A clip left on a printer page's painter after the figure that needed it,
-// for the figures after it under the same clip: a gradient's 255 rings in a
-// pie slice each wrote the slice's outline again. Anything else drawn on
-// the painter, another clip or origin, or the DC's end takes it off
-// (ClosePageClip), so the page never holds a clip the DC does not.
-struct TOpenPageClip {
-    QPainter* Painter = nullptr; // nullptr: none open
-    QRegion Clip;                // the DC's effective clip it stands for
-    QPoint Origin;
-};
-
-TOpenPageClip GOpenPageClip;
+// Whether Clip holds every pixel whose centre lies within Bounds (page
+// units: pixel corners on integers). The clip's rows decide, as on a bitmap,
+// whatever the rule of the outline it came from: the page left a winding
+// polygon's clip out for a figure across its notch, which the outline's own
+// containment test had let through.
+bool ClipHolds(const QRegion& Clip, const QRectF& Bounds)
+{
+    const auto pixel = [](double V) { return int(std::clamp(V, -1e9, 1e9)); };
+    const int left = pixel(std::ceil(Bounds.left() - 0.5));
+    const int right = pixel(std::floor(Bounds.right() - 0.5));
+    const int top = pixel(std::ceil(Bounds.top() - 0.5));
+    const int bottom = pixel(std::floor(Bounds.bottom() - 0.5));
+    if (left > right || top > bottom)
+        return true;
+    // The region's rectangles come in bands of rows, each band's by x.
+    const QRect* r = std::partition_point(Clip.begin(), Clip.end(),
+                                          [top](const QRect& R) { return R.bottom() < top; });
+    int row = top;
+    while (row <= bottom) {
+        if (r == Clip.end() || r->top() > row)
+            return false;
+        const int bandTop = r->top(), bandBottom = r->bottom();
+        int x = left;
+        for (; r != Clip.end() && r->top() == bandTop; ++r)
+            if (r->left() <= x && r->right() >= x)
+                x = r->right() + 1;
+        if (x <= right)
+            return false;
+        row = bandBottom + 1;
+    }
+    return true;
+}
 
 // Save, shift into the page's device units and clip, for one primitive. The
-// clip is left out when the drawing lies inside a one-rectangle clip (most
-// chart and grid primitives) or the caller knows it lies inside the clip: a
-// clip path per primitive only fattens the page. An elliptic or polygon
-// clip goes as its outline, and not at all for a drawing inside it. On a
-// printer page a clip stays open for the figures after it.
+// clip is left out when the clip's rows hold the drawing's bounds (most
+// chart and grid primitives, most of a 3D series inside its room) or the
+// caller knows the drawing lies inside the clip: a clip path per primitive
+// only fattens the page. An elliptic or polygon clip goes as its outline.
+// On a printer page a clip stays open for the figures after it, on the
+// DC's own painter (see TDeviceContext::OpenPageClip).
 class TVectorPainter {
 public:
     TVectorPainter(TDeviceContext* DC, const QRegion& Clip, const QRectF& Bounds, QPointF Shift,
                    bool Inside = false)
         : FPainter(DC->ExternalPainter)
     {
-        const bool inside =
-            Inside || (Clip.rectCount() == 1 && QRectF(Clip.boundingRect()).contains(Bounds));
-        const bool open = GOpenPageClip.Painter == FPainter && GOpenPageClip.Origin == DC->Origin &&
-                          GOpenPageClip.Clip == Clip;
+        const bool inside = Inside || ClipHolds(Clip, Bounds);
+        TDeviceContext::TOpenPageClip& kept = DC->OpenPageClip;
+        // A state opened for drawings inside the clip sets no clip; one
+        // reaching out needs it set.
+        const bool open =
+            kept.Open && kept.Origin == DC->Origin && kept.Clip == Clip && (kept.Clipped || inside);
         if (!open) {
-            ClosePageClip(FPainter);
-            const bool keep = DC->Info.Technology == DT_RASPRINTER;
-            if (keep && !inside && PageClipNeeded(DC, Clip, Bounds)) {
+            ClosePageClip(DC);
+            if (DC->Info.Technology == DT_RASPRINTER) {
                 FPainter->save();
                 FPainter->translate(DC->Origin);
-                SetPageClip(DC, Clip);
-                GOpenPageClip = {FPainter, Clip, DC->Origin};
+                if (!inside)
+                    SetPageClip(DC, Clip);
+                kept = {true, !inside, Clip, DC->Origin};
             }
         }
-        FPainter->save();
-        if (GOpenPageClip.Painter != FPainter) {
+        // Under a clip left open a drawing that moves nothing keeps no state
+        // of its own: the page wrote its whole state again for each of a
+        // gradient's bands, and closing the clip takes what it set off.
+        FSaved = !kept.Open || !Shift.isNull();
+        if (FSaved)
+            FPainter->save();
+        if (!kept.Open) {
             FPainter->translate(DC->Origin);
-            if (!inside && PageClipNeeded(DC, Clip, Bounds))
+            if (!inside)
                 SetPageClip(DC, Clip);
         }
-        FPainter->translate(Shift);
+        if (!Shift.isNull())
+            FPainter->translate(Shift);
         FPainter->setRenderHint(QPainter::Antialiasing, false);
     }
-    ~TVectorPainter() { FPainter->restore(); }
+    ~TVectorPainter()
+    {
+        if (FSaved)
+            FPainter->restore();
+    }
     TVectorPainter(const TVectorPainter&) = delete;
     TVectorPainter& operator=(const TVectorPainter&) = delete;
 
     QPainter* operator->() { return FPainter; }
 
-private:
-    // Whether a drawing within Bounds reaches out of a clip of many
-    // rectangles; a piece wholly inside an outlined shape (most of a 3D
-    // series inside its room) needs no clip.
-    static bool PageClipNeeded(const TDeviceContext* DC, const QRegion& Clip, const QRectF& Bounds)
+    // Fills R in Colour, the pen and brush left on the painter (a fill
+    // through QPainter::fillRect sets and restores both, and the page
+    // writes them again each time).
+    void FillRect(const QRect& R, const QColor& Colour)
     {
-        QPainterPath outline;
-        QRect box;
-        if (Clip.rectCount() > 1 && ShapedClip(DC, &outline, &box))
-            return !QRectF(box).contains(Bounds) || !outline.translated(PixelCentre).contains(Bounds);
-        return true;
+        FPainter->setPen(Qt::NoPen);
+        FPainter->setBrush(Colour);
+        FPainter->drawRect(R);
     }
 
+private:
     // The clip as the page takes it: an outlined shape within its rectangle,
     // else the region's rows.
     void SetPageClip(const TDeviceContext* DC, const QRegion& Clip)
@@ -220,16 +251,17 @@ private:
     }
 
     QPainter* FPainter;
+    bool FSaved = true;
 };
 
 } // namespace
 
-void ClosePageClip(QPainter* Painter)
+void ClosePageClip(TDeviceContext* DC)
 {
-    if (!Painter || GOpenPageClip.Painter != Painter)
+    if (!DC || !DC->OpenPageClip.Open)
         return;
-    GOpenPageClip = TOpenPageClip{};
-    Painter->restore();
+    DC->OpenPageClip = {};
+    DC->ExternalPainter->restore();
 }
 
 bool IsVectorDevice(const TDeviceContext* DC)
@@ -307,24 +339,28 @@ bool VectorFillRegion(TDeviceContext* DC, const QRegion& DeviceRegion, std::uint
     if (!IsVectorDevice(DC) || RopReadsDest(Rop2) || Rop2 == R2_NOP)
         return false;
     const QRegion clip = DC->EffectiveClip();
+    const QColor colour = ToQColor(ColorRefOf(ApplyRop2(Rop2, Rgb, 0)));
+    QRect box;
+    if (DeviceRegion.rectCount() == 1 && clip.rectCount() > 1 && ShapedClip(DC, nullptr, &box)) {
+        // A rectangle under an elliptic or polygon clip (a gradient's band
+        // in a slice or an area's piece): the rectangle, clipped to the
+        // outline, with no region made for it.
+        const QRect r = DeviceRegion.boundingRect() & box;
+        if (r.isEmpty() || !clip.intersects(r))
+            return true;
+        TVectorPainter painter(DC, clip, r, QPointF());
+        painter.FillRect(r, colour);
+        DC->MarkDrawn(r);
+        return true;
+    }
     const QRegion area = DeviceRegion & clip;
     if (area.isEmpty())
         return true;
-    const QColor colour = ToQColor(ColorRefOf(ApplyRop2(Rop2, Rgb, 0)));
-    QPainterPath outline;
-    QRect box;
-    if (area.rectCount() > 1 && DeviceRegion.rectCount() == 1 && ShapedClip(DC, &outline, &box)) {
-        // A rectangle under an elliptic clip: the rectangle, clipped to the curve.
-        const QRect r = DeviceRegion.boundingRect() & box;
-        TVectorPainter painter(DC, clip, r, QPointF());
-        painter->fillRect(r, colour);
-    } else {
-        QPainterPath path;
-        path.addRegion(area);
-        // The area is clipped already.
-        TVectorPainter painter(DC, QRegion(area.boundingRect()), area.boundingRect(), QPointF());
-        painter->fillPath(path, colour);
-    }
+    QPainterPath path;
+    path.addRegion(area);
+    // The area is clipped already.
+    TVectorPainter painter(DC, QRegion(area.boundingRect()), area.boundingRect(), QPointF());
+    painter->fillPath(path, colour);
     DC->MarkDrawn(area.boundingRect());
     return true;
 }

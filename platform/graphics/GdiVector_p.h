@@ -26,9 +26,9 @@
 extern bool GVectorPrinting;
 
 // Takes a printer page's clip that figures left open for the ones after
-// them off Painter; everything else that draws on a DC's painter, and the
-// DC's end, calls it first.
-void ClosePageClip(QPainter* Painter);
+// them off the DC's painter; everything else that draws on a DC's painter,
+// and the DC's end, calls it first.
+void ClosePageClip(TDeviceContext* DC);
 
 // A printer page or a metafile recording: a device DC on a painter of a
 // printer or of a recording.

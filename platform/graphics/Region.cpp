@@ -344,6 +344,11 @@ int CombineClip(TDeviceContext* DC, const QRegion& Region, int Mode,
         DC->State.Clip = current & Region;
         if (Outline && current.rectCount() == 1)
             outline = TDCState::TClipOutline{*Outline, current.boundingRect(), {}};
+        else if (Outline && kept)
+            // A 3D area's piece inside its room: each band of the piece's
+            // gradient carried the clip's rows to the page.
+            outline = TDCState::TClipOutline{
+                kept->Outline.intersected(*Outline), kept->Box & Region.boundingRect(), {}};
         else if (kept && !Outline && Region.rectCount() == 1)
             outline = TDCState::TClipOutline{kept->Outline, kept->Box & Region.boundingRect(), {}};
         break;
@@ -403,6 +408,12 @@ int GetClipRgn(HDC DC, HRGN Region)
     if (!DC->State.Clip)
         return 0;
     region->Region = *DC->State.Clip;
+    // The outline goes with the rows, so a clip saved and selected again
+    // still reaches a printer page as its outline (within the rows' box,
+    // which is the rectangle that cut it).
+    const TDCState::TClipOutline* outline = ClipOutline(DC);
+    region->Outline = outline ? outline->Outline : QPainterPath();
+    region->OutlineOf = outline ? region->Region : QRegion();
     return 1;
 }
 

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -271,6 +272,64 @@ TEST(PrintedChart3D, GradientsAnd3DSeriesPrintTheirClipsOnce)
         Integer red = 0;
         count >> red;
         EXPECT_GT(red, 500) << c.Name;
+    }
+}
+
+// An area of 200 points with its gradient, 2D and 3D, printed landscape:
+// each of its 199 pieces' bands went to the page with a graphics state of
+// its own (1.1 MB in 2D). The page stays small, and renders with the
+// gradient as the chart's bitmap has it: the series' red at the base,
+// yellow towards the top.
+TEST(PrintedChart3D, AreaGradientPrintsSmallAndAsDrawn)
+{
+    TTestHarness harness;
+    TPrintFolder folder;
+    const String pdf = folder.File("area.pdf");
+    TInstalledPdfPrinter printer{pdf, 2100, 2970};
+    const String python = PythonWithPillow();
+    for (const bool view3D : {false, true}) {
+        SCOPED_TRACE(view3D ? "3D" : "2D");
+        auto form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 620, 420);
+        auto* chart = new TChart(form.get());
+        chart->SetParent(form.get());
+        chart->SetBounds(0, 0, 600, 400);
+        chart->SetView3D(view3D);
+        auto* area = new TAreaSeries(form.get());
+        area->SetParentChart(chart);
+        area->SetSeriesColor(clRed);
+        area->GetGradient()->SetVisible(true);
+        for (Integer i = 0; i < 200; ++i)
+            area->AddXY(i, 500 + 300 * std::sin(i * 0.06) + (i * 7919) % 97);
+        form->Show();
+        harness.ProcessMessages();
+        chart->PrintLandscape();
+        EXPECT_LT(std::filesystem::file_size(pdf), 400'000u);
+        if (!HasPdfTools() || python.empty())
+            continue;
+        // The page against the chart saved as a bitmap: red and yellow in
+        // the same shares.
+        const String page = ChartCaptureName(view3D ? "chart-print-area-gradient-3d"
+                                                    : "chart-print-area-gradient-2d");
+        const String bitmap = page + ".bmp";
+        chart->SaveToBitmapFile(bitmap);
+        std::system(("pdftoppm -r 77 -png -singlefile '" + pdf + "' '" + page + "'").c_str());
+        const String script = folder.File("count.py");
+        std::ofstream(script) << "import sys\nfrom PIL import Image\nfor f in sys.argv[1:]:\n"
+                                 "    px = Image.open(f).convert('RGB').getdata()\n"
+                                 "    print(sum(1 for p in px if p[0] > 200 and p[1] < 90 and "
+                                 "p[2] < 90), sum(1 for p in px if p[0] > 200 and p[1] > 170 "
+                                 "and p[2] < 90))\n";
+        std::istringstream counts(
+            CommandOutput(python + " '" + script + "' '" + page + ".png' '" + bitmap + "'"));
+        Integer pageRed = 0, pageYellow = 0, drawnRed = 0, drawnYellow = 0;
+        counts >> pageRed >> pageYellow >> drawnRed >> drawnYellow;
+        EXPECT_GT(drawnRed, 1000);
+        EXPECT_GT(drawnYellow, 1000);
+        EXPECT_GT(pageRed, 1000);
+        EXPECT_GT(pageYellow, 1000);
+        EXPECT_NEAR(double(pageRed) / double(pageRed + pageYellow),
+                    double(drawnRed) / double(drawnRed + drawnYellow), 0.05);
     }
 }
 

@@ -178,19 +178,25 @@ protected:
         return count;
     }
 
+    // The first page of a printed file rendered at its resolution.
+    TGrayImage RenderedPage(const String& File) const
+    {
+        const String stem = FDir.File("drawing");
+        std::system(
+            ("pdftoppm -r 600 -gray -aa no -aaVector no -singlefile '" + File + "' '" + stem + "'")
+                .c_str());
+        return ReadPgm(stem + ".pgm");
+    }
+
     // The printed page rendered at its resolution against Draw on a bitmap
     // of the page's size (see InkMismatch).
     double MismatchWithBitmap(const std::function<void(HDC)>& Draw)
     {
-        const String stem = FDir.File("drawing");
-        std::system(("pdftoppm -r 600 -gray -aa no -aaVector no -singlefile '" + FFile + "' '" +
-                     stem + "'")
-                        .c_str());
         TBitmap bitmap;
         bitmap.SetPixelFormat(pf24bit);
         bitmap.SetSize(FPrinter.GetPageWidth(), FPrinter.GetPageHeight());
         Draw(bitmap.GetCanvas()->GetHandle());
-        return InkMismatch(ReadPgm(stem + ".pgm"), BitmapGray(bitmap));
+        return InkMismatch(RenderedPage(FFile), BitmapGray(bitmap));
     }
 
     TTempDir FDir;
@@ -477,4 +483,127 @@ TEST_F(PrinterVectorTest, PolygonClipGoesToThePageAsItsOutline)
     EXPECT_LT(StreamCount(" l\n"), 62 * 60 + 201 * 4 + 40);
     EXPECT_LE(StreamCount("W n") + StreamCount("W* n"), 2 * 60 + 2);
     EXPECT_LT(MismatchWithBitmap(DrawPolygonOutlinePage), 0.01);
+}
+
+namespace {
+
+// A clip with a part left out (a U's notch of 400 x 300 open upwards, or a
+// square's off-centre hole of 150 x 150 turning the other way, which both
+// fill rules leave out) and a rectangle filled across it.
+struct TCutOutCase {
+    const char* Name;
+    bool Hole;
+    int FillMode;
+    QRect CutOut; // device pixels the clip leaves out
+};
+
+const TCutOutCase CutOutCases[] = {
+    {"U, alternate", false, ALTERNATE, QRect(300, 100, 400, 300)},
+    {"U, winding", false, WINDING, QRect(300, 100, 400, 300)},
+    {"hole, alternate", true, ALTERNATE, QRect(300, 250, 150, 150)},
+    {"hole, winding", true, WINDING, QRect(300, 250, 150, 150)},
+};
+
+void DrawAcrossCutOut(HDC DC, const TCutOutCase& Case)
+{
+    HRGN clip = nullptr;
+    if (Case.Hole) {
+        const POINT points[] = {{100, 100}, {900, 100}, {900, 900}, {100, 900},
+                                {300, 250}, {300, 400}, {450, 400}, {450, 250}};
+        const INT counts[] = {4, 4};
+        clip = CreatePolyPolygonRgn(points, counts, 2, Case.FillMode);
+    } else {
+        const POINT u[] = {{100, 100}, {300, 100}, {300, 400}, {700, 400},
+                           {700, 100}, {900, 100}, {900, 900}, {100, 900}};
+        clip = CreatePolygonRgn(u, 8, Case.FillMode);
+    }
+    SelectClipRgn(DC, clip);
+    DeleteObject(clip);
+    HGDIOBJ oldPen = SelectObject(DC, GetStockObject(NULL_PEN));
+    HBRUSH fill = CreateSolidBrush(RGB(0, 0, 128));
+    HGDIOBJ oldBrush = SelectObject(DC, fill);
+    Rectangle(DC, 200, 200, 800, 800);
+    SelectObject(DC, oldBrush);
+    SelectObject(DC, oldPen);
+    DeleteObject(fill);
+    SelectClipRgn(DC, nullptr);
+}
+
+// Inked pixels of Image within Area, a pixel in from its edges.
+Integer InkedWithin(const TGrayImage& Image, const QRect& Area)
+{
+    Integer inked = 0;
+    for (Integer y = Area.top() + 1; y < Area.bottom(); ++y)
+        for (Integer x = Area.left() + 1; x < Area.right(); ++x)
+            inked += x < Image.Width && y < Image.Height && Inked(Image, x, y);
+    return inked;
+}
+
+} // namespace
+
+// A fill across a clip's notch or hole stays out of it on the page, under
+// either fill rule: the page left a winding polygon's clip out for a figure
+// its outline seemed to hold, and filled the notch.
+TEST_F(PrinterVectorTest, FillAcrossANotchOrAHoleOfAPolygonClipLeavesItBlank)
+{
+    for (const TCutOutCase& c : CutOutCases) {
+        SCOPED_TRACE(c.Name);
+        const auto draw = [&c](HDC DC) { DrawAcrossCutOut(DC, c); };
+        PrintDrawing(draw);
+        const TGrayImage page = RenderedPage(FFile);
+        ASSERT_GT(page.Width, 900);
+        EXPECT_EQ(InkedWithin(page, c.CutOut), 0);
+        // The rest of the rectangle is filled.
+        EXPECT_EQ(InkedWithin(page, QRect(200, 600, 600, 200)), 598 * 198);
+        EXPECT_LT(MismatchWithBitmap(draw), 0.01);
+    }
+}
+
+namespace {
+
+// Selects a clip of the polygon Points on DC and fills a rectangle reaching
+// out of it, so the page takes the clip.
+void FillUnderPolygonClip(HDC DC, const std::vector<POINT>& Points)
+{
+    HRGN clip = CreatePolygonRgn(Points.data(), Integer(Points.size()), ALTERNATE);
+    SelectClipRgn(DC, clip);
+    DeleteObject(clip);
+    Rectangle(DC, 0, 0, 1100, 1100);
+}
+
+} // namespace
+
+// Two documents printed at once keep their clips apart: the clip a page
+// left open for the figures after one was kept for all printers, so a
+// document filling its page without a clip, after the other had selected
+// one, was cut to the clip it had itself selected before.
+TEST_F(PrinterVectorTest, TwoDocumentsPrintedAtOnceKeepTheirClipsApart)
+{
+    TPrinter second;
+    SetPdfPaper(second, FDir.File("second.pdf"), 1000, 500);
+    SetPdfPaper(FPrinter, FFile, 1000, 500);
+    std::vector<POINT> star;
+    for (Integer i = 0; i < 10; ++i) {
+        const double a = i * 3.14159265358979 / 5, r = i % 2 == 0 ? 450 : 180;
+        star.push_back({Integer(550 + r * std::sin(a)), Integer(550 - r * std::cos(a))});
+    }
+    const std::vector<POINT> triangle{{100, 1000}, {550, 100}, {1000, 1000}};
+    FPrinter.BeginDoc();
+    second.BeginDoc();
+    const HDC a = FPrinter.GetHandle(), b = second.GetHandle();
+    for (const HDC dc : {a, b}) {
+        SelectObject(dc, GetStockObject(NULL_PEN));
+        SelectObject(dc, GetStockObject(GRAY_BRUSH));
+    }
+    FillUnderPolygonClip(a, star);
+    FillUnderPolygonClip(b, triangle);
+    SelectClipRgn(a, nullptr);
+    SelectObject(a, GetStockObject(BLACK_BRUSH));
+    Rectangle(a, 0, 0, 1100, 1100);
+    second.EndDoc();
+    FPrinter.EndDoc();
+    const TGrayImage page = RenderedPage(FFile);
+    ASSERT_GT(page.Height, 1100);
+    const QRect filled(0, 0, 1099, 1099);
+    EXPECT_EQ(InkedWithin(page, filled), 1097 * 1097);
 }
