@@ -338,6 +338,9 @@ void TSqliteFilteredRows::FillAbsent(TSqliteRow& row, Integer position)
     for (Integer c = 0; c < row.ColumnCount() && c < stored.ColumnCount(); ++c)
         if (row.IsAbsent(c))
             row.CopyCell(c, stored);
+    // A local test run to list the block's rows narrows the read again.
+    if (row.HasAbsent())
+        FTable.FillAbsent(row);
 }
 
 void TSqliteFilteredRows::Updated(Integer position, const TSqliteRow& row)
