@@ -33,8 +33,12 @@
 // the time the window does not answer): "<r>_ms" the first request,
 // "<r>_again_ms" a second one, "<r>_MB" its size and "<r>_peak_vs_bytes" the
 // most the resident memory rose during the first request over that size
-// (r: csv, rtf, typed). The benchmark's arguments are the row count and the
-// table (0 the station's, 1 the narrow one). Run a Release build:
+// (r: csv, rtf, typed). The benchmark's arguments are the row count, the
+// table (0 the station's, 1 the narrow one) and the filter (1: the grid's
+// table filtered by `[SN] >= 0` or `[V] >= 0`, which every row passes,
+// against the shell's and the floor's `SELECT * FROM DataTab WHERE SN >= 0`
+// or `WHERE V >= 0`; the filter's rows listed before the clock, as the
+// count is). Run a Release build:
 //   cmake --build build --target bench_dbgrid_copy && build/bench/bench_dbgrid_copy
 
 #include "bench/PeerTiming.h"
@@ -111,7 +115,8 @@ double OwnProcessorSeconds()
 // The shell over the file, its output read from a pipe as it comes (kept in
 // Keep when given, else dropped); the resident peak (kB) of its run in
 // MaxRssKb, its processor seconds in Cpu. Answers the exit status.
-int RunShell(const std::string& File, std::string* Keep, long& MaxRssKb, double& Cpu)
+int RunShell(const std::string& File, const std::string& Sql, std::string* Keep, long& MaxRssKb,
+             double& Cpu)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -122,7 +127,7 @@ int RunShell(const std::string& File, std::string* Keep, long& MaxRssKb, double&
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
     const char* argv[] = {"sqlite3", "-header", "-separator", "\t", "-newline", "\r\n",
-                          File.c_str(), "SELECT * FROM DataTab", nullptr};
+                          File.c_str(), Sql.c_str(), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, "sqlite3", &actions, nullptr,
                                      const_cast<char* const*>(argv), environ);
@@ -149,12 +154,12 @@ int RunShell(const std::string& File, std::string* Keep, long& MaxRssKb, double&
 }
 
 // The shell's output over the file.
-std::string ShellText(const std::string& File)
+std::string ShellText(const std::string& File, const std::string& Sql)
 {
     std::string text;
     long ignored = 0;
     double cpu = 0;
-    RunShell(File, &text, ignored, cpu);
+    RunShell(File, Sql, &text, ignored, cpu);
     return text;
 }
 
@@ -216,14 +221,29 @@ std::string TableFile(const benchmark::State& state)
     return state.range(1) ? NarrowFile(state.range(0)) : StationFile(state.range(0));
 }
 
+// The filter every row passes, as the grid's table takes it and as the
+// peers' WHERE; none without the third argument.
+std::string FilterOf(const benchmark::State& state)
+{
+    return state.range(2) ? (state.range(1) ? "[V] >= 0" : "[SN] >= 0") : "";
+}
+
+std::string QueryOf(const benchmark::State& state)
+{
+    return std::string("SELECT * FROM DataTab") +
+           (state.range(2) ? (state.range(1) ? " WHERE V >= 0" : " WHERE SN >= 0") : "");
+}
+
 std::string PairName(const benchmark::State& state)
 {
-    return "copy/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1));
+    return "copy/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)) + "/" +
+           std::to_string(state.range(2));
 }
 
 std::string FloorName(const benchmark::State& state)
 {
-    return "floor/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1));
+    return "floor/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)) + "/" +
+           std::to_string(state.range(2));
 }
 
 // The shell's processor seconds per run, by pair.
@@ -236,13 +256,15 @@ std::map<std::string, double>& PeerCpu()
 void RowCounts(benchmark::internal::Benchmark* Bench)
 {
     for (const std::int64_t rows : {10000, 50000, 60000, 1000000})
-        Bench->Args({rows, 0});
+        Bench->Args({rows, 0, 0});
     for (const std::int64_t rows : {10000, 50000, 1000000, 2000000})
-        Bench->Args({rows, 1});
+        Bench->Args({rows, 1, 0});
+    Bench->Args({1000000, 1, 1});
+    Bench->Args({1000000, 0, 1});
 }
 
 struct TOurSide {
-    explicit TOurSide(const std::string& File) : Station(File)
+    explicit TOurSide(const std::string& File, const std::string& Filter = "") : Station(File)
     {
         Form = new TForm(nullptr);
         Form->SetBounds(0, 0, 1280, 800);
@@ -253,6 +275,10 @@ struct TOurSide {
         source->SetDataSet(Station.Table);
         Grid->SetDataSource(source);
         Form->Show();
+        if (!Filter.empty()) {
+            Station.Table->SetFilter(Filter);
+            Station.Table->SetFiltered(true);
+        }
         Station.Table->Open();
         while (!Station.Table->IsRecordCountReady())
             Harness.ProcessMessages();
@@ -271,7 +297,7 @@ void BM_CopyPeerShell(benchmark::State& state)
     long maxRss = 0;
     double cpu = 0, cpuTotal = 0;
     PeerTiming::Timed(state, PairName(state), true, [&] {
-        if (RunShell(file, nullptr, maxRss, cpu) != 0)
+        if (RunShell(file, QueryOf(state), nullptr, maxRss, cpu) != 0)
             state.SkipWithError("sqlite3 failed");
         cpuTotal += cpu;
     });
@@ -284,13 +310,13 @@ BENCHMARK(BM_CopyPeerShell)->Apply(RowCounts)->Unit(benchmark::kMillisecond)->It
 // std::string taking the same text (titles, tabs, CR LF between lines, the
 // values as SQLite gives them as text), grown as it goes; nothing written
 // out. The text is checked against the shell's outside the clock.
-std::string BuildTextInMemory(const std::string& File)
+std::string BuildTextInMemory(const std::string& File, const std::string& Sql)
 {
     sqlite3* db = nullptr;
     sqlite3_stmt* statement = nullptr;
     std::string text;
     if (sqlite3_open_v2(File.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT * FROM DataTab", -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_prepare_v2(db, Sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
         const int columns = sqlite3_column_count(statement);
         for (int c = 0; c < columns; ++c) {
             if (c)
@@ -319,7 +345,7 @@ void BM_CopyPeerInMemory(benchmark::State& state)
     const std::string floorName = FloorName(state);
     std::size_t size = 0;
     PeerTiming::Timed(state, floorName, true, [&] {
-        const std::string text = BuildTextInMemory(file);
+        const std::string text = BuildTextInMemory(file, QueryOf(state));
         size = text.size();
         benchmark::DoNotOptimize(text.data());
     });
@@ -327,7 +353,7 @@ void BM_CopyPeerInMemory(benchmark::State& state)
     const auto& seconds = PeerTiming::PeerSeconds();
     if (const auto shell = seconds.find(PairName(state)); shell != seconds.end())
         state.counters["vs_shell"] = seconds.at(floorName) / shell->second;
-    if (BuildTextInMemory(file) + "\r\n" != ShellText(file))
+    if (BuildTextInMemory(file, QueryOf(state)) + "\r\n" != ShellText(file, QueryOf(state)))
         state.SkipWithError("the floor's text is not the shell's");
 }
 BENCHMARK(BM_CopyPeerInMemory)->Apply(RowCounts)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -335,7 +361,7 @@ BENCHMARK(BM_CopyPeerInMemory)->Apply(RowCounts)->Unit(benchmark::kMillisecond)-
 void BM_CopyGridSelectAll(benchmark::State& state)
 {
     const std::string file = TableFile(state);
-    TOurSide ours(file);
+    TOurSide ours(file, FilterOf(state));
     // The copy's code runs once first, on the current row: the pages of
     // code it brings in are the program's, not the copy's (a first copy in
     // the process showed 0.13 MB of them).
@@ -376,7 +402,7 @@ void BM_CopyGridSelectAll(benchmark::State& state)
     state.counters["warm_peak_vs_text"] = warmGrowth * 1048576.0 / static_cast<double>(textSize);
 
     // The same text as the shell's, byte for byte.
-    const std::string expected = ShellText(file);
+    const std::string expected = ShellText(file, QueryOf(state));
     const QByteArray placed = QGuiApplication::clipboard()->mimeData()->data("text/plain");
     if (expected != placed.toStdString() + "\r\n")
         state.SkipWithError("the copied text is not the shell's");

@@ -10,6 +10,10 @@
 //   walk1     First, Next to the end reading SN  vs  SELECT SN stepped to the end
 //             (also "cpu_vs_raw": the thread's processor time over the peer's)
 //   walk      the same reading every field as text  vs  SELECT * copying each value
+//   walkf     the same, Filtered by `[SN] >= 0` (every row passes; the passing
+//             rows listed before the clock)  vs  SELECT * ... WHERE SN >= 0;
+//             on the station's table and on a narrow one (SN, V: two integer
+//             columns, `[V] >= 0` against WHERE V >= 0)
 //   append    10,000 x Append/Post vs  10,000 prepared INSERTs
 //   delete    100,000 x Delete     vs  100,000 prepared DELETEs by rowid
 //   filtered  Filtered on, First, RecordCount, Last and RecNo, for three
@@ -282,9 +286,10 @@ void BM_Last_ADOTable(benchmark::State& state)
 
 // Plain SQLite's walk: `sql` stepped to the end, each value copied out as
 // text (as a cursor hands it on) or, for the one-field walk, SN as an integer.
-void RawWalk(benchmark::State& state, const std::string& pair, const char* sql, bool allColumns)
+void RawWalk(benchmark::State& state, const std::string& pair, const char* sql, bool allColumns,
+             const std::string& file = TBenchFiles::Get().Master())
 {
-    sqlite3* db = RawOpen(TBenchFiles::Get().Master());
+    sqlite3* db = RawOpen(file);
     std::vector<std::string> values;
     double total = 0, cpu = 0;
     for (auto _ : state) {
@@ -319,10 +324,17 @@ void RawWalk(benchmark::State& state, const std::string& pair, const char* sql, 
 
 // The table's walk: First, then Next to the end, reading SN (or every field
 // as text) of each record.
-void TableWalk(benchmark::State& state, const std::string& pair, bool allFields)
+void TableWalk(benchmark::State& state, const std::string& pair, bool allFields,
+               const std::string& file = TBenchFiles::Get().Master(), const String& filter = "")
 {
-    TStationTable station(TBenchFiles::Get().Master());
+    TStationTable station(file);
     station.Table->Open();
+    if (!filter.empty()) {
+        station.Table->SetFilter(filter);
+        station.Table->SetFiltered(true);
+        if (station.Table->GetRecordCount() != RowCount)
+            state.SkipWithError("wrong filtered count");
+    }
     TField* sn = station.Table->FieldByName("SN");
     std::vector<TField*> fields;
     for (Integer i = 0; i < station.Table->GetFields()->GetCount(); ++i)
@@ -379,6 +391,42 @@ void BM_WalkAllFields_Raw(benchmark::State& state)
 void BM_WalkAllFields_ADOTable(benchmark::State& state)
 {
     TableWalk(state, "walk", true);
+}
+
+// The narrow table of RowCount rows (SN, V: two integer columns), made once
+// beside the station's.
+std::string NarrowFile()
+{
+    const std::string file =
+        (std::filesystem::path(TBenchFiles::Get().Master()).parent_path() / "narrow-walk.mdb")
+            .string();
+    if (std::filesystem::exists(file))
+        return file;
+    sqlite3* db = nullptr;
+    Check(sqlite3_open(file.c_str(), &db), db, "create");
+    const std::string fill =
+        "CREATE TABLE DataTab (SN INTEGER, V INTEGER);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        std::to_string(RowCount) + ") INSERT INTO DataTab SELECT i, (i * 7919) % 10007 FROM n";
+    Check(sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr), db, "fill");
+    sqlite3_close(db);
+    return file;
+}
+
+void BM_WalkFiltered_Raw(benchmark::State& state)
+{
+    if (state.range(0))
+        RawWalk(state, "walkf narrow", "SELECT * FROM DataTab WHERE V >= 0", true, NarrowFile());
+    else
+        RawWalk(state, "walkf", "SELECT * FROM DataTab WHERE SN >= 0", true);
+}
+
+void BM_WalkFiltered_ADOTable(benchmark::State& state)
+{
+    if (state.range(0))
+        TableWalk(state, "walkf narrow", true, NarrowFile(), "[V] >= 0");
+    else
+        TableWalk(state, "walkf", true, TBenchFiles::Get().Master(), "[SN] >= 0");
 }
 
 // ---- Append ------------------------------------------------------------------
@@ -587,6 +635,8 @@ BENCHMARK(BM_WalkOneField_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WalkOneField_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WalkAllFields_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WalkAllFields_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WalkFiltered_Raw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WalkFiltered_ADOTable)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Append_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Append_ADOTable)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Delete_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -426,6 +426,7 @@ struct TADOTable::TRecord {
     std::vector<bool> Changed; // the columns written since the row was read
     bool AnyChanged = false;   // one of Changed is set
     TBookmarkFlag Flag = bfCurrent;
+    bool Passing = false; // read from the filter's list of passing rows
 
     void MarkChanged(Integer column)
     {
@@ -647,15 +648,12 @@ TGetResult TADOTable::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoC
         break;
     }
     TRecord& record = RecordOf(Buffer);
-    if (FView) {
-        FTable->ReadRow(FView->RowIdAt(FCursor), record.Row);
-        record.Read.reset();
-    } else {
-        const TSqliteTable::TRowAsRead read = FTable->RowAsRead(FCursor);
-        record.Row = read.Row; // reuses the buffer's storage
-        if (record.Read != read.Read)
-            record.Read = read.Read;
-    }
+    const TSqliteTable::TRowAsRead read =
+        FView ? FView->RowAsRead(FCursor) : FTable->RowAsRead(FCursor);
+    record.Row = read.Row; // reuses the buffer's storage
+    if (record.Read != read.Read)
+        record.Read = read.Read;
+    record.Passing = FView != nullptr;
     record.ClearChanged(FTable->Columns().size());
     record.Flag = bfCurrent;
     return grOK;
@@ -667,6 +665,7 @@ void TADOTable::InternalInitRecord(TRecordBuffer Buffer)
     const Integer columns = static_cast<Integer>(Table().Columns().size());
     record.Row = TSqliteRow(columns);
     record.Read.reset();
+    record.Passing = false;
     record.ClearChanged(static_cast<std::size_t>(columns));
 }
 
@@ -699,7 +698,11 @@ const TSqliteRow* TADOTable::CellOf(TField* Field, Integer& Cell)
     if (column >= row.ColumnCount())
         return nullptr;
     if (row.IsAbsent(column)) {
-        FTable->FillAbsent(row);
+        const Integer passing = record.Passing && FView ? FView->IndexOfRowId(row.GetRowId()) : -1;
+        if (passing >= 0)
+            FView->FillAbsent(row, passing);
+        else
+            FTable->FillAbsent(row);
         FTable->UseColumn(column);
     }
     Cell = column;
@@ -847,6 +850,8 @@ void TADOTable::InternalPost()
     // A row the filter no longer passes leaves the list; the next one is current.
     if (filtering && !View().Passes(record.Row))
         View().Erase(FCursor);
+    else if (filtering)
+        View().Updated(FCursor, record.Row);
 }
 
 void TADOTable::InternalAddRecord(TRecordBuffer Buffer, bool /*Append*/)
@@ -956,6 +961,7 @@ std::unique_ptr<TSqliteFilteredRows> TADOTable::MakeView()
             TRecord& record = RecordOf(Buffer);
             record.Row = row;
             record.Read.reset();
+            record.Passing = false;
             record.ClearChanged(static_cast<std::size_t>(row.ColumnCount()));
             record.Flag = bfCurrent;
         });

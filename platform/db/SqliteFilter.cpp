@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 
 #include <sqlite3.h>
 
@@ -279,9 +280,80 @@ bool TSqliteFilteredRows::Passes(const TSqliteRow& row)
     return passes;
 }
 
+// As the table's own blocks: in the direction of travel, a jump a few rows,
+// each block carrying on from the last one read twice as many.
+TSqliteTable::TRowAsRead TSqliteFilteredRows::RowAsReadFetched(Integer position)
+{
+    if (!HasRow(position))
+        throw EListError(Format("List index out of bounds (%d)", {position}));
+    ++FUseCounter;
+    const auto holds = [position](const TSqliteTable::TRowBlock& block) {
+        return position >= block.First &&
+               position < block.First + static_cast<Integer>(block.Rows.size());
+    };
+    TSqliteTable::TRowBlock* slot = nullptr;
+    for (std::size_t i = 0; i < FBlocks.size() && !slot; ++i)
+        if (holds(FBlocks[i])) {
+            slot = &FBlocks[i];
+            FLastBlock = i;
+        }
+    if (!slot) {
+        const bool backwards = FLastPosition >= 0 && position < FLastPosition;
+        const bool onward = backwards ? position + 1 == FFilledFirst : position == FFilledEnd;
+        const Integer limit = FTable.ReadAheadLimit();
+        FReadAhead = onward ? std::min(2 * FReadAhead, limit) : TSqliteTable::FirstBlockRows;
+        const Integer first = backwards ? std::max(0, position - FReadAhead + 1) : position;
+        Integer last = backwards ? position : position + FReadAhead - 1;
+        if (!HasRow(last))
+            last = FIds.Count() - 1;
+        FFilledFirst = first;
+        FFilledEnd = last + 1;
+        if (onward && !backwards && FReadAhead >= limit && FLastBlock < FBlocks.size())
+            slot = &FBlocks[FLastBlock]; // a long walk reads into the block it leaves
+        else if (static_cast<Integer>(FBlocks.size()) < TSqliteTable::CacheBlocks)
+            slot = &FBlocks.emplace_back();
+        else
+            slot = &*std::min_element(
+                FBlocks.begin(), FBlocks.end(),
+                [](const auto& a, const auto& b) { return a.LastUse < b.LastUse; });
+        FLastBlock = static_cast<std::size_t>(slot - FBlocks.data());
+        FIds.CopyRange(first, last, FBlockIds);
+        FTable.FillRowsOf(*slot, first, FBlockIds); // a failed read leaves the block empty
+    }
+    slot->LastUse = FUseCounter;
+    FLastPosition = position;
+    return {slot->Rows[static_cast<std::size_t>(position - slot->First)], slot->Read};
+}
+
+void TSqliteFilteredRows::FillAbsent(TSqliteRow& row, Integer position)
+{
+    // The blocks kept lack the column: the one read here has them all.
+    FTable.ReadEveryColumn();
+    FBlocks.clear();
+    const TSqliteTable::TRowAsRead read = RowAsRead(position);
+    TSqliteRow whole;
+    if (read.Read)
+        whole.Widen(read.Row, read.Read->Columns, row.ColumnCount());
+    const TSqliteRow& stored = read.Read ? whole : read.Row;
+    for (Integer c = 0; c < row.ColumnCount() && c < stored.ColumnCount(); ++c)
+        if (row.IsAbsent(c))
+            row.CopyCell(c, stored);
+    // A local test run to list the block's rows narrows the read again.
+    if (row.HasAbsent())
+        FTable.FillAbsent(row);
+}
+
+void TSqliteFilteredRows::Updated(Integer position, const TSqliteRow& row)
+{
+    TSqliteTable::UpdateInBlocks(FBlocks, position, row);
+}
+
 void TSqliteFilteredRows::Erase(Integer position)
 {
     FIds.Erase(position);
+    TSqliteTable::EraseFromBlocks(FBlocks, position);
+    if (FLastPosition > position)
+        --FLastPosition;
 }
 
 void TSqliteFilteredRows::Inserted(const TSqliteRow& row)

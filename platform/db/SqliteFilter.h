@@ -61,6 +61,27 @@ public:
     // when it passes and the listing had reached the end already.
     void Inserted(const TSqliteRow& row);
 
+    // The row at `position` (HasRow), read as the table reads its own: in
+    // blocks of the listed rows, a few blocks kept, long ones for a walk.
+    TSqliteTable::TRowAsRead RowAsRead(Integer position)
+    {
+        if (FLastBlock < FBlocks.size()) {
+            TSqliteTable::TRowBlock& block = FBlocks[FLastBlock];
+            const Integer offset = position - block.First;
+            if (offset >= 0 && offset < static_cast<Integer>(block.Rows.size())) {
+                FLastPosition = position;
+                return {block.Rows[static_cast<std::size_t>(offset)], block.Read};
+            }
+        }
+        return RowAsReadFetched(position);
+    }
+    // The table wrote the row at `position` (still passing) as `row`.
+    void Updated(Integer position, const TSqliteRow& row);
+    // Reads the absent columns of `row`, a copy of the row at `position`, as
+    // the table does its own: the rows read next have every column until
+    // the use narrows again.
+    void FillAbsent(TSqliteRow& row, Integer position);
+
 private:
     void ReadMore(Integer wanted);
     Integer ReadBySql(Int64 limit);
@@ -69,6 +90,7 @@ private:
     void StartAfterSnapshot();
     TSqliteStatement& Prepared(std::unique_ptr<TSqliteStatement>& slot, const String& sql);
     void BindWhere(TSqliteStatement& statement) const;
+    TSqliteTable::TRowAsRead RowAsReadFetched(Integer position);
 
     struct TPredicates;
 
@@ -84,6 +106,15 @@ private:
     Int64 FSqlHigh = std::numeric_limits<Int64>::max(); // rowid (its alias column)
     Integer FNextPosition = 0;        // the next table position to test, -1: none left
     bool FAllRead = false;
+    // The passing rows read, by position in FIds, and where a walk stands.
+    std::vector<TSqliteTable::TRowBlock> FBlocks;
+    UInt64 FUseCounter = 0;
+    std::size_t FLastBlock = 0;
+    Integer FLastPosition = -1;
+    Integer FFilledFirst = -1; // the last block read: its first position
+    Integer FFilledEnd = -1;   // ... and the one after its last
+    Integer FReadAhead = TSqliteTable::FirstBlockRows;
+    std::vector<Int64> FBlockIds;
     std::unique_ptr<TSqliteStatement> FList;
     std::unique_ptr<TSqliteStatement> FTestOne;
 };

@@ -680,6 +680,7 @@ void TSqliteTable::ReadColumns()
                             UpperCase(Trim(column.DeclaredType)) == "INTEGER";
     // The probe reads the rows, with every column, until fewer are used.
     FRunStatement.reset();
+    FSparseStatement.reset();
     FRangeNames = "*";
     FRangeStatement = std::move(probe);
     FRangeColumns.assign(FColumns.size(), true);
@@ -1229,8 +1230,24 @@ Integer TSqliteTable::ReadAheadLimit() const
     return static_cast<Integer>(std::clamp<std::ptrdiff_t>(rows, BlockRows, NarrowBlockRows));
 }
 
-void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last, bool listing)
+// A caller's rows spanning this many rowids a row or more are read by rowid:
+// a row found by its rowid costs about what stepping a few rows does.
+constexpr Int64 SparseSpan = 4;
+
+void TSqliteTable::FillRowsOf(TRowBlock& block, Integer first, const std::vector<Int64>& ids)
 {
+    if (ids.empty()) {
+        block.First = first;
+        block.Rows.clear();
+        return;
+    }
+    FBlockIds = ids;
+    FillRows(block, first, first + static_cast<Integer>(ids.size()) - 1, TBlockRows::Given);
+}
+
+void TSqliteTable::FillRows(TRowBlock& block, Integer first, Integer last, TBlockRows rows)
+{
+    const bool listing = rows == TBlockRows::Listing;
     // Every position gets a row, read or missing; the block's rows are
     // loaded over, keeping their storage.
     block.First = first;
@@ -1243,10 +1260,10 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last, bool
         block.Rows.clear();
         if (!ReadColumnGone())
             throw;
-        FillBlock(block, first, last, listing);
+        FillRows(block, first, last, rows);
         return;
     }
-    TSqliteStatement& select = *prepared;
+    TSqliteStatement* select = prepared; // the statement stepped
     // A block of a few columns keeps only them: a row copied out of it costs
     // what was read, not a header for every column.
     block.Read = FRangeRead;
@@ -1255,12 +1272,20 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last, bool
     const TSqliteAffinity* affinities =
         FRangeRead ? FRangeRead->Affinities.data() : FAffinities.data();
     try {
-        if (!listing) {
+        if (rows == TBlockRows::Listed)
             FRowIds.CopyRange(first, last, FBlockIds);
-            if (!FRangeAll && last - first + 1 >= ListedRunRows &&
-                FillListedRun(block, first, last, columns, affinities))
-                return;
-        }
+        const Integer count = last - first + 1;
+        const Int64 span = listing ? 0 : FBlockIds.back() - FBlockIds.front();
+        // The rows from the first rowid on are the block's: the table lists
+        // every row, and a caller's consecutive rowids leave no row between.
+        const bool run =
+            rows == TBlockRows::Listed || (rows == TBlockRows::Given && span == count - 1);
+        if (run && !FRangeAll && count >= ListedRunRows &&
+            FillListedRun(block, first, last, columns, affinities))
+            return;
+        // A caller's rows far apart (a filter passing few) are read by
+        // rowid: a range would step every row between them.
+        const bool sparse = rows == TBlockRows::Given && span >= Int64(SparseSpan) * count;
         Integer position = first;
         Int64 expected = listing ? (FReadAny ? FReadThrough + 1 : std::numeric_limits<Int64>::min())
                                  : FBlockIds.front();
@@ -1277,39 +1302,59 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last, bool
             row.SetRowId(expected);
             next();
         };
-        const Integer selected = select.ColumnCount();
-        select.BindInt64(0, expected);
-        select.BindInt64(1, listing ? FSnapshotLast : FBlockIds.back());
         bool mapped = false;
         std::vector<Integer> map;
-        while (position <= last && select.Step()) {
-            if (!mapped) {
-                mapped = true;
-                // Named columns are read as named; "*" follows the table.
-                if (FRangeAll)
-                    map = SqliteResultColumnMap(select, FColumns);
+        // Steps `statement` until it ends or has given the row at `end`.
+        const auto stepRows = [&](TSqliteStatement& statement, Integer end) {
+            select = &statement;
+            const Integer selected = statement.ColumnCount();
+            while (position <= end && statement.Step()) {
+                if (!mapped) {
+                    mapped = true;
+                    // Named columns are read as named; "*" follows the table.
+                    if (FRangeAll)
+                        map = SqliteResultColumnMap(statement, FColumns);
+                }
+                const Int64 rowId = sqlite3_column_int64(statement.Handle(), 0);
+                if (listing) {
+                    // Listed as it is read (rows are listed as they are when read).
+                    FRowIds.Append(rowId);
+                    FReadThrough = rowId;
+                    FReadAny = true;
+                } else {
+                    while (position <= end && expected < rowId)
+                        addMissing();
+                    if (position > end || expected != rowId)
+                        continue; // a row added by another connection: not in this snapshot
+                }
+                TSqliteRow& row = block.Rows[static_cast<std::size_t>(position - first)];
+                if (!map.empty())
+                    SqliteLoadMapped(row, statement, map);
+                else
+                    row.Load(statement, 1, columns, affinities, selected);
+                row.SetRowId(rowId);
+                next();
             }
-            const Int64 rowId = sqlite3_column_int64(select.Handle(), 0);
-            if (listing) {
-                // Listed as it is read (rows are listed as they are when read).
-                FRowIds.Append(rowId);
-                FReadThrough = rowId;
-                FReadAny = true;
-            } else {
-                while (position <= last && expected < rowId)
+            statement.Reset();
+        };
+        if (sparse) {
+            TSqliteStatement& byRowId = StatementFor(FSparseStatement, SparseSql());
+            for (Integer from = first; from <= last; from += SparseReadRows) {
+                const Integer end = std::min(last, from + SparseReadRows - 1);
+                for (Integer i = 0; i < SparseReadRows; ++i)
+                    if (from + i <= end)
+                        byRowId.BindInt64(i, FBlockIds[static_cast<std::size_t>(from + i - first)]);
+                    else
+                        byRowId.BindNull(i);
+                stepRows(byRowId, end);
+                while (position <= end)
                     addMissing();
-                if (position > last || expected != rowId)
-                    continue; // a row added by another connection: not in this snapshot
             }
-            TSqliteRow& row = block.Rows[static_cast<std::size_t>(position - first)];
-            if (!map.empty())
-                SqliteLoadMapped(row, select, map);
-            else
-                row.Load(select, 1, columns, affinities, selected);
-            row.SetRowId(rowId);
-            next();
+        } else {
+            prepared->BindInt64(0, expected);
+            prepared->BindInt64(1, listing ? FSnapshotLast : FBlockIds.back());
+            stepRows(*prepared, last);
         }
-        select.Reset();
         if (listing) {
             // Stepped past the last row: every rowid is listed.
             if (position <= last || FReadThrough == FSnapshotLast)
@@ -1319,7 +1364,7 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last, bool
         while (position <= last && !listing)
             addMissing();
     } catch (const ESqliteError&) {
-        select.Reset();
+        select->Reset();
         block.Rows.clear();
         if (!ReadColumnGone())
             throw;
@@ -1327,9 +1372,9 @@ void TSqliteTable::FillBlock(TRowBlock& block, Integer first, Integer last, bool
         if (listing && first < FRowIds.Count())
             FillBlock(block, first, std::min(last, FRowIds.Count() - 1));
         else
-            FillBlock(block, first, last, listing);
+            FillRows(block, first, last, rows);
     } catch (...) {
-        select.Reset();
+        select->Reset();
         block.Rows.clear();
         throw;
     }
@@ -1388,6 +1433,15 @@ std::optional<std::pair<Int64, Int64>> TSqliteTable::ReadStamp() const
     return std::pair<Int64, Int64>{version, sqlite3_total_changes64(FDatabase.Handle())};
 }
 
+String TSqliteTable::SparseSql() const
+{
+    String rowIds = "?1";
+    for (Integer i = 2; i <= SparseReadRows; ++i)
+        rowIds += ",?" + std::to_string(i);
+    return "SELECT " + FRowId + ", " + FRangeNames + " FROM " + FQuotedName + " WHERE " + FRowId +
+           " IN (" + rowIds + ") ORDER BY " + FRowId;
+}
+
 String TSqliteTable::RangeSql(const String& columns) const
 {
     return "SELECT " + FRowId + ", " + columns + " FROM " + FQuotedName + " WHERE " + FRowId +
@@ -1431,6 +1485,7 @@ TSqliteStatement& TSqliteTable::RangeStatement()
     // read before stays with the columns it reads.
     auto statement = std::make_unique<TSqliteStatement>(FDatabase, RangeSql(all ? "*" : names.substr(2)));
     FRunStatement.reset();
+    FSparseStatement.reset();
     FRangeStatement = std::move(statement);
     FRangeNames = all ? "*" : names.substr(2);
     FRangeColumns = FReadColumns;
@@ -1454,12 +1509,21 @@ void TSqliteTable::FillAbsent(TSqliteRow& row)
 {
     // Back to every column (the cached blocks lack this one), so a reader of
     // a new column costs one block, not one a column.
-    FReadColumns.assign(FColumns.size(), true);
-    FUsedColumns.assign(FColumns.size(), false);
-    FAnyUsed = false;
+    ReadEveryColumn();
     FBlocks.clear();
-    const Integer position = IndexOfRowId(row.GetRowId());
-    const TSqliteRow* stored = position >= 0 ? &Row(position) : &FMissingRow;
+    // A row of a caller's list (a filter's) may stand past the rowids
+    // listed: it is read alone, not the list up to it.
+    const Int64 rowId = row.GetRowId();
+    const TSqliteRow* stored = &FMissingRow;
+    TSqliteRow alone;
+    if (FAllRead || (FReadAny && rowId <= FReadThrough)) {
+        const Integer position = IndexOfRowId(rowId);
+        if (position >= 0)
+            stored = &Row(position);
+    } else {
+        ReadRow(rowId, alone);
+        stored = &alone;
+    }
     for (Integer c = 0; c < row.ColumnCount() && c < stored->ColumnCount(); ++c)
         if (row.IsAbsent(c))
             row.CopyCell(c, *stored);
@@ -1646,16 +1710,7 @@ void TSqliteTable::Update(Integer position, TSqliteRow& values, const std::vecto
             throw;
         }
     }
-    for (TRowBlock& block : FBlocks) {
-        if (position < block.First ||
-            position >= block.First + static_cast<Integer>(block.Rows.size()))
-            continue;
-        TSqliteRow& cached = block.Rows[static_cast<std::size_t>(position - block.First)];
-        if (block.Read)
-            cached.Project(values, block.Read->Columns);
-        else
-            cached = values;
-    }
+    UpdateInBlocks(FBlocks, position, values);
 }
 
 void TSqliteTable::Delete(Integer position)
@@ -1667,15 +1722,35 @@ void TSqliteTable::Delete(Integer position)
     remove.BindInt64(0, rowId);
     remove.Execute();
     FRowIds.Erase(position);
-    for (TRowBlock& block : FBlocks) {
+    EraseFromBlocks(FBlocks, position);
+    if (FLastPosition > position)
+        --FLastPosition;
+}
+
+void TSqliteTable::EraseFromBlocks(std::vector<TRowBlock>& blocks, Integer position)
+{
+    for (TRowBlock& block : blocks) {
         const Integer size = static_cast<Integer>(block.Rows.size());
         if (position >= block.First && position < block.First + size)
             block.Rows.erase(block.Rows.begin() + (position - block.First));
         else if (block.First > position)
             --block.First;
     }
-    if (FLastPosition > position)
-        --FLastPosition;
+}
+
+void TSqliteTable::UpdateInBlocks(std::vector<TRowBlock>& blocks, Integer position,
+                                  const TSqliteRow& values)
+{
+    for (TRowBlock& block : blocks) {
+        if (position < block.First ||
+            position >= block.First + static_cast<Integer>(block.Rows.size()))
+            continue;
+        TSqliteRow& cached = block.Rows[static_cast<std::size_t>(position - block.First)];
+        if (block.Read)
+            cached.Project(values, block.Read->Columns);
+        else
+            cached = values;
+    }
 }
 
 std::size_t TSqliteTable::MemoryUsed() const

@@ -288,6 +288,13 @@ public:
     // its other columns stay as they are. The rows read next have every
     // column until the use narrows again.
     void FillAbsent(TSqliteRow& row);
+    // The next rows are read with every column, until the use narrows again.
+    void ReadEveryColumn()
+    {
+        FReadColumns.assign(FColumns.size(), true);
+        FUsedColumns.assign(FColumns.size(), false);
+        FAnyUsed = false;
+    }
 
     // Writes the columns of `assigned` (one flag per column) from `values`;
     // the others take their defaults. Answers the new row's position; the row
@@ -331,13 +338,33 @@ public:
     // Bytes held for rowids and cached rows.
     std::size_t MemoryUsed() const;
 
-private:
     struct TRowBlock {
         Integer First = 0; // position of Rows[0]
         std::vector<TSqliteRow> Rows; // narrow when Read is set
         std::shared_ptr<const TSqliteColumnSet> Read;
         UInt64 LastUse = 0;
     };
+    // Reads the rows of `ids` (rowids of this table in ascending order, a
+    // list of the caller's, such as a filter's passing rows) into `block`
+    // from position `first` on, as a block of the table's own is read: the
+    // columns used since the last read, a row gone from the file as Nulls.
+    // Rows close together are read as one range, rows far apart by their
+    // rowids, SparseReadRows a statement.
+    void FillRowsOf(TRowBlock& block, Integer first, const std::vector<Int64>& ids);
+    static constexpr Integer SparseReadRows = 256;
+    // The row at `position` of the list the blocks hold left it: the rows
+    // after it move up.
+    static void EraseFromBlocks(std::vector<TRowBlock>& blocks, Integer position);
+    // The row at `position` was written as `values`.
+    static void UpdateInBlocks(std::vector<TRowBlock>& blocks, Integer position,
+                               const TSqliteRow& values);
+    // Rows a block read onward asks for once a walk is under way.
+    Integer ReadAheadLimit() const;
+
+private:
+    // Which rows a block read reads: those the table lists from a position
+    // on, those past the listed (listing them as it goes), or a caller's.
+    enum class TBlockRows { Listed, Listing, Given };
 
     void ReadColumns();
     // Raises when the name is a view's (Load found no rows).
@@ -364,10 +391,17 @@ private:
     // column is read from now on (true); false when every column failed.
     bool ReadColumnGone();
     String RangeSql(const String& columns) const;
+    // The block read's columns of SparseReadRows rows by rowid (?1 ..).
+    String SparseSql() const;
     bool RowsChangeBehind();
     // `listing`: the block starts past the rowids listed, which its read
     // lists as it goes; it ends at the last row when there are fewer.
-    void FillBlock(TRowBlock& block, Integer first, Integer last, bool listing = false);
+    void FillBlock(TRowBlock& block, Integer first, Integer last, bool listing = false)
+    {
+        FillRows(block, first, last, listing ? TBlockRows::Listing : TBlockRows::Listed);
+    }
+    // Given: the rowids are FBlockIds already.
+    void FillRows(TRowBlock& block, Integer first, Integer last, TBlockRows rows);
     // Reads a block's rows as the run of rows from its first rowid on,
     // without their rowids; false when the file may have changed since the
     // rowids were listed (the block is then read by rowid).
@@ -416,13 +450,13 @@ private:
     // Blocks from this many rows are read as runs: those of a walk. A jump's
     // few rows gain nothing from it.
     static constexpr Integer ListedRunRows = 256;
+    std::unique_ptr<TSqliteStatement> FSparseStatement; // the same columns, rows by rowid
     std::shared_ptr<const TSqliteColumnSet> FRangeRead; // the same as a set (null: every column)
     TSqliteRow FWideRow;              // Row() of a narrow block's row
     bool FRangeAll = true;            // ... which is every column
     bool FColumnGone = false;         // a read of named columns failed: "*" only from then on
     std::vector<bool> FReadColumns;   // the columns blocks are read with
     std::vector<bool> FUsedColumns;   // the columns asked for since the last block read
-    Integer ReadAheadLimit() const;
     bool FAnyUsed = false;
     std::unique_ptr<TSqliteStatement> FRowIdStatement;
     std::unique_ptr<TSqliteStatement> FRangeCountStatement;

@@ -7,6 +7,12 @@
 #include "ADOTestFiles.h"
 #include "platform/classes/StreamingText.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/db/FieldData.h"
+#include "platform/db/FilterExpr.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +196,226 @@ TEST_F(ADOFilteredLazyTableTest, CountingInStepsEndsWithTheCount)
         ++steps;
     EXPECT_TRUE(table->IsRecordCountReady());
     EXPECT_EQ(table->GetRecordCount(), 1 + 10 + 100 + 1000 + 10000);
+}
+
+// Each statement is a read transaction of its own (locks, the header read
+// again, a look for a journal): a walk over filtered records reads them in
+// blocks, as a walk over all of them does, not one statement a record.
+TEST_F(ADOFilteredLazyTableTest, AFilteredWalkReadsItsRecordsInBlocks)
+{
+    constexpr Integer rows = 20000;
+    const struct {
+        const char* Filter;
+        Integer Passing;
+    } filters[] = {{"[N] >= 0", rows}, {"[S] Like 'row %0'", rows / 10}};
+    for (const auto& f : filters) {
+        for (const bool local : {false, true}) {
+            SCOPED_TRACE(String(f.Filter) + (local ? " local" : " SQLite"));
+            TADOTable* table = OpenTable(FFile);
+            table->SetFilter(f.Filter);
+            if (local)
+                table->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
+            int statements = 0;
+            sqlite3* handle = table->GetConnection()->GetDatabase()->Handle();
+            sqlite3_trace_v2(
+                handle, SQLITE_TRACE_STMT,
+                [](unsigned, void* count, void*, void*) {
+                    ++*static_cast<int*>(count);
+                    return 0;
+                },
+                &statements);
+            table->SetFiltered(true);
+            TField* n = table->FieldByName("N");
+            TField* s = table->FieldByName("S");
+            Integer walked = 0;
+            for (table->First(); !table->GetEof(); table->Next(), ++walked)
+                if (s->GetAsString() != "row " + n->GetAsString()) {
+                    ADD_FAILURE() << "record " << walked << ": " << s->GetAsString();
+                    break;
+                }
+            sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+            EXPECT_EQ(walked, f.Passing);
+            // The listing and the records each a statement for some hundreds
+            // of rows (blocks of 2,048 cells once a walk is under way).
+            EXPECT_LE(statements, (rows + f.Passing) / 256 + 40);
+            table->Close();
+        }
+    }
+}
+
+// Every field of the record as text, "~" for Null.
+String RecordText(TDataSet* table)
+{
+    String text;
+    for (Integer i = 0; i < table->GetFields()->GetCount(); ++i) {
+        const TField* field = table->GetFields()->GetFields(i);
+        text += (i ? "|" : "") + (field->GetIsNull() ? String("~") : field->GetText());
+    }
+    return text;
+}
+
+// The records of a walk from First to the end.
+std::vector<String> WalkRecords(TDataSet* table)
+{
+    std::vector<String> records;
+    for (table->First(); !table->GetEof(); table->Next())
+        records.push_back(RecordText(table));
+    return records;
+}
+
+// What the walk over every record shows of the records `filter` passes, the
+// filter judged by the evaluator on each record's values as the dataset
+// tests them (a value the field cannot read as its text).
+std::vector<String> PassingRecords(TADOTable* table, const String& filter)
+{
+    TFilterExpression expression(filter);
+    expression.Bind([table](const String& name) -> TVarType {
+        return VarTypeOfFieldType(table->FieldByName(name)->GetDataType());
+    });
+    std::vector<String> records;
+    table->SetFiltered(false);
+    for (table->First(); !table->GetEof(); table->Next()) {
+        const bool passes = expression.Evaluate([table](const String& name) {
+            const TField* field = table->FieldByName(name);
+            try {
+                return field->GetAsVariant();
+            } catch (const EDatabaseValueError&) {
+                return Variant(field->GetText());
+            }
+        });
+        if (passes)
+            records.push_back(RecordText(table));
+    }
+    return records;
+}
+
+// A filtered walk reads its records in blocks, of some rows at first and of
+// 2,048 cells once under way, narrow or whole, in a range or by rowid where
+// the passing rows lie far apart: whatever the blocks, the records are those
+// of the walk over all of them that the filter passes, whole, in order.
+TEST_F(ADOFilteredTableTest, AFilteredWalkShowsThePassingRecordsOfTheWholeWalk)
+{
+    // V: a scatter of 0 .. 10006, Null every 97th row; rowid 1000 deleted.
+    const auto narrow = [](Integer rows) {
+        return "CREATE TABLE W (SN INTEGER, V INTEGER);"
+               "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " +
+               std::to_string(rows) +
+               ") INSERT INTO W SELECT i, CASE WHEN i % 97 = 0 THEN NULL ELSE (i * 7919) % 10007 "
+               "END FROM k; DELETE FROM W WHERE rowid = 1000;";
+    };
+    // A column of every kind, each cycling through values other programs store.
+    const auto wide = [](Integer rows) {
+        return "CREATE TABLE W (K INTEGER, I INTEGER, R REAL, N NUMERIC, D DECIMAL(10,2), "
+               "M MONEY, S TEXT, DA DATE, DT DATETIME, TM TIME, B BOOLEAN, BL BLOB, X);"
+               "CREATE TABLE V (n INTEGER PRIMARY KEY, num, txt, dt, tm, b, bl);"
+               "INSERT INTO V VALUES (0, 0, 'abc', '2024-01-31', '12:30:00', 0, x''),"
+               "(1, -0.5, 'ABC', '2024-01-31 13:45:10', '00:00:01', 1, x'00ff'),"
+               "(2, 1e15, 'äbc', NULL, NULL, NULL, NULL),"
+               "(3, 9007199254740993, '', '2023-12-31', '23:59:59', 1, x'41'),"
+               "(4, NULL, 'a' || char(10) || 'b', '2024-02-29 00:00:00', '12:00:00', 0, x''),"
+               "(5, 123456789012.3456, '12abc', '2024-03-01', '06:15:00', 1, NULL),"
+               "(6, -9223372036854775808, ' 12 ', '2025-01-01', '18:00:00', 0, x'00');"
+               "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " +
+               std::to_string(rows) +
+               ") INSERT INTO W SELECT i, a.num, b.num, c.num, round(i / 7.0, 2), -i / 4.0, "
+               "d.txt, e.dt, f.dt, g.tm, h.b, j.bl, CASE WHEN i % 3 = 0 THEN i ELSE d.txt END "
+               "FROM k, V a, V b, V c, V d, V e, V f, V g, V h, V j "
+               "WHERE a.n = i % 7 AND b.n = (i / 7) % 7 AND c.n = (i / 3) % 7 "
+               "AND d.n = (i / 5) % 7 AND e.n = i % 6 AND f.n = (i / 11) % 7 AND g.n = i % 5 "
+               "AND h.n = (i / 2) % 7 AND j.n = (i / 13) % 7;";
+    };
+    const struct {
+        std::function<String(Integer)> Table;
+        std::vector<Integer> Rows;
+        std::vector<const char*> Filters;
+    } cases[] = {
+        {narrow,
+         {2047, 2048, 2049, 9000},
+         {"[V] >= 0", "[V] < 0", "[V] < 9000", "[V] < 2000", "[V] < 40", "[SN] > 2040",
+          "[V] IS NULL"}},
+        {wide,
+         {2049, 5000},
+         {"[K] >= 0", "[I] >= 0", "[R] < 0.5", "[N] > 100", "[D] >= 100", "[M] < -1000",
+          "[S] Like 'a%'", "[DA] >= '2024-01-31'", "[DT] IS NULL", "[TM] > '12:00:00'", "[B]",
+          "[BL] IS NULL", "[X] = 'abc'", "[K] < 0"}},
+    };
+    for (const auto& c : cases) {
+        for (const Integer rows : c.Rows) {
+            const String file = FFolder.File("walk" + std::to_string(rows) + "-" +
+                                             std::to_string(c.Filters.size()) + ".db");
+            ADORawExec(file, c.Table(rows));
+            TADOTable* table = OpenTable(file, u"W");
+            for (const char* filter : c.Filters) {
+                SCOPED_TRACE(std::to_string(rows) + " rows, " + filter);
+                const std::vector<String> expected = PassingRecords(table, filter);
+                for (const bool local : {false, true}) {
+                    table->SetFiltered(false);
+                    table->SetOnFilterRecord({});
+                    if (local)
+                        table->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
+                    table->SetFilter(filter);
+                    table->SetFiltered(true);
+                    const std::vector<String> walked = WalkRecords(table);
+                    EXPECT_EQ(walked.size(), expected.size()) << (local ? "local" : "SQLite");
+                    EXPECT_TRUE(walked == expected) << (local ? "local" : "SQLite");
+                    // Back from the end, as a grid scrolls up.
+                    std::vector<String> back;
+                    for (table->Last(); !table->GetBof(); table->Prior())
+                        back.insert(back.begin(), RecordText(table));
+                    EXPECT_TRUE(back == expected) << (local ? "local, back" : "SQLite, back");
+                }
+            }
+            table->Close();
+        }
+    }
+}
+
+// Another program writes rows ahead of a filtered walk: the walk shows them
+// as the walk over all rows does, a listed row as it reads when its block is
+// read (a deleted one as Nulls), a row added between listed ones not at all.
+TEST_F(ADOFilteredLazyTableTest, RowsAnotherProgramWritesAheadOfAFilteredWalk)
+{
+    const struct {
+        const char* Name;
+        const char* Sql;
+        const char* Reads; // what row 15000 reads afterwards ("" for as before)
+    } cases[] = {
+        {"updated", "UPDATE T SET S = 'changed' WHERE rowid = 15000", "15000|changed"},
+        {"deleted", "DELETE FROM T WHERE rowid = 15000", "~|~"},
+        {"added in a gap", "INSERT INTO T (rowid, N, S) VALUES (15001, 15001, 'new')", ""},
+    };
+    Integer made = 0;
+    for (const char* filter : {"[N] >= 0", "[N] < 1000 OR [N] >= 12000"}) {
+        for (const auto& c : cases) {
+            for (const bool local : {false, true}) {
+                SCOPED_TRACE(String(filter) + ", " + c.Name + (local ? ", local" : ", SQLite"));
+                const String file = FFolder.File("ahead" + std::to_string(++made) + ".db");
+                ADORawExec(file, "CREATE TABLE T (N INTEGER, S TEXT);"
+                                 "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                                 "WHERE i < 20000) INSERT INTO T SELECT i, 'row ' || i FROM k;"
+                                 "DELETE FROM T WHERE rowid = 15001");
+                TADOTable* table = OpenTable(file);
+                std::vector<String> expected = PassingRecords(table, filter);
+                table->SetFilter(filter);
+                if (local)
+                    table->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
+                table->SetFiltered(true);
+                table->GetRecordCount(); // every passing row listed
+                std::vector<String> walked;
+                for (table->First(); !table->GetEof(); table->Next()) {
+                    if (walked.size() == 900)
+                        ADORawExec(file, c.Sql);
+                    walked.push_back(RecordText(table));
+                }
+                if (*c.Reads)
+                    std::replace(expected.begin(), expected.end(), String("15000|row 15000"),
+                                 String(c.Reads));
+                EXPECT_EQ(walked.size(), expected.size());
+                EXPECT_TRUE(walked == expected);
+                table->Close();
+            }
+        }
+    }
 }
 
 TEST_F(ADOFilteredTableTest, EditsKeepTheListOfPassingRows)
