@@ -976,6 +976,7 @@ private:
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             return; // no other programs to lose the input to
         if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
+            StationWin::HandleInputReadBefore();
             // A click under way keeps its button. Qt says the input is lost
             // only when the keyboard focus has stayed away from our windows
             // for a while (it waits for it to come back), and a press asks
@@ -1105,9 +1106,12 @@ bool TWindowHost::event(QEvent* Event)
         return true;
     case QEvent::FocusIn:
         if (Input().InternalFocus == 0 &&
-            static_cast<QFocusEvent*>(Event)->reason() != Qt::ActiveWindowFocusReason &&
-            GetFocus() != h && !(h->Style & WS_DISABLED))
-            SetFocus(h);
+            static_cast<QFocusEvent*>(Event)->reason() != Qt::ActiveWindowFocusReason) {
+            HandleInputReadBefore();
+            h = Live(Handle);
+            if (h && GetFocus() != h && !(h->Style & WS_DISABLED))
+                SetFocus(h);
+        }
         return true;
     case QEvent::FocusOut:
         return true;
@@ -1118,6 +1122,12 @@ bool TWindowHost::event(QEvent* Event)
                 input.PendingActivation = nullptr;
             return true; // ours, or stale
         }
+        // The keys typed before the manager moved the focus go where they
+        // were typed.
+        HandleInputReadBefore();
+        h = Live(Handle);
+        if (!h || input.PendingActivation)
+            return true;
         if (!h->Child && GetActiveWindow() != h && !IsPopupWindow(h)) {
             ++input.InternalActivate; // already active in Qt
             SetActiveWindow(h);
@@ -1136,6 +1146,7 @@ bool TWindowHost::event(QEvent* Event)
         return true;
     case QEvent::Close:
         Event->ignore();
+        HandleInputReadBefore();
         SendQuiet(h, WM_CLOSE, 0, 0);
         return true;
     case QEvent::Move:

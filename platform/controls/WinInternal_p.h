@@ -77,6 +77,10 @@ void ProcessInputMessage(TMsg& Msg, const String* KeyText, const TKeyboardState*
 // runs (a modal loop included) it waits in the queue, in order, where
 // PeekMessage finds it, until the queue is dispatched.
 void DeliverInputMessage(TMsg& Msg, const String* KeyText);
+// Handles the input still waiting in the queue, before an event from
+// outside that was read after it (a window manager's close or focus, a
+// timer falling due) is handled.
+void HandleInputReadBefore();
 void SetMessageContext(DWORD Time, TPoint Pos);
 // Wakes the Qt side when something was queued.
 void WakeQueue();

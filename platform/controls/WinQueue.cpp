@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -360,6 +361,15 @@ void DeliverInputMessage(TMsg& Msg, const String* KeyText)
         return;
     }
     ProcessInputMessage(Msg, KeyText);
+}
+
+void HandleInputReadBefore()
+{
+    // As the queue's pump would next: a close read with a page of keys
+    // closed the window before they reached it.
+    const auto& queue = State().Queue;
+    if (std::any_of(queue.begin(), queue.end(), [](const TQueued& item) { return item.IsInput; }))
+        DispatchPostedMessages();
 }
 
 } // namespace StationWin

@@ -100,6 +100,8 @@ public:
 
     Integer ProcessDue()
     {
+        // A tick that fell due after keys were read runs after them.
+        StationWin::HandleInputReadBefore();
         Sync();
         const UInt64 now = Clock().GetTickCount64();
         std::vector<TTimerEntry*> due;

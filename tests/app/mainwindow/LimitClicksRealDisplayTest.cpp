@@ -9,6 +9,7 @@
 
 #include "tests/app/mainwindow/MainWindowSupport.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
+#include "tests/platform/rtl/MachineLoad.h"
 
 #include "platform/controls/Screen.h"
 
@@ -211,6 +212,80 @@ TEST_F(LimitClicksRealDisplayTest, KeysTypedAtOnceStayOnTheirPage)
     display.Pump(20);
     display.Click(Form->Button4, Middle(Form->Button4));
     EXPECT_TRUE(opened);
+}
+
+// A page of presets, upper and lower limits typed at machine speed (each
+// value, then Tab to the next box), and the manager's close sent right
+// after the last key, every processor kept busy meanwhile: the keys reach
+// the program together with the close, and each is handled before it. The
+// close used to overtake the keys still waiting: set.txt was written with
+// the last channels cut short or untyped, or a value cut to "-" refused
+// the close. Three rounds, each with values of its own.
+TEST_F(LimitClicksRealDisplayTest, TheManagersCloseAfterAPageOfKeysWaitsForThem)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    TFormSet* set = FormSet;
+    constexpr Integer First = 33, Last = 60; // the second page
+    for (Integer round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("round " + IntToStr(round));
+        const String r = IntToStr(round);
+        const auto preset = [&](Integer k) { return IntToStr(k) + "." + r + "5"; };
+        const auto upper = [&](Integer k) { return IntToStr(k) + "." + r + "25"; };
+        const auto lower = [&](Integer k) { return "-" + IntToStr(k) + "." + r + "03"; };
+        bool opened = false;
+        Harness.InModal([&](TCustomForm*) {
+            opened = true;
+            display.ShowForm(set);
+            set->PageControl1->SetActivePage(set->TabSheet2);
+            set->ScrollBox1->ScrollInView(set->EditP[First]);
+            display.Pump(50);
+            display.Click(set->EditP[First], Middle(set->EditP[First]));
+            ASSERT_EQ(Screen->GetActiveControl(), set->EditP[First]);
+            display.Key(VK_END);
+            for (int i = 0; i < 8; ++i)
+                display.Key(VK_BACK);
+            TBusyProcesses busy;
+            display.BeginInputAtOnce();
+            for (Integer k = First; k <= Last; ++k) {
+                // A Tab selects the next box's text, which the value replaces.
+                for (const String& value : {preset(k), upper(k), lower(k)}) {
+                    display.Type(value);
+                    if (value != lower(Last))
+                        display.Key(VK_TAB);
+                }
+                if (k < Last)
+                    for (int tab = 0; tab < 2; ++tab) // past the type and the set button
+                        display.Key(VK_TAB);
+            }
+            display.CloseByWindowManager(set);
+            display.EndInputAtOnce();
+            // Only a close that never comes waits this long.
+            const bool closed =
+                display.WaitUntil([&] { return set->GetModalResult() != mrNone; }, 60000);
+            const auto& boxes = Harness.GetMessageBoxes();
+            ASSERT_TRUE(closed) << "the close did not come"
+                                << (boxes.empty() ? String() : "; a box said: " + boxes.back().Text);
+        });
+        Form->ScrollBox1->ScrollInView(Form->Button4);
+        display.Pump(20);
+        display.Click(Form->Button4, Middle(Form->Button4));
+        ASSERT_TRUE(opened);
+        ASSERT_FALSE(set->GetVisible());
+
+        // Upper limits on lines 1-60, lower limits on 61-120, presets on 121-180.
+        const std::vector<std::string> lines = Lines(MainReadWhole(File("set.txt")));
+        ASSERT_GE(lines.size(), 180u);
+        for (Integer k = First; k <= Last; ++k) {
+            SCOPED_TRACE("channel " + IntToStr(k));
+            EXPECT_EQ(lines[k - 1], upper(k));
+            EXPECT_EQ(lines[60 + k - 1], lower(k));
+            EXPECT_EQ(lines[120 + k - 1], preset(k));
+        }
+        for (Integer k = 1; k < First; ++k)
+            EXPECT_EQ(lines[k - 1], "0.000") << "channel " << k << " was not typed in";
+    }
 }
 
 } // namespace

@@ -45,8 +45,10 @@ TEST_F(SaveDialogRealDisplayTest, EveryClickOnSaveShowsTheDialogAfterEscClosedTh
         Harness.InModal([&](TCustomForm*) {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
-            ASSERT_TRUE(display.WaitUntil([&] { return dialog->isVisible(); }));
-            ASSERT_TRUE(display.WaitForStillScreen(Form));
+            // Only a dialog that never shows or never settles waits this long:
+            // under the sanitizers on a busy machine five seconds were not enough.
+            ASSERT_TRUE(display.WaitUntil([&] { return dialog->isVisible(); }, 60000));
+            ASSERT_TRUE(display.WaitForStillScreen(Form, 200, 60000));
             // On the screen: it lies over the main window.
             seen = display.ScreenDifferenceNow(Form) > 0;
             display.Key(VK_ESCAPE);

@@ -6,6 +6,7 @@
 
 #include "platform/controls/Application.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/FrameExtents_p.h"
 #include "platform/controls/MsgBox.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/TestHarness.h"
@@ -359,18 +360,20 @@ INSTANTIATE_TEST_SUITE_P(
 // A thread of the test's own with a connection of its own: it clicks Save,
 // looks for the dialog among the windows the server shows, closes it with
 // Esc and clicks again, while the program runs its own loop as the station
-// does. What it waits for is what a person waits for: a dialog that has not
-// come within a second and a half is taken as not coming (the tester's
-// script gave up sooner), and the person clicks again.
+// does. What it waits for is what it expects, the dialog of its click and
+// then its going, however long a loaded machine takes: only a dialog that
+// never comes makes it give up (after GiveUp) and click again. A patience
+// of a second and a half failed on a machine some 35 programs kept busy,
+// where the dialog came late but came.
 
 struct TPersonRound {
-    bool Seen = false; // a new window on the screen within the patience
+    bool Seen = false; // a new window on the screen
 };
 
 std::vector<TPersonRound> ClickSaveTenTimes(RealDisplayX::TOutsidePerson& Person, TPoint Save)
 {
     using namespace std::chrono;
-    constexpr auto Patience = milliseconds(1500);
+    constexpr auto GiveUp = seconds(60);
     std::vector<TPersonRound> rounds;
     for (int round = 0; round < 10; ++round) {
         std::vector<std::uint32_t> before = Person.ShownWindows();
@@ -378,7 +381,7 @@ std::vector<TPersonRound> ClickSaveTenTimes(RealDisplayX::TOutsidePerson& Person
         Person.Click(Save.X, Save.Y, 120);
         std::uint32_t dialog = 0;
         const auto clicked = steady_clock::now();
-        while (!dialog && steady_clock::now() - clicked < Patience) {
+        while (!dialog && steady_clock::now() - clicked < GiveUp) {
             for (const std::uint32_t w : Person.ShownWindows())
                 if (!std::binary_search(before.begin(), before.end(), w))
                     dialog = w;
@@ -390,7 +393,7 @@ std::vector<TPersonRound> ClickSaveTenTimes(RealDisplayX::TOutsidePerson& Person
         std::this_thread::sleep_for(milliseconds(300)); // read it
         Person.Type(XK_Escape);
         const auto typed = steady_clock::now();
-        while (steady_clock::now() - typed < seconds(10)) {
+        while (steady_clock::now() - typed < GiveUp) {
             const std::vector<std::uint32_t> shown = Person.ShownWindows();
             if (std::find(shown.begin(), shown.end(), dialog) == shown.end())
                 break;
@@ -406,8 +409,9 @@ std::vector<TPersonRound> ClickSaveTenTimes(RealDisplayX::TOutsidePerson& Person
 // program stood still for three seconds after every dialog. The person's
 // next click came meanwhile: its dialog came seconds late, and the click
 // after it fell on the form that dialog blocked, with nothing to show for
-// it (every other click of ten). Each click shows its dialog in time, and
-// the button acts ten times.
+// it (every other click of ten). Each click shows its dialog, the button
+// acts ten times, and the program asks the manager that went for nothing:
+// what a wait for it costs is counted, not timed.
 TEST(OutsidePersonRealDisplayTest, EveryClickShowsItsDialogAfterTheWindowManagerWent)
 {
     STATION_REQUIRE_REAL_DISPLAY();
@@ -425,6 +429,7 @@ TEST(OutsidePersonRealDisplayTest, EveryClickShowsItsDialogAfterTheWindowManager
     RealDisplayX::TOutsidePerson person;
     ASSERT_TRUE(person.Open());
     const TPoint at = display.ClientToScreen(button, {55, 16});
+    const int requests = WindowManagerFrameRequests();
 
     std::vector<TPersonRound> rounds;
     std::atomic<bool> done{false};
@@ -438,8 +443,9 @@ TEST(OutsidePersonRealDisplayTest, EveryClickShowsItsDialogAfterTheWindowManager
     hand.join();
 
     for (std::size_t i = 0; i < rounds.size(); ++i)
-        EXPECT_TRUE(rounds[i].Seen) << "click " << i + 1 << ": no dialog on the screen in time";
+        EXPECT_TRUE(rounds[i].Seen) << "click " << i + 1 << ": no dialog on the screen";
     EXPECT_EQ(returned, 10);
+    EXPECT_EQ(WindowManagerFrameRequests(), requests) << "the manager that went was asked";
     display.RestartWindowManager();
 }
 

@@ -945,6 +945,15 @@ void TRealDisplay::Type(const String& Text)
     }
 }
 
+// ---- Windows ---------------------------------------------------------------------------------
+
+void TRealDisplay::CloseByWindowManager(TWinControl* Form)
+{
+    QWidget* widget = WidgetOfTarget(Form, Form->GetHandle());
+    RealDisplayX::CloseByWindowManager(static_cast<std::uint32_t>(widget->winId()));
+    FState->Delivered();
+}
+
 // ---- Pictures --------------------------------------------------------------------------------
 
 std::unique_ptr<TBitmap> TRealDisplay::Grab(TControl* Control)

@@ -167,6 +167,13 @@ public:
     // needs it); any other character raises ETestHarnessError.
     void Type(const String& Text);
 
+    // ---- Windows ----------------------------------------------------------------------
+    // The close a user asks the window manager for (its close button,
+    // Alt+F4): the manager sends the form's window WM_DELETE_WINDOW; bare,
+    // the message is sent as a manager sends it. It goes behind the input
+    // sent before it, and returns as the input actions do.
+    void CloseByWindowManager(TWinControl* Form);
+
     // ---- Pictures --------------------------------------------------------------------
     // The control's client area as the X server shows it now (what lies over
     // it included), not what the control's canvas holds.

@@ -666,6 +666,28 @@ void FocusWindow(std::uint32_t Window)
     XSync(X(), False);
 }
 
+void CloseByWindowManager(std::uint32_t Window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.format = 32;
+    if (UnderWindowManager()) {
+        event.xclient.window = Window;
+        event.xclient.message_type = XInternAtom(X(), "_NET_CLOSE_WINDOW", False);
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 2; // from a pager: the user's own request
+        XSendEvent(X(), DefaultRootWindow(X()), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    } else {
+        event.xclient.window = Window;
+        event.xclient.message_type = XInternAtom(X(), "WM_PROTOCOLS", False);
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(X(), "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(X(), Window, False, NoEventMask, &event);
+    }
+    XFlush(X());
+}
+
 TOutsidePerson::TOutsidePerson() : FDisplay(XOpenDisplay(nullptr)) {}
 
 TOutsidePerson::~TOutsidePerson()

@@ -89,6 +89,11 @@ void StallWindowManager(unsigned Milliseconds);
 // the screen), as when the user turns to another program; or to Window.
 void FocusElsewhere();
 void FocusWindow(std::uint32_t Window);
+// The close a window manager's close button or Alt+F4 asks for, sent behind
+// the input sent so far: under a manager, asked of it (_NET_CLOSE_WINDOW),
+// which sends the window WM_DELETE_WINDOW; bare, that message sent to the
+// window as a manager sends it.
+void CloseByWindowManager(std::uint32_t Window);
 
 // A person at the screen on a connection of its own, for a thread of the
 // test's that acts while the program runs its own loops and sees only what
