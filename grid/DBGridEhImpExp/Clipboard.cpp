@@ -24,6 +24,7 @@ namespace {
 
 const UINT CF_CSV = RegisterClipboardFormat("Csv");
 const UINT CF_RICH_TEXT_FORMAT = RegisterClipboardFormat("Rich Text Format");
+const UINT CF_VCLDBIF_KINDS = RegisterClipboardFormat("VCLDBIF kinds");
 
 // Opens the clipboard for the whole of one command; the nested opens of
 // each placement then land together.
@@ -137,6 +138,8 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* Grid, bool AllRecords)
     Clipboard()->SetDelayed(static_cast<Word>(CF_VCLDBIF), [shot](std::string_view Text, TOut& Out) {
         InterchangeOfCopyEh(*shot, Text, &Out);
     });
+    Clipboard()->SetBuffer(static_cast<Word>(CF_VCLDBIF_KINDS), shot->DoubleKinds.data(),
+                           static_cast<Integer>(shot->DoubleKinds.size()));
     restore.Finish();
 }
 
@@ -144,15 +147,20 @@ void DBGridEh_DoPasteAction(TCustomDBGridEh* Grid, bool AllRecords)
 {
     TClipboardOpen open;
     TMemoryStream stream;
-    TDBGridEhImportClass importer = nullptr;
-    if (ReadBlock(static_cast<Word>(CF_VCLDBIF), stream))
-        importer = ImportClassEh<TDBGridEhImportAsVCLDBIF>;
-    else if (ReadBlock(CF_TEXT, stream))
-        importer = ImportClassEh<TDBGridEhImportAsText>;
-    else
+    if (ReadBlock(static_cast<Word>(CF_VCLDBIF), stream)) {
+        TStringStream kinds;
+        ReadBlock(static_cast<Word>(CF_VCLDBIF_KINDS), kinds);
+        TDBGridEhImportAsVCLDBIF importer;
+        importer.SetDoubleKinds(kinds.GetDataString());
+        importer.SetDBGrid(Grid);
+        stream.SetPosition(0);
+        importer.ImportFromStream(&stream, AllRecords);
+        return;
+    }
+    if (!ReadBlock(CF_TEXT, stream))
         return;
     stream.SetPosition(0);
-    ReadDBGridEhFromImportStream(importer, Grid, &stream, AllRecords);
+    ReadDBGridEhFromImportStream(ImportClassEh<TDBGridEhImportAsText>, Grid, &stream, AllRecords);
 }
 
 void DBGridEh_DoCutAction(TCustomDBGridEh* Grid, bool AllRecords)

@@ -4,7 +4,11 @@
 // format), the text alone when it is longer than DBGridEhCopyAllFormatsLimit.
 // The text is made at once; the others when a program asks for them, from
 // what the copy saw (CopySnapshot.h). Paste prefers the interchange format
-// over text.
+// over text. Beside the typed values a copy places what each column's
+// doubles stand for ("VCLDBIF kinds", a byte a column: InterchangeDoubleKindsEh),
+// so a date pasted into a column that is not a date goes as its text, not as
+// its day number; a typed copy without it (another program's) pastes as
+// before.
 // AllRecords false works on the grid's selection, true on the whole grid.
 
 #include "grid/DBGridEh.h"

@@ -239,6 +239,7 @@ void TDBGridEhCopyRecorder::WritePrefix()
     TStringStream prefix;
     WriteInterchangePrefixEh(&prefix, columns);
     FShot.InterchangePrefix = prefix.GetDataString();
+    FShot.DoubleKinds = InterchangeDoubleKindsEh(columns);
     FShot.RtfKnown = CellLooksAreTheColumns(grid, columns);
     FShot.Flat = grid->GetFlat();
     if (TCanvas* canvas = grid->GetCanvas())

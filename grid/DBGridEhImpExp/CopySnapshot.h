@@ -94,6 +94,7 @@ struct TDBGridEhCopySnapshot {
     String InterchangePrefix;
     TCopyValueSourcesEh ValueFrom;
     String Values;
+    String DoubleKinds; // InterchangeDoubleKindsEh of the copied columns
 };
 
 // The text export of a copy that fills Shot as it goes. Past Limit bytes of

@@ -4,7 +4,9 @@
 #include "grid/Ririredovov.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/db/DB.h"
+#include "platform/db/DBConsts.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
@@ -58,6 +60,22 @@ String NumberText(const Variant& Value)
     return FloatToStr(Value.AsDouble());
 }
 
+// The number a refusal names: its shown text, unless that text hides
+// whether it is whole (123456789012345.67 shows as 123456789012346) or
+// reads back as no number (1.79769313486232E308); then the shortest text
+// that reads back as it.
+String RefusedNumberText(const Variant& Value)
+{
+    const String shown = NumberText(Value);
+    if (VarIsOrdinal(Value) || (VarType(Value) & varTypeMask) == varCurrency)
+        return shown;
+    const double number = Value.AsDouble();
+    Extended back = 0;
+    if (TryStrToFloat(shown, back) && (back == std::trunc(back)) == (number == std::trunc(number)))
+        return shown;
+    return FloatToShortestStr(number);
+}
+
 // The whole number a double or an amount is, when an Int64 holds it.
 bool WholeNumberOf(const Variant& Value, Int64& Whole)
 {
@@ -73,28 +91,83 @@ bool WholeNumberOf(const Variant& Value, Int64& Whole)
     return true;
 }
 
+bool HoldsDates(const TField* Field)
+{
+    return NativeKindOf(Field->GetDataType()) == TNativeKind::DateTime;
+}
+
+// A day number as a field of its kind shows it without a display format.
+String DateText(TImportDoubleEh Kind, double Day)
+{
+    switch (Kind) {
+    case TImportDoubleEh::Date:
+        return DateToStr(Day);
+    case TImportDoubleEh::Time:
+        return TimeToStr(Day);
+    default:
+        return DateTimeToStr(Day);
+    }
+}
+
+// The field reads the text; a date field's refusal names the field, as a
+// number field's does.
+void AssignText(TField* Target, const String& Text)
+{
+    if (!HoldsDates(Target)) {
+        Target->SetAsString(Text);
+        return;
+    }
+    try {
+        Target->SetAsString(Text);
+    } catch (const EConvertError&) {
+        const TFieldType type = Target->GetDataType();
+        DatabaseErrorFmt(type == ftDate   ? SInvalidDateValueEh
+                         : type == ftTime ? SInvalidTimeValueEh
+                                          : SInvalidDateTimeValueEh,
+                         {Text, Target->GetDisplayName()});
+    }
+}
+
 } // namespace
 
-void AssignImportValueEh(TField* Target, const Variant& Value)
+void AssignImportValueEh(TField* Target, const Variant& Value, TImportDoubleEh Kind)
 {
     if (VarIsNull(Value)) {
         Target->Clear();
         return;
     }
     if (VarIsStr(Value)) {
-        Target->SetAsString(Value.AsString());
+        AssignText(Target, Value.AsString());
         return;
     }
-    if (!VarIsNumeric(Value) || VarIsOrdinal(Value)) {
+    if (!VarIsNumeric(Value)) {
+        Target->SetValue(Value);
+        return;
+    }
+    const bool isDate = Kind == TImportDoubleEh::Date || Kind == TImportDoubleEh::Time ||
+                        Kind == TImportDoubleEh::DateTime;
+    if (HoldsDates(Target)) {
+        // A number is no date to the text path ("'12' is not a valid date").
+        if (VarIsOrdinal(Value) || Kind == TImportDoubleEh::Number)
+            AssignText(Target, NumberText(Value));
+        else
+            Target->SetValue(Value);
+        return;
+    }
+    if (isDate) {
+        AssignText(Target, DateText(Kind, Value.AsDouble()));
+        return;
+    }
+    if (VarIsOrdinal(Value)) {
         Target->SetValue(Value);
         return;
     }
     Int64 whole = 0;
     if (HoldsWholeNumbersOnlyEh(Target)) {
-        if (WholeNumberOf(Value, whole))
-            Target->SetAsLargeInt(whole);
-        else
-            Target->SetAsString(NumberText(Value)); // refused, as that text is
+        if (!WholeNumberOf(Value, whole))
+            DatabaseErrorFmt(SInvalidIntegerValue,
+                             {RefusedNumberText(Value), Target->GetDisplayName()});
+        Target->SetAsLargeInt(whole);
         return;
     }
     try {
@@ -102,7 +175,7 @@ void AssignImportValueEh(TField* Target, const Variant& Value)
     } catch (const EVariantError&) {
         // A number past what the field's kind holds (1E300 in a BCD amount):
         // the text path refuses its text with the field and the value named.
-        Target->SetAsString(NumberText(Value));
+        AssignText(Target, NumberText(Value));
     }
 }
 

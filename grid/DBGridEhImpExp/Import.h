@@ -21,6 +21,13 @@ inline constexpr const char* SImportOneStoredEh =
 inline constexpr const char* SImportStoredEh =
     "%ss 1 to %d are stored; %s %d and those after it are not.";
 
+// A date field's refusal of a pasted text, naming the field as a number
+// field's refusal does.
+inline constexpr const char* SInvalidDateValueEh = "'%s' is not a valid date for field '%s'";
+inline constexpr const char* SInvalidTimeValueEh = "'%s' is not a valid time for field '%s'";
+inline constexpr const char* SInvalidDateTimeValueEh =
+    "'%s' is not a valid date and time for field '%s'";
+
 // A file's text holding a 0 byte before its end (the format error, the line).
 inline constexpr const char* SImportZeroByteEh = "%s: line %d holds a 0 byte";
 
@@ -145,19 +152,36 @@ String ReadRestOfStream(TStream* Stream);
 // field's key field; nullptr when there is none. Several key fields raise
 // the dataset's field-not-found error.
 TField* ImportTargetFieldEh(TColumnEh* Column);
+// What a double of the typed format stands for. A copy of this program says
+// it per column beside its typed values; a stream that does not (another
+// program's copy, a file) leaves it unknown, and such a double is taken as
+// it always was: a day number in a date field, a number elsewhere.
+enum class TImportDoubleEh : Byte { Unknown, Number, Date, Time, DateTime };
 // The one judge of what a pasted or imported value becomes in its field, for
 // the text and the typed format alike: a value one way refuses, the other
-// refuses with the same message.
-//   Null                      clears the field
-//   a text                    the field reads it, as a typed text is read
-//   a number, integer field   a whole number within 64 bits is that integer;
-//                             another is refused as its text is ("'0.1' is
-//                             not a valid integer value for field 'I'")
-//   a number, other field     the number; one the field's kind cannot hold
-//                             is refused as its text is
-// A SQLite INTEGER column would keep 0.1 as a REAL, but its field holds
-// whole numbers only: rounded, 0.1 was stored as 0 with no word.
-void AssignImportValueEh(TField* Target, const Variant& Value);
+// refuses with the same message. A date field's refusal names the field
+// ("'12' is not a valid date for field 'D'"), as the other fields' do.
+//   Null                        clears the field
+//   a text                      the field reads it, as a typed text is read
+//   an integer, date field      read as its text is
+//   a date, time or date-time   in a field of its kinds, the day number; in
+//                               another, its text as a field of its kind
+//                               shows it, read as a text is
+//   a number, date field        read as its text is (of unknown kind: the
+//                               day number)
+//   a number, integer field     a whole number within 64 bits is that integer;
+//                               another is refused ("'0.1' is not a valid
+//                               integer value for field 'I'") with its text
+//                               of 15 digits, or its shortest where those
+//                               hide its decimals (123456789012345.67)
+//   a number, other field       the number; one the field's kind cannot hold
+//                               is refused as its text is
+// Decided on the value, never on a text of it: a SQLite INTEGER column would
+// keep 0.1 as a REAL, but its field holds whole numbers only, and rounded,
+// 0.1 was stored as 0 with no word; a date into a TEXT column was its day
+// number.
+void AssignImportValueEh(TField* Target, const Variant& Value,
+                         TImportDoubleEh Kind = TImportDoubleEh::Unknown);
 // Whether the field's kind holds whole numbers only (SMALLINT to a 64-bit
 // INTEGER).
 bool HoldsWholeNumbersOnlyEh(const TField* Field);

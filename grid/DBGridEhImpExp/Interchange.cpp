@@ -255,7 +255,55 @@ bool ReadStoredReal(TField* Field, double& Number)
     return true;
 }
 
+// The field whose values a column's cells carry: a lookup column's key.
+TField* CopiedField(TColumnEh* Column)
+{
+    TField* field = Column->GetField();
+    if (field && field->GetFieldKind() == fkLookup)
+        field = field->GetDataSet()->FieldByName(field->GetKeyFields());
+    return field;
+}
+
+char DoubleKindOf(TColumnEh* Column)
+{
+    const TField* field = CopiedField(Column);
+    if (!field)
+        return '-';
+    const TFieldType type = field->GetDataType();
+    const TNativeKind kind = NativeKindOf(type);
+    // An integer field's double is a REAL kept in an INTEGER column.
+    if (IsWholeNumberKind(type) || kind == TNativeKind::Float || kind == TNativeKind::BCD)
+        return 'N';
+    if (kind != TNativeKind::DateTime)
+        return '-';
+    return type == ftDate ? 'D' : type == ftTime ? 'T' : 'S';
+}
+
+TImportDoubleEh DoubleKindFrom(char Kind)
+{
+    switch (Kind) {
+    case 'N':
+        return TImportDoubleEh::Number;
+    case 'D':
+        return TImportDoubleEh::Date;
+    case 'T':
+        return TImportDoubleEh::Time;
+    case 'S':
+        return TImportDoubleEh::DateTime;
+    default:
+        return TImportDoubleEh::Unknown;
+    }
+}
+
 } // namespace
+
+String InterchangeDoubleKindsEh(TColumnsEhList& Columns)
+{
+    String kinds;
+    for (Integer i = 0; i < Columns.GetCount(); ++i)
+        kinds += DoubleKindOf(Columns[i]);
+    return kinds;
+}
 
 void WriteInterchangePrefixEh(TStream* Stream, TColumnsEhList& Columns)
 {
@@ -271,9 +319,7 @@ void WriteInterchangePrefixEh(TStream* Stream, TColumnsEhList& Columns)
 void ReadInterchangeValueEh(TColumnEh* Column, TInterchangeValueEh& Value)
 {
     Value.Bytes.clear();
-    TField* field = Column->GetField();
-    if (field && field->GetFieldKind() == fkLookup)
-        field = field->GetDataSet()->FieldByName(field->GetKeyFields());
+    TField* field = CopiedField(Column);
     if (!field) {
         Value.Tag = TagNoValue;
         return;
@@ -461,11 +507,21 @@ void TDBGridEhImportAsVCLDBIF::ReadPrefix()
 void TDBGridEhImportAsVCLDBIF::ReadRecord(TColumnsEhList& ColumnsList)
 {
     for (Integer i = 0; i < FColCount; ++i) {
+        FCol = i;
         if (i < ColumnsList.GetCount())
             ReadDataCell(ColumnsList[i]);
         else
             NextValue();
     }
+}
+
+TImportDoubleEh TDBGridEhImportAsVCLDBIF::CurrentDoubleKind() const
+{
+    // Digits a string carried are no day number, whatever their column.
+    if ((VarType(FValue) & varTypeMask) != varDouble ||
+        FDoubleKinds.size() != static_cast<std::size_t>(FColCount))
+        return TImportDoubleEh::Unknown;
+    return DoubleKindFrom(FDoubleKinds[static_cast<std::size_t>(FCol)]);
 }
 
 void TDBGridEhImportAsVCLDBIF::ReadDataCell(TColumnEh* Column)
@@ -474,8 +530,9 @@ void TDBGridEhImportAsVCLDBIF::ReadDataCell(TColumnEh* Column)
         TField* target = ImportTargetFieldEh(Column);
         if (target && EditImportTargetEh(target))
             AssignGuarded([&] {
+                const TImportDoubleEh kind = CurrentDoubleKind();
                 TakeDigitsAsNumber(target, FValue);
-                AssignImportValueEh(target, FValue);
+                AssignImportValueEh(target, FValue, kind);
             });
     }
     NextValue();

@@ -31,6 +31,11 @@ void ReadInterchangeValueEh(TColumnEh* Column, TInterchangeValueEh& Value);
 void PutInterchangeValueEh(TStream* Stream, const TInterchangeValueEh& Value);
 // A string or binary value (Tag 5 or 6) of the given bytes.
 void PutInterchangeTextEh(TStream* Stream, Byte Tag, std::string_view Text);
+// What the doubles of each column stand for, a byte a column: 'N' numbers,
+// 'D' dates, 'T' times, 'S' dates with times, '-' no doubles. A copy places
+// it beside its typed values (Clipboard.h); the format has no room for it,
+// and carries a date as its day number.
+String InterchangeDoubleKindsEh(TColumnsEhList& Columns);
 // The header with the columns' descriptors, and the end byte.
 void WriteInterchangePrefixEh(TStream* Stream, TColumnsEhList& Columns);
 void WriteInterchangeEndEh(TStream* Stream);
@@ -56,6 +61,11 @@ class TDBGridEhImportAsVCLDBIF : public TDBGridEhImport {
 public:
     void ImportFromStream(TStream* Stream, bool IsImportAll) override;
 
+    // What the stream's doubles stand for, as InterchangeDoubleKindsEh
+    // writes it for the stream's columns; ignored unless it has a byte for
+    // each. Without it they are of unknown kind.
+    void SetDoubleKinds(const String& Kinds) { FDoubleKinds = Kinds; }
+
     Integer GetColCount() const { return FColCount; }
     const std::vector<String>& GetColumnNames() const { return FColumnNames; }
     const std::vector<Byte>& GetColumnVisibility() const { return FColumnVisibility; }
@@ -68,6 +78,8 @@ protected:
 private:
     void Parse(const String& Bytes);
     void NextValue();
+    // What the current value stands for, when it is a double.
+    TImportDoubleEh CurrentDoubleKind() const;
 
     Integer FColCount = 0;
     std::vector<String> FColumnNames;
@@ -75,4 +87,6 @@ private:
     std::vector<Variant> FValues; // unassigned for "no value"
     std::size_t FNext = 0;        // the value NextValue takes
     Variant FValue;               // the current value
+    String FDoubleKinds;
+    Integer FCol = 0; // the stream column of the current value
 };

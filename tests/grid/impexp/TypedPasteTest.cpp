@@ -8,6 +8,9 @@
 #include "platform/db/ADODB.h"
 #include "platform/rtl/FormatSettings.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -17,6 +20,15 @@ namespace {
 using namespace std::string_literals;
 
 using TypedPaste = TFileGridFixture;
+
+// A number as sqlite3 quotes it, with a point whatever the C library's
+// locale (Qt sets it from LANG); NaN when the text is no number.
+double ReadNumber(const String& Text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
+    return error == std::errc() && end == Text.data() + Text.size() ? value : std::nan("");
+}
 
 // Every kind of column at the ends of what it holds. Whole numbers past 2^53
 // in NUMERIC, DECIMAL and MONEY columns went through a double:
@@ -210,7 +222,7 @@ TEST_F(TypedPaste, EveryKindIntoEveryOtherIsStoredAsSqliteStoresItOrRefusedAsTex
                     // The source's value as the grid shows a number, or its text.
                     const String quoted = source[r].substr(source[r].find(' ') + 1);
                     const String shown = from == 6 ? quoted.substr(1, quoted.size() - 2)
-                                                   : FloatToStr(std::strtod(quoted.c_str(), nullptr));
+                                                   : FloatToStr(ReadNumber(quoted));
                     if (to == 6) {
                         EXPECT_EQ(typed, "text '" + shown + "'");
                         continue;
@@ -235,7 +247,367 @@ TEST_F(TypedPaste, EveryKindIntoEveryOtherIsStoredAsSqliteStoresItOrRefusedAsTex
     }
 }
 
-using TypedPasteRealDisplayTest = TypedPaste;
+// One column of a grid copied and pasted into a column of another table of
+// the file, typed or as the copy's text, and what sqlite3 then reads there.
+class TypedPasteInto : public TFileGridFixture {
+protected:
+    // Per record what sqlite3 reads ("integer 7", "text 'a'"), or the
+    // message of the box that refused the value.
+    using TCells = std::vector<String>;
+
+    // Column From of Source copied alone and pasted, typed or as the copy's
+    // text without its titles, into column To of the table Into from its
+    // first record, every refused value skipped. Into holds the Ids of the
+    // source's records and Null elsewhere.
+    TCells PasteColumn(TDBGridEh* Source, Integer From, const String& Into, const String& To,
+                       bool Typed)
+    {
+        for (Integer c = 0; c < Source->GetColumns()->GetCount(); ++c)
+            Source->GetColumns()->GetColumn(c)->SetVisible(c == From);
+        DBGridEh_DoCopyAction(Source, true);
+        if (!Typed) {
+            const String text = Clipboard()->GetAsText();
+            Clipboard()->SetAsText(text.substr(text.find('\n') + 1));
+        }
+        auto& [grid, table] = FTargets[Into];
+        if (!grid) {
+            grid = new TDBGridEh(Form);
+            grid->SetParent(Form);
+            grid->SetBounds(0, 0, 500, 300);
+            table = ShowFileTable(Form, grid, File, Utf8ToUtf16(Into));
+        }
+        for (Integer c = 0; c < grid->GetColumns()->GetCount(); ++c)
+            if (grid->GetColumns()->GetColumn(c)->GetFieldName() == To)
+                grid->SetSelectedIndex(c);
+        table->First();
+        Harness.SetMessageDlgAnswer(mrYes);
+        DBGridEh_DoPasteAction(grid, false);
+        table->CheckBrowseMode();
+        TCells cells = Split(ADORawColumn(File, "SELECT group_concat(typeof(" + To +
+                                                    ") || ' ' || quote(" + To +
+                                                    "), '|') FROM "
+                                                    "(SELECT * FROM " +
+                                                    Into + " ORDER BY Id)"));
+        const auto& boxes = Harness.GetMessageDlgs();
+        std::size_t next = 0;
+        for (String& cell : cells)
+            if (cell == "null NULL")
+                cell = next < boxes.size() ? Refusal(boxes[next++].Msg) : "refused, no box";
+        EXPECT_EQ(next, boxes.size()) << Into << "." << To;
+        Harness.ClearDialogs();
+        return cells;
+    }
+    static TCells Split(const String& Text)
+    {
+        TCells parts;
+        std::size_t start = 0;
+        for (std::size_t bar; (bar = Text.find('|', start)) != String::npos; start = bar + 1)
+            parts.push_back(Text.substr(start, bar - start));
+        parts.push_back(Text.substr(start));
+        return parts;
+    }
+    // The refusal a box asked about, without the question around it.
+    static String Refusal(const String& Box)
+    {
+        const String head = "Error during insert value:\n", tail = "\n\nIgnore error?";
+        if (!Box.starts_with(head) || !Box.ends_with(tail))
+            return Box;
+        return Box.substr(head.size(), Box.size() - head.size() - tail.size());
+    }
+
+private:
+    std::map<String, std::pair<TDBGridEh*, TADOTable*>> FTargets;
+};
+
+// A number pasted typed into an INTEGER column from every kind of number
+// column, at every magnitude, in a point and a comma locale: a MONEY column's
+// and a BCD field's amounts too. sqlite3 then reads the integer the number
+// is where it is whole and 64 bits hold it; any other is refused with the
+// field named and a text of the value that shows whether it is whole. The
+// judge read the number's 15-digit text, which from 1e14 up has no decimals:
+// 123456789012345.67, 100000000000000.5 and 922337203685477.58 were stored
+// as 123456789012346, 100000000000001 and 922337203685478 with no word.
+TEST_F(TypedPasteInto, ANumberIntoAnIntegerColumnIsJudgedOnItsValueAtEveryMagnitude)
+{
+    const char* const numbers[] = {"0",
+                                   "-0.0",
+                                   "0.1",
+                                   "-0.5",
+                                   "-1.5",
+                                   "0.5",
+                                   "1e-7",
+                                   "5e-324",
+                                   "2.2250738585072014e-308",
+                                   "0.1234567890123456789",
+                                   "123456789012.3456",
+                                   "1.0000000000000002",
+                                   "99999999999999.5",
+                                   "100000000000000.5",
+                                   "123456789012345.67",
+                                   "-250000000000000.25",
+                                   "922337203685477.58",
+                                   "9007199254740992",
+                                   "9007199254740993",
+                                   "9007199254740993.0",
+                                   "-9007199254740993",
+                                   "9223372036854775807",
+                                   "-9223372036854775808",
+                                   "9223372036854775808.0",
+                                   "1.8e19",
+                                   "1e15",
+                                   "1e300",
+                                   "1.7976931348623157e308",
+                                   "-1.7976931348623157e308",
+                                   "922337203685477.5807",
+                                   "-922337203685477.5808",
+                                   "0.00005",
+                                   "'12345678901234567890.1234'",
+                                   "2.0",
+                                   "7"};
+    // Amounts a BCD field holds, as SQLite keeps them: up to its ends, and
+    // one of more digits than a double holds to the ten-thousandth.
+    const char* const amounts[] = {"0",
+                                   "-1.5",
+                                   "0.5",
+                                   "7",
+                                   "123456789012.3456",
+                                   "99999999999999.5",
+                                   "100000000000000.5",
+                                   "-250000000000000.25",
+                                   "922337203685477.5",
+                                   "-922337203685477.5",
+                                   "922337203685477",
+                                   "900719925474.0993",
+                                   "0.0001"};
+    MakeGrid("magnitudes.db");
+    String sql = "CREATE TABLE S (Id INTEGER PRIMARY KEY, R REAL, N NUMERIC, D DECIMAL(20,4), "
+                 "M MONEY);"
+                 "CREATE TABLE B (Id INTEGER PRIMARY KEY, A DECIMAL(19,4));";
+    for (std::size_t v = 0; v < std::size(numbers); ++v) {
+        const String n = numbers[v];
+        sql += "INSERT INTO S VALUES (" + IntToStr(Integer(v) + 1) + ", " + n + ", " + n + ", " +
+               n + ", " + n + ");";
+    }
+    for (std::size_t v = 0; v < std::size(amounts); ++v)
+        sql += "INSERT INTO B VALUES (" + IntToStr(Integer(v) + 1) + ", " + amounts[v] + ");";
+    const char* const kinds[] = {"R", "N", "D", "M", "A"};
+    for (const char* locale : {"point", "comma"})
+        for (const char* from : kinds)
+            sql += "CREATE TABLE " + String(locale) + from +
+                   " (Id INTEGER PRIMARY KEY, I INTEGER);"
+                   "INSERT INTO " +
+                   locale + from + " (Id) SELECT Id FROM " + (String(from) == "A" ? "B" : "S") +
+                   ";";
+    ADOShellExec(File, sql);
+    Table = ShowFileTable(Form, Grid, File, u"S");
+    // The amounts, as text, read by a BCD field: its value is the amount.
+    TADOTable* bcdTable = NewFileTable(Form, File, u"B");
+    for (const char* name : {"Id", "A"}) {
+        TField* field = String(name) == "Id" ? static_cast<TField*>(new TLargeintField(Form))
+                                             : new TBCDField(Form);
+        field->SetFieldName(name);
+        field->SetDataSet(bcdTable);
+    }
+    bcdTable->Open();
+    auto* bcdGrid = new TDBGridEh(Form);
+    bcdGrid->SetParent(Form);
+    auto* bcdSource = new TDataSource(Form);
+    bcdSource->SetDataSet(bcdTable);
+    bcdGrid->SetDataSource(bcdSource);
+    bcdGrid->GetColumns()->AddAllColumns(true);
+
+    for (const char* locale : {"point", "comma"}) {
+        TFormatSettingsGuard guard;
+        const bool comma = String(locale) == "comma";
+        FormatSettings().DecimalSeparator = comma ? ',' : '.';
+        FormatSettings().ThousandSeparator = comma ? '.' : ',';
+        for (Integer k = 0; k < Integer(std::size(kinds)); ++k) {
+            const bool bcd = k == 4;
+            const String into = locale + String(kinds[k]);
+            const TCells pasted =
+                PasteColumn(bcd ? bcdGrid : Grid, bcd ? 1 : k + 1, into, "I", true);
+            // The value as its column holds it, and what it becomes in an
+            // INTEGER column: itself where it is whole and 64 bits hold it.
+            const String of = bcd ? "CAST(A AS REAL)" : kinds[k];
+            const TCells held = Split(ADORawColumn(
+                File, "SELECT group_concat(quote(" + of + ") || ' ' || CASE WHEN typeof(" + of +
+                          ") = 'integer' THEN 'integer ' || " + of + " WHEN " + of + " = CAST(" +
+                          of + " AS INTEGER) AND " + of + " >= -9223372036854775808.0 AND " + of +
+                          " < 9223372036854775808.0 THEN 'integer ' || CAST(" + of +
+                          " AS INTEGER) ELSE 'refused' END, '|') FROM (SELECT * FROM " +
+                          (bcd ? "B" : "S") + " ORDER BY Id)"));
+            ASSERT_EQ(pasted.size(), held.size());
+            for (std::size_t r = 0; r < held.size(); ++r) {
+                const String value = held[r].substr(0, held[r].find(' '));
+                const String becomes = held[r].substr(held[r].find(' ') + 1);
+                SCOPED_TRACE(into + ": " + (bcd ? amounts[r] : numbers[r]) + " held as " + value);
+                if (becomes != "refused") {
+                    EXPECT_EQ(pasted[r], becomes);
+                    continue;
+                }
+                // Named as a number whose decimals show: whole only where the
+                // value is, and as near it as 15 digits come.
+                const String head = "'", tail = "' is not a valid integer value for field 'I'";
+                if (!pasted[r].starts_with(head) || !pasted[r].ends_with(tail)) {
+                    ADD_FAILURE() << pasted[r];
+                    continue;
+                }
+                const String named =
+                    pasted[r].substr(1, pasted[r].size() - head.size() - tail.size());
+                Extended number = 0;
+                EXPECT_TRUE(TryStrToFloat(named, number)) << named;
+                const double x = ReadNumber(value);
+                EXPECT_EQ(number == std::trunc(number), x == std::trunc(x)) << named;
+                EXPECT_LE(std::fabs(double(number) - x), std::fabs(x) * 1e-14) << named;
+            }
+        }
+    }
+}
+
+// A refusal with the number it names as the double that number is: the copy's
+// text of a REAL kept in an INTEGER column is "1e+300" and has a point in a
+// comma locale, where a typed number is named "1E300" and "0,5".
+String SameNumberNamed(const String& Refusal)
+{
+    const std::size_t end = Refusal.find("' is not a valid ");
+    if (!Refusal.starts_with("'") || end == String::npos)
+        return Refusal;
+    String number = Refusal.substr(1, end - 1);
+    std::replace(number.begin(), number.end(), ',', '.');
+    const double value = ReadNumber(number);
+    if (std::isnan(value))
+        return Refusal;
+    char digits[32];
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
+    return "'" + String(digits, written.ptr) + Refusal.substr(end);
+}
+
+// Dates, times and date-times pasted typed into columns that are not dates,
+// and numbers and texts into DATE, DATETIME and TIME columns, in a point and
+// a comma locale: each is taken or refused as the copy's text pasted there
+// is, with the same message, the field named. A date into a TEXT column is
+// the text the grid shows. A MONEY column's text carries a currency sign; its
+// typed amounts go as the same numbers of a NUMERIC column do. The typed
+// format carries a date as its day number: '2024-01-31' was stored as the
+// text '45322' and the integer 45322, 12 in a DATE column as 1900-01-11,
+// where the text was refused.
+TEST_F(TypedPasteInto, DatesAndNumbersCrossAsTheirTextDoes)
+{
+    MakeGrid("dates.db");
+    const String shape = " (Id INTEGER PRIMARY KEY, I INTEGER, R REAL, N NUMERIC, "
+                         "D DECIMAL(20,4), M MONEY, T TEXT, DA DATE, DT DATETIME, TI TIME);";
+    const char* const numbers[] = {"0",
+                                   "12",
+                                   "100000",
+                                   "-1",
+                                   "0.5",
+                                   "45322",
+                                   "45322.573",
+                                   "1e300",
+                                   "123456789012345.67",
+                                   "9223372036854775807"};
+    const char* const dates[][3] = {
+        {"'2024-01-31'", "'2024-01-31 13:45:10'", "'12:30:00'"},
+        {"45322", "45322.573", "'23:59:59.999'"},
+        {"2958465", "'2024-01-31 13:45:10.123'", "'00:00:00'"},
+        {"-1", "'2024-01-31T13:45:10Z'", "0.5"},
+        {"'0001-01-01'", "2460341.5", "'13:45:10.123'"},
+    };
+    String sql = "CREATE TABLE S" + shape;
+    for (std::size_t v = 0; v < std::size(numbers); ++v) {
+        const String n = numbers[v];
+        sql += "INSERT INTO S (Id, I, R, N, D, M, T) VALUES (" + IntToStr(Integer(v) + 1) + ", " +
+               n + ", " + n + ", " + n + ", " + n + ", " + n + ", '" + n + "');";
+    }
+    for (std::size_t v = 0; v < std::size(dates); ++v)
+        sql += "INSERT INTO S (Id, DA, DT, TI) VALUES (" +
+               IntToStr(Integer(v + std::size(numbers)) + 1) + ", " + dates[v][0] + ", " +
+               dates[v][1] + ", " + dates[v][2] + ");";
+    const char* const kinds[] = {"I", "R", "N", "D", "M", "T", "DA", "DT", "TI"};
+    const auto isDate = [](const String& Kind) {
+        return Kind == "DA" || Kind == "DT" || Kind == "TI";
+    };
+    for (const char* locale : {"point", "comma"})
+        for (const char* from : kinds)
+            for (const char* way : {"typed", "text"})
+                sql += "CREATE TABLE " + String(way) + locale + from + shape + "INSERT INTO " +
+                       way + locale + from + " (Id) SELECT Id FROM S WHERE " +
+                       (isDate(from) ? "DA IS NOT NULL" : "I IS NOT NULL") + ";";
+    ADOShellExec(File, sql);
+    // A grid over the numbers' records and one over the dates'.
+    Table = ShowFileTable(Form, Grid, File, u"S");
+    Table->SetFilter("I IS NOT NULL");
+    Table->SetFiltered(true);
+    auto* datesGrid = new TDBGridEh(Form);
+    datesGrid->SetParent(Form);
+    TADOTable* datesTable = ShowFileTable(Form, datesGrid, File, u"S");
+    datesTable->SetFilter("DA IS NOT NULL");
+    datesTable->SetFiltered(true);
+
+    for (const char* locale : {"point", "comma"}) {
+        TFormatSettingsGuard guard;
+        const bool comma = String(locale) == "comma";
+        FormatSettings().DecimalSeparator = comma ? ',' : '.';
+        FormatSettings().ThousandSeparator = comma ? '.' : ',';
+        std::map<String, TCells> numeric; // the NUMERIC column's typed pastes, by target
+        for (Integer f = 0; f < Integer(std::size(kinds)); ++f)
+            for (const String to : kinds) {
+                const String from = kinds[f];
+                if (isDate(from) == isDate(to))
+                    continue;
+                TDBGridEh* source = isDate(from) ? datesGrid : Grid;
+                const TCells typed =
+                    PasteColumn(source, f + 1, "typed" + (locale + from), to, true);
+                const TCells text =
+                    from == "M" ? numeric[to]
+                                : PasteColumn(source, f + 1, "text" + (locale + from), to, false);
+                if (from == "N")
+                    numeric[to] = typed;
+                for (std::size_t r = 0; r < typed.size(); ++r) {
+                    SCOPED_TRACE(String(locale) + " " + from + " -> " + to + ", record " +
+                                 IntToStr(Integer(r) + 1));
+                    EXPECT_EQ(SameNumberNamed(typed[r]), SameNumberNamed(text[r]));
+                    if (typed[r].starts_with("'") && isDate(to)) {
+                        EXPECT_TRUE(typed[r].ends_with(" for field '" + to + "'")) << typed[r];
+                    }
+                    if (isDate(from) && to == "T") {
+                        Extended number = 0;
+                        EXPECT_TRUE(typed[r].starts_with("text '")) << typed[r];
+                        EXPECT_FALSE(TryStrToFloat(typed[r].substr(6, typed[r].size() - 7), number))
+                            << typed[r];
+                    }
+                }
+            }
+    }
+}
+
+class TypedPasteRealDisplayTest : public TFileGridFixture {
+protected:
+    // Grid over the table From, able to copy all, above Target over the
+    // table Into, which a paste edits; Into's table.
+    TADOTable* ShowTwoGrids(const WideString& From, const WideString& Into)
+    {
+        Table = ShowFileTable(Form, Grid, File, From);
+        Grid->SetEditActions({geaSelectAllEh, geaCopyEh});
+        Grid->SetBounds(0, 0, 500, 140);
+        Target = new TDBGridEh(Form);
+        Target->SetParent(Form);
+        Target->SetBounds(0, 160, 500, 140);
+        TADOTable* into = ShowFileTable(Form, Target, File, Into);
+        Target->SetOptions(Target->GetOptions() + TDBGridOptions{dgEditing});
+        Target->SetEditActions({geaPasteEh});
+        return into;
+    }
+    // A click into the column's cell of the current record.
+    static void ClickCell(TRealDisplay& Display, TDBGridEh* On, Integer Column)
+    {
+        const TRect cell = On->CellRect(Column + 1, On->GetRow());
+        Display.Click(On, {cell.Left + 8, (cell.Top + cell.Bottom) / 2});
+    }
+
+    TDBGridEh* Target = nullptr;
+};
 
 // Three NUMERIC whole numbers past 2^53 copied with Ctrl+C and pasted with
 // Ctrl+V into the rows below, from this program's copy and again from the
@@ -320,22 +692,12 @@ TEST_F(TypedPasteRealDisplayTest, ANumberAnIntegerColumnCannotHoldIsRefusedWithR
                            "INSERT INTO S VALUES (1, 0.1234567890123456789, 0.1),"
                            "(2, -1.5, 1e300), (3, 3, -0.5);"
                            "INSERT INTO A2 (Id) SELECT Id FROM S;");
-    Table = ShowFileTable(Form, Grid, File, u"S");
-    Grid->SetEditActions({geaSelectAllEh, geaCopyEh});
-    Grid->SetBounds(0, 0, 500, 140);
-    auto* target = new TDBGridEh(Form);
-    target->SetParent(Form);
-    target->SetBounds(0, 160, 500, 140);
-    TADOTable* pasted = ShowFileTable(Form, target, File, u"A2");
-    target->SetOptions(target->GetOptions() + TDBGridOptions{dgEditing});
-    target->SetEditActions({geaPasteEh});
+    TADOTable* pasted = ShowTwoGrids(u"S", u"A2");
+    TDBGridEh* target = Target;
     Harness.SetMessageDlgAnswer(mrAll);
     TRealDisplay display(Harness);
     display.ShowForm(Form);
-    const auto click = [&](TDBGridEh* On, Integer Column) {
-        const TRect cell = On->CellRect(Column + 1, On->GetRow());
-        display.Click(On, {cell.Left + 8, (cell.Top + cell.Bottom) / 2});
-    };
+    const auto click = [&](TDBGridEh* On, Integer Column) { ClickCell(display, On, Column); };
     const auto stored = [&] {
         pasted->CheckBrowseMode();
         return ADORawColumn(File, "SELECT typeof(I) || ' ' || quote(I) || ', ' || typeof(R) || "
@@ -356,6 +718,49 @@ TEST_F(TypedPasteRealDisplayTest, ANumberAnIntegerColumnCannotHoldIsRefusedWithR
     EXPECT_EQ(TakeMessage(), "Error during insert value:\n'0.123456789012346' is not a valid "
                              "integer value for field 'I'\n\nIgnore error?");
     EXPECT_EQ(stored(), "integer 1, real 0.1|integer 2, real 1.0e+300|integer 3, real -0.5");
+    display.SaveScreen(ScreenshotPath());
+}
+
+// Ctrl+A, Ctrl+C over a table of dates, date-times and times, then in a
+// second grid a click on K of the first record and Ctrl+V: Id into K, the
+// date into the TEXT column A, the date-time into the INTEGER column I, the
+// time into the TEXT column C; All on the box. sqlite3 read A as '45322', I
+// as 45322 and C as '0.520833333333333', with no box. Now A and C hold the
+// texts the upper grid shows, and the box names the date-time and the field
+// it was refused by, which stays empty.
+TEST_F(TypedPasteRealDisplayTest, ADateIntoATextColumnIsTheTextItShowsWithRealKeys)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    MakeGrid("dates.db");
+    ADOShellExec(File, "CREATE TABLE S (Id INTEGER PRIMARY KEY, DA DATE, DT DATETIME, TI TIME);"
+                       "CREATE TABLE A2 (Id INTEGER PRIMARY KEY, K INTEGER, A TEXT, I INTEGER, "
+                       "C TEXT);"
+                       "INSERT INTO S VALUES (1, '2024-01-31', '2024-01-31', '12:30:00'),"
+                       "(2, 45322, '2024-01-31 13:45:10', '23:59:59');"
+                       "INSERT INTO A2 (Id) SELECT Id FROM S;");
+    TADOTable* pasted = ShowTwoGrids(u"S", u"A2");
+    for (Integer c = 0; c < 5; ++c)
+        Target->GetColumns()->GetColumn(c)->SetWidth(80);
+    Harness.SetMessageDlgAnswer(mrAll);
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    ClickCell(display, Grid, 1);
+    display.Key('A', {ssCtrl});
+    display.Key('C', {ssCtrl});
+    ClickCell(display, Target, 1);
+    display.Key('V', {ssCtrl});
+    EXPECT_EQ(Harness.GetMessageDlgs().size(), 1u);
+    EXPECT_EQ(TakeMessage(), "Error during insert value:\n'2024-1-31' is not a valid integer "
+                             "value for field 'I'\n\nIgnore error?");
+    pasted->CheckBrowseMode();
+    EXPECT_EQ(ADORawColumn(File, "SELECT quote(K) || ' ' || quote(A) || ' ' || quote(I) || ' ' || "
+                                 "quote(C) FROM A2 ORDER BY Id"),
+              "1 '2024-1-31' NULL '12:30:00'|2 '2024-1-31' NULL '23:59:59'");
+    // As the upper grid shows them.
+    Table->First();
+    EXPECT_EQ(Table->FieldByName("DA")->GetDisplayText(), "2024-1-31");
+    EXPECT_EQ(Table->FieldByName("TI")->GetDisplayText(), "12:30:00");
+    EXPECT_EQ(display.ScreenDifference(Target), 0);
     display.SaveScreen(ScreenshotPath());
 }
 
