@@ -91,10 +91,15 @@ Word DaysInAMonth(Integer year, Integer month)
     return static_cast<Word>(starts[month] - starts[month - 1]);
 }
 
-TTimeStamp DateTimeToTimeStamp(TDateTime value)
+bool IsDateTimeInRange(TDateTime value)
 {
     // Whole days from 0001-01-01 to 9999-12-31; NaN fails both comparisons.
-    if (!(value > MinDateTime - 1 && value < 2958466.0))
+    return value > MinDateTime - 1 && value < 2958466.0;
+}
+
+TTimeStamp DateTimeToTimeStamp(TDateTime value)
+{
+    if (!IsDateTimeInRange(value))
         RaiseDateTimeOutOfRange(value);
     TTimeStamp stamp;
     stamp.Date = DateDelta + static_cast<Integer>(std::trunc(value));

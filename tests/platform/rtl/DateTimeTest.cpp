@@ -167,6 +167,10 @@ TEST_F(DateTimeTest, ValuesOutsideTheCalendarRaiseInsteadOfDecoding)
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.GetMessage(), "'1e+300' is not a valid date and time");
     }
+    for (const TDateTime value : bad)
+        EXPECT_FALSE(IsDateTimeInRange(value)) << value;
+    for (const TDateTime value : {-693593.5, 0.0, 2958465.5})
+        EXPECT_TRUE(IsDateTimeInRange(value)) << value;
     // A time alone only needs a finite value.
     EXPECT_EQ(FormatDateTime("hh:nn", 1e300), "00:00");
     EXPECT_THROW(TimeToStr(std::numeric_limits<double>::quiet_NaN()), EConvertError);
