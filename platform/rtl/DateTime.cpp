@@ -6,8 +6,8 @@
 #include "platform/rtl/RtlConsts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -27,9 +27,11 @@ constexpr Word CalendarMonthStart[2][13] = {
 
 [[noreturn]] void RaiseDateTimeOutOfRange(TDateTime value)
 {
+    // The C locale's %.15g: the value as it is written everywhere else.
     char number[40];
-    std::snprintf(number, sizeof number, "%.15g", value);
-    throw EConvertError(Format(SInvalidDateTime, {String(number)}));
+    char* end =
+        std::to_chars(number, number + sizeof number, value, std::chars_format::general, 15).ptr;
+    throw EConvertError(Format(SInvalidDateTime, {String(number, end)}));
 }
 
 // |fraction of value| in whole milliseconds, halves to even; may be MSecsPerDay.

@@ -7,6 +7,7 @@
 #include "platform/db/FieldKinds.h"
 #include "platform/db/MemoryDataSet.h"
 #include "platform/rtl/DateTime.h"
+#include "tests/platform/rtl/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -749,6 +750,44 @@ TEST_F(ADOTableTest, DateColumnsShowNumbersPastTheYearsAsStored)
         table->Next();
     }
     EXPECT_TRUE(table->GetEof());
+}
+
+// A REAL in a column read as text (no declared type, STRING) or as an
+// INTEGER column's stored text is written with a point whatever the C
+// library's locale: under de_DE it showed and copied 0,1, and the filter
+// [U] = '0.1' passed no row, SQLite's or tested here.
+TEST_F(ADOTableTest, RealsReadAsTextKeepThePointUnderACommaLocale)
+{
+    const TCommaLocale comma;
+    STATION_REQUIRE_COMMA_LOCALE(comma);
+    ADOShellExec(FFile, "CREATE TABLE R (Id INTEGER PRIMARY KEY, U, S STRING, I INTEGER);"
+                        "INSERT INTO R VALUES (1, 0.1, 0.1, 0.1), (2, -1.5, -1.5, -1.5),"
+                        " (3, 123456789012.3456, 123456789012.3456, 123456789012.3456),"
+                        " (4, 1e300, 1e300, 1e300);");
+    TADOTable* table = MakeTable(FConnection, u"R");
+    table->Open();
+    for (const char* shown : {"0.1", "-1.5", "123456789012.346", "1e+300"}) {
+        for (const char* name : {"U", "S", "I"}) {
+            SCOPED_TRACE(String(name) + " holding " + shown);
+            EXPECT_EQ(table->FieldByName(name)->GetText(), shown);
+            EXPECT_EQ(table->FieldByName(name)->GetDisplayText(), shown);
+        }
+        table->Next();
+    }
+    for (const bool here : {false, true}) {
+        for (const char* filter : {"[U] = '0.1'", "[S] = '0.1'"}) {
+            SCOPED_TRACE(String(filter) + (here ? " tested here" : " by SQLite"));
+            table->SetFiltered(false);
+            table->SetFilter(filter);
+            if (here)
+                table->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
+            table->SetFiltered(true);
+            String passing;
+            for (table->First(); !table->GetEof(); table->Next())
+                passing += (passing.empty() ? "" : " ") + table->FieldByName("Id")->GetAsString();
+            EXPECT_EQ(passing, "1");
+        }
+    }
 }
 
 // 'abc', '' and a blob in typed columns, as other programs write them: each
