@@ -412,6 +412,14 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, Integer X, Integer Y)
 {
     const bool moved = !(FLastMousePt.X == X && FLastMousePt.Y == Y);
     FLastMousePt = TPoint{X, Y};
+    if (FRightTitle && !Shift.Contains(ssRight)) {
+        // A right drag on a title runs as a left one and lasts while the
+        // right button is down: a release this grid never heard of ends it
+        // here, as a cancel does.
+        FRightTitle = false;
+        CancelMode();
+        SetMouseCapture(false);
+    }
     if (FPendingDrag) {
         // A hand that shakes while it clicks does not drag.
         const Integer threshold = Mouse->GetDragThreshold();
@@ -913,6 +921,7 @@ void TCustomDBGridEh::WMKillFocus(TWMKillFocus& Message)
 void TCustomDBGridEh::CancelModeEh()
 {
     FPendingDrag = false;
+    FRightTitle = false; // else the next right release would act as a left one
     StopTracking();
     if (FGridStateEh == dgsColSizing)
         DrawSizingLine(GetGridWidth(), GetGridHeight());

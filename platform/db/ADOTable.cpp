@@ -244,9 +244,14 @@ TDateTime ADOCellDateTime(const TSqliteRow& row, Integer column, const TField* f
 {
     const TSqliteCellKind kind = row.Kind(column);
     TDateTime value = 0;
-    if (kind == skInteger || kind == skFloat)
+    if (kind == skInteger || kind == skFloat) {
+        // Other programs keep dates as numbers of their own (Unix seconds,
+        // 1706659200): past the years 1 .. 9999 no date or time of day reads
+        // them, and the texts show them as stored.
         value = row.AsDouble(column);
-    else if (!ADOParseIsoDateTime(Trim(String(row.Bytes(column))), value))
+        if (!IsDateTimeInRange(value))
+            ADORaiseBadValue(SInvalidDateTime, ADOCellText(row, column), field);
+    } else if (!ADOParseIsoDateTime(Trim(String(row.Bytes(column))), value))
         ADORaiseBadValue(SInvalidDateTime, String(row.Bytes(column)), field);
     if (field->GetDataType() == ftDate)
         return DateOf(value);

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <chrono>
 #include <condition_variable>
@@ -1593,9 +1594,11 @@ void TSqliteTable::BindValues(TSqliteStatement& statement, const TSqliteRow& val
 
 String SqliteFloatText(double value)
 {
+    // %.15g as in the C locale: snprintf takes its decimal point from the
+    // locale Qt sets from LANG, a comma under de_DE.
     char text[32];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    return text;
+    char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
+    return String(text, end);
 }
 
 void TSqliteTable::ReadRow(Int64 rowId, TSqliteRow& row)

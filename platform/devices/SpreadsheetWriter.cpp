@@ -22,12 +22,45 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
 #include <map>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The writer formats every number (a cell's value, a width, a height) with
+// printf, whose decimal point is the locale's: under the one Qt sets from
+// LANG=de_DE.UTF-8 it wrote 0,1, which no reader takes for a number. The
+// saving thread writes numbers as the C locale does while it lives.
+class TCNumbersOnThisThread {
+public:
+    TCNumbersOnThisThread()
+    {
+        const locale_t base = duplocale(LC_GLOBAL_LOCALE);
+        FLocale = base ? newlocale(LC_NUMERIC_MASK, "C", base) : locale_t(0);
+        if (!FLocale) {
+            if (base)
+                freelocale(base);
+            return;
+        }
+        FBefore = uselocale(FLocale);
+    }
+    ~TCNumbersOnThisThread()
+    {
+        if (!FLocale)
+            return;
+        uselocale(FBefore);
+        freelocale(FLocale);
+    }
+    TCNumbersOnThisThread(const TCNumbersOnThisThread&) = delete;
+    TCNumbersOnThisThread& operator=(const TCNumbersOnThisThread&) = delete;
+
+private:
+    locale_t FLocale = locale_t(0);
+    locale_t FBefore = locale_t(0);
+};
 
 std::uint8_t XlsxPattern(Integer code)
 {
@@ -300,6 +333,7 @@ void SaveWorkbookAsXlsx(const TWorkbookModel& Workbook, const String& FileName)
         RaiseSaveError(FileName, reason);
     // Rows are handed over in order, so the writer keeps none of them. The
     // writer opens the new file by name when the workbook is closed.
+    const TCNumbersOnThisThread numbers;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     const String path = file.GetPathToWrite();

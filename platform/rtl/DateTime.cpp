@@ -6,8 +6,8 @@
 #include "platform/rtl/RtlConsts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -27,9 +27,11 @@ constexpr Word CalendarMonthStart[2][13] = {
 
 [[noreturn]] void RaiseDateTimeOutOfRange(TDateTime value)
 {
+    // The C locale's %.15g: the value as it is written everywhere else.
     char number[40];
-    std::snprintf(number, sizeof number, "%.15g", value);
-    throw EConvertError(Format(SInvalidDateTime, {String(number)}));
+    char* end =
+        std::to_chars(number, number + sizeof number, value, std::chars_format::general, 15).ptr;
+    throw EConvertError(Format(SInvalidDateTime, {String(number, end)}));
 }
 
 // |fraction of value| in whole milliseconds, halves to even; may be MSecsPerDay.
@@ -91,10 +93,15 @@ Word DaysInAMonth(Integer year, Integer month)
     return static_cast<Word>(starts[month] - starts[month - 1]);
 }
 
-TTimeStamp DateTimeToTimeStamp(TDateTime value)
+bool IsDateTimeInRange(TDateTime value)
 {
     // Whole days from 0001-01-01 to 9999-12-31; NaN fails both comparisons.
-    if (!(value > MinDateTime - 1 && value < 2958466.0))
+    return value > MinDateTime - 1 && value < 2958466.0;
+}
+
+TTimeStamp DateTimeToTimeStamp(TDateTime value)
+{
+    if (!IsDateTimeInRange(value))
         RaiseDateTimeOutOfRange(value);
     TTimeStamp stamp;
     stamp.Date = DateDelta + static_cast<Integer>(std::trunc(value));

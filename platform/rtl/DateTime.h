@@ -48,6 +48,10 @@ struct TTimeStamp {
     Integer Date = 0; // days, 0001-01-01 being day 1
 };
 
+// Whether value is finite and lies within the years 1 .. 9999: the moments a
+// TDateTime names, and the only ones the conversions below take.
+bool IsDateTimeInRange(TDateTime value);
+
 // Raise EConvertError for a value that is not finite or lies outside the years
 // 1 .. 9999. The time is rounded to the millisecond; a time that rounds up to
 // midnight moves to the next day.

@@ -9,7 +9,7 @@
 
 namespace {
 
-enum class TGridDrag { ColumnSizing, ScrollThumb, HeldScrollArrow };
+enum class TGridDrag { ColumnSizing, ScrollThumb, HeldScrollArrow, TitleRightDrag };
 
 struct TGridDragCase {
     const char* Name;
@@ -49,9 +49,15 @@ TEST_P(GridDragInterruptedRealDisplayTest, NothingFollowsThePointerAndTheNextCli
     case TGridDrag::HeldScrollArrow:
         from = to = {arrowX, barY};
         break;
+    case TGridDrag::TitleRightDrag: // moves the column, as a left drag does
+        from = {(title.Left + title.Right) / 2, (title.Top + title.Bottom) / 2};
+        to = {from.X + 2 * title.Width(), from.Y};
+        break;
     }
     const Integer width = Column(0)->GetWidth();
-    InterruptDrag(display, Harness, Form, Grid, from, to, c.How);
+    const String firstField = Column(0)->GetFieldName();
+    const TMouseButton button = c.Drag == TGridDrag::TitleRightDrag ? mbRight : mbLeft;
+    InterruptDrag(display, Harness, Form, Grid, from, to, c.How, button);
     const Integer leftCol = Grid->GetLeftCol();
 
     const TRect cell = Grid->CellRect(2, 3);
@@ -63,6 +69,15 @@ TEST_P(GridDragInterruptedRealDisplayTest, NothingFollowsThePointerAndTheNextCli
     HandClick(display, save);
     EXPECT_EQ(save.Clicks, 1) << "the first click did nothing";
     EXPECT_EQ(Column(0)->GetWidth(), width) << "the column's width changed";
+    EXPECT_EQ(Column(0)->GetFieldName(), firstField) << "the columns moved";
+
+    // A right click afterwards is a right click: no cell or title click.
+    Integer clicks = 0;
+    Grid->OnCellClick = [&](TColumnEh*) { ++clicks; };
+    Grid->OnTitleClick = [&](TColumnEh*) { ++clicks; };
+    display.Pump(600); // no double click with the click before
+    display.Click(Grid, inData, mbRight);
+    EXPECT_EQ(clicks, 0) << "a right click acted as a left one";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,10 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
         TGridDragCase{"ColumnSizingMinimized", TGridDrag::ColumnSizing,
                       TDragInterruption::Minimized},
         TGridDragCase{"ScrollThumbBox", TGridDrag::ScrollThumb, TDragInterruption::MessageBox},
-        TGridDragCase{"ScrollThumbMinimized", TGridDrag::ScrollThumb,
-                      TDragInterruption::Minimized},
+        TGridDragCase{"ScrollThumbMinimized", TGridDrag::ScrollThumb, TDragInterruption::Minimized},
         TGridDragCase{"HeldArrowBox", TGridDrag::HeldScrollArrow, TDragInterruption::MessageBox},
         TGridDragCase{"HeldArrowMinimized", TGridDrag::HeldScrollArrow,
+                      TDragInterruption::Minimized},
+        TGridDragCase{"TitleRightDragBox", TGridDrag::TitleRightDrag,
+                      TDragInterruption::MessageBox},
+        TGridDragCase{"TitleRightDragMinimized", TGridDrag::TitleRightDrag,
                       TDragInterruption::Minimized}),
     [](const ::testing::TestParamInfo<TGridDragCase>& Info) { return Info.param.Name; });
 

@@ -4,12 +4,14 @@
 // paint, the find and every export go on over them.
 
 #include "SqliteGridSupport.h"
+#include "tests/platform/db/ADOTestFiles.h"
 
 #include "grid/DBGridEh/InplaceEditor.h"
 #include "grid/DBGridEhImpExp.h"
 #include "grid/DBSumLst.h"
 #include "grid/DbUtilsEh.h"
 #include "grid/ToolCtrlsEh/BookmarkList.h"
+#include "platform/controls/Clipbrd.h"
 #include "platform/controls/WinUser.h"
 #include "platform/rtl/Streams.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
@@ -84,6 +86,19 @@ protected:
 };
 
 using ForeignValuesRealDisplayTest = ForeignValues;
+
+// Every export, and the copy's own format.
+const struct {
+    const char* Name;
+    TDBGridEhExportClass Class;
+} ExportFormats[] = {
+    {"text", ExportClassEh<TDBGridEhExportAsText>},
+    {"csv", ExportClassEh<TDBGridEhExportAsCSV>},
+    {"html", ExportClassEh<TDBGridEhExportAsHTML>},
+    {"rtf", ExportClassEh<TDBGridEhExportAsRTF>},
+    {"xls", ExportClassEh<TDBGridEhExportAsXLS>},
+    {"copy", ExportClassEh<TDBGridEhExportAsVCLDBIF>},
+};
 
 } // namespace
 
@@ -275,18 +290,7 @@ TEST_F(ForeignValues, TheEditorOpensOverThemAndItsCalendarStartsToday)
 // Each export and the copy's own format carry the stored texts, whole.
 TEST_F(ForeignValues, EveryExportGoesOnAndCarriesTheStoredTexts)
 {
-    const struct {
-        const char* Name;
-        TDBGridEhExportClass Class;
-    } formats[] = {
-        {"text", ExportClassEh<TDBGridEhExportAsText>},
-        {"csv", ExportClassEh<TDBGridEhExportAsCSV>},
-        {"html", ExportClassEh<TDBGridEhExportAsHTML>},
-        {"rtf", ExportClassEh<TDBGridEhExportAsRTF>},
-        {"xls", ExportClassEh<TDBGridEhExportAsXLS>},
-        {"copy", ExportClassEh<TDBGridEhExportAsVCLDBIF>},
-    };
-    for (const auto& format : formats) {
+    for (const auto& format : ExportFormats) {
         SCOPED_TRACE(format.Name);
         String out;
         try {
@@ -315,4 +319,143 @@ TEST_F(ForeignValues, FindGoesOnOverThemAndFindsTheStoredText)
     }
     EXPECT_FALSE(LocateDatasetTextEh(Grid, "", "none", {ltoAllFieldsEh}, ltdAllEh,
                                      ltmAnyPartEh, lttInAllNodesEh));
+}
+
+namespace {
+
+// Dates as other programs keep them in SQLite, written by the sqlite3 shell
+// into DATE, DATETIME and TIME columns alike: Unix seconds and milliseconds,
+// day numbers past 9999-12-31, and texts no date reads, beside dates.
+struct TForeignDate {
+    const char* Sql;
+    const char* Stored; // the cells' text when no date reads it; else null
+};
+constexpr TForeignDate ForeignDates[] = {
+    {"'2024-01-31'", nullptr},
+    {"1706659200", "1706659200"},
+    {"45322", nullptr},
+    {"'31.01.2024'", "31.01.2024"},
+    {"1706659200123", "1706659200123"},
+    {"2460341.5", nullptr},
+    {"2958466", "2958466"},
+    {"-1", nullptr},
+    {"'2024-02-30'", "2024-02-30"},
+    {"'0000-00-00'", "0000-00-00"},
+};
+constexpr Integer ForeignDateRows = sizeof ForeignDates / sizeof ForeignDates[0];
+
+class ForeignDateValues : public TSqliteGridFixture {
+protected:
+    void SetUp() override
+    {
+        TSqliteGridFixture::SetUp();
+        MakeFolder("dbgrid-dates", "events.db");
+        String sql = "CREATE TABLE Ev (Id INTEGER PRIMARY KEY, Name VARCHAR(8), Made DATE, "
+                     "At DATETIME, Clock TIME);";
+        for (const TForeignDate& d : ForeignDates)
+            sql += String("INSERT INTO Ev (Name, Made, At, Clock) VALUES ('e', ") + d.Sql + ", " +
+                   d.Sql + ", " + d.Sql + ");";
+        ADOShellExec(File, sql);
+        MakeTable(u"Ev");
+        Grid->SetDataSource(Source);
+        Grid->SetEditActions({geaSelectAllEh, geaCopyEh});
+        Sqlite->Open();
+    }
+};
+
+using ForeignDateValuesRealDisplayTest = ForeignDateValues;
+
+} // namespace
+
+// 1706659200 in a DATE column raised "'1706659200' is not a valid date and
+// time" as the grid painted it: the cell and every row after it stayed
+// blank, and Ctrl+A, Ctrl+C raised again, the clipboard keeping its old
+// text. Every row is painted now, a number no date reads showing as
+// stored, and the copy carries it so.
+TEST_F(ForeignDateValuesRealDisplayTest, EveryRowIsPaintedAndCopiedAsStored)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    Form->SetClientWidth(900);
+    Form->SetClientHeight(360);
+    Grid->SetBounds(0, 0, 900, 360);
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    Grid->SetFocus();
+    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the grid as drawn";
+    const auto shot = display.Grab(Grid);
+    display.SaveScreen(ScreenshotPath());
+    ASSERT_EQ(Grid->GetColumns()->GetCount(), 5);
+    for (Integer row = 0; row < ForeignDateRows; ++row)
+        for (Integer col = 0; col < 5; ++col)
+            EXPECT_TRUE(Shows(shot, Cell(col, row), Column(col)->GetColor()))
+                << "row " << row << ", column " << col << " is blank";
+
+    Clipboard()->SetAsText("old");
+    const TRect cell = Cell(1, 0);
+    display.Click(Grid, {cell.Left + 8, (cell.Top + cell.Bottom) / 2});
+    display.Key('A', {ssCtrl});
+    display.Key('C', {ssCtrl});
+    for (const TMessageBoxCall& box : Harness.GetMessageBoxes())
+        ADD_FAILURE() << "a box: " << box.Text;
+    const String copied = Clipboard()->GetAsText();
+    Integer id = 0;
+    for (const TForeignDate& d : ForeignDates) {
+        ++id;
+        if (!d.Stored)
+            continue;
+        const String line = IntToStr(id) + "\te\t" + d.Stored + "\t" + d.Stored + "\t" + d.Stored;
+        EXPECT_NE(copied.find(line), String::npos) << line << " is not in\n" << copied;
+    }
+}
+
+// The other readers of the cells' texts and values go on over them: each
+// export carries the stored texts, the footers count every row, the find
+// finds a stored text, a filter tested here passes the rows, and the data
+// field of an edit shows it as stored.
+TEST_F(ForeignDateValues, ExportsFootersFindAndFiltersGoOnOverThem)
+{
+    const auto texts = [&](const String& Out) {
+        for (const TForeignDate& d : ForeignDates)
+            if (d.Stored) {
+                EXPECT_NE(Out.find(d.Stored), String::npos) << d.Stored;
+            }
+    };
+    try {
+        for (const auto& format : ExportFormats) {
+            SCOPED_TRACE(format.Name);
+            TStringStream stream;
+            WriteDBGridEhToExportStream(format.Class, Grid, &stream, true);
+            texts(stream.GetDataString());
+        }
+        Grid->GetColumns()->SetState(csCustomized);
+        for (Integer col = 2; col <= 4; ++col)
+            Column(col)->GetFooter()->SetValueType(fvtCount);
+        Grid->SetFooterRowCount(1);
+        Grid->GetSumList()->SetActive(true);
+        Show();
+        for (Integer col = 2; col <= 4; ++col)
+            EXPECT_EQ(Grid->GetFooterValue(0, Column(col)), IntToStr(ForeignDateRows)) << col;
+        Sqlite->First();
+        EXPECT_TRUE(LocateDatasetTextEh(Grid, "", "1706659200123", {ltoAllFieldsEh}, ltdAllEh,
+                                        ltmWholeEh, lttInAllNodesEh));
+        EXPECT_EQ(Sqlite->GetRecNo(), 5);
+        Sqlite->SetFilter("[Name] = 'e'");
+        Sqlite->SetOnFilterRecord([](TDataSet* DataSet, bool& Accept) {
+            Accept = !DataSet->FieldByName("At")->GetText().empty();
+        });
+        Sqlite->SetFiltered(true);
+        Integer passing = 0;
+        for (Sqlite->First(); !Sqlite->GetEof(); Sqlite->Next())
+            ++passing;
+        EXPECT_EQ(passing, ForeignDateRows);
+        Sqlite->SetFiltered(false);
+        Sqlite->SetRecNo(2);
+        Sqlite->Edit();
+        EXPECT_EQ(Sqlite->FieldByName("Made")->GetText(), "1706659200");
+        Sqlite->Cancel();
+    } catch (const Exception& e) {
+        FAIL() << e.GetMessage();
+    }
+    for (const TMessageBoxCall& box : Harness.GetMessageBoxes())
+        ADD_FAILURE() << "a box: " << box.Text;
 }

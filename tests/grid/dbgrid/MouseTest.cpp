@@ -7,6 +7,7 @@
 
 #include "grid/DbUtilsEh.h"
 #include "platform/controls/WinUser.h"
+#include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <functional>
 #include <string>
@@ -466,4 +467,36 @@ TEST_F(Mouse, SelectingBeyondTheDataAreaSpeedsTheTimerAndInsideStopsIt)
         EXPECT_EQ(Grid->GetTimerActive(), c.Interval >= 0) << c.Y - bottom;
     }
     Harness.MouseUp(Grid, TPoint{x, bottom - 30});
+}
+
+namespace {
+using MouseRealDisplayTest = Mouse;
+} // namespace
+
+// A right-button drag on a title with real input moves the column as a left
+// drag does and clicks no title button; it ends at its own release, and a
+// pointer moved afterwards with no button held moves nothing.
+TEST_F(MouseRealDisplayTest, ARightDragOnATitleMovesTheColumnUntilItsRelease)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    OpenNames({"A", "B", "C"});
+    Column(0)->GetTitle()->SetTitleButton(true);
+    Integer clicks = 0;
+    Grid->OnTitleBtnClick = [&](TObject*, Integer, TColumnEh*) { ++clicks; };
+    Form->SetClientWidth(Grid->GetWidth());
+    Form->SetClientHeight(Grid->GetHeight());
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    const TPoint from = Mid(1, 0);
+    display.Drag(Grid, from, {Mid(2, 0).X + 20, from.Y}, mbRight, 4);
+    EXPECT_EQ(Column(0)->GetFieldName(), "CODE");
+    EXPECT_EQ(Column(1)->GetFieldName(), "NAME");
+    EXPECT_EQ(clicks, 0) << "the title button clicked";
+    for (const TPoint p : {Mid(1, 0), Mid(3, 0), Mid(1, 2)}) {
+        display.MouseMove(Grid, p);
+        display.Pump(100);
+    }
+    EXPECT_EQ(Column(0)->GetFieldName(), "CODE") << "a pointer with no button moved a column";
+    EXPECT_EQ(display.ScreenDifference(Form), 0) << "the screen shows the grid as drawn";
+    display.SaveScreen(ScreenshotPath());
 }

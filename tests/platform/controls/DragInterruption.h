@@ -52,10 +52,11 @@ struct TClickCounter {
 // button held; then the window is taken from the pointer as How says, the
 // button goes up meanwhile, and the window comes back.
 inline void InterruptDrag(TRealDisplay& Display, TTestHarness& Harness, TCustomForm* Form,
-                          TControl* Control, TPoint From, TPoint To, TDragInterruption How)
+                          TControl* Control, TPoint From, TPoint To, TDragInterruption How,
+                          TMouseButton Button = mbLeft)
 {
     Display.MouseMove(Control, From);
-    Display.MouseDown(Control, From);
+    Display.MouseDown(Control, From, Button);
     for (Integer step = 1; step <= 3; ++step) {
         Display.MouseMove(Control, {From.X + (To.X - From.X) * step / 3,
                                     From.Y + (To.Y - From.Y) * step / 3});
@@ -67,7 +68,7 @@ inline void InterruptDrag(TRealDisplay& Display, TTestHarness& Harness, TCustomF
         Harness.InModal([&](TCustomForm*) {
             shown = true;
             Display.Pump(100);
-            Display.MouseUp(Control, To); // the blocked window never hears of it
+            Display.MouseUp(Control, To, Button); // the blocked window never hears of it
             Display.Key(VK_RETURN);
         });
         Harness.After(10, [] { MessageDlg("The connection to the device was lost", mtError,
@@ -82,7 +83,7 @@ inline void InterruptDrag(TRealDisplay& Display, TTestHarness& Harness, TCustomF
         EXPECT_TRUE(Display.WaitUntil([&] { return minimize ? IsIconic(window) != FALSE
                                                             : IsWindowVisible(window) == FALSE; }));
         Display.Pump(100);
-        Display.MouseUp(Control, To); // the server gives it to another window
+        Display.MouseUp(Control, To, Button); // the server gives it to another window
         ShowWindow(window, minimize ? SW_RESTORE : SW_SHOW);
         Display.ShowForm(Form);
     }

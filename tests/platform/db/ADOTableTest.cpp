@@ -7,6 +7,7 @@
 #include "platform/db/FieldKinds.h"
 #include "platform/db/MemoryDataSet.h"
 #include "platform/rtl/DateTime.h"
+#include "tests/platform/rtl/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -692,6 +693,101 @@ TEST_F(ADOTableTest, UnreadableValuesShowAsStoredTextAndRaiseWhenReadTyped)
     EXPECT_EQ(table->FieldByName("D")->GetAsDateTime(), EncodeDate(2024, 2, 29) + EncodeTime(10, 0, 0, 0));
     EXPECT_EQ(table->FieldByName("S")->GetAsInteger(), 7);
     EXPECT_EQ(table->FieldByName("R")->GetDisplayText(), "0.5");
+}
+
+// Numbers other programs keep in date columns (Unix seconds and
+// milliseconds, a Julian day, day serials) and texts of other formats. A
+// number within the years 1 to 9999 reads as that day in DATE, DATETIME
+// and TIME columns alike; one past them shows as stored and raises only
+// when read typed, as a text that is no date does. 1706659200 raised
+// "'1706659200' is not a valid date and time" from the texts, and with
+// them from the grid's paint and copy.
+TEST_F(ADOTableTest, DateColumnsShowNumbersPastTheYearsAsStored)
+{
+    const struct {
+        const char* Sql;    // as the sqlite3 shell writes it
+        const char* Stored; // its text when no date and time reads it; else null
+        TDateTime Value;
+    } cases[] = {
+        {"1706659200", "1706659200", 0},
+        {"1706659200123", "1706659200123", 0},
+        {"2958466", "2958466", 0},
+        {"-693594", "-693594", 0},
+        {"1e999", "inf", 0},
+        {"'2024-02-30'", "2024-02-30", 0},
+        {"'0000-00-00'", "0000-00-00", 0},
+        {"'31.01.2024'", "31.01.2024", 0},
+        {"2958465", nullptr, EncodeDate(9999, 12, 31)},
+        {"2460341.5", nullptr, 2460341.5},
+        {"45322.573", nullptr, 45322.573},
+        {"-1", nullptr, -1},
+        {"'2024-01-31T13:45:10Z'", nullptr, EncodeDate(2024, 1, 31) + EncodeTime(13, 45, 10, 0)},
+    };
+    String sql = "CREATE TABLE Ev (Id INTEGER PRIMARY KEY, D DATE, DT DATETIME, T TIME);";
+    for (const auto& c : cases)
+        sql += String("INSERT INTO Ev (D, DT, T) VALUES (") + c.Sql + ", " + c.Sql + ", " + c.Sql +
+               ");";
+    ADOShellExec(FFile, sql);
+    TADOTable* table = MakeTable(FConnection, u"Ev");
+    table->Open();
+    for (const auto& c : cases) {
+        const String shown[] = {DateToStr(DateOf(c.Value)), DateTimeToStr(c.Value),
+                                TimeToStr(TimeOf(c.Value))};
+        const char* const names[] = {"D", "DT", "T"};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(String(names[i]) + " holding " + c.Sql);
+            TField* field = table->FieldByName(names[i]);
+            try {
+                EXPECT_EQ(field->GetText(), c.Stored ? String(c.Stored) : shown[i]);
+                EXPECT_EQ(field->GetDisplayText(), c.Stored ? String(c.Stored) : shown[i]);
+            } catch (const Exception& e) {
+                ADD_FAILURE() << e.GetMessage();
+            }
+            if (c.Stored) {
+                EXPECT_THROW(field->GetAsVariant(), EDatabaseValueError);
+            }
+        }
+        table->Next();
+    }
+    EXPECT_TRUE(table->GetEof());
+}
+
+// A REAL in a column read as text (no declared type, STRING) or as an
+// INTEGER column's stored text is written with a point whatever the C
+// library's locale: under de_DE it showed and copied 0,1, and the filter
+// [U] = '0.1' passed no row, SQLite's or tested here.
+TEST_F(ADOTableTest, RealsReadAsTextKeepThePointUnderACommaLocale)
+{
+    const TCommaLocale comma;
+    STATION_REQUIRE_COMMA_LOCALE(comma);
+    ADOShellExec(FFile, "CREATE TABLE R (Id INTEGER PRIMARY KEY, U, S STRING, I INTEGER);"
+                        "INSERT INTO R VALUES (1, 0.1, 0.1, 0.1), (2, -1.5, -1.5, -1.5),"
+                        " (3, 123456789012.3456, 123456789012.3456, 123456789012.3456),"
+                        " (4, 1e300, 1e300, 1e300);");
+    TADOTable* table = MakeTable(FConnection, u"R");
+    table->Open();
+    for (const char* shown : {"0.1", "-1.5", "123456789012.346", "1e+300"}) {
+        for (const char* name : {"U", "S", "I"}) {
+            SCOPED_TRACE(String(name) + " holding " + shown);
+            EXPECT_EQ(table->FieldByName(name)->GetText(), shown);
+            EXPECT_EQ(table->FieldByName(name)->GetDisplayText(), shown);
+        }
+        table->Next();
+    }
+    for (const bool here : {false, true}) {
+        for (const char* filter : {"[U] = '0.1'", "[S] = '0.1'"}) {
+            SCOPED_TRACE(String(filter) + (here ? " tested here" : " by SQLite"));
+            table->SetFiltered(false);
+            table->SetFilter(filter);
+            if (here)
+                table->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
+            table->SetFiltered(true);
+            String passing;
+            for (table->First(); !table->GetEof(); table->Next())
+                passing += (passing.empty() ? "" : " ") + table->FieldByName("Id")->GetAsString();
+            EXPECT_EQ(passing, "1");
+        }
+    }
 }
 
 // 'abc', '' and a blob in typed columns, as other programs write them: each

@@ -6,6 +6,7 @@
 
 #include "tests/platform/devices/DevicesTestSupport.h"
 #include "tests/platform/devices/SavedWorkbook.h"
+#include "tests/platform/rtl/CommaLocale.h"
 #include "tests/platform/rtl/FileTargetsSupport.h"
 
 #include <gtest/gtest.h>
@@ -407,6 +408,30 @@ TEST(SpreadsheetTest, TextsReachTheFileAsValidUtf8)
             }
         }
     }
+}
+
+// Numbers reach the file with a point whatever the C library's locale: the
+// writer formats them with printf, and under the locale Qt sets from
+// LANG=de_DE.UTF-8 a cell's 0.1, a column's width and a row's height were
+// written with a comma, which no reader takes for a number.
+TEST(SpreadsheetTest, NumbersReachTheFileWithAPointUnderACommaLocale)
+{
+    const TCommaLocale comma;
+    STATION_REQUIRE_COMMA_LOCALE(comma);
+    TTempDir dir;
+    const String file = dir.File("numbers.xlsx");
+    Variant app = CreateOleObject("Excel.Application");
+    app.OlePropertyGet("Workbooks").OleProcedure("Add", 1);
+    Variant sheet = app.OlePropertyGet("ActiveWorkbook").OlePropertyGet("Sheets", 1);
+    sheet.OlePropertyGet("Cells", 1, 1).OlePropertySet("Value", 0.1);
+    sheet.OlePropertyGet("Cells", 2, 1).OlePropertySet("Value", -1.5e300);
+    app.OlePropertyGet("Columns", 1).OlePropertySet("ColumnWidth", 9);
+    app.OlePropertyGet("Rows", 1).OlePropertySet("RowHeight", 16.5);
+    app.OlePropertyGet("ActiveWorkbook").OleProcedure("SaveAs", file);
+    const String xml = ZipPart(file, "xl/worksheets/sheet1.xml");
+    for (const char* part : {"<v>0.1</v>", "<v>-1.5E+300</v>", "ht=\"16.5\""})
+        EXPECT_NE(xml.find(part), String::npos) << part << " is not in\n" << xml;
+    EXPECT_NE(xml.find("width=\"9."), String::npos) << xml;
 }
 
 // The station's workbook keeps the rule of every file written by name: a

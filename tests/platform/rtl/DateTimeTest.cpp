@@ -3,6 +3,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tests/platform/rtl/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,20 @@ TEST_F(DateTimeTest, ValuesOutsideTheCalendarRaiseInsteadOfDecoding)
         ADD_FAILURE() << "no exception";
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.GetMessage(), "'1e+300' is not a valid date and time");
+    }
+    for (const TDateTime value : bad)
+        EXPECT_FALSE(IsDateTimeInRange(value)) << value;
+    for (const TDateTime value : {-693593.5, 0.0, 2958465.5})
+        EXPECT_TRUE(IsDateTimeInRange(value)) << value;
+    // The value as written everywhere, also where the C library writes a comma.
+    const TCommaLocale comma;
+    if (comma.IsSet()) {
+        try {
+            DateToStr(2958466.5);
+            ADD_FAILURE() << "no exception";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.GetMessage(), "'2958466.5' is not a valid date and time");
+        }
     }
     // A time alone only needs a finite value.
     EXPECT_EQ(FormatDateTime("hh:nn", 1e300), "00:00");
