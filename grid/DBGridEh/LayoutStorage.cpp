@@ -81,6 +81,30 @@ TStorageEh StorageOf(TObject* Storage)
     return s;
 }
 
+// The values of one save or restore in one go: the file is read once and
+// written once, with one pair of syncs, however many columns there are.
+class TStorageBatchEh {
+public:
+    explicit TStorageBatchEh(const TStorageEh& S)
+    {
+        if (S.Registry)
+            FRegistry.emplace();
+        else
+            FIni.emplace(S.Ini);
+    }
+    void Commit()
+    {
+        if (FRegistry)
+            FRegistry->Commit();
+        if (FIni)
+            FIni->Commit();
+    }
+
+private:
+    std::optional<TRegistryBatch> FRegistry;
+    std::optional<TIniBatch> FIni;
+};
+
 String ReadValue(const TStorageEh& S, const String& Section, const String& Ident)
 {
     return S.Registry ? S.Registry->ReadString(Section, Ident, "")
@@ -124,6 +148,7 @@ void TCustomDBGridEh::SaveColumnsLayoutProducer(TObject* Storage, const String& 
                                                 bool DeleteSection)
 {
     TStorageEh s = StorageOf(Storage);
+    TStorageBatchEh batch(s);
     if (s.Registry)
         s.Registry->EraseSection(Section);
     else if (DeleteSection)
@@ -137,6 +162,7 @@ void TCustomDBGridEh::SaveColumnsLayoutProducer(TObject* Storage, const String& 
                            c->GetVisible() ? 1 : 0, c->GetTitle()->GetSortIndex(),
                            c->GetDropDownRows(), c->GetDropDownWidth()}));
     }
+    batch.Commit();
 }
 
 // Each word that is missing or out of its range keeps the column's current
@@ -145,6 +171,7 @@ void TCustomDBGridEh::RestoreColumnsLayoutProducer(TObject* Storage, const Strin
                                                    TColumnEhRestoreParams RestoreParams)
 {
     TStorageEh s = StorageOf(Storage);
+    TStorageBatchEh batch(s);
     struct TWork {
         TColumnEh* Column;
         Integer Index;
@@ -209,18 +236,21 @@ void TCustomDBGridEh::RestoreColumnsLayoutProducer(TObject* Storage, const Strin
 void TCustomDBGridEh::SaveGridLayoutProducer(TObject* Storage, const String& Section,
                                              bool DeleteSection)
 {
-    SaveColumnsLayoutProducer(Storage, Section, DeleteSection);
     TStorageEh s = StorageOf(Storage);
+    TStorageBatchEh batch(s);
+    SaveColumnsLayoutProducer(Storage, Section, DeleteSection);
     WriteValue(s, Section, s.Registry ? String() : GridIniIdent,
                Format("%d,%d", {FRowHeight, FRowLines}));
+    batch.Commit();
 }
 
 // A missing grid entry resets the row height and lines to 0.
 void TCustomDBGridEh::RestoreGridLayoutProducer(TObject* Storage, const String& Section,
                                                 TDBGridEhRestoreParams RestoreParams)
 {
-    RestoreColumnsLayoutProducer(Storage, Section, ColumnParamsOf(RestoreParams));
     TStorageEh s = StorageOf(Storage);
+    TStorageBatchEh batch(s);
+    RestoreColumnsLayoutProducer(Storage, Section, ColumnParamsOf(RestoreParams));
     const std::vector<String> words =
         SplitWords(ReadValue(s, Section, s.Registry ? String() : GridIniIdent));
     if (RestoreParams.Contains(grpRowHeightEh)) {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // ---- The file's content ---------------------------------------------------------
@@ -321,16 +322,23 @@ TIniFile::~TIniFile() = default;
 
 TIniData& TIniFile::Load()
 {
+    if (FBatches > 0 && FRead)
+        return *FData;
     const Int64 stamp = IniFileStamp(GetFileName());
     if (stamp != FStamp) {
         FData->Parse(ReadIniText(GetFileName()));
         FStamp = stamp;
     }
+    FRead = FBatches > 0;
     return *FData;
 }
 
 void TIniFile::Store()
 {
+    if (FBatches > 0) {
+        FHeld = true;
+        return;
+    }
     try {
         ReplaceIniFile(GetFileName(), FData->Text());
     } catch (const EIniFileException&) {
@@ -338,6 +346,32 @@ void TIniFile::Store()
         throw;
     }
     FStamp = IniFileStamp(GetFileName());
+}
+
+void TIniFile::DropHeld()
+{
+    if (FHeld)
+        FStamp = -2;
+    FHeld = false;
+    FRead = false;
+}
+
+void TIniFile::BeginBatch()
+{
+    ++FBatches;
+}
+
+void TIniFile::EndBatch(bool Write)
+{
+    if (!Write)
+        DropHeld();
+    if (--FBatches > 0)
+        return;
+    FRead = false;
+    if (!FHeld)
+        return;
+    FHeld = false;
+    Store();
 }
 
 String TIniFile::ReadString(const String& Section, const String& Ident, const String& Default)
@@ -379,6 +413,27 @@ void TIniFile::DeleteKey(const String& Section, const String& Ident)
 {
     if (Load().DeleteKey(Trim(Section), Trim(Ident)))
         Store();
+}
+
+// ---- TIniBatch --------------------------------------------------------------------
+
+TIniBatch::TIniBatch(TCustomIniFile* Ini) : FIni(Ini)
+{
+    if (FIni)
+        FIni->BeginBatch();
+}
+
+TIniBatch::~TIniBatch()
+{
+    if (FIni)
+        FIni->EndBatch(false);
+}
+
+void TIniBatch::Commit()
+{
+    TCustomIniFile* ini = std::exchange(FIni, nullptr);
+    if (ini)
+        ini->EndBatch(true);
 }
 
 // ---- TMemIniFile ------------------------------------------------------------------

@@ -3,7 +3,8 @@
 //
 //   TCustomIniFile  the interface the grid's layout storage takes
 //   TIniFile        works on the file itself: every read sees the file as it
-//                   is now, every write lands in it at once
+//                   is now, every write lands in it at once (a TIniBatch
+//                   gathers a series of writes into one)
 //   TMemIniFile     reads the file once, works in memory, writes on UpdateFile
 //
 // Section and value names compare without regard to case (TMemIniFile can be
@@ -66,6 +67,12 @@ public:
     virtual bool ValueExists(const String& Section, const String& Ident);
 
 protected:
+    friend class TIniBatch;
+    // A batch begins, or ends with or without writing what it held; a file
+    // that writes only on UpdateFile has nothing to gather.
+    virtual void BeginBatch() {}
+    virtual void EndBatch(bool /*Write*/) {}
+
     void SetFileName(const String& FileName) { FFileName = FileName; }
     // Raises EIniFileException for text the file format cannot carry.
     static void CheckSection(const String& Section);
@@ -93,14 +100,42 @@ public:
     void DeleteKey(const String& Section, const String& Ident) override;
     void UpdateFile() override {}
 
+protected:
+    void BeginBatch() override;
+    void EndBatch(bool Write) override;
+
 private:
-    // The file as it is now.
+    // The file as it is now (in a batch: as the batch first read it).
     TIniData& Load();
     // Raises EIniFileException when the file cannot be written.
     void Store();
+    // Forgets what a batch held: the file is read again.
+    void DropHeld();
 
     std::unique_ptr<TIniData> FData;
-    Int64 FStamp = -2; // modification time and size of the file FData was read from
+    Int64 FStamp = -2;  // modification time and size of the file FData was read from
+    int FBatches = 0;   // batches open
+    bool FRead = false; // the open batch has read the file
+    bool FHeld = false; // FData holds writes the file has not had yet
+};
+
+// A series of writes in one go: while a batch lives, a TIniFile keeps what
+// is written in memory and reads the file at most once; Commit puts it all
+// in the file in one replacement, raising EIniFileException as a single
+// write would, so a series of values costs one write and one pair of syncs.
+// A batch left without Commit (an exception on the way) drops what the
+// file's batches held: the file stays as it was and is read again. Batches
+// nest, the outermost writes. Over a TMemIniFile it does nothing.
+class TIniBatch {
+public:
+    explicit TIniBatch(TCustomIniFile* Ini);
+    ~TIniBatch();
+    TIniBatch(const TIniBatch&) = delete;
+    TIniBatch& operator=(const TIniBatch&) = delete;
+    void Commit();
+
+private:
+    TCustomIniFile* FIni; // null once ended
 };
 
 class TMemIniFile : public TCustomIniFile {

@@ -42,6 +42,27 @@ void FillStrings(TStrings* Strings, const std::vector<String>& items)
 
 } // namespace
 
+// ---- TRegistryBatch ------------------------------------------------------------
+
+TRegistryBatch::TRegistryBatch()
+{
+    TRegistryStore::Instance().BeginBatch();
+}
+
+TRegistryBatch::~TRegistryBatch()
+{
+    if (FOpen)
+        TRegistryStore::Instance().EndBatch(false);
+}
+
+void TRegistryBatch::Commit()
+{
+    if (!FOpen)
+        return;
+    FOpen = false;
+    TRegistryStore::Instance().EndBatch(true);
+}
+
 // ---- TRegistry -----------------------------------------------------------------
 
 TRegistry::TRegistry() = default;

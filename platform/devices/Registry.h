@@ -48,6 +48,25 @@ struct TRegDataInfo {
 // The path of the registry file now in use.
 String RegistryFileName();
 
+// A series of changes in one go: while a batch lives, the registry's
+// changes are kept in memory and the file is read at most once (other
+// threads wait for the batch to end); Commit writes the file once, raising
+// ERegistryException as a single change would, so a series of values costs
+// one write and one pair of syncs. A batch left without Commit (an
+// exception on the way) drops the changes it held: the file stays as it was
+// and is read again. Batches nest, the outermost writes.
+class TRegistryBatch {
+public:
+    TRegistryBatch();
+    ~TRegistryBatch();
+    TRegistryBatch(const TRegistryBatch&) = delete;
+    TRegistryBatch& operator=(const TRegistryBatch&) = delete;
+    void Commit();
+
+private:
+    bool FOpen = true;
+};
+
 class TRegistry : public TObject {
     STATION_CLASS(TRegistry, TObject)
 

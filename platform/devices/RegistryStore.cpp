@@ -328,10 +328,14 @@ TNode* TRegistryStore::Find(HKEY root, const String& path)
 
 void TRegistryStore::Sync()
 {
+    if (FBatches > 0 && FBatchRead)
+        return;
     const String fileName = RegistryFileName();
     const Int64 stamp = FileStamp(fileName);
-    if (fileName == FLoadedFile && stamp == FLoadedStamp)
+    if (fileName == FLoadedFile && stamp == FLoadedStamp) {
+        FBatchRead = FBatches > 0;
         return;
+    }
     for (auto& [key, node] : FRoots) {
         node->Keys.clear();
         node->Values.clear();
@@ -347,6 +351,7 @@ void TRegistryStore::Sync()
     }
     FLoadedFile = fileName;
     FLoadedStamp = stamp;
+    FBatchRead = FBatches > 0;
 
     TNode* section = nullptr;
     bool inKey = false; // false: before the first section, or in a section of no key
@@ -395,8 +400,36 @@ TNode* TRegistryStore::SectionNode(const String& line)
     return node;
 }
 
+void TRegistryStore::BeginBatch()
+{
+    FMutex.lock();
+    ++FBatches;
+}
+
+void TRegistryStore::EndBatch(bool Write)
+{
+    // The batch's hold on the lock goes at the end, whatever Save says.
+    std::lock_guard lock(FMutex, std::adopt_lock);
+    if (!Write && FHeld) {
+        FHeld = false;
+        FBatchRead = false;
+        FLoadedFile.clear(); // read the file again
+    }
+    if (--FBatches > 0)
+        return;
+    FBatchRead = false;
+    if (!FHeld)
+        return;
+    FHeld = false;
+    Save();
+}
+
 void TRegistryStore::Save()
 {
+    if (FBatches > 0) {
+        FHeld = true;
+        return;
+    }
     // The file may have become unreadable since it was read (its mode
     // changed, not its time): it is the operator's, and stays.
     const String unreadable = UnreadableFileReason(FLoadedFile);

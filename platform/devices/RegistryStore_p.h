@@ -43,6 +43,10 @@ public:
     // file cannot be written (the change is then dropped).
     bool SetValue(HKEY root, const String& path, const String& name, const TRegStoredValue& value);
     bool DeleteValue(HKEY root, const String& path, const String& name);
+    // A batch (TRegistryBatch) holds the lock from its beginning to its end,
+    // on the thread that began it.
+    void BeginBatch();
+    void EndBatch(bool Write);
 
     struct TNode {
         String Name;
@@ -61,7 +65,10 @@ private:
     TNode* Root(HKEY root);
     TNode* Find(HKEY root, const String& path);
 
-    std::mutex FMutex;
+    std::recursive_mutex FMutex; // held through a batch by its thread
+    int FBatches = 0;            // batches open
+    bool FBatchRead = false;     // the open batch has read the file
+    bool FHeld = false;          // changes the file has not had yet
     std::vector<std::pair<HKEY, std::unique_ptr<TNode>>> FRoots;
     std::vector<String> FKeptTop;   // lines before the first section
     std::vector<String> FKeptLines; // sections that name no key, with their lines

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -174,9 +174,15 @@ namespace {
 // one gives by chance.
 constexpr std::string_view TempNameMark = ".station-new";
 
-// ".<stem>.<pid>.<n>.station-new" around the stem: a dot, two numbers of at
-// most ten digits with their dots, the mark.
-constexpr std::size_t TempNameAround = 1 + 1 + 10 + 1 + 10 + TempNameMark.size();
+// ".<stem>.<slot>.station-new" around the stem: a dot, a slot number of at
+// most four digits with its dot, the mark.
+constexpr std::size_t TempNameAround = 1 + 1 + 4 + TempNameMark.size();
+
+// Writers of one name at once take slots 1, 2, ... of it, so that a killed
+// writer's file is found again by its name alone and no save reads the
+// folder's list of names, whose cost grows with the folder.
+constexpr int SlotsLooked = 8;  // the slots every Open clears of leftovers
+constexpr int SlotLimit = 9999; // writers of one name at once
 
 std::size_t LongestName(const String& folder)
 {
@@ -194,19 +200,9 @@ String TempStem(const String& name, std::size_t longest)
     return name.substr(0, keep);
 }
 
-// "<digits>.<digits>.station-new"
-bool IsTempNameEnd(const String& end)
+String SlotName(const String& folder, const String& stem, int slot)
 {
-    std::size_t i = 0;
-    const auto digits = [&] {
-        const std::size_t first = i;
-        while (i < end.size() && end[i] >= '0' && end[i] <= '9')
-            ++i;
-        return i > first;
-    };
-    if (!digits() || i == end.size() || end[i++] != '.' || !digits())
-        return false;
-    return end.compare(i, String::npos, TempNameMark) == 0;
+    return folder + "." + stem + "." + std::to_string(slot) + String(TempNameMark);
 }
 
 // Whether the file open at `fd` and named `path` is a leftover this library
@@ -223,29 +219,55 @@ bool IsLeftover(int fd, const String& path)
            named.st_dev == held.st_dev;
 }
 
-// Removes the hidden files of writers of names starting with `stem` in
-// `folder` that are gone: a writer holds a lock on its file until the file
-// is in place, and the lock goes with the writer.
+// Removes the file at `path` when a killed writer left it; true when the
+// name is free now.
+bool ClearSlot(const String& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    const bool leftover = IsLeftover(fd, path) && ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return leftover;
+}
+
+// Removes what killed writers of names starting with `stem` left in the
+// first slots, and in the slots after them as long as one is taken: a
+// writer holds a lock on its file until the file is in place, and the lock
+// goes with the writer.
 void RemoveLeftovers(const String& folder, const String& stem)
 {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return;
-    const String start = "." + stem + ".";
-    while (const dirent* entry = ::readdir(dir)) {
-        const String name = entry->d_name;
-        if (name.size() <= start.size() || name.compare(0, start.size(), start) != 0 ||
-            !IsTempNameEnd(name.substr(start.size())))
+    for (int slot = 1; slot <= SlotLimit; ++slot) {
+        const String path = SlotName(folder, stem, slot);
+        struct stat there {};
+        if (::lstat(path.c_str(), &there) != 0) {
+            if (slot >= SlotsLooked)
+                return;
             continue;
-        const String path = folder + name;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (IsLeftover(fd, path))
-            ::unlink(path.c_str());
-        ::close(fd);
+        }
+        ClearSlot(path);
     }
-    ::closedir(dir);
+}
+
+// Gives the file a name in the first free slot: Place(name) answers 0 when
+// the file took the name, EEXIST when something is there, else the error
+// that ends the search. A slot a killed writer left is cleared and taken.
+int TakeSlot(const String& folder, const String& stem,
+             const std::function<int(const String&)>& Place, String& taken)
+{
+    for (int slot = 1, tries = 0; slot <= SlotLimit && tries < 2 * SlotLimit; ++tries) {
+        const String name = SlotName(folder, stem, slot);
+        const int error = Place(name);
+        if (error == 0) {
+            taken = name;
+            return 0;
+        }
+        if (error != EEXIST)
+            return error;
+        if (!ClearSlot(name))
+            ++slot;
+    }
+    return EEXIST;
 }
 
 // Whether `name` still names the file open at `fd`.
@@ -270,14 +292,7 @@ void SyncFolder(const String& folder)
     ::close(fd);
 }
 
-std::atomic<unsigned> TempNameCounter{0};
 std::atomic<bool> UnnamedNewFiles{true};
-
-String NextTempName(const String& folder, const String& stem)
-{
-    return folder + "." + stem + "." + std::to_string(::getpid()) + "." +
-           std::to_string(++TempNameCounter) + String(TempNameMark);
-}
 
 } // namespace
 
@@ -326,8 +341,8 @@ bool TFileReplacement::Open(const String& fileName, String& reason)
         return false;
     }
     const String folder = FFolder.empty() ? String(".") : FFolder;
-    const String stem = TempStem(ExtractFileName(FTarget), LongestName(folder));
-    RemoveLeftovers(FFolder, stem);
+    FStem = TempStem(ExtractFileName(FTarget), LongestName(folder));
+    RemoveLeftovers(FFolder, FStem);
     if (UnnamedNewFiles)
         FHandle = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (UnnamedNewFiles && FHandle < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -336,23 +351,21 @@ bool TFileReplacement::Open(const String& fileName, String& reason)
     }
     // Without O_TMPFILE: a hidden name, locked before it is trusted, since a
     // writer clearing leftovers may have taken it for one in between.
-    for (int attempt = 0; attempt < 100 && FHandle < 0; ++attempt) {
-        FTempName = NextTempName(FFolder, stem);
-        FHandle = ::open(FTempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (FHandle < 0 && errno != EEXIST) {
-            reason = std::strerror(errno);
-            FTempName.clear();
+    const auto create = [this](const String& name) {
+        FHandle = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (FHandle < 0)
+            return errno;
+        if (::flock(FHandle, LOCK_EX) == 0 && NamesFile(name, FHandle))
+            return 0;
+        ::close(FHandle);
+        FHandle = -1;
+        return EEXIST;
+    };
+    if (FHandle < 0) {
+        if (const int error = TakeSlot(FFolder, FStem, create, FTempName); error != 0) {
+            reason = std::strerror(error);
             return false;
         }
-        if (FHandle >= 0 && (::flock(FHandle, LOCK_EX) != 0 || !NamesFile(FTempName, FHandle))) {
-            ::close(FHandle);
-            FHandle = -1;
-        }
-    }
-    if (FHandle < 0) {
-        reason = std::strerror(EEXIST);
-        FTempName.clear();
-        return false;
     }
     ::flock(FHandle, LOCK_EX);
     struct stat made {};
@@ -390,19 +403,17 @@ bool TFileReplacement::Commit(String& reason)
         reason = std::strerror(errno);
     // A file without a name gets one beside the target first: linkat does
     // not replace an existing name, rename does.
-    for (int attempt = 0; reason.empty() && FTempName.empty() && attempt < 100; ++attempt) {
-        const String name = NextTempName(FFolder, TempStem(ExtractFileName(FTarget),
-                                                           LongestName(FFolder.empty() ? "." : FFolder)));
+    const auto link = [this](const String& name) {
         const String self = "/proc/self/fd/" + std::to_string(FHandle);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-            (errno == ENOENT &&
-             ::linkat(FHandle, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0))
-            FTempName = name;
-        else if (errno != EEXIST)
-            reason = std::strerror(errno);
+            (errno == ENOENT && ::linkat(FHandle, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0))
+            return 0;
+        return errno;
+    };
+    if (reason.empty() && FTempName.empty()) {
+        if (const int error = TakeSlot(FFolder, FStem, link, FTempName); error != 0)
+            reason = std::strerror(error);
     }
-    if (reason.empty() && FTempName.empty())
-        reason = std::strerror(EEXIST);
     // The lock stays on a copy of the handle until the rename, while closing
     // the handle reports what the file system could not write.
     const int lock = reason.empty() ? ::dup(FHandle) : -1;

@@ -67,12 +67,15 @@ int WriteAllBytes(int handle, const void* data, std::size_t count, std::size_t* 
 // ids; a file with no write bit at all is refused even to the superuser,
 // since someone marked it read-only). The new file is made without a name
 // (O_TMPFILE) where the file system allows, else under a hidden name of
-// bounded length beside the target (".<start of the name>.<pid>.<n>.station-new"),
-// so every name the system takes can be written and a killed writer leaves
-// nothing but, at most, such a name: Open removes those whose writer is
-// gone (no one holds their lock) before it makes its own, and only those:
-// the name's ending is the mark, and the file must be the writing user's,
-// a regular file of one link. While written the file is the owner's alone
+// bounded length beside the target (".<start of the name>.<slot>.station-new",
+// the first slot from 1 that is free), so every name the system takes can
+// be written and a killed writer leaves nothing but, at most, such a name:
+// Open removes those whose writer is gone (no one holds their lock) from
+// the first slots, and from the slots after them while one is taken, before
+// it makes its own, and only those: the name's ending is the mark, and the
+// file must be the writing user's, a regular file of one link. It looks up
+// those names alone and never reads the folder's list, so a save costs the
+// same in a folder of any size. While written the file is the owner's alone
 // (0600); Commit gives it the old file's owner, group (as far as the
 // process may) and permission bits, or a new file's usual ones (0666 less
 // the umask), syncs its data to the disk, renames it over the target and
@@ -102,6 +105,7 @@ public:
 private:
     String FTarget;
     String FFolder;       // the target's folder, "" for the current one
+    String FStem;         // the start of the target's name in its hidden names
     String FTempName;     // the hidden name while the file has one, else ""
     int FHandle = -1;
     bool FExisted = false; // the target was there: its owner and mode are kept

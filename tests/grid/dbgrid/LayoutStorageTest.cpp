@@ -10,9 +10,15 @@
 #include "platform/devices/Registry.h"
 #include "platform/rtl/StringList.h"
 #include "tests/platform/devices/DevicesTestSupport.h"
+#include "tests/platform/rtl/FileTargetsSupport.h"
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -215,6 +221,141 @@ TEST_F(LayoutStorage, AStorageErrorPropagatesAndTheRestoreStillEndsItsUpdate)
     TStringList notStorage;
     EXPECT_THROW(Grid->SaveColumnsLayoutProducer(&notStorage, "L", false),
                  EInvalidGridOperationEh);
+}
+
+// The station's table: SN, Time and C1 .. C64, each of its own width.
+// Answers the values a layout save of it writes, in order.
+std::vector<std::pair<String, String>> StationColumns(TDBGridEh* Grid)
+{
+    std::vector<std::pair<String, String>> values;
+    Grid->GetColumns()->Clear();
+    for (Integer i = 0; i < 66; ++i) {
+        TColumnEh* c = Grid->GetColumns()->Add();
+        c->SetFieldName(i == 0 ? String("SN") : i == 1 ? String("Time") : "C" + IntToStr(i - 1));
+        c->SetWidth(40 + i);
+        values.push_back(
+            {"DBGridEh1." + c->GetFieldName(), Format("%d,%d,0,1,0,7,0", {i, 40 + i})});
+    }
+    Grid->SetRowHeight(22);
+    values.push_back({"(Default)", "22,0"});
+    return values;
+}
+
+String FileBytes(const String& Path)
+{
+    std::ifstream in(Path, std::ios::binary);
+    return String{std::istreambuf_iterator<char>(in), {}};
+}
+
+// A save of the station's 66 columns replaced the whole file once a value:
+// 67 renames, each after a sync of its data and followed by one of the
+// folder. One now, for an ini file named, an ini file object and the
+// registry alike, and the file holds the bytes that the same values
+// written one by one gave; a restore reads the file once.
+TEST_F(LayoutStorage, ASaveReplacesTheFileOnceWithTheBytesOfValueByValueWrites)
+{
+    const std::vector<std::pair<String, String>> values = StationColumns(Grid);
+    const String section = DefaultLayoutSection(Grid);
+    const String earlier = "; by hand\n[Other]\nFlag=1\n\n[Probes]\nDBGridEh1.Gone=1,2\n";
+    struct Route {
+        const char* Name;
+        const char* File;
+        std::function<void(TDBGridEh*)> Save;
+        std::function<void()> ValueByValue; // the same writes, each on its own
+    };
+    const auto iniValues = [&](TCustomIniFile& Ini) {
+        for (const auto& [ident, value] : values)
+            Ini.WriteString("Probes", ident, value);
+    };
+    const Route routes[] = {
+        {"an ini file by name", "layout.ini",
+         [](TDBGridEh* G) { G->SaveGridLayoutIni("layout.ini", "Probes", true); },
+         [&] {
+             TIniFile ini("layout.ini");
+             ini.EraseSection("Probes");
+             iniValues(ini);
+         }},
+        {"an ini file object", "layout.ini",
+         [](TDBGridEh* G) {
+             TIniFile ini("layout.ini");
+             G->SaveGridLayout(&ini, "Probes");
+         },
+         [&] {
+             TIniFile ini("layout.ini");
+             iniValues(ini);
+         }},
+        {"the registry", "registry.ini",
+         [](TDBGridEh* G) {
+             TRegIniFile reg("Software\\Station\\Layouts");
+             G->SaveGridLayout(&reg);
+         },
+         [&] {
+             TRegIniFile reg("Software\\Station\\Layouts");
+             reg.EraseSection(section);
+             for (const auto& [ident, value] : values)
+                 reg.WriteString(section, ident == "(Default)" ? String() : ident, value);
+         }},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.Name);
+        TTempDir twin;
+        for (const String& dir : {FDir.Path(), twin.Path()}) {
+            std::filesystem::remove(dir + "/" + r.File);
+            std::ofstream(dir + "/" + r.File, std::ios::binary) << earlier;
+            setenv("STATION_CONFIG_DIR", dir.c_str(), 1);
+            if (String(r.File) == "registry.ini")
+                TRegIniFile("Software\\Station\\Layouts"); // makes its key, not the save
+        }
+        setenv("STATION_CONFIG_DIR", twin.Path().c_str(), 1);
+        r.ValueByValue();
+        setenv("STATION_CONFIG_DIR", FDir.Path().c_str(), 1);
+        TFolderWatch watch(FDir.Path());
+        r.Save(Grid);
+        EXPECT_EQ(watch.Take().MovedIn[r.File], 1) << "replacements of the file";
+        EXPECT_EQ(FileBytes(FDir.File(r.File)), FileBytes(twin.File(r.File)));
+    }
+    TFolderWatch watch(FDir.Path());
+    Grid->RestoreGridLayoutIni("layout.ini", "Probes", {grpColWidthsEh, grpRowHeightEh});
+    EXPECT_EQ(watch.Take().Opened["layout.ini"], 1) << "reads of the file";
+    EXPECT_EQ(Grid->GetRowHeight(), 22);
+}
+
+// The one save the storage makes still says whether it landed: refused,
+// it raises with the reason, the file stays as it was and the storage
+// object reads it so (the values it held are dropped, not saved later).
+TEST_F(LayoutStorage, ARefusedSaveSaysWhyAndLeavesTheFileAsItWas)
+{
+    StationColumns(Grid);
+    std::ofstream(FDir.File("layout.ini"), std::ios::binary) << "[Probes]\nDBGridEh1.SN=5,5\n";
+    TRegIniFile reg("Software\\Station\\Layouts"); // writes its key
+    const std::pair<const char*, String> earlier[] = {
+        {"layout.ini", FileBytes(FDir.File("layout.ini"))},
+        {"registry.ini", FileBytes(FDir.File("registry.ini"))}};
+    for (const auto& [file, bytes] : earlier)
+        ::chmod(FDir.File(file).c_str(), 0444);
+    TIniFile ini("layout.ini");
+    try {
+        Grid->SaveGridLayout(&ini, "Probes");
+        ADD_FAILURE() << "an ini file no one may write was saved";
+    } catch (const EIniFileException& e) {
+        EXPECT_NE(e.GetMessage().find(std::strerror(EACCES)), String::npos) << e.GetMessage();
+    }
+    EXPECT_EQ(ini.ReadString("Probes", "DBGridEh1.SN", "-"), "5,5");
+    EXPECT_EQ(ini.ReadString("Probes", "DBGridEh1.C1", "-"), "-");
+    EXPECT_THROW(Grid->SaveGridLayout(&reg), ERegistryException);
+    EXPECT_EQ(reg.ReadString(DefaultLayoutSection(Grid), "DBGridEh1.C1", "-"), "-");
+    for (const auto& [file, bytes] : earlier)
+        EXPECT_EQ(FileBytes(FDir.File(file)), bytes) << file;
+}
+
+// A layout saved by name is a file written by name like any other (the ini
+// writer makes a missing folder, as for the configuration folder); a size
+// limit let the first columns land.
+TEST_F(LayoutStorage, ASaveByNameKeepsTheRulesOfEveryFileWritten)
+{
+    ExpectCarefulReplacement(
+        "the grid's layout",
+        [&](const String& Path) { Grid->SaveGridLayoutIni(Path, "Probes", false); }, true);
 }
 
 } // namespace

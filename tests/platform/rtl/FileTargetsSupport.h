@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/System.h"
+#include "tests/platform/rtl/FolderWatchSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 // A device for the cases: a null device made in Folder where this process
@@ -113,9 +116,11 @@ inline void ExpectTheOneFileRule(const char* Writer, const std::function<void(co
 // refused with the system's reason after the name, and a write refused by a
 // size limit (as by a full disk) failing with its reason while the earlier
 // file stays whole. A user's own files named like a writer's temporary
-// files (".target.2024.12.tmp") stay. Nothing else is left beside the
-// files. Writer names the writer in failures; MakesFolders: the writer
-// makes a missing folder; Extension ends every name given to it.
+// files (".target.2024.12.tmp") stay. A save renames one file over the
+// name, reads no list of the folder's names, and clears only what a killed
+// writer of the same name left (".target.<n>.station-new", held by no one).
+// Nothing else is left beside the files. Writer names the writer in failures; MakesFolders: the
+// writer makes a missing folder; Extension ends every name given to it.
 inline void ExpectCarefulReplacement(const char* Writer,
                                      const std::function<void(const String&)>& Write,
                                      bool MakesFolders = false, const String& Extension = "")
@@ -158,6 +163,27 @@ inline void ExpectCarefulReplacement(const char* Writer,
         EXPECT_EQ(attempt(target), "");
         EXPECT_NE(contents(target), "old");
         EXPECT_EQ(modeOf(target), mode);
+    }
+    {
+        SCOPED_TRACE(String(Writer) + ": one rename, no listing, its own leftovers only");
+        const String hidden = folder + "/.target" + Extension;
+        const String killed[] = {hidden + ".1.station-new", hidden + ".5.station-new"};
+        for (const String& name : killed)
+            std::ofstream(name) << "a killed writer's";
+        const String live = hidden + ".2.station-new";
+        std::ofstream(live) << "a writer's at work";
+        const int held = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_EQ(::flock(held, LOCK_EX), 0);
+        TFolderWatch watch(folder);
+        EXPECT_EQ(attempt(target), "");
+        TFolderWatch::TSeen seen = watch.Take();
+        EXPECT_EQ(seen.Listings, 0) << "the save read the folder's names";
+        EXPECT_EQ(seen.MovedIn["target" + Extension], 1) << "replacements of the file";
+        for (const String& name : killed)
+            EXPECT_FALSE(std::filesystem::exists(name)) << name;
+        EXPECT_EQ(contents(live), "a writer's at work");
+        ::close(held);
+        std::filesystem::remove(live);
     }
     {
         SCOPED_TRACE(String(Writer) + ": a new file");

@@ -511,7 +511,8 @@ TEST_F(AtomicFileStreamTest, AKilledWriterLeavesNothingOnceTheNameIsWrittenAgain
 // Before a write every writer removed whatever hidden file of the name's
 // pattern no one held locked: a user's own ".out.txt.2024.12.tmp", another
 // user's leftover in a shared folder. Only what this library made and left
-// goes: its mark, the writer's own, a regular file of one link.
+// goes: its mark, the writer's own, a regular file of one link. It is found
+// by its name alone: every save read the whole folder's names to find it.
 TEST_F(AtomicFileStreamTest, ClearsOnlyTheLeftoversItMadeItself)
 {
     const bool root = ::geteuid() == 0;
@@ -527,12 +528,12 @@ TEST_F(AtomicFileStreamTest, ClearsOnlyTheLeftoversItMadeItself)
             bool Removed;
         };
         const TCase cases[] = {
-            {".out.txt.2024.12.tmp", false},        // the user's own names
-            {".out.txt.1.1.tmp", false},
-            {".out.txt.20241216.0930.tmp", false},
-            {".out.txt.7.1.station-new", true},     // a writer's, killed
-            {".out.txt.7.2.station-new", false},    // a hard link to the user's file
-            {".out.txt.7.3.station-new", !root},    // another user's (when we are root)
+            {".out.txt.2024.12.tmp", false}, // the user's own names
+            {".out.txt.1.1.tmp", false},       {".out.txt.20241216.0930.tmp", false},
+            {".out.txt.1.station-new", true},  // a writer's, killed
+            {".out.txt.2.station-new", false}, // a hard link to the user's file
+            {".out.txt.3.station-new", !root}, // another user's (when we are root)
+            {".out.txt.4.station-new", true},  // a writer's, killed
         };
         for (const TCase& c : cases)
             std::ofstream(Folder / c.Name) << "the user's";
@@ -541,7 +542,9 @@ TEST_F(AtomicFileStreamTest, ClearsOnlyTheLeftoversItMadeItself)
         if (root) {
             ASSERT_EQ(::chown((Folder / cases[5].Name).c_str(), 65534, 65534), 0);
         }
+        TFolderWatch watch(Folder.string());
         SaveStreamToFile(Target, [](TStream& out) { out.WriteBuffer("new", 3); });
+        EXPECT_EQ(watch.Take().Listings, 0) << "the save read the folder's names";
         EXPECT_EQ(Contents(), "new");
         for (const TCase& c : cases)
             EXPECT_EQ(std::filesystem::exists(Folder / c.Name), !c.Removed) << c.Name;
