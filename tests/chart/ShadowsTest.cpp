@@ -8,15 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <new>
 #include <random>
 #include <tuple>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -511,44 +504,6 @@ TEST(ShadowsTest, AShadowCrossingEachCanvasEdgeMatchesTheWholeShapesBlur)
     }
 }
 
-namespace {
-
-// The bytes of address space the process holds now.
-std::size_t ShadowsAddressSpace()
-{
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    statm >> pages;
-    return pages * std::size_t(sysconf(_SC_PAGESIZE));
-}
-
-// Runs Body in a child whose address space may grow by Room bytes at most:
-// 0 when Body returned true, 1 when it returned false, 2 when an allocation
-// failed, else the signal or another error.
-template <typename Body> int ShadowsWithinRoom(std::size_t Room, Body&& body)
-{
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const std::size_t limit = ShadowsAddressSpace() + Room;
-        const rlimit bound{limit, limit};
-        setrlimit(RLIMIT_AS, &bound);
-        int code = 3;
-        try {
-            code = body() ? 0 : 1;
-        } catch (const std::bad_alloc&) {
-            code = 2;
-        } catch (...) {
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
-
-} // namespace
-
 // A shape reaching a billion pixels off the canvas (bars on an axis zoomed
 // onto their tops, a rectangle from -1e9) costs what the canvas shows: the
 // shadow's running totals were made for every row and column of the whole
@@ -601,12 +556,12 @@ TEST(ShadowsTest, AShadowFromFarOffTheCanvasCostsWhatTheCanvasShows)
         const bool referenced = c.Near.Right != c.Near.Left;
         if (referenced)
             drawOn(expected, c.Shape, c.Near);
-        const int outcome = ShadowsWithinRoom(std::size_t(64) << 20, [&] {
+        const int outcome = CanvasWithinRoom(std::size_t(64) << 20, [&] {
             drawOn(drawn, c.Shape, c.Box);
             return !referenced || ShadowsSamePixels(*drawn.Canvas.GetBufferBitmap(),
                                                     *expected.Canvas.GetBufferBitmap());
         });
-        EXPECT_EQ(outcome, 0) << c.Name << " (1: other pixels, 2: out of memory)";
+        EXPECT_EQ(outcome, 0) << c.Name << " (1: other pixels, 2 or 3: out of memory)";
     }
 }
 
