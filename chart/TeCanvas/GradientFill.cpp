@@ -69,7 +69,10 @@ private:
 // The brush the DC had comes back when the fill ends.
 class TGradientFillBrush {
 public:
-    TGradientFillBrush(HDC DC, const TGradientFillColours& Colours) : FDC(DC), FColours(Colours) {}
+    TGradientFillBrush(HDC DC, const TGradientFillColours& Colours) : FDC(DC), FColours(Colours)
+    {
+        FClipped = GetClipBox(FDC, &FClip) != ERROR;
+    }
     ~TGradientFillBrush()
     {
         if (!FSaved)
@@ -98,14 +101,30 @@ public:
     }
     void Fill(Integer X, Integer Y, Integer Width, Integer Height)
     {
-        PatBlt(FDC, X, Y, Width, Height, PATCOPY);
+        // Cut to what the device shows: a fill reaching a billion pixels
+        // off it (an axis zoomed onto bar tops) paints the same pixels.
+        Int64 left = X, top = Y, right = Int64(X) + Width, bottom = Int64(Y) + Height;
+        if (FClipped) {
+            left = std::max<Int64>(left, FClip.Left);
+            top = std::max<Int64>(top, FClip.Top);
+            right = std::min<Int64>(right, FClip.Right);
+            bottom = std::min<Int64>(bottom, FClip.Bottom);
+            if (right <= left || bottom <= top)
+                return;
+        }
+        PatBlt(FDC, Integer(left), Integer(top), Integer(right - left), Integer(bottom - top),
+               PATCOPY);
     }
+    // The device's visible box, in the fill's units.
+    const TRect& Clip() const { return FClip; }
 
 private:
     HDC FDC;
     const TGradientFillColours& FColours;
     Integer FLast = -1;
     HBRUSH FSaved = nullptr;
+    TRect FClip;
+    bool FClipped = false;
 };
 
 void GradientFillBands(TGradientFillBrush& Brush, TGradientFillColours& Colours, const TRect& R,
@@ -119,7 +138,7 @@ void GradientFillBands(TGradientFillBrush& Brush, TGradientFillColours& Colours,
     Integer previous = 0;
     for (Integer i = 0; i < bands; ++i) {
         Brush.Step(i);
-        const Integer next = (i + 1) * length / bands;
+        const Integer next = Integer(Int64(i + 1) * length / bands);
         if (AlongY)
             Brush.Fill(R.Left, R.Bottom - next, R.Right - R.Left, next - previous);
         else

@@ -67,6 +67,27 @@ TEST_F(GradientFillTest, AThousandPixelFillUses256Bands)
     EXPECT_EQ(target.Pixel(0, 0), clBlue);
 }
 
+// Bands of a fill millions of pixels long (an axis zoomed onto bar tops)
+// lie where the same fill on a canvas holding it would put them.
+TEST_F(GradientFillTest, AFillFarLongerThanTheCanvasPutsItsBandsWhereTheyBelong)
+{
+    // 20,480,000 pixels make 256 bands of 80,000; row or column 0 starts
+    // band 127 counted from the bottom or right edge.
+    const struct {
+        TGradientDirection Direction;
+        TRect Rect;
+    } cases[] = {
+        {gdTopBottom, {0, -10'240'000, 40, 10'240'000}},
+        {gdLeftRight, {-10'240'000, 0, 10'240'000, 20}},
+    };
+    for (const auto& c : cases) {
+        TCanvasTarget target(40, 20);
+        target.Canvas->GradientFill(c.Rect, clRed, clBlue, c.Direction, 50);
+        EXPECT_EQ(target.Pixel(0, 0), GradientFillRgb(128, 0, 127)) << c.Direction;
+        EXPECT_EQ(target.Pixel(39, 19), GradientFillRgb(128, 0, 127)) << c.Direction;
+    }
+}
+
 TEST_F(GradientFillTest, BalanceShapesTheProgression)
 {
     // Ten bands: step 0 at the bottom gets f = (1/10) ^ (balance * 0.015 + 0.5).
