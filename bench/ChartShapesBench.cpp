@@ -16,14 +16,27 @@
 //             is parsed)
 //   Extent    HtmlTextExtent of the same texts, reported alone
 //
+//   ZoomedBars  one paint of a 600 x 400 bar chart of ten bars of about
+//             1,000 with a smooth shadow of 8, its value axis 0 .. 1,100
+//             ("normal") or 999.99 .. 1,000.01 ("deep", the bars reaching
+//             millions of pixels below the chart)   vs  a QGraphicsScene of
+//             the same bars as QGraphicsRectItems in a group carrying a
+//             QGraphicsDropShadowEffect (offset and blur radius 8), rendered
+//             by a QPainter into a 24-bit QImage with the axes, grid lines and
+//             labels drawn around it, as Qt documents effects
+//
 // The clock of the HTML pairs covers the 1,000 texts only, on both sides;
-// the panel's own drawing around them is not timed.
+// the panel's own drawing around them is not timed. The clock of the bar
+// pair covers one paint into the image on both sides; the chart and the
+// scene are set up before it.
 //
 // Run a Release build:
 //   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTATION_BENCH=ON
 //   cmake --build build-bench --target bench_chart_shapes
 //   build-bench/bench/bench_chart_shapes --benchmark_repetitions=5
 
+#include "chart/Chart.h"
+#include "chart/Series.h"
 #include "chart/TeCanvas.h"
 #include "chart/TeeProcs.h"
 #include "chart/Teehtml.h"
@@ -34,6 +47,10 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsItemGroup>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -41,8 +58,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -192,10 +211,10 @@ void HtmlTextOutBench(benchmark::State& state, const char* Pair)
     double seconds = 0;
     panel.Work = [&] {
         PrepareFont(canvas);
-        const auto start = TClock::now();
+        const auto start = PeerTiming::TClock::now();
         for (Integer i = 0; i < Count; ++i)
             HtmlTextOut(canvas, (i * 7) % 600, (i * 13) % (PanelHeight - 20), texts[i]);
-        seconds += std::chrono::duration<double>(TClock::now() - start).count();
+        seconds += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
     };
     for (auto _ : state)
         panel.DrawOnce();
@@ -268,8 +287,114 @@ void BM_Html_HtmlTextExtent(benchmark::State& state)
     benchmark::DoNotOptimize(widest);
 }
 
+// ---- Zoomed bars ---------------------------------------------------------------------
+
+constexpr Integer BarsWidth = 600;
+constexpr Integer BarsHeight = 400;
+constexpr Integer BarCount = 10;
+constexpr Integer BarShadow = 8;
+
+double BarValue(Integer Index)
+{
+    return 1000 + (Index % 3 - 1) * 0.004;
+}
+
+// The value axis of the pair: 0: 0 .. 1,100; 1: 999.99 .. 1,000.01.
+void BarsAxis(Integer Zoom, double& Low, double& High)
+{
+    Low = Zoom == 0 ? 0.0 : 999.99;
+    High = Zoom == 0 ? 1100.0 : 1000.01;
+}
+
+void BM_ZoomedBars_Peer(benchmark::State& state)
+{
+    double low = 0, high = 0;
+    BarsAxis(Integer(state.range(0)), low, high);
+    // The plot area as the chart lays it out, roughly: room for the labels.
+    const QRectF plot(50, 10, BarsWidth - 60, BarsHeight - 40);
+    const auto yOf = [&](double Value) {
+        return plot.bottom() - (Value - low) / (high - low) * plot.height();
+    };
+    QGraphicsScene scene(0, 0, BarsWidth, BarsHeight);
+    auto* group = new QGraphicsItemGroup;
+    const double slot = plot.width() / BarCount;
+    // Bars are cut where the scene ends, a blur's reach beyond it: an item
+    // millions of pixels tall is no scene's business.
+    const QRectF reach =
+        scene.sceneRect().adjusted(-2 * BarShadow, -2 * BarShadow, 2 * BarShadow, 2 * BarShadow);
+    for (Integer i = 0; i < BarCount; ++i) {
+        const double top = yOf(BarValue(i));
+        const double bottom = yOf(0);
+        QRectF bar(plot.left() + i * slot + slot / 4, std::min(top, bottom), slot / 2,
+                   std::abs(bottom - top));
+        auto* item = new QGraphicsRectItem(bar & reach);
+        item->setBrush(QColor(Qt::red));
+        item->setPen(QPen(Qt::black));
+        group->addToGroup(item);
+    }
+    auto* effect = new QGraphicsDropShadowEffect;
+    effect->setOffset(BarShadow, BarShadow);
+    effect->setBlurRadius(BarShadow);
+    effect->setColor(QColor(128, 128, 128));
+    group->setGraphicsEffect(effect);
+    scene.addItem(group);
+    QImage image(BarsWidth, BarsHeight, QImage::Format_RGB888);
+    const QFont font("DejaVu Sans", 8);
+    Timed(state, "ZoomedBars" + std::to_string(state.range(0)), true, [&] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(QColor(Qt::gray));
+        for (Integer k = 0; k <= 5; ++k) {
+            const double value = low + (high - low) * k / 5;
+            const double y = yOf(value);
+            painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+            painter.drawText(QRectF(0, y - 8, plot.left() - 4, 16), Qt::AlignRight,
+                             QString::number(value, 'f', 3));
+        }
+        painter.setPen(QColor(Qt::black));
+        painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+        painter.drawLine(plot.bottomLeft(), plot.topLeft());
+        painter.setClipRect(plot);
+        scene.render(&painter, QRectF(0, 0, BarsWidth, BarsHeight),
+                     QRectF(0, 0, BarsWidth, BarsHeight));
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    });
+}
+
+void BM_ZoomedBars_Chart(benchmark::State& state)
+{
+    double low = 0, high = 0;
+    BarsAxis(Integer(state.range(0)), low, high);
+    TForm form(nullptr);
+    form.SetBounds(0, 0, BarsWidth + 20, BarsHeight + 40);
+    auto* chart = new TChart(&form);
+    chart->SetParent(&form);
+    chart->SetBounds(0, 0, BarsWidth, BarsHeight);
+    chart->GetLegend()->SetVisible(false);
+    chart->GetTitle()->SetVisible(false);
+    chart->SetView3D(false);
+    chart->GetLeftAxis()->SetMinMax(low, high);
+    auto* series = new TBarSeries(&form);
+    series->SetParentChart(chart);
+    series->GetShadow()->SetVisible(true);
+    series->GetShadow()->SetSize(BarShadow);
+    series->GetShadow()->SetSmooth(true);
+    for (Integer i = 0; i < BarCount; ++i)
+        series->Add(BarValue(i), "", clRed);
+    TBitmap target;
+    target.SetPixelFormat(pf24bit);
+    target.SetSize(BarsWidth, BarsHeight);
+    Timed(state, "ZoomedBars" + std::to_string(state.range(0)), false, [&] {
+        chart->Draw(target.GetCanvas(), TRect{0, 0, BarsWidth, BarsHeight});
+    });
+}
+
 } // namespace
 
+BENCHMARK(BM_ZoomedBars_Peer)->Arg(0)->Arg(1)->ArgName("deep")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomedBars_Chart)->Arg(0)->Arg(1)->ArgName("deep")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shapes_Peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shapes_DrawRectRotated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Html_Peer)->Unit(benchmark::kMillisecond);

@@ -1235,6 +1235,140 @@ void ApplyGradientRotation(TCustomTeeGradient* Gradient, TBitmap* Bitmap)
     rotate.Apply(Bitmap);
 }
 
+namespace {
+
+// The turn ApplyGradientRotation makes of a picture of Whole, one target
+// pixel at a time, with the rotate filter's own decisions and arithmetic.
+class TGradientTurnPlan {
+public:
+    TGradientTurnPlan(TCustomTeeGradient* Gradient, const TSize& Whole)
+        : FWidth(Whole.cx), FHeight(Whole.cy), FTurnedWidth(Whole.cx), FTurnedHeight(Whole.cy)
+    {
+        double angle = Gradient->GetAngle();
+        if (angle > 360) {
+            angle = std::fmod(angle, 360.0);
+            if (angle == 0)
+                angle = 360;
+        }
+        if (angle == 0 || FWidth <= 1 || FHeight <= 1)
+            return;
+        if (angle == 180) {
+            FKind = Half;
+            return;
+        }
+        const double radians = (360 - angle) * std::numbers::pi / 180;
+        FC = static_cast<float>(std::cos(radians));
+        FS = static_cast<float>(std::sin(radians));
+        if (angle == 90 || angle == 270) {
+            FKind = angle == 90 ? Clockwise : AntiClockwise;
+            FTurnedWidth = FHeight;
+            FTurnedHeight = FWidth;
+            return;
+        }
+        FKind = Free;
+        const double c = FC;
+        const double s = FS;
+        const double sign = s * c > 0 ? 1 : -1;
+        FTurnedWidth = std::abs(FiltersRound(FWidth * c + sign * FHeight * s));
+        FTurnedHeight = std::abs(FiltersRound(FWidth * s + sign * FHeight * c));
+    }
+
+    TSize Turned() const { return {FTurnedWidth, FTurnedHeight}; }
+
+    // The picture's pixel the turned pixel (X, Y) takes; false for none.
+    bool Source(Integer X, Integer Y, Integer& SX, Integer& SY) const
+    {
+        switch (FKind) {
+        case Same:
+            SX = X;
+            SY = Y;
+            break;
+        case Half:
+            SX = FWidth - 1 - X;
+            SY = FHeight - 1 - Y;
+            break;
+        case Clockwise:
+            SX = Y;
+            SY = FHeight - 1 - X;
+            break;
+        case AntiClockwise:
+            SX = FWidth - 1 - Y;
+            SY = X;
+            break;
+        case Free: {
+            const double c = FC;
+            const double s = FS;
+            const Integer oy = Y - FTurnedHeight / 2;
+            const Integer ox = X - FTurnedWidth / 2;
+            SX = RotateRound(RotateSum(ox, c, -oy * s + FWidth / 2));
+            SY = RotateRound(RotateSum(ox, s, oy * c + FHeight / 2));
+            break;
+        }
+        }
+        return SX >= 0 && SY >= 0 && SX < FWidth && SY < FHeight;
+    }
+
+    // The box of the pixels the turned pixels in Window take: their corners'
+    // sources (the turn is affine) widened by the rounding.
+    TRect Sources(const TRect& Window) const
+    {
+        if (Window.Right <= Window.Left || Window.Bottom <= Window.Top)
+            return {};
+        Integer left = FWidth, top = FHeight, right = -1, bottom = -1;
+        for (const Integer x : {Window.Left, Window.Right - 1})
+            for (const Integer y : {Window.Top, Window.Bottom - 1}) {
+                Integer sx = 0, sy = 0;
+                Source(x, y, sx, sy);
+                left = std::min(left, sx);
+                right = std::max(right, sx);
+                top = std::min(top, sy);
+                bottom = std::max(bottom, sy);
+            }
+        const TRect box{std::max(0, left - 2), std::max(0, top - 2), std::min(FWidth, right + 3),
+                        std::min(FHeight, bottom + 3)};
+        return box.Right > box.Left && box.Bottom > box.Top ? box : TRect{};
+    }
+
+private:
+    enum TKind { Same, Half, Clockwise, AntiClockwise, Free };
+    TKind FKind = Same;
+    Integer FWidth, FHeight, FTurnedWidth, FTurnedHeight;
+    float FC = 1, FS = 0;
+};
+
+TSize GradientTurnSize(TCustomTeeGradient* Gradient, const TSize& Whole)
+{
+    return TGradientTurnPlan(Gradient, Whole).Turned();
+}
+
+TRect GradientTurnSources(TCustomTeeGradient* Gradient, const TSize& Whole, const TRect& Window)
+{
+    return TGradientTurnPlan(Gradient, Whole).Sources(Window);
+}
+
+void GradientTurn(TCustomTeeGradient* Gradient, const TSize& Whole, TBitmap* Source,
+                  const TPoint& SourceOrigin, TBitmap* Target, const TPoint& Window)
+{
+    const TGradientTurnPlan plan(Gradient, Whole);
+    TRGBLines from, to;
+    TeeCalcLines(from, Source);
+    TeeCalcLines(to, Target);
+    const Integer sourceWidth = Source->GetWidth();
+    const Integer sourceHeight = Source->GetHeight();
+    for (Integer y = 0; y < Target->GetHeight(); ++y)
+        for (Integer x = 0; x < Target->GetWidth(); ++x) {
+            Integer sx = 0, sy = 0;
+            if (!plan.Source(Window.X + x, Window.Y + y, sx, sy))
+                continue;
+            sx -= SourceOrigin.X;
+            sy -= SourceOrigin.Y;
+            if (sx >= 0 && sy >= 0 && sx < sourceWidth && sy < sourceHeight)
+                to[y][x] = from[sy][sx];
+        }
+}
+
+} // namespace
+
 void TeeRegisterFilters(const std::vector<TFilterClass>& Classes)
 {
     for (const TFilterClass filterClass : Classes)
@@ -1254,6 +1388,7 @@ void TeeFiltersStartup()
     FiltersStarted = true;
     TeeRegisterFilters(FiltersOfTheUnit());
     TeeGradientRotate = &ApplyGradientRotation;
+    TeeGradientTurn = {&GradientTurnSize, &GradientTurnSources, &GradientTurn};
 }
 
 void TeeFiltersShutdown()
@@ -1261,8 +1396,10 @@ void TeeFiltersShutdown()
     if (!FiltersStarted)
         return;
     FiltersStarted = false;
-    if (TeeGradientRotate == &ApplyGradientRotation)
+    if (TeeGradientRotate == &ApplyGradientRotation) {
         TeeGradientRotate = nullptr;
+        TeeGradientTurn = {};
+    }
     // The blur stays: it belongs to the canvas unit.
     for (const TFilterClass filterClass : FiltersOfTheUnit())
         if (filterClass != TFilterClass(TBlurFilter::StaticClass()))

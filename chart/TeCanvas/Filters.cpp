@@ -188,11 +188,16 @@ void TConvolveFilter::Apply(TBitmap* Bitmap, const TRect& R)
     if (bottom - top < 2 || right - left < 2)
         return;
 
+    // The results of the rectangle's inner pixels only: a text's shadow
+    // blurs a few of the chart's whole image.
     TBitmap temporary;
     temporary.SetPixelFormat(pf24bit);
-    TeeSetBitmapSize(&temporary, width, height);
-    TRGBLines out;
-    TeeCalcLines(out, &temporary);
+    TeeSetBitmapSize(&temporary, right - left - 1, bottom - top - 1);
+    TRGBLines results;
+    TeeCalcLines(results, &temporary);
+    const auto out = [&](Integer Y, Integer X) -> TRGB& {
+        return results[Y - top - 1][X - left - 1];
+    };
 
     const double factor = FWeightFactor;
     for (Integer y = top + 1; y <= bottom - 1; ++y) {
@@ -209,12 +214,12 @@ void TConvolveFilter::Apply(TBitmap* Bitmap, const TRect& R)
             const auto channel = [factor](double value) {
                 return static_cast<Byte>(std::clamp<long>(std::lrint(value * factor), 0, 255));
             };
-            out[y][x] = TRGB{channel(blue), channel(green), channel(red)};
+            out(y, x) = TRGB{channel(blue), channel(green), channel(red)};
         }
     }
     const std::size_t bytes = static_cast<std::size_t>(right - left - 1) * sizeof(TRGB);
     for (Integer y = top + 1; y <= bottom - 1; ++y)
-        std::copy_n(reinterpret_cast<const Byte*>(out[y] + left + 1), bytes,
+        std::copy_n(reinterpret_cast<const Byte*>(&out(y, left + 1)), bytes,
                     reinterpret_cast<Byte*>(FRowPointers[y] + left + 1));
 }
 

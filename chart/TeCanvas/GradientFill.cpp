@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,7 +70,10 @@ private:
 // The brush the DC had comes back when the fill ends.
 class TGradientFillBrush {
 public:
-    TGradientFillBrush(HDC DC, const TGradientFillColours& Colours) : FDC(DC), FColours(Colours) {}
+    TGradientFillBrush(HDC DC, const TGradientFillColours& Colours) : FDC(DC), FColours(Colours)
+    {
+        FClipped = GetClipBox(FDC, &FClip) != ERROR;
+    }
     ~TGradientFillBrush()
     {
         if (!FSaved)
@@ -98,14 +102,31 @@ public:
     }
     void Fill(Integer X, Integer Y, Integer Width, Integer Height)
     {
-        PatBlt(FDC, X, Y, Width, Height, PATCOPY);
+        // Cut to what the device shows: a fill reaching a billion pixels
+        // off it (an axis zoomed onto bar tops) paints the same pixels.
+        Int64 left = X, top = Y, right = Int64(X) + Width, bottom = Int64(Y) + Height;
+        if (FClipped) {
+            left = std::max<Int64>(left, FClip.Left);
+            top = std::max<Int64>(top, FClip.Top);
+            right = std::min<Int64>(right, FClip.Right);
+            bottom = std::min<Int64>(bottom, FClip.Bottom);
+            if (right <= left || bottom <= top)
+                return;
+        }
+        PatBlt(FDC, Integer(left), Integer(top), Integer(right - left), Integer(bottom - top),
+               PATCOPY);
     }
+    // The device's visible box, in the fill's units, when it has one.
+    const TRect& Clip() const { return FClip; }
+    bool Clipped() const { return FClipped; }
 
 private:
     HDC FDC;
     const TGradientFillColours& FColours;
     Integer FLast = -1;
     HBRUSH FSaved = nullptr;
+    TRect FClip;
+    bool FClipped = false;
 };
 
 void GradientFillBands(TGradientFillBrush& Brush, TGradientFillColours& Colours, const TRect& R,
@@ -119,7 +140,7 @@ void GradientFillBands(TGradientFillBrush& Brush, TGradientFillColours& Colours,
     Integer previous = 0;
     for (Integer i = 0; i < bands; ++i) {
         Brush.Step(i);
-        const Integer next = (i + 1) * length / bands;
+        const Integer next = Integer(Int64(i + 1) * length / bands);
         if (AlongY)
             Brush.Fill(R.Left, R.Bottom - next, R.Right - R.Left, next - previous);
         else
@@ -128,16 +149,52 @@ void GradientFillBands(TGradientFillBrush& Brush, TGradientFillColours& Colours,
     }
 }
 
-void GradientFillCentre(TGradientFillBrush& Brush, TGradientFillColours& Colours, const TRect& R)
+// Calls Body for each step of 0..Last that lies in one of Ranges (closed,
+// possibly empty or beyond 0..Last), once each and in order.
+template <typename Body>
+void GradientFillSomeSteps(std::vector<std::pair<Int64, Int64>> Ranges, Int64 Last, Body body)
+{
+    std::sort(Ranges.begin(), Ranges.end());
+    Int64 next = 0;
+    for (const auto& [first, last] : Ranges)
+        for (Int64 k = std::max(first, next); k <= std::min(last, Last); ++k) {
+            body(Integer(k));
+            next = k + 1;
+        }
+}
+
+// Rings from the outside in; a ring's lines are one pixel wide. Only the
+// rings that are the last to paint some pixel the device shows are drawn:
+// those with a line on a shown row or column, and the innermost one, which
+// paints over the lines of the rings before it that a narrow rectangle
+// keeps in its middle. A fill billions of pixels long costs what shows.
+void GradientFillCentre(TGradientFillBrush& Brush, TGradientFillColours& Colours, const TRect& R,
+                        bool Clipped)
 {
     const Integer w = R.Right - R.Left;
     const Integer h = R.Bottom - R.Top;
     const Integer hw = w / 2;
     const Integer hh = h / 2;
     Colours.SetSteps(std::max<Integer>(1, hw + hh));
-    Integer dx = 0;
-    Integer dy = 0;
-    do {
+    const Int64 last = std::max<Int64>(0, Int64(std::max(hw, hh)) - 1);
+    const TRect& c = Brush.Clip();
+    const Int64 columns = std::min<Int64>(hw, last);
+    const Int64 rows = std::min<Int64>(hh, last);
+    const auto within = [](Int64 First, Int64 Last, Int64 Limit) {
+        return std::pair<Int64, Int64>{First, std::min(Last, Limit)};
+    };
+    std::vector<std::pair<Int64, Int64>> ranges{{last, last}};
+    if (Clipped)
+        ranges.insert(ranges.end(),
+                      {within(Int64(c.Left) - R.Left, Int64(c.Right) - 1 - R.Left, columns),
+                       within(Int64(R.Right) - c.Right, Int64(R.Right) - 1 - c.Left, columns),
+                       within(Int64(c.Top) - R.Top, Int64(c.Bottom) - 1 - R.Top, rows),
+                       within(Int64(R.Bottom) - c.Bottom, Int64(R.Bottom) - 1 - c.Top, rows)});
+    else
+        ranges.push_back({0, last});
+    GradientFillSomeSteps(ranges, last, [&](Integer k) {
+        const Integer dx = std::min(k, hw);
+        const Integer dy = std::min(k, hh);
         Brush.Step(dx + dy);
         const Integer ringW = w - 2 * dx;
         const Integer ringH = h - 2 * dy;
@@ -147,41 +204,41 @@ void GradientFillCentre(TGradientFillBrush& Brush, TGradientFillColours& Colours
         Brush.Fill(R.Right - dx - 1, y, 1, ringH);
         Brush.Fill(x, y, ringW, 1);
         Brush.Fill(x, R.Bottom - dy - 1, ringW, 1);
-        if (dy < hh)
-            ++dy;
-        if (dx < hw)
-            ++dx;
-    } while (dy < hh || dx < hw);
+    });
 }
 
+// Step n paints the column n pixels from the corner up to the row n from
+// it, and that row up to the column. Only the steps whose row or column
+// shows are drawn, and the last, which paints over the columns before it
+// that a narrow rectangle keeps at its right edge.
 void GradientFillCorner(TGradientFillBrush& Brush, TGradientFillColours& Colours, const TRect& R,
-                        bool Top)
+                        bool Top, bool Clipped)
 {
     const Integer y0 = Top ? R.Top : R.Bottom;
-    Integer y = y0;
     const Integer w = R.Right - R.Left;
     const Integer h = R.Bottom - R.Top;
     Colours.SetSteps(std::max<Integer>(1, w + h));
-    Integer i = 0;
-    Integer j = 0;
-    do {
+    const Int64 last = std::max<Int64>(0, Int64(std::max(w, h)) - 1);
+    const TRect& c = Brush.Clip();
+    std::vector<std::pair<Int64, Int64>> ranges{{last, last}};
+    if (Clipped) {
+        ranges.push_back({Int64(c.Left) - R.Left, std::min<Int64>(Int64(c.Right) - 1 - R.Left, w)});
+        if (Top)
+            ranges.push_back({Int64(c.Top) - R.Top, Int64(c.Bottom) - 1 - R.Top});
+        else
+            ranges.push_back({Int64(R.Bottom) - c.Bottom, Int64(R.Bottom) - 1 - c.Top});
+    } else {
+        ranges.push_back({0, last});
+    }
+    GradientFillSomeSteps(ranges, last, [&](Integer n) {
+        const Integer i = std::min(n, w);
+        const Integer j = std::min(n, h);
+        const Integer y = Top ? y0 + j : y0 - j;
         Brush.Step(i + j);
         Brush.Fill(R.Left + i, std::min(y, y0), 1, std::abs(y - y0));
-        if (j < h) {
-            ++j;
-            if (Top) {
-                Brush.Fill(R.Left, y, i + 1, 1);
-                if (y < R.Bottom)
-                    ++y;
-            } else {
-                Brush.Fill(R.Left, y - 1, i + 1, 1);
-                if (y > R.Top)
-                    --y;
-            }
-        }
-        if (i < w)
-            ++i;
-    } while (j < h || i < w);
+        if (j < h)
+            Brush.Fill(R.Left, Top ? y : y - 1, i + 1, 1);
+    });
 }
 
 // One-pixel lines across the rectangle, the pen restored afterwards.
@@ -266,10 +323,10 @@ void TTeeCanvas3D::GradientFill(const TRect& Rect, TColor StartColor, TColor End
         GradientFillBands(brush, colours, r, false);
         break;
     case gdFromCenter:
-        GradientFillCentre(brush, colours, r);
+        GradientFillCentre(brush, colours, r, brush.Clipped());
         break;
     default:
-        GradientFillCorner(brush, colours, r, Direction == gdFromTopLeft);
+        GradientFillCorner(brush, colours, r, Direction == gdFromTopLeft, brush.Clipped());
         break;
     }
 }

@@ -385,11 +385,14 @@ void TCustomTeeGradient::DrawRotated(TTeeCanvas* Canvas, const TRect& R)
         bitmapWidth = std::abs(GradientsRound(width * c - height * s)) + 2;
         bitmapHeight = std::abs(GradientsRound(width * s - height * c)) + 2;
     }
+    const TSize whole{bitmapWidth, bitmapHeight};
 
-    const auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetPixelFormat(pf24bit);
-    TeeSetBitmapSize(bitmap.get(), bitmapWidth, bitmapHeight);
-    {
+    // The unturned fill of the whole picture, drawn where Part (a part of
+    // it, in its pixels) says.
+    const auto unturned = [&](const TRect& Part) {
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->SetPixelFormat(pf24bit);
+        TeeSetBitmapSize(bitmap.get(), Part.Right - Part.Left, Part.Bottom - Part.Top);
         TTeeCanvas3D flat;
         flat.SetUseBuffer(false);
         flat.SetCanvas(bitmap->GetCanvas());
@@ -400,18 +403,60 @@ void TCustomTeeGradient::DrawRotated(TTeeCanvas* Canvas, const TRect& R)
             Integer Value;
             ~TRestoreAngle() { Field = Value; }
         } restoreAngle{FAngle, angle};
-        Draw(&flat, TRect{0, 0, bitmapWidth, bitmapHeight}, 0);
+        Draw(&flat, TRect{-Part.Left, -Part.Top, bitmapWidth - Part.Left, bitmapHeight - Part.Top},
+             0);
+        return bitmap;
+    };
+
+    // Where the turned picture lies (centred on R by its size), and the
+    // part of it the canvas shows.
+    const TSize turned = TeeGradientTurn.Size ? TeeGradientTurn.Size(this, whole) : whole;
+    const Int64 placeX = Int64(R.Left) - (Int64(turned.cx) - width) / 2;
+    const Int64 placeY = Int64(R.Top) - (Int64(turned.cy) - height) / 2;
+    const TRect shown = Canvas->GetCanvas()->GetClipRect();
+    const Int64 left = std::max<Int64>({shown.Left, R.Left, placeX});
+    const Int64 top = std::max<Int64>({shown.Top, R.Top, placeY});
+    const Int64 right = std::min<Int64>({shown.Right, R.Right, placeX + turned.cx});
+    const Int64 bottom = std::min<Int64>({shown.Bottom, R.Bottom, placeY + turned.cy});
+    const Int64 shownArea = std::max<Int64>(0, right - left) * std::max<Int64>(0, bottom - top);
+    // A picture far larger than what shows (bars on an axis zoomed onto
+    // their tops reach millions of pixels off the canvas) is drawn and
+    // turned for the shown part only; the same pixels, but the work and
+    // memory of the canvas's size.
+    std::unique_ptr<TBitmap> bitmap;
+    Int64 drawX = placeX;
+    Int64 drawY = placeY;
+    if (TeeGradientTurn.Turn && Int64(turned.cx) * turned.cy > 4 * shownArea + (Int64(1) << 20)) {
+        if (shownArea > 0) {
+            const TRect window{Integer(left - placeX), Integer(top - placeY),
+                               Integer(right - placeX), Integer(bottom - placeY)};
+            bitmap = std::make_unique<TBitmap>();
+            bitmap->SetPixelFormat(pf24bit);
+            TeeSetBitmapSize(bitmap.get(), window.Right - window.Left, window.Bottom - window.Top);
+            const TRect sources = TeeGradientTurn.Sources(this, whole, window);
+            if (sources.Right > sources.Left) {
+                const auto part = unturned(sources);
+                TeeGradientTurn.Turn(this, whole, part.get(), TPoint{sources.Left, sources.Top},
+                                     bitmap.get(), TPoint{window.Left, window.Top});
+            }
+            drawX = left;
+            drawY = top;
+        }
+    } else {
+        bitmap = unturned(TRect{0, 0, bitmapWidth, bitmapHeight});
+        // Without the rotation (no picture filters linked) the fill stays unturned.
+        if (TeeGradientRotate)
+            TeeGradientRotate(this, bitmap.get());
+        // Centred by the size the rotation gave it: a rotation that grows
+        // the bitmap keeps the picture in its middle.
+        drawX = R.Left - (bitmap->GetWidth() - width) / 2;
+        drawY = R.Top - (bitmap->GetHeight() - height) / 2;
     }
-    // Without the rotation (no picture filters linked) the fill stays unturned.
-    if (TeeGradientRotate)
-        TeeGradientRotate(this, bitmap.get());
 
     Canvas->ClipRectangle(R);
     const TGradientsUnClip unclip(Canvas, true);
-    // Centred by the size the rotation gave it: a rotation that grows the
-    // bitmap keeps the picture in its middle.
-    Canvas->Draw(R.Left - (bitmap->GetWidth() - width) / 2,
-                 R.Top - (bitmap->GetHeight() - height) / 2, bitmap.get());
+    if (bitmap)
+        Canvas->Draw(Integer(drawX), Integer(drawY), bitmap.get());
     // The outline only; the caller's brush style comes back.
     TBrush* brush = Canvas->GetBrush();
     const TBrushStyle oldStyle = brush->GetStyle();

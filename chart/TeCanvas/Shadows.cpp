@@ -240,12 +240,12 @@ struct TShadowHeld {
 // Both passes of the blur up to the vertical sums, for every pixel of the
 // bands inside Area (those whose weights all fell outside left out), each
 // handed to Put as a TShadowBandPixel. Width and Height are the whole
-// image's; Lines hold the part Held says, which must take in Area's rows and
-// its columns widened by HorizSize. Rows outside Area count as blank (0).
-// Each pixel is computed from its own kernel, but where every tap inside
-// holds one colour the weighted mean is that colour (C * T / T, exact), and
-// a row (horizontal pass) or column (vertical pass) equal to the one before
-// gives the same sums, so those are reused.
+// image's; Lines hold the part Held says, which must take in Area widened by
+// HorizSize and VertSize (within the image): rows past the canvas's top and
+// bottom are blurred as the columns past its sides are. Each pixel is computed from its own kernel,
+// but where every tap inside holds one colour the weighted mean is that colour (C * T / T, exact),
+// and a row (horizontal pass) or column (vertical pass) equal to the one before gives the same
+// sums, so those are reused.
 template <typename PutPixel>
 void ShadowsBandSums(const TRGBLines& Lines, const TShadowHeld& Held, Integer Width,
                      Integer Height, Integer HorizSize, Integer VertSize, double Smoothness,
@@ -274,13 +274,14 @@ void ShadowsBandSums(const TRGBLines& Lines, const TShadowHeld& Held, Integer Wi
     const auto fullColumn = [&](Integer x) { return FullDraw || x >= limitX; };
     std::vector<Integer> runStarts;
 
-    // Horizontal pass into the work image. A run start is kept relative to
-    // the held columns; one cut at their left edge still lies at or left of
-    // every tap a kernel of the area reaches.
+    // Horizontal pass into the work image, every row a vertical kernel of
+    // the area reads. A run start is kept relative to the held columns; one
+    // cut at their left edge still lies at or left of every tap a kernel of
+    // the area reaches.
     std::vector<Integer> weights = TeeShadowWeights(HorizSize, base);
     std::vector<Int64> totals = ShadowsTotals(weights, HorizSize, Width);
     Integer previousRow = -1;
-    for (Integer y = y0; y <= y1; ++y) {
+    for (Integer y = workTop; y < workTop + workHeight; ++y) {
         const TRGB* row = Lines[y - Held.Y];
         const auto at = [row, &Held](Integer p) -> const TRGB& { return row[p - Held.X]; };
         const bool same = previousRow >= 0 &&
@@ -571,12 +572,21 @@ struct TShadowsBlendGuard {
     ~TShadowsBlendGuard() { Blend.reset(); }
 };
 
+// A coordinate of the work bitmap for one of the whole image, which may lie
+// billions of pixels off: kept where the drawing's own arithmetic cannot
+// overflow, far beyond any kernel.
+Integer ShadowsCoordinate(Int64 Value)
+{
+    constexpr Int64 Limit = Int64(1) << 30;
+    return Integer(std::clamp(Value, -Limit, Limit));
+}
+
 // The shadow's shape in its colour on the work bitmap, whose pixel (0, 0)
-// is the whole image's Held: Shape in the bitmap's pixels, the polygon's
-// Points in the whole image's.
+// is the whole image's (HeldX, HeldY): Shape in the bitmap's pixels, the
+// polygon's Points in the whole image's.
 void ShadowsDrawShape(TCanvas* Canvas, TColor Color, const TRect& Shape, bool IsEllipse,
                       bool IsPolygon, Integer RoundSize, const std::vector<TPoint>& Points,
-                      const TPoint& Held)
+                      Int64 HeldX, Int64 HeldY)
 {
     Canvas->GetBrush()->SetColor(Color);
     Canvas->GetBrush()->SetStyle(bsSolid);
@@ -584,8 +594,8 @@ void ShadowsDrawShape(TCanvas* Canvas, TColor Color, const TRect& Shape, bool Is
     if (IsPolygon) {
         std::vector<TPoint> points(Points);
         for (TPoint& p : points) {
-            p.X -= Held.X;
-            p.Y -= Held.Y;
+            p.X = ShadowsCoordinate(p.X - HeldX);
+            p.Y = ShadowsCoordinate(p.Y - HeldY);
         }
         Canvas->Polygon(points);
     } else if (IsEllipse) {
@@ -783,53 +793,83 @@ void TTeeShadow::DrawSmooth(TCanvas3D* Canvas, const TRect& R, bool IsEllipse, b
 {
     auto* gdi = dynamic_cast<TTeeCanvas3D*>(Canvas);
     TBitmap* back = gdi ? gdi->GetBufferBitmap() : nullptr;
+    if (!back)
+        return;
     const Integer aH = std::abs(FHorizSize);
     const Integer aV = std::abs(FVertSize);
-    const Integer width = std::max(1, R.Right + 1 - R.Left + 2 * aH);
-    const Integer height = std::max(1, R.Bottom + 1 - R.Top + 2 * aV);
+    // The whole image, the shape and its margins; the part of it that
+    // reaches the canvas, and its crop (below), in the image's pixels.
+    const Int64 width = std::max<Int64>(1, Int64(R.Right) + 1 - R.Left + 2 * aH);
+    const Int64 height = std::max<Int64>(1, Int64(R.Bottom) + 1 - R.Top + 2 * aV);
+    const Int64 x0 = std::max<Int64>(0, -Int64(R.Left));
+    const Int64 y0 = std::max<Int64>(0, -Int64(R.Top));
+    const Int64 x1 = std::min<Int64>(width, Int64(back->GetWidth()) - R.Left) - 1;
+    const Int64 y1 = std::min<Int64>(height, Int64(back->GetHeight()) - R.Top) - 1;
+    if (x1 < x0 || y1 < y0)
+        return;
+    // Blurred as the whole image is, but cut a little beyond the kernel of
+    // what the canvas shows: a pixel shown reads taps within a kernel of it,
+    // and rows within another kernel decide whether they belong to the
+    // bottom band. Every work array is then of the canvas's size, whatever
+    // the shape's: bars on an axis zoomed onto their tops reach millions of
+    // pixels off the canvas.
+    const Int64 marginX = 3 * Int64(aH) + 2;
+    const Int64 marginY = 3 * Int64(aV) + 2;
+    const Int64 cropX = std::max<Int64>(0, x0 - marginX);
+    const Int64 cropY = std::max<Int64>(0, y0 - marginY);
+    const Integer cropWidth = Integer(std::min(width - 1, x1 + marginX) - cropX + 1);
+    const Integer cropHeight = Integer(std::min(height - 1, y1 + marginY) - cropY + 1);
+    const Integer left = Integer(R.Left + cropX);
+    const Integer top = Integer(R.Top + cropY);
     const bool fullDraw = IsPolygon || IsEllipse || FBlurAllPixels || RoundSize != 0;
     const HDC dc = FClip ? Canvas->GetHandle() : nullptr;
     // A plain rectangle wholly on the canvas blurs the same whatever lies
     // beneath: its band is kept and only multiplied in again.
-    const TShadowArea area = ShadowsArea(back, R.Left, R.Top, width, height);
-    const bool cacheable = back && !IsPolygon && !IsEllipse && RoundSize == 0 && area.X0 == 0 &&
-                           area.Y0 == 0 && area.X1 == width - 1 && area.Y1 == height - 1;
-    const TShadowCacheKey key{width, height, aH, aV, FSmoothBlur, TColor(ColorToRGB(FColor)), fullDraw};
+    const TShadowArea area = ShadowsArea(back, left, top, cropWidth, cropHeight);
+    const bool cacheable = !IsPolygon && !IsEllipse && RoundSize == 0 && cropWidth == width &&
+                           cropHeight == height && area.X0 == 0 && area.Y0 == 0 &&
+                           area.X1 == cropWidth - 1 && area.Y1 == cropHeight - 1;
+    const TShadowCacheKey key{
+        cropWidth, cropHeight, aH, aV, FSmoothBlur, TColor(ColorToRGB(FColor)), fullDraw};
     if (cacheable) {
         for (const TShadowCacheEntry& entry : GShadowCache) {
             if (entry.Key == key) {
-                ShadowsApply(entry.Band, back, R.Left, R.Top, dc);
+                ShadowsApply(entry.Band, back, left, top, dc);
                 return;
             }
         }
     }
     // Only the part of the shape the blur of the area reads is drawn: the
-    // area's rows, its columns widened by the kernel. A circle passing
-    // 10,000 pixels made a work image of its whole size on every paint.
-    if (area.X1 < area.X0 || area.Y1 < area.Y0)
-        return;
+    // area widened by the kernel. A circle passing 10,000 pixels made a
+    // work image of its whole size on every paint.
     const Integer heldX = std::max(0, area.X0 - aH);
-    const TShadowHeld held{heldX, area.Y0, std::min(width - 1, area.X1 + aH) - heldX + 1,
-                           area.Y1 - area.Y0 + 1};
+    const Integer heldY = std::max(0, area.Y0 - aV);
+    const TShadowHeld held{heldX, heldY, std::min(cropWidth - 1, area.X1 + aH) - heldX + 1,
+                           std::min(cropHeight - 1, area.Y1 + aV) - heldY + 1};
     TBitmap bitmap;
     bitmap.SetPixelFormat(pf24bit);
     TeeSetBitmapSize(&bitmap, held.Width, held.Height);
-    const TRect shape{aH - held.X, aV - held.Y, width - aH - held.X, height - aV - held.Y};
+    const Int64 heldLeft = cropX + held.X;
+    const Int64 heldTop = cropY + held.Y;
+    const TRect shape{ShadowsCoordinate(aH - heldLeft), ShadowsCoordinate(aV - heldTop),
+                      ShadowsCoordinate(width - aH - heldLeft),
+                      ShadowsCoordinate(height - aV - heldTop)};
     ShadowsDrawShape(bitmap.GetCanvas(), FColor, shape, IsEllipse, IsPolygon, RoundSize, Points,
-                     TPoint{held.X, held.Y});
+                     heldLeft, heldTop);
     TRGBLines lines;
     TeeCalcLines(lines, &bitmap);
     const double smoothness = (FSmoothBlur + 180) * 0.01;
     if (!cacheable) {
-        const TShadowsApplier apply(lines, back, R.Left, R.Top, dc);
-        ShadowsBandSums(lines, held, width, height, aH, aV, smoothness, fullDraw, area, apply);
+        const TShadowsApplier apply(lines, back, left, top, dc);
+        ShadowsBandSums(lines, held, cropWidth, cropHeight, aH, aV, smoothness, fullDraw, area,
+                        apply);
         return;
     }
     std::vector<TShadowBandPixel> band;
-    ShadowsBandSums(lines, held, width, height, aH, aV, smoothness, fullDraw, area,
+    ShadowsBandSums(lines, held, cropWidth, cropHeight, aH, aV, smoothness, fullDraw, area,
                     [&band](const TShadowBandPixel& p) { band.push_back(p); });
     TShadowMaskBand masks = ShadowsMaskBand(band);
-    ShadowsApply(masks, back, R.Left, R.Top, dc);
+    ShadowsApply(masks, back, left, top, dc);
     if (GShadowCache.size() == ShadowCacheSize)
         GShadowCache.pop_front();
     GShadowCache.push_back({key, std::move(masks)});

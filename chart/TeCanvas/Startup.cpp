@@ -13,6 +13,7 @@ TSetDCColorProc TeeSetDCBrushColor = nullptr;
 TSetDCColorProc TeeSetDCPenColor = nullptr;
 TStringList* TeeCustomEditColors = nullptr;
 TTeeGradientRotateProc TeeGradientRotate = nullptr;
+TTeeGradientTurn TeeGradientTurn{};
 
 namespace {
 

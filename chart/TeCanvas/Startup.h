@@ -24,6 +24,19 @@ using TAlphaBlendProc = BOOL (*)(HDC Dest, int X, int Y, int Width, int Height, 
 using TSetDCColorProc = COLORREF (*)(HDC DC, COLORREF Color);
 using TTeeGradientRotateProc = void (*)(TCustomTeeGradient* Gradient, TBitmap* Bitmap);
 
+// A part of the turn TeeGradientRotate makes of a picture of Whole pixels:
+// Size gives the turned picture's size; Sources the pixels of the picture
+// the turned pixels in Window read (empty: none); Turn fills Target, the
+// turned pixels from Window's top left, from Source, which holds the
+// picture's pixels from SourceOrigin. A pixel reads what it reads in the
+// whole turn.
+struct TTeeGradientTurn {
+    TSize (*Size)(TCustomTeeGradient* Gradient, const TSize& Whole);
+    TRect (*Sources)(TCustomTeeGradient* Gradient, const TSize& Whole, const TRect& Window);
+    void (*Turn)(TCustomTeeGradient* Gradient, const TSize& Whole, TBitmap* Source,
+                 const TPoint& SourceOrigin, TBitmap* Target, const TPoint& Window);
+};
+
 // The platform belongs to the NT family (geometric pens, paths).
 extern bool IsWindowsNT;
 // The system alpha blending is used (TeeBlendBitmaps' first path).
@@ -37,6 +50,9 @@ extern TSetDCColorProc TeeSetDCPenColor;
 extern TStringList* TeeCustomEditColors;
 // Rotates a bitmap by a gradient's angle; installed by the picture filters.
 extern TTeeGradientRotateProc TeeGradientRotate;
+// The same turn a part at a time, so that a fill reaching far beyond the
+// canvas is turned for what the canvas shows; installed with it.
+extern TTeeGradientTurn TeeGradientTurn;
 
 // The unit's start-up and shutdown. Each runs its steps once however often
 // it is called; start-up after shutdown starts the unit again.

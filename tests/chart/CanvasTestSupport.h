@@ -1,15 +1,23 @@
 #pragma once
 // Shared pieces of the canvas tests: a white bitmap target with a chart
 // canvas bound to it, pixel readers, a control that stands in for the chart
-// panel, and a font shadow that stands in for the shadow class of a later
-// unit (installed through the canvas hooks).
+// panel, a font shadow that stands in for the shadow class of a later
+// unit (installed through the canvas hooks), and a child process with a
+// bound on its memory.
 
 #include "chart/TeCanvas.h"
 #include "platform/controls/WinControl.h"
 #include "platform/graphics/Graphics.h"
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <new>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Stands in for the chart panel: counts the repaints the options ask for.
 class TCanvasPanelStandIn : public TWinControl {
@@ -132,3 +140,37 @@ struct TCanvasTarget {
     std::unique_ptr<TBitmap> Bitmap;
     std::unique_ptr<TTeeCanvas3D> Canvas;
 };
+
+// The bytes of address space the process holds now.
+inline std::size_t CanvasAddressSpace()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    return pages * std::size_t(sysconf(_SC_PAGESIZE));
+}
+
+// Runs Body in a child whose address space may grow by Room bytes at most:
+// 0 when Body returned true, 1 when it returned false, 2 when an allocation
+// failed, 3 when it raised another error, 100 + the signal that ended it.
+template <typename Body> int CanvasWithinRoom(std::size_t Room, Body&& body)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::size_t limit = CanvasAddressSpace() + Room;
+        const rlimit bound{limit, limit};
+        setrlimit(RLIMIT_AS, &bound);
+        int code = 3;
+        try {
+            code = body() ? 0 : 1;
+        } catch (const std::bad_alloc&) {
+            code = 2;
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}

@@ -1,6 +1,7 @@
 // Picture filters: the region a filter works on, the 3x3 convolution and
 // its blur, the ordered list and its copies, and the class registry.
 
+#include "CanvasTestSupport.h"
 #include "chart/TeCanvas.h"
 #include "platform/classes/ClassRegistry.h"
 
@@ -143,4 +144,27 @@ TEST(FiltersTest, TextShadowBlurHookBlursTheRectangle)
     auto bitmap = FiltersGrey(5, 5, [](Integer x, Integer y) { return x == 2 && y == 2 ? 0 : 90; });
     TeeCanvasHooks.BlurBitmap(bitmap.get(), TRect{0, 0, 4, 4}, 1);
     EXPECT_EQ(FiltersAt(bitmap.get(), 2, 2), 80);
+}
+
+// A text's shadow blurs a few pixels of the chart's whole image: the
+// convolution's work bitmap was of the image's size, made again on each
+// step of every text. A 4000 x 4000 picture (48 MB) blurred over 20 x 12
+// pixels now fits in 16 MB of room, with the pixels of the same blur on a
+// small picture of the same content.
+TEST(FiltersTest, ABlurOfAFewPixelsOfALargePictureWorksOnThemAlone)
+{
+    const auto pattern = [](Integer x, Integer y) { return (x * 37 + y * 91) % 251; };
+    const TRect area{10, 20, 30, 32};
+    auto small = FiltersGrey(60, 50, pattern);
+    auto large = FiltersGrey(4000, 4000, pattern);
+    TeeCanvasHooks.BlurBitmap(small.get(), area, 2);
+    const int outcome = CanvasWithinRoom(std::size_t(16) << 20, [&] {
+        TeeCanvasHooks.BlurBitmap(large.get(), area, 2);
+        for (Integer y = 0; y < 50; ++y)
+            for (Integer x = 0; x < 60; ++x)
+                if (FiltersAt(large.get(), x, y) != FiltersAt(small.get(), x, y))
+                    return false;
+        return true;
+    });
+    EXPECT_EQ(outcome, 0) << "1: other pixels, 2 or 3: out of memory";
 }

@@ -67,6 +67,67 @@ TEST_F(GradientFillTest, AThousandPixelFillUses256Bands)
     EXPECT_EQ(target.Pixel(0, 0), clBlue);
 }
 
+// Bands of a fill millions of pixels long (an axis zoomed onto bar tops)
+// lie where the same fill on a canvas holding it would put them.
+TEST_F(GradientFillTest, AFillFarLongerThanTheCanvasPutsItsBandsWhereTheyBelong)
+{
+    // 20,480,000 pixels make 256 bands of 80,000; row or column 0 starts
+    // band 127 counted from the bottom or right edge.
+    const struct {
+        TGradientDirection Direction;
+        TRect Rect;
+    } cases[] = {
+        {gdTopBottom, {0, -10'240'000, 40, 10'240'000}},
+        {gdLeftRight, {-10'240'000, 0, 10'240'000, 20}},
+    };
+    for (const auto& c : cases) {
+        TCanvasTarget target(40, 20);
+        target.Canvas->GradientFill(c.Rect, clRed, clBlue, c.Direction, 50);
+        EXPECT_EQ(target.Pixel(0, 0), GradientFillRgb(128, 0, 127)) << c.Direction;
+        EXPECT_EQ(target.Pixel(39, 19), GradientFillRgb(128, 0, 127)) << c.Direction;
+    }
+}
+
+// A small canvas shows of a large centre or corner fill what a canvas
+// holding all of it shows there, pixel for pixel; one reaching a billion
+// pixels off the canvas is drawn for the part that shows.
+TEST_F(GradientFillTest, CentreAndCornerFillsShowOnASmallCanvasWhatTheWholeFillGives)
+{
+    const TGradientDirection directions[] = {gdFromCenter, gdFromTopLeft, gdFromBottomLeft};
+    // Wide, tall and square, so that the rings and steps run on past the
+    // shorter side's middle or end.
+    const TRect shapes[] = {{3, 5, 1203, 65}, {7, 2, 67, 1202}, {1, 1, 601, 602}};
+    const TPoint shifts[] = {{0, 0}, {560, 10}, {-6, 580}, {1150, 1150}};
+    for (const TGradientDirection direction : directions) {
+        for (const TRect& shape : shapes) {
+            TCanvasTarget all(1210, 1210);
+            all.Canvas->GradientFill(shape, clYellow, clNavy, direction, 50);
+            for (const TPoint& shift : shifts) {
+                TCanvasTarget part(70, 50);
+                part.Canvas->GradientFill(TRect{shape.Left - shift.X, shape.Top - shift.Y,
+                                                shape.Right - shift.X, shape.Bottom - shift.Y},
+                                          clYellow, clNavy, direction, 50);
+                Integer differing = 0;
+                for (Integer y = 0; y < 50; ++y) {
+                    for (Integer x = 0; x < 70; ++x) {
+                        const Integer wx = x + shift.X;
+                        const Integer wy = y + shift.Y;
+                        const bool inside = wx >= 0 && wy >= 0 && wx < 1210 && wy < 1210;
+                        differing += part.Pixel(x, y) != (inside ? all.Pixel(wx, wy) : clWhite);
+                    }
+                }
+                EXPECT_EQ(differing, 0)
+                    << "direction " << direction << ", shape " << shape.Right << "x" << shape.Bottom
+                    << ", shifted by " << shift.X << "," << shift.Y;
+            }
+        }
+        TCanvasTarget far(70, 50);
+        far.Canvas->GradientFill(TRect{-1'000'000'000, -1'000'000'000, 1'000'000, 1'000'000},
+                                 clYellow, clNavy, direction, 50);
+        EXPECT_EQ(far.Painted(TRect{0, 0, 70, 50}), 70 * 50) << direction;
+    }
+}
+
 TEST_F(GradientFillTest, BalanceShapesTheProgression)
 {
     // Ten bands: step 0 at the bottom gets f = (1/10) ^ (balance * 0.015 + 0.5).

@@ -2,7 +2,10 @@
 // split and handed to the canvas, monochrome, the radial and rotated fills,
 // sub-gradients (copied, blended, streamed) and the font's gradient.
 
+#include "CanvasTestSupport.h"
 #include "SolidsTestRecorder.h"
+
+#include "chart/TeeFilters.h"
 
 #include "platform/classes/Streaming.h"
 #include "platform/rtl/Streams.h"
@@ -189,6 +192,68 @@ TEST_F(GradientsTest, AnAngleTurnsABitmapOfTheRotatedExtentAndOutlines)
     EXPECT_EQ(scene.Pixel(60, 30), clRed);
     EXPECT_EQ(scene.Pixel(5, 5), clWhite);
     EXPECT_EQ(scene.Canvas.GetBrush()->GetStyle(), bsSolid);
+}
+
+// A turned fill reaching a billion pixels off the canvas (bars on an axis
+// zoomed onto their tops) is worked out for what the canvas shows only.
+TEST_F(GradientsTest, ATurnedFillFromFarOffTheCanvasCostsWhatTheCanvasShows)
+{
+    TeeFiltersStartup();
+    // The canvas shows the middle of each, which every turn paints.
+    const TRect shapes[] = {{-1'000'000'000, 20, 1'000'000'100, 60},
+                            {20, -1'000'000'000, 100, 1'000'000'060}};
+    for (const TRect& shape : shapes) {
+        for (const Integer angle : {0, 45, 90, 135, 180, 270, 300}) {
+            Gradient.SetAngle(angle);
+            Gradient.SetStartColor(clRed);
+            Gradient.SetEndColor(clBlue);
+            const int outcome = CanvasWithinRoom(std::size_t(64) << 20, [&] {
+                TSolidsScene scene(120, 80, false);
+                Gradient.Draw(&scene.Canvas, shape, 0);
+                return scene.Pixel(50, 40) != clWhite;
+            });
+            EXPECT_EQ(outcome, 0) << "angle " << angle << " from " << shape.Left << "," << shape.Top
+                                  << " (1: unpainted, 2 or 3: out of memory)";
+        }
+    }
+}
+
+// The part a small canvas shows of a large turned fill is the fill turned
+// whole on a canvas that holds all of it, pixel for pixel.
+TEST_F(GradientsTest, ATurnedFillShowsOnASmallCanvasWhatTheWholeTurnGives)
+{
+    TeeFiltersStartup();
+    const TRect whole{10, 10, 3010, 610};
+    const TPoint shifts[] = {{1400, 0}, {2900, 500}, {-5, 250}};
+    for (const Integer angle : {45, 90, 135, 180, 200, 300}) {
+        for (const TGradientDirection direction : {gdTopBottom, gdFromCenter, gdRadial}) {
+            Gradient.SetAngle(angle);
+            Gradient.SetDirection(direction);
+            Gradient.SetStartColor(clYellow);
+            Gradient.SetEndColor(clNavy);
+            TSolidsScene all(3030, 630, false);
+            Gradient.Draw(&all.Canvas, whole, 0);
+            for (const TPoint& shift : shifts) {
+                TSolidsScene part(160, 120, false);
+                Gradient.Draw(&part.Canvas,
+                              TRect{whole.Left - shift.X, whole.Top - shift.Y,
+                                    whole.Right - shift.X, whole.Bottom - shift.Y},
+                              0);
+                Integer differing = 0;
+                for (Integer y = 0; y < 120; ++y)
+                    for (Integer x = 0; x < 160; ++x) {
+                        const Integer wx = x + shift.X;
+                        const Integer wy = y + shift.Y;
+                        const TColor expected = wx >= 0 && wy >= 0 && wx < 3030 && wy < 630
+                                                    ? all.Pixel(wx, wy)
+                                                    : clWhite;
+                        differing += part.Pixel(x, y) != expected;
+                    }
+                EXPECT_EQ(differing, 0) << "angle " << angle << ", direction " << direction
+                                        << ", shifted by " << shift.X << "," << shift.Y;
+            }
+        }
+    }
 }
 
 TEST_F(GradientsTest, AssignCopiesOrRemovesTheSubGradient)

@@ -70,7 +70,9 @@ void ShadowsReferenceBlur(TBitmap* Bitmap, TBitmap* Back, Integer Left, Integer 
             put(sum, scale / double(total));
     };
     const auto byte = [](double v) { return Byte(std::clamp<long>(std::lrint(v), 0, 255)); };
-    for (Integer y = y0; y <= y1; ++y)
+    // Every row, as every column: a kernel reaching past the canvas's top or
+    // bottom edge reads the shape there, not blank rows.
+    for (Integer y = 0; y < h; ++y)
         for (Integer x = x0; x <= x1; ++x)
             if (inBands(x, y))
                 blur(x, w, [&](Integer p) -> const TRGB& { return lines[y][p]; }, 1.0,
@@ -427,6 +429,139 @@ TEST(ShadowsTest, AShadowFarLargerThanTheCanvasBlursWhatItShows)
         // The shadow's edge is on the canvas: dark inside, white far out.
         EXPECT_LT(target.Pixel(c.Dark.X, c.Dark.Y).Red, 128) << c.Name;
         EXPECT_EQ(target.Pixel(190, 75), (TRGB{255, 255, 255})) << c.Name;
+    }
+}
+
+// A shadow crossing any edge of the canvas shows there what the blur of
+// the whole shape gives: the same shadow drawn on a larger canvas that
+// holds all of it. Rows past the top and bottom edges were blurred as
+// black, a dark line along the edge.
+TEST(ShadowsTest, AShadowCrossingEachCanvasEdgeMatchesTheWholeShapesBlur)
+{
+    enum TShape { Rectangle, EveryPixel, Rounded, Ellipse, Polygon };
+    struct {
+        const char* Name;
+        TShape Shape;
+        TRect Box;
+        Integer Size;
+    } const cases[] = {
+        {"rectangle across the top", Rectangle, {30, -25, 80, 40}, 6},
+        {"rectangle across the bottom", Rectangle, {30, 55, 80, 84}, 6},
+        {"rectangle across the left", Rectangle, {-30, 20, 40, 60}, 6},
+        {"rectangle across the right", Rectangle, {70, 20, 115, 60}, 6},
+        {"whole rectangle across the top", EveryPixel, {10, -8, 100, 30}, 5},
+        {"whole rectangle across the bottom", EveryPixel, {10, 70, 100, 100}, 5},
+        {"round rectangle across the top", Rounded, {20, -12, 90, 50}, 4},
+        {"ellipse across the top", Ellipse, {10, -60, 110, 40}, 8},
+        {"ellipse across the bottom", Ellipse, {10, 50, 110, 150}, 8},
+        {"ellipse across the left", Ellipse, {-50, 10, 50, 80}, 8},
+        {"ellipse across the right", Ellipse, {70, 10, 170, 80}, 8},
+        {"ellipse across the top, shadow above", Ellipse, {10, -40, 110, 60}, -7},
+        {"polygon across the top left corner", Polygon, {-40, -30, 90, 70}, 6},
+        {"polygon across the bottom right corner", Polygon, {40, 30, 160, 120}, 6},
+    };
+    constexpr Integer Width = 120, Height = 90, Margin = 100;
+    for (const auto& c : cases) {
+        const auto drawOn = [&c](TShadowsBuffered& Target, Integer Shift) {
+            TTeeShadow shadow;
+            shadow.SetColor(clNavy);
+            shadow.SetSize(c.Size);
+            shadow.SetBlurAllPixels(c.Shape == EveryPixel);
+            const TRect r{c.Box.Left + Shift, c.Box.Top + Shift, c.Box.Right + Shift,
+                          c.Box.Bottom + Shift};
+            const TPoint corners[] = {
+                {r.Left, r.Top + 20}, {r.Right, r.Top}, {r.Right - 30, r.Bottom}};
+            switch (c.Shape) {
+            case Ellipse:
+                shadow.DrawEllipse(&Target.Canvas, r, 0);
+                break;
+            case Polygon:
+                shadow.Draw(&Target.Canvas, corners, 2);
+                break;
+            case Rounded:
+                shadow.Draw(&Target.Canvas, r, 0, 16);
+                break;
+            default:
+                shadow.Draw(&Target.Canvas, r);
+                break;
+            }
+        };
+        TShadowsBuffered cut(Width, Height), whole(Width + 2 * Margin, Height + 2 * Margin);
+        drawOn(cut, 0);
+        drawOn(whole, Margin);
+        Integer differing = 0, largest = 0, shaded = 0;
+        for (Integer y = 0; y < Height; ++y)
+            for (Integer x = 0; x < Width; ++x) {
+                const TRGB a = cut.Pixel(x, y), b = whole.Pixel(x + Margin, y + Margin);
+                shaded += b.Red != 255;
+                if (a == b)
+                    continue;
+                ++differing;
+                largest = std::max({largest, std::abs(a.Red - b.Red), std::abs(a.Blue - b.Blue)});
+            }
+        EXPECT_EQ(differing, 0) << c.Name << ": up to " << largest << " levels apart";
+        EXPECT_GT(shaded, 0) << c.Name; // the shadow is on the canvas at all
+    }
+}
+
+// A shape reaching a billion pixels off the canvas (bars on an axis zoomed
+// onto their tops, a rectangle from -1e9) costs what the canvas shows: the
+// shadow's running totals were made for every row and column of the whole
+// shape (bad_alloc, or the process killed at 15 GB). With 64 MB of room a
+// rectangle paints the pixels of one cut off near the canvas; an ellipse
+// and a polygon that size finish.
+TEST(ShadowsTest, AShadowFromFarOffTheCanvasCostsWhatTheCanvasShows)
+{
+    enum TShape { Rectangle, Ellipse, Polygon };
+    struct {
+        const char* Name;
+        TShape Shape;
+        TRect Box, Near; // Near: the same within reach of the canvas (empty: no reference)
+    } const cases[] = {
+        {"rectangle from -1e9 across",
+         Rectangle,
+         {-1'000'000'000, 40, 120, 100},
+         {-300, 40, 120, 100}},
+        {"rectangle from -1e9 down",
+         Rectangle,
+         {40, -1'000'000'000, 120, 100},
+         {40, -300, 120, 100}},
+        {"rectangle to 1e9", Rectangle, {80, 40, 1'000'000'000, 1'000'000'000}, {80, 40, 500, 500}},
+        {"rectangle past both corners",
+         Rectangle,
+         {-1'000'000'000, -1'000'000'000, 1'000'000'000, 1'000'000'000},
+         {-300, -300, 500, 500}},
+        {"ellipse of 1e9", Ellipse, {-1'000'000'000, -1'000'000'000, 120, 100}, {}},
+        {"polygon from -1e9", Polygon, {-1'000'000'000, -1'000'000'000, 120, 100}, {}},
+    };
+    const auto drawOn = [](TShadowsBuffered& Target, TShape Shape, const TRect& R) {
+        TTeeShadow shadow;
+        shadow.SetColor(clNavy);
+        shadow.SetSize(8);
+        const TPoint corners[] = {{R.Left, R.Top}, {R.Right, 60}, {60, R.Bottom}};
+        switch (Shape) {
+        case Ellipse:
+            shadow.DrawEllipse(&Target.Canvas, R, 0);
+            break;
+        case Polygon:
+            shadow.Draw(&Target.Canvas, corners, 2);
+            break;
+        default:
+            shadow.Draw(&Target.Canvas, R);
+            break;
+        }
+    };
+    for (const auto& c : cases) {
+        TShadowsBuffered expected(200, 150), drawn(200, 150);
+        const bool referenced = c.Near.Right != c.Near.Left;
+        if (referenced)
+            drawOn(expected, c.Shape, c.Near);
+        const int outcome = CanvasWithinRoom(std::size_t(64) << 20, [&] {
+            drawOn(drawn, c.Shape, c.Box);
+            return !referenced || ShadowsSamePixels(*drawn.Canvas.GetBufferBitmap(),
+                                                    *expected.Canvas.GetBufferBitmap());
+        });
+        EXPECT_EQ(outcome, 0) << c.Name << " (1: other pixels, 2 or 3: out of memory)";
     }
 }
 
