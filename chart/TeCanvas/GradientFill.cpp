@@ -241,17 +241,52 @@ void GradientFillCorner(TGradientFillBrush& Brush, TGradientFillColours& Colours
     });
 }
 
-// One-pixel lines across the rectangle, the pen restored afterwards.
+// One-pixel lines across the rectangle, the pen restored afterwards. Line k
+// is the 45-degree line of the pixels k steps from the starting corner
+// ((x - Left) + (y - Top) down, (x - Left) + (Bottom - y) up), so only the
+// lines through what the device shows are drawn: a rectangle reaching a
+// billion pixels off it (an axis zoomed onto bar tops) made a billion lines.
 void GradientFillDiagonal(TTeeCanvas* Canvas, TRect R, const TGradientFillColours& Colours, bool Up)
 {
-    TPoint p1{R.Left, Up ? R.Bottom : R.Top};
     if (!Up)
         --R.Bottom;
-    TPoint p2 = p1;
-    const Integer total = (R.Right - R.Left) + (R.Bottom - R.Top);
-    const Integer steps = std::max<Integer>(1, std::min<Integer>(255, total - 1));
+    const Int64 w = Int64(R.Right) - R.Left;
+    const Int64 h = Int64(R.Bottom) - R.Top;
+    const Int64 total = w + h;
+    const Integer steps = Integer(std::max<Int64>(1, std::min<Int64>(255, total - 1)));
     TGradientFillColours colours = Colours;
     colours.SetSteps(steps);
+
+    // Lines through what the device shows (a line either side to spare),
+    // each cut to it: one a billion pixels long is drawn with gaps.
+    Int64 first = 0;
+    Int64 last = total - 1;
+    TRect clip;
+    const bool clipped = GetClipBox(Canvas->GetHandle(), &clip) != ERROR;
+    if (clipped) {
+        const Int64 fromLeft = Int64(clip.Left) - R.Left;
+        const Int64 toRight = Int64(clip.Right) - 1 - R.Left;
+        const Int64 fromCorner =
+            Up ? Int64(R.Bottom) - (Int64(clip.Bottom) - 1) : Int64(clip.Top) - R.Top;
+        const Int64 toFar = Up ? Int64(R.Bottom) - clip.Top : Int64(clip.Bottom) - 1 - R.Top;
+        first = std::max(first, fromLeft + fromCorner - 1);
+        last = std::min(last, toRight + toFar + 1);
+    }
+    // Pixels I of the line from (X, Y) on, I < Count, one step right and
+    // down (Dy 1) or up (-1) each; the last is left out, as a line does.
+    const auto draw = [&](Int64 X, Int64 Y, Int64 Count, Int64 Dy) {
+        Int64 from = 0;
+        Int64 to = Count;
+        if (clipped) {
+            from = std::max({from, clip.Left - 1 - X, Dy > 0 ? clip.Top - 1 - Y : Y - clip.Bottom});
+            to = std::min(
+                {to, clip.Right + 1 - X, Dy > 0 ? clip.Bottom + 1 - Y : Y - (clip.Top - 1)});
+        }
+        if (to <= from)
+            return;
+        Canvas->Line(TPoint{Integer(X + from), Integer(Y + Dy * from)},
+                     TPoint{Integer(X + to), Integer(Y + Dy * to)});
+    };
 
     const auto saved = std::make_unique<TPen>();
     TPen* pen = Canvas->GetPen();
@@ -264,28 +299,18 @@ void GradientFillDiagonal(TTeeCanvas* Canvas, TRect R, const TGradientFillColour
     pen->SetWidth(1);
     pen->SetStyle(psSolid);
     pen->SetMode(pmCopy);
-    for (Integer k = 0; k < total; ++k) {
-        pen->SetColor(static_cast<TColor>(colours.At(steps * k / total)));
-        Canvas->Line(p1, p2);
-        if (Up) {
-            if (p2.X < R.Right)
-                ++p2.X;
-            else if (p2.Y > R.Top)
-                --p2.Y;
-            if (p1.Y > R.Top)
-                --p1.Y;
-            else if (p1.X < R.Right)
-                ++p1.X;
-        } else {
-            if (p2.X < R.Right)
-                ++p2.X;
-            else if (p2.Y < R.Bottom)
-                ++p2.Y;
-            if (p1.Y < R.Bottom)
-                ++p1.Y;
-            else if (p1.X < R.Right)
-                ++p1.X;
-        }
+    // The ends walk down the left side and on along the bottom (up: up the
+    // left side and along the top), and along the top and on down the right
+    // side (up: along the bottom and up the right side).
+    const auto along = [](Int64 k, Int64 first, Int64 second) {
+        return std::min(std::max<Int64>(0, k - first), second);
+    };
+    for (Int64 k = first; k <= last; ++k) {
+        pen->SetColor(static_cast<TColor>(colours.At(Integer(steps * k / total))));
+        const Int64 x1 = R.Left + along(k, h, w);
+        const Int64 x2 = R.Left + std::min(k, w);
+        const Int64 y1 = Up ? R.Bottom - std::min(k, h) : R.Top + std::min(k, h);
+        draw(x1, y1, x2 - x1, Up ? 1 : -1);
     }
 }
 

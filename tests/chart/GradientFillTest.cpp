@@ -91,9 +91,10 @@ TEST_F(GradientFillTest, AFillFarLongerThanTheCanvasPutsItsBandsWhereTheyBelong)
 // A small canvas shows of a large centre or corner fill what a canvas
 // holding all of it shows there, pixel for pixel; one reaching a billion
 // pixels off the canvas is drawn for the part that shows.
-TEST_F(GradientFillTest, CentreAndCornerFillsShowOnASmallCanvasWhatTheWholeFillGives)
+TEST_F(GradientFillTest, CentreCornerAndDiagonalFillsShowOnASmallCanvasWhatTheWholeFillGives)
 {
-    const TGradientDirection directions[] = {gdFromCenter, gdFromTopLeft, gdFromBottomLeft};
+    const TGradientDirection directions[] = {gdFromCenter, gdFromTopLeft, gdFromBottomLeft,
+                                             gdDiagonalUp, gdDiagonalDown};
     // Wide, tall and square, so that the rings and steps run on past the
     // shorter side's middle or end.
     const TRect shapes[] = {{3, 5, 1203, 65}, {7, 2, 67, 1202}, {1, 1, 601, 602}};
