@@ -191,6 +191,20 @@ TEST_F(TypedPaste, AmountsPastACurrencyShowAndCopyAsStored)
         const String text = Clipboard()->GetAsText();
         EXPECT_NE(text.find("\r\nabc\tabc\tabc\r\n"), String::npos) << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7) << text;
+        if (bcd) {
+            // Such a double set back, as a typed paste sets it, is refused
+            // as its text is, naming the field; the row keeps its value.
+            table->Last();
+            table->Edit();
+            for (const double number : {922337203685477.625, 1e300, -1.8e19})
+                try {
+                    table->FieldByName("D")->SetValue(Variant(number));
+                    ADD_FAILURE() << number << " was taken";
+                } catch (const EDatabaseError& e) {
+                    EXPECT_NE(e.GetMessage().find("for field 'D'"), String::npos) << e.GetMessage();
+                }
+            table->Cancel();
+        }
         table->Close();
     }
 }
