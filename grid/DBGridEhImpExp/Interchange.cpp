@@ -237,12 +237,13 @@ void TakeDigitsAsNumber(const TField* Target, Variant& Value)
         Value = Variant(amount);
 }
 
-// A number an integer field's cell holds but the field cannot read as its
-// kind: a REAL other programs keep in an INTEGER column (0.1, 1e300). It
-// travels as its double, not as its text of 15 digits.
+// A number an integer or BCD field's cell holds but the field cannot read as
+// its kind: a REAL other programs keep in an INTEGER column (0.1, 1e300), or
+// past a Currency in a DECIMAL one (922337203685477.625). It travels as its
+// double, not as its text of 15 digits.
 bool ReadStoredReal(TField* Field, double& Number)
 {
-    if (!HoldsWholeNumbersOnlyEh(Field))
+    if (!HoldsWholeNumbersOnlyEh(Field) && NativeKindOf(Field->GetDataType()) != TNativeKind::BCD)
         return false;
     TFloatFieldValue read;
     try {

@@ -27,6 +27,8 @@ constexpr const char* SADOMissingConnection = "Missing Connection or ConnectionS
 constexpr const char* SADOMissingTableName = "TableName is not set";
 constexpr const char* SADOWholeBeyondFloat =
     "'%s' in field '%s' is a whole number of more digits than a floating point value shows";
+constexpr const char* SADOBeyondCurrency =
+    "'%s' in field '%s' is past the range of a currency amount";
 
 // ---- 1. Values between SQLite cells and native field values -----------------
 
@@ -751,7 +753,12 @@ bool TADOTable::GetFieldData(TField* Field, void* Buffer)
         *static_cast<double*>(Buffer) = ADOCellFloat(row, column, Field);
         break;
     case TNativeKind::BCD:
-        *static_cast<Currency*>(Buffer) = Currency::FromDouble(ADOCellFloat(row, column, Field));
+        // Other programs keep amounts past a Currency's range (sqlite3 keeps
+        // 922337203685477.5807 as the REAL 922337203685477.625): they show
+        // as stored, as a text that is no number does.
+        if (!Currency::TryFromDouble(ADOCellFloat(row, column, Field),
+                                     *static_cast<Currency*>(Buffer)))
+            ADORaiseBadValue(SADOBeyondCurrency, ADOCellText(row, column), Field);
         break;
     case TNativeKind::DateTime:
         *static_cast<TDateTime*>(Buffer) = ADOCellDateTime(row, column, Field);
@@ -786,9 +793,15 @@ bool TADOTable::GetFieldFloat(TField* Field, TFloatFieldValue& Value)
     if (!row || row->IsNull(column))
         return false;
     if (NativeKindOf(Field->GetDataType()) != TNativeKind::Float) {
-        // A REAL an INTEGER column keeps (other programs write 0.1 there) is
-        // its double to the last bit; its stored text has 15 digits.
-        if (row->Kind(column) == skFloat && IsWholeNumberKind(Field->GetDataType())) {
+        // A REAL an INTEGER column keeps (other programs write 0.1 there), or
+        // a BCD field's one past a Currency, is its double to the last bit;
+        // its stored text has 15 digits.
+        const TFieldType type = Field->GetDataType();
+        Currency amount;
+        if (row->Kind(column) == skFloat &&
+            (IsWholeNumberKind(type) ||
+             (NativeKindOf(type) == TNativeKind::BCD &&
+              !Currency::TryFromDouble(row->AsDouble(column), amount)))) {
             Value.Value = row->AsDouble(column);
             return true;
         }

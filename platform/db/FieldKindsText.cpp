@@ -915,9 +915,21 @@ Variant TBCDField::GetAsVariant() const
     return Variant(GetAsCurrency());
 }
 
+// A number past a Currency is refused as its text is, naming the field.
+void TBCDField::SetAsFloat(Double Value)
+{
+    Currency amount;
+    if (!Currency::TryFromDouble(Value, amount))
+        DatabaseErrorFmt(SInvalidFloatValue, {FloatToStr(Value), GetDisplayName()});
+    SetAsCurrency(amount);
+}
+
 void TBCDField::SetVarValue(const Variant& Value)
 {
-    SetAsCurrency(Value.AsCurrency());
+    if (Value.GetVarType() == varDouble)
+        SetAsFloat(Value.AsDouble());
+    else
+        SetAsCurrency(Value.AsCurrency());
 }
 
 void TBCDField::GetTextValue(String& Text, bool DisplayText) const

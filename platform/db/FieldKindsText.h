@@ -290,7 +290,7 @@ public:
     Integer GetAsInteger() const override;
     void SetAsInteger(Integer Value) override;
     Double GetAsFloat() const override { return GetAsCurrency().ToDouble(); }
-    void SetAsFloat(Double Value) override { SetAsCurrency(Currency::FromDouble(Value)); }
+    void SetAsFloat(Double Value) override;
     Currency GetAsCurrency() const override;
     void SetAsCurrency(Currency Value) override;
 

@@ -6,13 +6,22 @@
 #include <cmath>
 #include <limits>
 
-Currency Currency::FromDouble(Extended value)
+bool Currency::TryFromDouble(Extended value, Currency& result)
 {
     const Extended scaled = value * Scale;
-    // The range of Int64 in counts of 1/10,000.
+    // The range of Int64 in counts of 1/10,000; NaN fails both comparisons.
     if (!(scaled > -9.223372036854775807e18L && scaled < 9.223372036854775807e18L))
+        return false;
+    result = FromRaw(static_cast<Int64>(std::nearbyintl(scaled))); // default mode: halves to even
+    return true;
+}
+
+Currency Currency::FromDouble(Extended value)
+{
+    Currency result;
+    if (!TryFromDouble(value, result))
         throw EInvalidOp(SInvalidOp);
-    return FromRaw(static_cast<Int64>(std::nearbyintl(scaled)));   // default mode: halves to even
+    return result;
 }
 
 Currency operator/(Currency a, Currency b)

@@ -130,7 +130,9 @@ struct Currency {
 
     static constexpr Int64 Scale = 10000;
     static Currency FromRaw(Int64 raw) { Currency c; c.Value = raw; return c; }
+    // EInvalidOp for a value past the range; TryFromDouble says so instead.
     static Currency FromDouble(Extended value);
+    static bool TryFromDouble(Extended value, Currency& result);
     Extended ToExtended() const { return static_cast<Extended>(Value) / Scale; }
     double ToDouble() const { return static_cast<double>(ToExtended()); }
 

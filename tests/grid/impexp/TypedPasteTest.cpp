@@ -119,6 +119,96 @@ TEST_F(TypedPaste, AFmtBcdFieldTakesAWholeNumberPastADouble)
               "integer -9223372036854775807");
 }
 
+// Amounts other programs keep past what a Currency holds (the REAL
+// 922337203685477.625 that 922337203685477.5807 becomes, 1e300, 1.8e19) and
+// 'abc' in DECIMAL, NUMERIC and MONEY columns, read by the table's own fields
+// and by BCD fields: through a BCD field the paint and a copy of the whole
+// grid raised a bare "Invalid floating point operation" and gave nothing.
+// Each cell shows as stored, and the typed copy carries the stored double
+// whole, or the stored text, never an amount it was rounded to.
+TEST_F(TypedPaste, AmountsPastACurrencyShowAndCopyAsStored)
+{
+    MakeGrid("amounts.db");
+    const char* const values[] = {"922337203685477.5807",
+                                  "-922337203685477.5808",
+                                  "1e300",
+                                  "1.8e19",
+                                  "'12345678901234567890.1234'",
+                                  "'abc'",
+                                  "12.5"};
+    String rows;
+    for (const char* v : values)
+        rows += String(rows.empty() ? "" : ", ") + "(" + v + ", " + v + ", " + v + ")";
+    ADOShellExec(File, "CREATE TABLE A (D DECIMAL(20, 4), N NUMERIC, M MONEY);"
+                       "INSERT INTO A VALUES " +
+                           rows + ";");
+    const char* const columns[] = {"D", "N", "M"};
+    for (const bool bcd : {false, true}) {
+        SCOPED_TRACE(bcd ? "BCD fields" : "the table's own fields");
+        TADOTable* table = NewFileTable(Form, File, u"A");
+        if (bcd)
+            for (const char* name : columns) {
+                auto* field = new TBCDField(Form);
+                field->SetFieldName(name);
+                field->SetDataSet(table);
+            }
+        table->Open();
+        auto* source = new TDataSource(Form);
+        source->SetDataSet(table);
+        EXPECT_NO_THROW(Grid->SetDataSource(source));
+        Grid->GetColumns()->AddAllColumns(true);
+        Integer row = 0;
+        for (table->First(); !table->GetEof(); table->Next()) {
+            ++row;
+            for (Integer col = 0; col < 3; ++col) {
+                const String c = columns[col];
+                SCOPED_TRACE(c + " of row " + IntToStr(row));
+                TField* field = table->FieldByName(c);
+                String shown;
+                EXPECT_NO_THROW(shown = field->GetDisplayText());
+                EXPECT_NO_THROW(field->GetText());
+                TInterchangeValueEh typed;
+                EXPECT_NO_THROW(ReadInterchangeValueEh((*Grid->GetColumns())[col], typed));
+                const String stored =
+                    ADORawColumn(File, "SELECT typeof(" + c + ") || ' ' || " + c +
+                                           " FROM A WHERE rowid = " + IntToStr(row));
+                if (stored.starts_with("text ")) {
+                    EXPECT_EQ(shown, stored.substr(5));
+                    EXPECT_EQ(typed.Tag, InterchangeStringTagEh);
+                    EXPECT_EQ(typed.Bytes, stored.substr(5));
+                } else {
+                    const double number = ReadNumber(
+                        ADORawColumn(File, "SELECT printf('%!.17g', " + c +
+                                               ") FROM A WHERE rowid = " + IntToStr(row)));
+                    EXPECT_EQ(typed.Tag, 4) << typed.Bytes;
+                    EXPECT_EQ(typed.Number, number) << stored;
+                }
+            }
+        }
+        Clipboard()->Clear();
+        EXPECT_NO_THROW(DBGridEh_DoCopyAction(Grid, true));
+        EXPECT_EQ(TakeMessage(), "no message");
+        const String text = Clipboard()->GetAsText();
+        EXPECT_NE(text.find("\r\nabc\tabc\tabc\r\n"), String::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7) << text;
+        if (bcd) {
+            // Such a double set back, as a typed paste sets it, is refused
+            // as its text is, naming the field; the row keeps its value.
+            table->Last();
+            table->Edit();
+            for (const double number : {922337203685477.625, 1e300, -1.8e19})
+                try {
+                    table->FieldByName("D")->SetValue(Variant(number));
+                    ADD_FAILURE() << number << " was taken";
+                } catch (const EDatabaseError& e) {
+                    EXPECT_NE(e.GetMessage().find("for field 'D'"), String::npos) << e.GetMessage();
+                }
+            table->Cancel();
+        }
+        table->Close();
+    }
+}
+
 // Every column kind's values pasted into every other kind, through the typed
 // format and as the copy's text, in a point and a comma locale. REALs other
 // programs keep in an INTEGER column, and such numbers in the other columns,
