@@ -91,10 +91,10 @@ TEST_F(GradientFillTest, AFillFarLongerThanTheCanvasPutsItsBandsWhereTheyBelong)
 // A small canvas shows of a large centre or corner fill what a canvas
 // holding all of it shows there, pixel for pixel; one reaching a billion
 // pixels off the canvas is drawn for the part that shows.
-TEST_F(GradientFillTest, CentreCornerAndDiagonalFillsShowOnASmallCanvasWhatTheWholeFillGives)
+TEST_F(GradientFillTest, CentreCornerDiagonalAndRadialFillsShowOnASmallCanvasWhatTheWholeFillGives)
 {
     const TGradientDirection directions[] = {gdFromCenter, gdFromTopLeft, gdFromBottomLeft,
-                                             gdDiagonalUp, gdDiagonalDown};
+                                             gdDiagonalUp, gdDiagonalDown, gdRadial};
     // Wide, tall and square, so that the rings and steps run on past the
     // shorter side's middle or end.
     const TRect shapes[] = {{3, 5, 1203, 65}, {7, 2, 67, 1202}, {1, 1, 601, 602}};
