@@ -93,7 +93,7 @@ TEST_F(GradientFillTest, AFillFarLongerThanTheCanvasPutsItsBandsWhereTheyBelong)
 // pixels off the canvas is drawn for the part that shows.
 TEST_F(GradientFillTest, CentreCornerDiagonalAndRadialFillsShowOnASmallCanvasWhatTheWholeFillGives)
 {
-    const TGradientDirection directions[] = {gdFromCenter, gdFromTopLeft, gdFromBottomLeft,
+    const TGradientDirection directions[] = {gdFromCenter, gdFromTopLeft,  gdFromBottomLeft,
                                              gdDiagonalUp, gdDiagonalDown, gdRadial};
     // Wide, tall and square, so that the rings and steps run on past the
     // shorter side's middle or end.
