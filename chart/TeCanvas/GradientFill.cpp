@@ -41,15 +41,16 @@ public:
         FDelta[1] = Integer(GetGValue(end)) - FStart[1];
         FDelta[2] = Integer(GetBValue(end)) - FStart[2];
     }
-    void SetSteps(Integer N) { FSteps = N; }
+    void SetSteps(Int64 N) { FSteps = N; }
 
-    // The colour of step I of N.
-    Integer At(Integer I) const
+    // The colour of step I of N. A fill billions of pixels across has as
+    // many steps: the products are taken in 64 bits.
+    Integer At(Int64 I) const
     {
         Integer c[3];
         if (FBalance == 50) {
             for (int k = 0; k < 3; ++k)
-                c[k] = FStart[k] + I * FDelta[k] / FSteps;
+                c[k] = FStart[k] + Integer(I * FDelta[k] / FSteps);
         } else {
             const Extended f = Power((I + 1.0L) / (FSteps + 1.0L), FBalance * 0.015L + 0.5L);
             for (int k = 0; k < 3; ++k)
@@ -61,7 +62,7 @@ public:
 private:
     Integer FStart[3] = {};
     Integer FDelta[3] = {};
-    Integer FSteps = 1;
+    Int64 FSteps = 1;
     Integer FBalance;
 };
 
@@ -84,7 +85,7 @@ public:
     TGradientFillBrush(const TGradientFillBrush&) = delete;
     TGradientFillBrush& operator=(const TGradientFillBrush&) = delete;
 
-    void Step(Integer I)
+    void Step(Int64 I)
     {
         const Integer colour = FColours.At(I);
         if (colour == FLast)
@@ -100,11 +101,11 @@ public:
         }
         FLast = colour;
     }
-    void Fill(Integer X, Integer Y, Integer Width, Integer Height)
+    void Fill(Int64 X, Int64 Y, Int64 Width, Int64 Height)
     {
         // Cut to what the device shows: a fill reaching a billion pixels
         // off it (an axis zoomed onto bar tops) paints the same pixels.
-        Int64 left = X, top = Y, right = Int64(X) + Width, bottom = Int64(Y) + Height;
+        Int64 left = X, top = Y, right = X + Width, bottom = Y + Height;
         if (FClipped) {
             left = std::max<Int64>(left, FClip.Left);
             top = std::max<Int64>(top, FClip.Top);
@@ -132,19 +133,21 @@ private:
 void GradientFillBands(TGradientFillBrush& Brush, TGradientFillColours& Colours, const TRect& R,
                        bool AlongY)
 {
-    const Integer length = AlongY ? R.Bottom - R.Top : R.Right - R.Left;
-    const Integer bands = std::min<Integer>(length, 256);
+    const Int64 width = Int64(R.Right) - R.Left;
+    const Int64 height = Int64(R.Bottom) - R.Top;
+    const Int64 length = AlongY ? height : width;
+    const Integer bands = Integer(std::min<Int64>(length, 256));
     if (bands - 1 <= 0)
         return;
     Colours.SetSteps(bands - 1);
-    Integer previous = 0;
+    Int64 previous = 0;
     for (Integer i = 0; i < bands; ++i) {
         Brush.Step(i);
-        const Integer next = Integer(Int64(i + 1) * length / bands);
+        const Int64 next = (i + 1) * length / bands;
         if (AlongY)
-            Brush.Fill(R.Left, R.Bottom - next, R.Right - R.Left, next - previous);
+            Brush.Fill(R.Left, R.Bottom - next, width, next - previous);
         else
-            Brush.Fill(R.Right - next, R.Top, next - previous, R.Bottom - R.Top);
+            Brush.Fill(R.Right - next, R.Top, next - previous, height);
         previous = next;
     }
 }
@@ -158,7 +161,7 @@ void GradientFillSomeSteps(std::vector<std::pair<Int64, Int64>> Ranges, Int64 La
     Int64 next = 0;
     for (const auto& [first, last] : Ranges)
         for (Int64 k = std::max(first, next); k <= std::min(last, Last); ++k) {
-            body(Integer(k));
+            body(k);
             next = k + 1;
         }
 }
@@ -171,12 +174,12 @@ void GradientFillSomeSteps(std::vector<std::pair<Int64, Int64>> Ranges, Int64 La
 void GradientFillCentre(TGradientFillBrush& Brush, TGradientFillColours& Colours, const TRect& R,
                         bool Clipped)
 {
-    const Integer w = R.Right - R.Left;
-    const Integer h = R.Bottom - R.Top;
-    const Integer hw = w / 2;
-    const Integer hh = h / 2;
-    Colours.SetSteps(std::max<Integer>(1, hw + hh));
-    const Int64 last = std::max<Int64>(0, Int64(std::max(hw, hh)) - 1);
+    const Int64 w = Int64(R.Right) - R.Left;
+    const Int64 h = Int64(R.Bottom) - R.Top;
+    const Int64 hw = w / 2;
+    const Int64 hh = h / 2;
+    Colours.SetSteps(std::max<Int64>(1, hw + hh));
+    const Int64 last = std::max<Int64>(0, std::max(hw, hh) - 1);
     const TRect& c = Brush.Clip();
     const Int64 columns = std::min<Int64>(hw, last);
     const Int64 rows = std::min<Int64>(hh, last);
@@ -192,14 +195,14 @@ void GradientFillCentre(TGradientFillBrush& Brush, TGradientFillColours& Colours
                        within(Int64(R.Bottom) - c.Bottom, Int64(R.Bottom) - 1 - c.Top, rows)});
     else
         ranges.push_back({0, last});
-    GradientFillSomeSteps(ranges, last, [&](Integer k) {
-        const Integer dx = std::min(k, hw);
-        const Integer dy = std::min(k, hh);
+    GradientFillSomeSteps(ranges, last, [&](Int64 k) {
+        const Int64 dx = std::min(k, hw);
+        const Int64 dy = std::min(k, hh);
         Brush.Step(dx + dy);
-        const Integer ringW = w - 2 * dx;
-        const Integer ringH = h - 2 * dy;
-        const Integer x = R.Left + dx;
-        const Integer y = R.Top + dy;
+        const Int64 ringW = w - 2 * dx;
+        const Int64 ringH = h - 2 * dy;
+        const Int64 x = R.Left + dx;
+        const Int64 y = R.Top + dy;
         Brush.Fill(x, y, 1, ringH);
         Brush.Fill(R.Right - dx - 1, y, 1, ringH);
         Brush.Fill(x, y, ringW, 1);
@@ -214,11 +217,11 @@ void GradientFillCentre(TGradientFillBrush& Brush, TGradientFillColours& Colours
 void GradientFillCorner(TGradientFillBrush& Brush, TGradientFillColours& Colours, const TRect& R,
                         bool Top, bool Clipped)
 {
-    const Integer y0 = Top ? R.Top : R.Bottom;
-    const Integer w = R.Right - R.Left;
-    const Integer h = R.Bottom - R.Top;
-    Colours.SetSteps(std::max<Integer>(1, w + h));
-    const Int64 last = std::max<Int64>(0, Int64(std::max(w, h)) - 1);
+    const Int64 y0 = Top ? R.Top : R.Bottom;
+    const Int64 w = Int64(R.Right) - R.Left;
+    const Int64 h = Int64(R.Bottom) - R.Top;
+    Colours.SetSteps(std::max<Int64>(1, w + h));
+    const Int64 last = std::max<Int64>(0, std::max(w, h) - 1);
     const TRect& c = Brush.Clip();
     std::vector<std::pair<Int64, Int64>> ranges{{last, last}};
     if (Clipped) {
@@ -230,10 +233,10 @@ void GradientFillCorner(TGradientFillBrush& Brush, TGradientFillColours& Colours
     } else {
         ranges.push_back({0, last});
     }
-    GradientFillSomeSteps(ranges, last, [&](Integer n) {
-        const Integer i = std::min(n, w);
-        const Integer j = std::min(n, h);
-        const Integer y = Top ? y0 + j : y0 - j;
+    GradientFillSomeSteps(ranges, last, [&](Int64 n) {
+        const Int64 i = std::min(n, w);
+        const Int64 j = std::min(n, h);
+        const Int64 y = Top ? y0 + j : y0 - j;
         Brush.Step(i + j);
         Brush.Fill(R.Left + i, std::min(y, y0), 1, std::abs(y - y0));
         if (j < h)

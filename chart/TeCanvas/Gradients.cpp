@@ -13,9 +13,11 @@
 
 namespace {
 
+// Held to the Integer range: a radial fill's centre moved to its end puts
+// the rings' edges past it, and a wrapped edge drew a ring over the canvas.
 Integer GradientsRound(Extended Value)
 {
-    return static_cast<Integer>(Round(Value));
+    return static_cast<Integer>(std::clamp<Int64>(Round(Value), -Int64(MaxInt) - 1, MaxInt));
 }
 
 // The grey of equal weight of a colour, for monochrome canvases.
@@ -226,8 +228,9 @@ void TCustomTeeGradient::DrawLinear(TTeeCanvas* Canvas, const TRect& R)
         Canvas->GradientFill(R, start, end, FDirection, FBalance);
         return;
     }
-    const Integer midY = (R.Top + R.Bottom) / 2;
-    const Integer midX = (R.Left + R.Right) / 2;
+    // Summed in 64 bits: a rectangle may lie billions of pixels off.
+    const Integer midY = Integer((Int64(R.Top) + R.Bottom) / 2);
+    const Integer midX = Integer((Int64(R.Left) + R.Right) / 2);
     const TRect upper{R.Left, R.Top, R.Right, midY};
     const TRect lower{R.Left, midY, R.Right, R.Bottom};
     const TRect left{R.Left, R.Top, midX, R.Bottom};
@@ -287,12 +290,13 @@ void TCustomTeeGradient::DrawRadial(TTeeCanvas* Canvas, const TRect& R)
 // Concentric ellipses over R (oriented), the outermost in the end colour.
 void TCustomTeeGradient::RadialFill(TTeeCanvas* Canvas, const TRect& R)
 {
-    const Integer width = R.Right - R.Left;
-    const Integer height = R.Bottom - R.Top;
+    // A rectangle may be over 2^31 pixels across.
+    const Int64 width = Int64(R.Right) - R.Left;
+    const Int64 height = Int64(R.Bottom) - R.Top;
     // An empty rectangle has no ring to draw (and no step size).
     if (width <= 0 || height <= 0)
         return;
-    Integer count = std::min<Integer>(255, std::max(width, height));
+    Integer count = Integer(std::min<Int64>(255, std::max(width, height)));
     const double f = 1.0 / count;
     const double halfW = width * 0.5 * f;
     const double halfH = height * 0.5 * f;
@@ -334,8 +338,8 @@ void TCustomTeeGradient::RadialFill(TTeeCanvas* Canvas, const TRect& R)
     Canvas->FillRect(R);
     if (width % 2 != 0 || height % 2 != 0)
         --count;
-    const double cx = (FRadialX + 1) + (R.Left + R.Right) * 0.5;
-    const double cy = (FRadialY + 1) + (R.Top + R.Bottom) * 0.5;
+    const double cx = (FRadialX + 1.0) + (double(R.Left) + R.Right) * 0.5;
+    const double cy = (FRadialY + 1.0) + (double(R.Top) + R.Bottom) * 0.5;
 
     HDC dc = nullptr;
     if (TeeSetDCBrushColor) {
@@ -373,7 +377,7 @@ void TCustomTeeGradient::DrawRotated(TTeeCanvas* Canvas, const TRect& R)
 {
     const Integer width = R.Right - R.Left;
     const Integer height = R.Bottom - R.Top;
-    const double a = (360 - FAngle) * TeePiStep;
+    const double a = (360.0 - FAngle) * TeePiStep; // any angle, the least included
     const double s = std::sin(a);
     const double c = std::cos(a);
     Integer bitmapWidth;

@@ -68,17 +68,21 @@ TEST_F(GradientFillTest, AThousandPixelFillUses256Bands)
 }
 
 // Bands of a fill millions of pixels long (an axis zoomed onto bar tops)
-// lie where the same fill on a canvas holding it would put them.
+// lie where the same fill on a canvas holding it would put them, also past
+// 2^31 pixels (whose length overflowed: nothing was painted).
 TEST_F(GradientFillTest, AFillFarLongerThanTheCanvasPutsItsBandsWhereTheyBelong)
 {
-    // 20,480,000 pixels make 256 bands of 80,000; row or column 0 starts
-    // band 127 counted from the bottom or right edge.
+    // 20,480,000 pixels make 256 bands of 80,000, 4,096,000,000 bands of
+    // 16,000,000; row or column 0 starts band 127 counted from the bottom
+    // or right edge.
     const struct {
         TGradientDirection Direction;
         TRect Rect;
     } cases[] = {
         {gdTopBottom, {0, -10'240'000, 40, 10'240'000}},
         {gdLeftRight, {-10'240'000, 0, 10'240'000, 20}},
+        {gdTopBottom, {0, -2'048'000'000, 40, 2'048'000'000}},
+        {gdLeftRight, {-2'048'000'000, 0, 2'048'000'000, 20}},
     };
     for (const auto& c : cases) {
         TCanvasTarget target(40, 20);
@@ -229,5 +233,46 @@ TEST_F(GradientFillTest, TheBrushOfTheDeviceContextComesBack)
         // The canvas brush still fills in its own colour.
         target.Canvas->FillRect(TRect{0, 0, 2, 2});
         EXPECT_EQ(target.Pixel(1, 1), clYellow);
+    }
+}
+
+// A centre or corner fill billions of pixels across has as many steps; the
+// innermost ring and the far corner take the colour they take in a fill of
+// a thousand steps (a step 2 short of the end of 2N). Its colour was
+// computed in 32 bits: from about 8.4 million steps on the product
+// overflowed, and a rectangle over 2^31 pixels wide overflowed its width.
+TEST_F(GradientFillTest, CentreAndCornerFillsOfBillionsOfStepsEndInTheColoursOfSmallOnes)
+{
+    struct TCase {
+        const char* Name;
+        TGradientDirection Direction;
+        Integer Half; // the shape: from -Half to Half (centre), to the canvas's far corner (corner)
+        TPoint At;    // the innermost ring's or the far corner's pixel
+    };
+    const TCase cases[] = {
+        {"centre, 2,000 pixels", gdFromCenter, 1'000, {0, 0}},
+        {"centre, 200 million pixels", gdFromCenter, 100'000'000, {0, 0}},
+        {"centre, 2 billion pixels", gdFromCenter, 1'000'000'000, {0, 0}},
+        {"centre, 4 billion pixels", gdFromCenter, 2'000'000'000, {0, 0}},
+        {"centre, the widest rectangle", gdFromCenter, 2'147'483'647, {0, 0}},
+        {"top-left corner, 2,000 pixels", gdFromTopLeft, 2'000, {69, 49}},
+        {"top-left corner, 2 billion pixels", gdFromTopLeft, 2'000'000'000, {69, 49}},
+        {"bottom-left corner, 2,000 pixels", gdFromBottomLeft, 2'000, {69, 0}},
+        {"bottom-left corner, 2 billion pixels", gdFromBottomLeft, 2'000'000'000, {69, 0}},
+    };
+    for (const TCase& c : cases) {
+        // The centre's square reaches from -Half to Half - 1 (the widest
+        // from -2^31); a corner's from Half pixels off to the canvas's far side.
+        TRect shape{-c.Half - (c.Half == 2'147'483'647), -c.Half - (c.Half == 2'147'483'647),
+                    c.Half, c.Half};
+        if (c.Direction == gdFromTopLeft)
+            shape = TRect{70 - c.Half, 50 - c.Half, 70, 50};
+        else if (c.Direction == gdFromBottomLeft)
+            shape = TRect{70 - c.Half, 0, 70, c.Half};
+        TCanvasTarget target(70, 50);
+        target.Canvas->GradientFill(shape, clYellow, clNavy, c.Direction, 50);
+        // Yellow is (255, 255, 0), navy (0, 0, 128): step 2N - 2 of 2N toward
+        // yellow is 254 of 255 and 1 of -128.
+        EXPECT_EQ(target.Pixel(c.At.X, c.At.Y), GradientFillRgb(254, 254, 1)) << c.Name;
     }
 }

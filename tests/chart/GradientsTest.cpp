@@ -121,6 +121,72 @@ TEST_F(GradientsTest, AMiddleColourSplitsTheFillInTwoHalves)
     }
 }
 
+// A rectangle whose edges add up past 32 bits (billions of pixels off the
+// canvas) is split at its middle: the sum overflowed and the halves
+// reached onto the canvas.
+TEST_F(GradientsTest, AMiddleColourSplitsAFarRectangleAtItsMiddle)
+{
+    const struct {
+        TGradientDirection Direction;
+        TRect Rect, First, Second;
+    } cases[] = {
+        {gdTopBottom,
+         {0, -2'000'000'000, 40, -1'000'000'000},
+         {0, -2'000'000'000, 40, -1'500'000'000},
+         {0, -1'500'000'000, 40, -1'000'000'000}},
+        {gdRightLeft,
+         {1'200'000'000, 0, 2'100'000'000, 20},
+         {1'200'000'000, 0, 1'650'000'000, 20},
+         {1'650'000'000, 0, 2'100'000'000, 20}},
+    };
+    for (const auto& c : cases) {
+        TSolidsRecordingCanvas canvas;
+        canvas.RecordFillsOnly = true;
+        Gradient.SetMidColor(clGreen);
+        Gradient.SetDirection(c.Direction);
+        Gradient.Draw(&canvas, c.Rect);
+        ASSERT_EQ(canvas.Fills.size(), 2u) << c.Direction;
+        EXPECT_EQ(canvas.Fills[0].Rect, c.First) << c.Direction;
+        EXPECT_EQ(canvas.Fills[1].Rect, c.Second) << c.Direction;
+    }
+}
+
+// A radial fill over 2^31 pixels across shows in its middle what one of
+// 400 million does (the first ring, which covers the canvas); its width
+// overflowed and nothing was drawn. A centre moved to the end of the
+// Integer range leaves the canvas in the end colour.
+TEST_F(GradientsTest, ARadialFillBillionsOfPixelsAcrossDrawsItsRings)
+{
+    Gradient.SetDirection(gdRadial);
+    Gradient.SetStartColor(clYellow);
+    Gradient.SetEndColor(clNavy);
+    TSolidsScene reference(70, 50, false);
+    Gradient.Draw(&reference.Canvas, TRect{-200'000'000, -200'000'000, 200'000'000, 200'000'000});
+    ASSERT_NE(reference.Pixel(35, 25), clNavy);
+    TSolidsScene wide(70, 50, false);
+    Gradient.Draw(&wide.Canvas,
+                  TRect{-2'000'000'000, -2'000'000'000, 2'000'000'000, 2'000'000'000});
+    Integer differing = 0;
+    for (Integer y = 0; y < 50; ++y)
+        for (Integer x = 0; x < 70; ++x)
+            differing += wide.Pixel(x, y) != reference.Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+
+    // Near the end the rings' right edges pass it (and wrapped round onto
+    // the canvas); at the end the centre's sum overflowed.
+    for (const Integer offset : {MaxInt - 40, MaxInt}) {
+        Gradient.SetRadialX(offset);
+        Gradient.SetRadialY(offset);
+        TSolidsScene moved(70, 50, false);
+        Gradient.DrawRadial(&moved.Canvas, TRect{0, 0, 70, 50});
+        Integer navy = 0;
+        for (Integer y = 0; y < 50; ++y)
+            for (Integer x = 0; x < 70; ++x)
+                navy += moved.Pixel(x, y) == clNavy;
+        EXPECT_EQ(navy, 70 * 50) << "centre moved by " << offset;
+    }
+}
+
 TEST_F(GradientsTest, MonochromeCanvasesGetGreys)
 {
     TSolidsRecordingCanvas canvas;
@@ -253,6 +319,21 @@ TEST_F(GradientsTest, ATurnedFillShowsOnASmallCanvasWhatTheWholeTurnGives)
                                         << ", shifted by " << shift.X << "," << shift.Y;
             }
         }
+    }
+}
+
+// An angle at either end of the Integer range turns the fill as any other
+// (360 minus the least one overflowed).
+TEST_F(GradientsTest, AnAngleAtEitherEndOfTheIntegerRangeTurnsTheFill)
+{
+    TeeFiltersStartup();
+    for (const Integer angle : {-MaxInt - 1, MaxInt}) {
+        Gradient.SetAngle(angle);
+        Gradient.SetStartColor(clRed);
+        Gradient.SetEndColor(clRed);
+        TSolidsScene scene(60, 40, false);
+        Gradient.Draw(&scene.Canvas, TRect{5, 5, 55, 35}, 0);
+        EXPECT_EQ(scene.Pixel(30, 20), clRed) << angle;
     }
 }
 
