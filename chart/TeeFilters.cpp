@@ -445,11 +445,22 @@ inline Integer RotateRound(double Value)
 #endif
 }
 
+// The same for coordinates past 32 bits (the turn of a gradient billions of
+// pixels across); the same answer wherever the 32-bit one fits.
+inline Int64 RotateRound64(double Value)
+{
+#if defined(__SSE2__)
+    return _mm_cvtsd_si64(_mm_set_sd(Value));
+#else
+    return static_cast<Int64>(std::nearbyint(Value));
+#endif
+}
+
 // The source coordinate at offset O from the target centre; one function for
 // the bounds and the pixels, so both round the same sum.
-inline double RotateSum(Integer O, double K, double Base)
+inline double RotateSum(Int64 O, double K, double Base)
 {
-    return O * K + Base;
+    return double(O) * K + Base;
 }
 
 // The target columns 0..Count - 1 whose F(t) = K (t - Half) + Base rounds
@@ -1241,7 +1252,7 @@ namespace {
 // pixel at a time, with the rotate filter's own decisions and arithmetic.
 class TGradientTurnPlan {
 public:
-    TGradientTurnPlan(TCustomTeeGradient* Gradient, const TSize& Whole)
+    TGradientTurnPlan(TCustomTeeGradient* Gradient, const TTeeGradientSize& Whole)
         : FWidth(Whole.cx), FHeight(Whole.cy), FTurnedWidth(Whole.cx), FTurnedHeight(Whole.cy)
     {
         double angle = Gradient->GetAngle();
@@ -1269,14 +1280,14 @@ public:
         const double c = FC;
         const double s = FS;
         const double sign = s * c > 0 ? 1 : -1;
-        FTurnedWidth = std::abs(FiltersRound(FWidth * c + sign * FHeight * s));
-        FTurnedHeight = std::abs(FiltersRound(FWidth * s + sign * FHeight * c));
+        FTurnedWidth = std::abs(Round(double(FWidth) * c + sign * double(FHeight) * s));
+        FTurnedHeight = std::abs(Round(double(FWidth) * s + sign * double(FHeight) * c));
     }
 
-    TSize Turned() const { return {FTurnedWidth, FTurnedHeight}; }
+    TTeeGradientSize Turned() const { return {FTurnedWidth, FTurnedHeight}; }
 
     // The picture's pixel the turned pixel (X, Y) takes; false for none.
-    bool Source(Integer X, Integer Y, Integer& SX, Integer& SY) const
+    bool Source(Int64 X, Int64 Y, Int64& SX, Int64& SY) const
     {
         switch (FKind) {
         case Same:
@@ -1298,56 +1309,71 @@ public:
         case Free: {
             const double c = FC;
             const double s = FS;
-            const Integer oy = Y - FTurnedHeight / 2;
-            const Integer ox = X - FTurnedWidth / 2;
-            SX = RotateRound(RotateSum(ox, c, -oy * s + FWidth / 2));
-            SY = RotateRound(RotateSum(ox, s, oy * c + FHeight / 2));
+            const Int64 oy = Y - FTurnedHeight / 2;
+            const Int64 ox = X - FTurnedWidth / 2;
+            SX = RotateRound64(RotateSum(ox, c, double(-oy) * s + double(FWidth / 2)));
+            SY = RotateRound64(RotateSum(ox, s, double(oy) * c + double(FHeight / 2)));
             break;
         }
         }
         return SX >= 0 && SY >= 0 && SX < FWidth && SY < FHeight;
     }
 
-    // The box of the pixels the turned pixels in Window take: their corners'
-    // sources (the turn is affine) widened by the rounding.
-    TRect Sources(const TRect& Window) const
+    // The pixel Source gives, or the nearest of the picture's edge where
+    // that lies outside: the float sine and cosine of the turn put the
+    // corners of a fill a billion pixels across some pixels past the edge
+    // (the two-pixel margin covers them up to a few million), and the
+    // rectangle the turned picture fills has no pixel without one.
+    void Nearest(Int64 X, Int64 Y, Int64& SX, Int64& SY) const
+    {
+        Source(X, Y, SX, SY);
+        SX = std::clamp<Int64>(SX, 0, FWidth - 1);
+        SY = std::clamp<Int64>(SY, 0, FHeight - 1);
+    }
+
+    // The box of the pixels the turned pixels in Window take (Nearest): their
+    // corners' sources (the turn is affine) widened by the rounding, within
+    // the picture.
+    TTeeGradientBox Sources(const TTeeGradientBox& Window) const
     {
         if (Window.Right <= Window.Left || Window.Bottom <= Window.Top)
             return {};
-        Integer left = FWidth, top = FHeight, right = -1, bottom = -1;
-        for (const Integer x : {Window.Left, Window.Right - 1})
-            for (const Integer y : {Window.Top, Window.Bottom - 1}) {
-                Integer sx = 0, sy = 0;
+        Int64 left = FWidth, top = FHeight, right = -1, bottom = -1;
+        for (const Int64 x : {Window.Left, Window.Right - 1})
+            for (const Int64 y : {Window.Top, Window.Bottom - 1}) {
+                Int64 sx = 0, sy = 0;
                 Source(x, y, sx, sy);
                 left = std::min(left, sx);
                 right = std::max(right, sx);
                 top = std::min(top, sy);
                 bottom = std::max(bottom, sy);
             }
-        const TRect box{std::max(0, left - 2), std::max(0, top - 2), std::min(FWidth, right + 3),
-                        std::min(FHeight, bottom + 3)};
-        return box.Right > box.Left && box.Bottom > box.Top ? box : TRect{};
+        return {std::clamp<Int64>(left - 2, 0, FWidth - 1),
+                std::clamp<Int64>(top - 2, 0, FHeight - 1), std::clamp<Int64>(right + 3, 1, FWidth),
+                std::clamp<Int64>(bottom + 3, 1, FHeight)};
     }
 
 private:
     enum TKind { Same, Half, Clockwise, AntiClockwise, Free };
     TKind FKind = Same;
-    Integer FWidth, FHeight, FTurnedWidth, FTurnedHeight;
+    Int64 FWidth, FHeight, FTurnedWidth, FTurnedHeight;
     float FC = 1, FS = 0;
 };
 
-TSize GradientTurnSize(TCustomTeeGradient* Gradient, const TSize& Whole)
+TTeeGradientSize GradientTurnSize(TCustomTeeGradient* Gradient, const TTeeGradientSize& Whole)
 {
     return TGradientTurnPlan(Gradient, Whole).Turned();
 }
 
-TRect GradientTurnSources(TCustomTeeGradient* Gradient, const TSize& Whole, const TRect& Window)
+TTeeGradientBox GradientTurnSources(TCustomTeeGradient* Gradient, const TTeeGradientSize& Whole,
+                                    const TTeeGradientBox& Window)
 {
     return TGradientTurnPlan(Gradient, Whole).Sources(Window);
 }
 
-void GradientTurn(TCustomTeeGradient* Gradient, const TSize& Whole, TBitmap* Source,
-                  const TPoint& SourceOrigin, TBitmap* Target, const TPoint& Window)
+void GradientTurn(TCustomTeeGradient* Gradient, const TTeeGradientSize& Whole, TBitmap* Source,
+                  const TTeeGradientPoint& SourceOrigin, TBitmap* Target,
+                  const TTeeGradientPoint& Window)
 {
     const TGradientTurnPlan plan(Gradient, Whole);
     TRGBLines from, to;
@@ -1357,9 +1383,8 @@ void GradientTurn(TCustomTeeGradient* Gradient, const TSize& Whole, TBitmap* Sou
     const Integer sourceHeight = Source->GetHeight();
     for (Integer y = 0; y < Target->GetHeight(); ++y)
         for (Integer x = 0; x < Target->GetWidth(); ++x) {
-            Integer sx = 0, sy = 0;
-            if (!plan.Source(Window.X + x, Window.Y + y, sx, sy))
-                continue;
+            Int64 sx = 0, sy = 0;
+            plan.Nearest(Window.X + x, Window.Y + y, sx, sy);
             sx -= SourceOrigin.X;
             sy -= SourceOrigin.Y;
             if (sx >= 0 && sy >= 0 && sx < sourceWidth && sy < sourceHeight)

@@ -4,11 +4,13 @@
 #include "chart/TeCanvas/Canvas3D.h"
 #include "chart/TeCanvas/Fonts.h"
 #include "chart/TeCanvas/GdiCanvas.h"
+#include "chart/TeCanvas/Shadows.h"
 #include "chart/TeCanvas/Startup.h"
 #include "platform/rtl/Math.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -46,6 +48,56 @@ public:
 private:
     TTeeCanvas* FCanvas;
 };
+
+// Rounded as GradientsRound, for sizes past 32 bits.
+Int64 GradientsRound64(Extended Value)
+{
+    return Round(Value);
+}
+
+// Part (in its pixels) of a picture of Whole pixels that Draw fills whole
+// on the flat canvas it is given, with the rectangle it is to fill there.
+// A picture past 32 bits a side (a turned fill billions of pixels across)
+// is drawn at a half, a quarter ... of its size, the smallest that fits,
+// and each pixel of Part takes the pixel under it: the bands of such a
+// fill are millions of pixels wide, so only pixels next to a step between
+// two bands may take the other one.
+template <typename DrawWhole>
+std::unique_ptr<TBitmap> GradientsDrawnPart(const TTeeGradientBox& Part,
+                                            const TTeeGradientSize& Whole, DrawWhole&& drawWhole)
+{
+    Integer shift = 0;
+    while (((Whole.cx - 1) >> shift) + 1 > MaxInt || ((Whole.cy - 1) >> shift) + 1 > MaxInt)
+        ++shift;
+    const TTeeGradientBox drawn{Part.Left >> shift, Part.Top >> shift,
+                                ((Part.Right - 1) >> shift) + 1, ((Part.Bottom - 1) >> shift) + 1};
+    const Int64 drawnWidth = ((Whole.cx - 1) >> shift) + 1;
+    const Int64 drawnHeight = ((Whole.cy - 1) >> shift) + 1;
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(pf24bit);
+    TeeSetBitmapSize(bitmap.get(), Integer(drawn.Right - drawn.Left),
+                     Integer(drawn.Bottom - drawn.Top));
+    {
+        TTeeCanvas3D flat;
+        flat.SetUseBuffer(false);
+        flat.SetCanvas(bitmap->GetCanvas());
+        drawWhole(&flat, TRect{Integer(-drawn.Left), Integer(-drawn.Top),
+                               Integer(drawnWidth - drawn.Left), Integer(drawnHeight - drawn.Top)});
+    }
+    if (shift == 0)
+        return bitmap;
+    auto part = std::make_unique<TBitmap>();
+    part->SetPixelFormat(pf24bit);
+    TeeSetBitmapSize(part.get(), Integer(Part.Right - Part.Left), Integer(Part.Bottom - Part.Top));
+    TRGBLines from, to;
+    TeeCalcLines(from, bitmap.get());
+    TeeCalcLines(to, part.get());
+    for (Integer y = 0; y < part->GetHeight(); ++y)
+        for (Integer x = 0; x < part->GetWidth(); ++x)
+            to[y][x] = from[((Part.Top + y) >> shift) - drawn.Top]
+                           [((Part.Left + x) >> shift) - drawn.Left];
+    return part;
+}
 
 template <class C> void GradientsPublishCommon(TPublisher<C>& p)
 {
@@ -375,31 +427,28 @@ void TCustomTeeGradient::RadialFill(TTeeCanvas* Canvas, const TRect& R)
 
 void TCustomTeeGradient::DrawRotated(TTeeCanvas* Canvas, const TRect& R)
 {
-    const Integer width = R.Right - R.Left;
-    const Integer height = R.Bottom - R.Top;
+    // A rectangle and its turned pictures may be billions of pixels across:
+    // their sizes and places are taken in 64 bits.
+    const Int64 width = Int64(R.Right) - R.Left;
+    const Int64 height = Int64(R.Bottom) - R.Top;
     const double a = (360.0 - FAngle) * TeePiStep; // any angle, the least included
     const double s = std::sin(a);
     const double c = std::cos(a);
-    Integer bitmapWidth;
-    Integer bitmapHeight;
+    Int64 bitmapWidth;
+    Int64 bitmapHeight;
     if (s * c > 0) {
-        bitmapWidth = std::abs(GradientsRound(width * c + height * s)) + 2;
-        bitmapHeight = std::abs(GradientsRound(width * s + height * c)) + 2;
+        bitmapWidth = std::abs(GradientsRound64(width * c + height * s)) + 2;
+        bitmapHeight = std::abs(GradientsRound64(width * s + height * c)) + 2;
     } else {
-        bitmapWidth = std::abs(GradientsRound(width * c - height * s)) + 2;
-        bitmapHeight = std::abs(GradientsRound(width * s - height * c)) + 2;
+        bitmapWidth = std::abs(GradientsRound64(width * c - height * s)) + 2;
+        bitmapHeight = std::abs(GradientsRound64(width * s - height * c)) + 2;
     }
-    const TSize whole{bitmapWidth, bitmapHeight};
+    const TTeeGradientSize whole{bitmapWidth, bitmapHeight};
+    const bool wholeFits = bitmapWidth <= MaxInt && bitmapHeight <= MaxInt;
 
     // The unturned fill of the whole picture, drawn where Part (a part of
     // it, in its pixels) says.
-    const auto unturned = [&](const TRect& Part) {
-        auto bitmap = std::make_unique<TBitmap>();
-        bitmap->SetPixelFormat(pf24bit);
-        TeeSetBitmapSize(bitmap.get(), Part.Right - Part.Left, Part.Bottom - Part.Top);
-        TTeeCanvas3D flat;
-        flat.SetUseBuffer(false);
-        flat.SetCanvas(bitmap->GetCanvas());
+    const auto unturned = [&](const TTeeGradientBox& Part) {
         const Integer angle = FAngle;
         FAngle = 0;
         struct TRestoreAngle {
@@ -407,16 +456,16 @@ void TCustomTeeGradient::DrawRotated(TTeeCanvas* Canvas, const TRect& R)
             Integer Value;
             ~TRestoreAngle() { Field = Value; }
         } restoreAngle{FAngle, angle};
-        Draw(&flat, TRect{-Part.Left, -Part.Top, bitmapWidth - Part.Left, bitmapHeight - Part.Top},
-             0);
-        return bitmap;
+        return GradientsDrawnPart(Part, whole,
+                                  [this](TTeeCanvas* Flat, const TRect& R) { Draw(Flat, R, 0); });
     };
 
     // Where the turned picture lies (centred on R by its size), and the
     // part of it the canvas shows.
-    const TSize turned = TeeGradientTurn.Size ? TeeGradientTurn.Size(this, whole) : whole;
-    const Int64 placeX = Int64(R.Left) - (Int64(turned.cx) - width) / 2;
-    const Int64 placeY = Int64(R.Top) - (Int64(turned.cy) - height) / 2;
+    const TTeeGradientSize turned =
+        TeeGradientTurn.Size ? TeeGradientTurn.Size(this, whole) : whole;
+    const Int64 placeX = Int64(R.Left) - (turned.cx - width) / 2;
+    const Int64 placeY = Int64(R.Top) - (turned.cy - height) / 2;
     const TRect shown = Canvas->GetCanvas()->GetClipRect();
     const Int64 left = std::max<Int64>({shown.Left, R.Left, placeX});
     const Int64 top = std::max<Int64>({shown.Top, R.Top, placeY});
@@ -430,24 +479,25 @@ void TCustomTeeGradient::DrawRotated(TTeeCanvas* Canvas, const TRect& R)
     std::unique_ptr<TBitmap> bitmap;
     Int64 drawX = placeX;
     Int64 drawY = placeY;
-    if (TeeGradientTurn.Turn && Int64(turned.cx) * turned.cy > 4 * shownArea + (Int64(1) << 20)) {
+    if (TeeGradientTurn.Turn &&
+        (!wholeFits || double(turned.cx) * double(turned.cy) > 4.0 * shownArea + (1 << 20))) {
         if (shownArea > 0) {
-            const TRect window{Integer(left - placeX), Integer(top - placeY),
-                               Integer(right - placeX), Integer(bottom - placeY)};
+            const TTeeGradientBox window{left - placeX, top - placeY, right - placeX,
+                                         bottom - placeY};
             bitmap = std::make_unique<TBitmap>();
             bitmap->SetPixelFormat(pf24bit);
-            TeeSetBitmapSize(bitmap.get(), window.Right - window.Left, window.Bottom - window.Top);
-            const TRect sources = TeeGradientTurn.Sources(this, whole, window);
+            TeeSetBitmapSize(bitmap.get(), Integer(right - left), Integer(bottom - top));
+            const TTeeGradientBox sources = TeeGradientTurn.Sources(this, whole, window);
             if (sources.Right > sources.Left) {
                 const auto part = unturned(sources);
-                TeeGradientTurn.Turn(this, whole, part.get(), TPoint{sources.Left, sources.Top},
-                                     bitmap.get(), TPoint{window.Left, window.Top});
+                TeeGradientTurn.Turn(this, whole, part.get(), {sources.Left, sources.Top},
+                                     bitmap.get(), {window.Left, window.Top});
             }
             drawX = left;
             drawY = top;
         }
-    } else {
-        bitmap = unturned(TRect{0, 0, bitmapWidth, bitmapHeight});
+    } else if (wholeFits) {
+        bitmap = unturned(TTeeGradientBox{0, 0, bitmapWidth, bitmapHeight});
         // Without the rotation (no picture filters linked) the fill stays unturned.
         if (TeeGradientRotate)
             TeeGradientRotate(this, bitmap.get());

@@ -24,17 +24,35 @@ using TAlphaBlendProc = BOOL (*)(HDC Dest, int X, int Y, int Width, int Height, 
 using TSetDCColorProc = COLORREF (*)(HDC DC, COLORREF Color);
 using TTeeGradientRotateProc = void (*)(TCustomTeeGradient* Gradient, TBitmap* Bitmap);
 
+// Sizes, points and boxes (right and bottom exclusive) of a turned
+// gradient's pictures, in their own pixels: a fill 2e9 pixels across turned
+// by 45 degrees is drawn 2.8e9 pixels across, and turned 4e9.
+struct TTeeGradientSize {
+    Int64 cx = 0, cy = 0;
+};
+struct TTeeGradientPoint {
+    Int64 X = 0, Y = 0;
+};
+struct TTeeGradientBox {
+    Int64 Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
 // A part of the turn TeeGradientRotate makes of a picture of Whole pixels:
 // Size gives the turned picture's size; Sources the pixels of the picture
-// the turned pixels in Window read (empty: none); Turn fills Target, the
-// turned pixels from Window's top left, from Source, which holds the
-// picture's pixels from SourceOrigin. A pixel reads what it reads in the
-// whole turn.
+// the turned pixels in Window read (empty for an empty Window); Turn fills
+// Target, the turned pixels from Window's top left, from Source, which
+// holds the picture's pixels from SourceOrigin. A pixel reads what it reads
+// in the whole turn; one whose source the turn puts past the picture's edge
+// (the corners of a fill a billion pixels across, by the turn's float sine
+// and cosine) reads the edge's nearest pixel, as the turned picture covers
+// the rectangle it fills.
 struct TTeeGradientTurn {
-    TSize (*Size)(TCustomTeeGradient* Gradient, const TSize& Whole);
-    TRect (*Sources)(TCustomTeeGradient* Gradient, const TSize& Whole, const TRect& Window);
-    void (*Turn)(TCustomTeeGradient* Gradient, const TSize& Whole, TBitmap* Source,
-                 const TPoint& SourceOrigin, TBitmap* Target, const TPoint& Window);
+    TTeeGradientSize (*Size)(TCustomTeeGradient* Gradient, const TTeeGradientSize& Whole);
+    TTeeGradientBox (*Sources)(TCustomTeeGradient* Gradient, const TTeeGradientSize& Whole,
+                               const TTeeGradientBox& Window);
+    void (*Turn)(TCustomTeeGradient* Gradient, const TTeeGradientSize& Whole, TBitmap* Source,
+                 const TTeeGradientPoint& SourceOrigin, TBitmap* Target,
+                 const TTeeGradientPoint& Window);
 };
 
 // The platform belongs to the NT family (geometric pens, paths).

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 class TGradientsHolder : public TComponent {
     STATION_CLASS(TGradientsHolder, TComponent)
@@ -320,6 +322,73 @@ TEST_F(GradientsTest, ATurnedFillShowsOnASmallCanvasWhatTheWholeTurnGives)
             }
         }
     }
+}
+
+// A turned fill billions of pixels across shows what a smaller one shows
+// at the same place of the fill, and leaves no pixel of its rectangle
+// unfilled: the canvas holds a part so small against the bands that one of
+// a billion pixels gives the colours within a band's step. The turned
+// picture's size was rounded into 32 bits: past about 1.5e9 pixels only
+// the outline was drawn. Such a picture is drawn at a smaller scale before
+// it is turned, and a pixel whose source the turn's float arithmetic puts
+// a few pixels past the picture's edge (the corners, from a few million
+// pixels on) takes the edge's colour: it was left white.
+TEST_F(GradientsTest, ATurnedFillBillionsOfPixelsAcrossIsFilledAsASmallerOne)
+{
+    TeeFiltersStartup();
+    // The fill's top left corner on the canvas, or its middle.
+    const auto corner = [](Int64 S) { return TRect{100, 50, Integer(100 + S), Integer(50 + S)}; };
+    const auto middle = [](Int64 S) {
+        return TRect{Integer(150 - S / 2), Integer(100 - S / 2), Integer(150 + S / 2),
+                     Integer(100 + S / 2)};
+    };
+    // Not the middle of a centre fill: an odd-sized one leaves its middle
+    // pixel unpainted, and a picture drawn at a quarter of its size turns
+    // that into 16.
+    const struct {
+        const char* Name;
+        TRect (*Shape)(Int64);
+        std::vector<TGradientDirection> Directions;
+        std::vector<Int64> Sizes; // the first is the reference
+    } cases[] = {
+        {"corner",
+         corner,
+         {gdTopBottom, gdFromCenter},
+         {1'000'000'000, 1'400'000'000, 1'600'000'000, 2'000'000'000, 2'147'483'547}},
+        {"middle",
+         middle,
+         {gdTopBottom},
+         {1'000'000'000, 2'000'000'000, 3'000'000'000, 4'294'966'000}},
+    };
+    for (const auto& c : cases)
+        for (const TGradientDirection direction : c.Directions)
+            for (const Integer angle : {30, 45, 135, 200, 300}) {
+                Gradient.SetAngle(angle);
+                Gradient.SetDirection(direction);
+                Gradient.SetStartColor(clRed);
+                Gradient.SetEndColor(clBlue);
+                TSolidsScene reference(300, 200, false);
+                Gradient.Draw(&reference.Canvas, c.Shape(c.Sizes[0]), 0);
+                for (const Int64 size : c.Sizes) {
+                    const TRect shape = c.Shape(size);
+                    TSolidsScene scene(300, 200, false);
+                    Gradient.Draw(&scene.Canvas, shape, 0);
+                    Integer differing = 0, white = 0;
+                    for (Integer y = 0; y < 200; ++y)
+                        for (Integer x = 0; x < 300; ++x) {
+                            const TColor a = scene.Pixel(x, y), b = reference.Pixel(x, y);
+                            // Inside the outline the current pen draws.
+                            white += a == clWhite && x > shape.Left && y > shape.Top;
+                            differing += std::abs(GetRValue(a) - GetRValue(b)) > 1 ||
+                                         std::abs(GetGValue(a) - GetGValue(b)) > 1 ||
+                                         std::abs(GetBValue(a) - GetBValue(b)) > 1;
+                        }
+                    EXPECT_EQ(white, 0) << c.Name << " of " << size << ", direction " << direction
+                                        << ", angle " << angle;
+                    EXPECT_EQ(differing, 0) << c.Name << " of " << size << ", direction "
+                                            << direction << ", angle " << angle;
+                }
+            }
 }
 
 // An angle at either end of the Integer range turns the fill as any other
