@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,39 @@ private:
     Integer FBalance;
 };
 
+// The most of the fill's units Pixels device pixels span along either
+// axis; at least 1.
+Int64 GradientFillUnitsOf(HDC DC, Integer Pixels)
+{
+    POINT p[3] = {{0, 0}, {Pixels, 0}, {0, Pixels}};
+    if (!DPtoLP(DC, p, 3))
+        return Pixels;
+    Int64 units = 1;
+    for (int i = 1; i < 3; ++i)
+        units =
+            std::max({units, std::abs(Int64(p[i].X) - p[0].X), std::abs(Int64(p[i].Y) - p[0].Y)});
+    return units;
+}
+
+// The device's visible box in the fill's units, two device pixels and a
+// unit wider on every side; false where the device has none. A fill cut
+// to it paints every pixel shown as the whole fill does: under a mapping
+// (a preview shrinks, a print grows) the box in the fill's units is
+// rounded, and a fill cut to it exactly left the last device row or the
+// first one white.
+bool GradientFillShownBox(HDC DC, TRect& Box)
+{
+    if (GetClipBox(DC, &Box) == ERROR)
+        return false;
+    const Int64 spare = GradientFillUnitsOf(DC, 2) + 1;
+    const auto held = [](Int64 Value) {
+        return Integer(std::clamp<Int64>(Value, -Int64(MaxInt) - 1, MaxInt));
+    };
+    Box = TRect{held(Box.Left - spare), held(Box.Top - spare), held(Box.Right + spare),
+                held(Box.Bottom + spare)};
+    return true;
+}
+
 // The brush of the steps: the stock DC brush recoloured where the platform
 // has that, else one solid brush per colour (never more than one alive).
 // The brush the DC had comes back when the fill ends.
@@ -73,7 +107,7 @@ class TGradientFillBrush {
 public:
     TGradientFillBrush(HDC DC, const TGradientFillColours& Colours) : FDC(DC), FColours(Colours)
     {
-        FClipped = GetClipBox(FDC, &FClip) != ERROR;
+        FClipped = GradientFillShownBox(FDC, FClip);
     }
     ~TGradientFillBrush()
     {
@@ -117,7 +151,8 @@ public:
         PatBlt(FDC, Integer(left), Integer(top), Integer(right - left), Integer(bottom - top),
                PATCOPY);
     }
-    // The device's visible box, in the fill's units, when it has one.
+    // The device's visible box, in the fill's units (GradientFillShownBox),
+    // when it has one.
     const TRect& Clip() const { return FClip; }
     bool Clipped() const { return FClipped; }
 
@@ -244,6 +279,23 @@ void GradientFillCorner(TGradientFillBrush& Brush, TGradientFillColours& Colours
     });
 }
 
+// The fewest units a shift by which moves a point onto the device by whole
+// pixels: 5 for 250 units shown in 100 pixels or 100 in 240; 1 where the
+// world transform turns or scales the page.
+Int64 GradientFillPeriod(HDC DC)
+{
+    const int mode = GetMapMode(DC);
+    if (mode == MM_TEXT || GetGraphicsMode(DC) == GM_ADVANCED)
+        return 1;
+    SIZE window{}, viewport{};
+    if (!GetWindowExtEx(DC, &window) || !GetViewportExtEx(DC, &viewport) || !window.cx ||
+        !window.cy)
+        return 1;
+    const Int64 x = std::abs(Int64(window.cx)) / std::gcd(Int64(window.cx), Int64(viewport.cx));
+    const Int64 y = std::abs(Int64(window.cy)) / std::gcd(Int64(window.cy), Int64(viewport.cy));
+    return std::lcm(x, y);
+}
+
 // One-pixel lines across the rectangle, the pen restored afterwards. Line k
 // is the 45-degree line of the pixels k steps from the starting corner
 // ((x - Left) + (y - Top) down, (x - Left) + (Bottom - y) up), so only the
@@ -260,20 +312,27 @@ void GradientFillDiagonal(TTeeCanvas* Canvas, TRect R, const TGradientFillColour
     TGradientFillColours colours = Colours;
     colours.SetSteps(steps);
 
-    // Lines through what the device shows (a line either side to spare),
-    // each cut to it: one a billion pixels long is drawn with gaps.
+    // Lines through what the device shows, each cut a million device pixels
+    // beyond it: one a billion pixels long is drawn with gaps. Under a
+    // mapping (a preview shrinks, a print grows) a line cut one unit beyond
+    // the box left the device's top row white, and a line cut at all is
+    // rounded onto the device otherwise than the whole line, a level apart
+    // here and there: lines that short are drawn whole.
     Int64 first = 0;
     Int64 last = total - 1;
     TRect clip;
-    const bool clipped = GetClipBox(Canvas->GetHandle(), &clip) != ERROR;
+    const HDC dc = Canvas->GetHandle();
+    const bool clipped = GradientFillShownBox(dc, clip);
+    const Int64 period = GradientFillPeriod(dc);
+    const Int64 reach = clipped ? GradientFillUnitsOf(dc, 1 << 20) : 0;
     if (clipped) {
         const Int64 fromLeft = Int64(clip.Left) - R.Left;
         const Int64 toRight = Int64(clip.Right) - 1 - R.Left;
         const Int64 fromCorner =
             Up ? Int64(R.Bottom) - (Int64(clip.Bottom) - 1) : Int64(clip.Top) - R.Top;
         const Int64 toFar = Up ? Int64(R.Bottom) - clip.Top : Int64(clip.Bottom) - 1 - R.Top;
-        first = std::max(first, fromLeft + fromCorner - 1);
-        last = std::min(last, toRight + toFar + 1);
+        first = std::max(first, fromLeft + fromCorner);
+        last = std::min(last, toRight + toFar);
     }
     // Pixels I of the line from (X, Y) on, I < Count, one step right and
     // down (Dy 1) or up (-1) each; the last is left out, as a line does.
@@ -281,10 +340,16 @@ void GradientFillDiagonal(TTeeCanvas* Canvas, TRect R, const TGradientFillColour
         Int64 from = 0;
         Int64 to = Count;
         if (clipped) {
-            from = std::max({from, clip.Left - 1 - X, Dy > 0 ? clip.Top - 1 - Y : Y - clip.Bottom});
-            to = std::min(
-                {to, clip.Right + 1 - X, Dy > 0 ? clip.Bottom + 1 - Y : Y - (clip.Top - 1)});
+            from = std::max({from, clip.Left - reach - X,
+                             Dy > 0 ? clip.Top - reach - Y : Y - (clip.Bottom - 1 + reach)});
+            to = std::min({to, clip.Right + reach - X,
+                           Dy > 0 ? clip.Bottom + reach - Y : Y - (clip.Top - reach)});
         }
+        // Cut by whole periods from the ends: the cut line reaches the
+        // device rounded as the whole line does (a line cut elsewhere came
+        // out a pixel aside, leaving a gap beside it under a growing mapping).
+        from = from / period * period;
+        to = Count - (Count - to) / period * period;
         if (to <= from)
             return;
         Canvas->Line(TPoint{Integer(X + from), Integer(Y + Dy * from)},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -274,5 +276,68 @@ TEST_F(GradientFillTest, CentreAndCornerFillsOfBillionsOfStepsEndInTheColoursOfS
         // Yellow is (255, 255, 0), navy (0, 0, 128): step 2N - 2 of 2N toward
         // yellow is 254 of 255 and 1 of -128.
         EXPECT_EQ(target.Pixel(c.At.X, c.At.Y), GradientFillRgb(254, 254, 1)) << c.Name;
+    }
+}
+
+// Under a mapping, a shrinking one as a preview draws with or a growing
+// one, a fill shows on the canvas what the same drawing on a canvas
+// holding all of it shows there, and one from a billion units off paints
+// the canvas whole. A diagonal line was cut one unit beyond the visible
+// box: shrunk, that left the canvas's top row white (diagonal down), and a
+// cut line reached the device rounded otherwise than the whole line (a
+// level apart). Grown by 2.4, not 2.5: the platform rounds device
+// coordinates half away from zero, so a point on a half pixel left of the
+// device's 0 lands a pixel otherwise than the same point shifted right.
+TEST_F(GradientFillTest, UnderAMappingAFillShowsWhatTheWholeDrawingGives)
+{
+    const TGradientDirection directions[] = {
+        gdTopBottom,   gdBottomTop,      gdLeftRight,  gdRightLeft,    gdFromCenter,
+        gdFromTopLeft, gdFromBottomLeft, gdDiagonalUp, gdDiagonalDown, gdRadial};
+    const struct {
+        const char* Name;
+        Integer Window, Viewport; // logical units and the device pixels they take
+    } mappings[] = {{"shrunk", 250, 100}, {"grown", 100, 240}};
+    // In device pixels: across every edge of the 300 x 200 canvas, across
+    // its top left corner.
+    const TRect shapes[] = {{-150, -100, 450, 330}, {-90, -60, 200, 150}};
+    constexpr Integer Margin = 200; // where the whole drawing's canvas puts the device's 0
+    for (const auto& m : mappings) {
+        const auto draw = [&m](TCanvasTarget& Target, const TRect& Logical,
+                               TGradientDirection Direction, Integer Origin) {
+            const HDC dc = Target.Canvas->GetCanvas()->GetHandle();
+            SetMapMode(dc, MM_ANISOTROPIC);
+            SetWindowExtEx(dc, m.Window, m.Window, nullptr);
+            SetViewportExtEx(dc, m.Viewport, m.Viewport, nullptr);
+            SetViewportOrgEx(dc, Origin, Origin, nullptr);
+            Target.Canvas->GradientFill(Logical, clYellow, clNavy, Direction, 50);
+        };
+        for (const TGradientDirection direction : directions) {
+            for (const TRect& shape : shapes) {
+                const auto logical = [&m](Integer Device) {
+                    return Device * m.Window / m.Viewport;
+                };
+                const TRect r{logical(shape.Left), logical(shape.Top), logical(shape.Right),
+                              logical(shape.Bottom)};
+                TCanvasTarget cut(300, 200), whole(300 + 2 * Margin, 200 + 2 * Margin);
+                draw(cut, r, direction, 0);
+                draw(whole, r, direction, Margin);
+                Integer differing = 0, largest = 0;
+                for (Integer y = 0; y < 200; ++y)
+                    for (Integer x = 0; x < 300; ++x) {
+                        const TColor a = cut.Pixel(x, y), b = whole.Pixel(x + Margin, y + Margin);
+                        if (a == b)
+                            continue;
+                        ++differing;
+                        largest = std::max({largest, std::abs(GetRValue(a) - GetRValue(b)),
+                                            std::abs(GetBValue(a) - GetBValue(b))});
+                    }
+                EXPECT_EQ(differing, 0)
+                    << m.Name << ", direction " << direction << ", shape from " << shape.Left << ","
+                    << shape.Top << ": up to " << largest << " levels apart";
+            }
+            TCanvasTarget far(300, 200);
+            draw(far, TRect{-1'000'000'000, -1'000'000'000, 1'000'000, 1'000'000}, direction, 0);
+            EXPECT_EQ(far.Painted(), 300 * 200) << m.Name << ", direction " << direction;
+        }
     }
 }
