@@ -581,23 +581,72 @@ Integer ShadowsCoordinate(Int64 Value)
     return Integer(std::clamp(Value, -Limit, Limit));
 }
 
-// The shadow's shape in its colour on the work bitmap, whose pixel (0, 0)
-// is the whole image's (HeldX, HeldY): Shape in the bitmap's pixels, the
-// polygon's Points in the whole image's.
+// A polygon in the work bitmap's pixels (Width x Height) cut to the box a
+// million pixels around the bitmap, one side after another. The platform
+// fills a polygon reaching millions of pixels off its bitmap with its edges
+// a pixel aside: the shadow of one from far off to 5 pixels left of the
+// canvas came out lighter or darker along the canvas's edge. A cut by a
+// half-plane keeps the winding of every point on its side, and the edges
+// it shortens start within a millionth of a pixel of theirs at the bitmap.
+std::vector<TPoint> ShadowsCutPolygon(const std::vector<TPoint>& Points, Int64 HeldX, Int64 HeldY,
+                                      Integer Width, Integer Height)
+{
+    constexpr double Reach = 1 << 20;
+    struct TPointF {
+        double X, Y;
+    };
+    std::vector<TPointF> polygon;
+    for (const TPoint& p : Points)
+        polygon.push_back({double(p.X - HeldX), double(p.Y - HeldY)});
+    // Each side: the axis (X or Y), the limit and whether points below it are kept.
+    const struct {
+        bool AlongX;
+        double Limit;
+        bool Below;
+    } sides[] = {{true, -Reach, false},
+                 {true, Width + Reach, true},
+                 {false, -Reach, false},
+                 {false, Height + Reach, true}};
+    for (const auto& side : sides) {
+        const auto inside = [&side](const TPointF& P) {
+            const double v = side.AlongX ? P.X : P.Y;
+            return side.Below ? v <= side.Limit : v >= side.Limit;
+        };
+        std::vector<TPointF> cut;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const TPointF& a = polygon[i];
+            const TPointF& b = polygon[(i + 1) % polygon.size()];
+            if (inside(a))
+                cut.push_back(a);
+            if (inside(a) == inside(b))
+                continue;
+            const double t =
+                side.AlongX ? (side.Limit - a.X) / (b.X - a.X) : (side.Limit - a.Y) / (b.Y - a.Y);
+            cut.push_back(side.AlongX ? TPointF{side.Limit, a.Y + t * (b.Y - a.Y)}
+                                      : TPointF{a.X + t * (b.X - a.X), side.Limit});
+        }
+        polygon = std::move(cut);
+    }
+    std::vector<TPoint> points;
+    for (const TPointF& p : polygon)
+        points.push_back({Integer(std::llround(p.X)), Integer(std::llround(p.Y))});
+    return points;
+}
+
+// The shadow's shape in its colour on the work bitmap (Width x Height),
+// whose pixel (0, 0) is the whole image's (HeldX, HeldY): Shape in the
+// bitmap's pixels, the polygon's Points in the whole image's.
 void ShadowsDrawShape(TCanvas* Canvas, TColor Color, const TRect& Shape, bool IsEllipse,
                       bool IsPolygon, Integer RoundSize, const std::vector<TPoint>& Points,
-                      Int64 HeldX, Int64 HeldY)
+                      Int64 HeldX, Int64 HeldY, Integer Width, Integer Height)
 {
     Canvas->GetBrush()->SetColor(Color);
     Canvas->GetBrush()->SetStyle(bsSolid);
     Canvas->GetPen()->SetStyle(psClear);
     if (IsPolygon) {
-        std::vector<TPoint> points(Points);
-        for (TPoint& p : points) {
-            p.X = ShadowsCoordinate(p.X - HeldX);
-            p.Y = ShadowsCoordinate(p.Y - HeldY);
-        }
-        Canvas->Polygon(points);
+        const std::vector<TPoint> points = ShadowsCutPolygon(Points, HeldX, HeldY, Width, Height);
+        if (points.size() >= 3)
+            Canvas->Polygon(points);
     } else if (IsEllipse) {
         Canvas->Ellipse(Shape);
     } else if (RoundSize == 0) {
@@ -632,7 +681,13 @@ bool TTeeShadow::PrepareCanvas(TCanvas3D* Canvas, const TRect& R, Integer Z)
     FBlend.reset();
     if (FTransparency > 0) {
         const TRect screen = Canvas->RectFromRectZ(ShadowsShifted(R, FHorizSize, FVertSize), Z);
-        FBlend.reset(Canvas->BeginBlending(screen, static_cast<ShortInt>(FTransparency)));
+        // A blend takes at least a pixel of its box, cut to the canvas: one
+        // of a box wholly above or left of the canvas took the canvas's first
+        // row or column, where the blur around the box reaches unblended.
+        const TRect box = OrientRectangle(screen);
+        if (std::max<Int64>(box.Bottom, Int64(box.Top) + 1) > 0 &&
+            std::max<Int64>(box.Right, Int64(box.Left) + 1) > 0)
+            FBlend.reset(Canvas->BeginBlending(screen, static_cast<ShortInt>(FTransparency)));
     }
     return true;
 }
@@ -855,7 +910,7 @@ void TTeeShadow::DrawSmooth(TCanvas3D* Canvas, const TRect& R, bool IsEllipse, b
                       ShadowsCoordinate(width - aH - heldLeft),
                       ShadowsCoordinate(height - aV - heldTop)};
     ShadowsDrawShape(bitmap.GetCanvas(), FColor, shape, IsEllipse, IsPolygon, RoundSize, Points,
-                     heldLeft, heldTop);
+                     heldLeft, heldTop, held.Width, held.Height);
     TRGBLines lines;
     TeeCalcLines(lines, &bitmap);
     const double smoothness = (FSmoothBlur + 180) * 0.01;

@@ -443,29 +443,34 @@ TEST(ShadowsTest, AShadowCrossingEachCanvasEdgeMatchesTheWholeShapesBlur)
         const char* Name;
         TShape Shape;
         TRect Box;
-        Integer Size;
+        Integer Horiz, Vert; // the offsets, which size the blur
+        TTeeTransparency Transparency;
     } const cases[] = {
-        {"rectangle across the top", Rectangle, {30, -25, 80, 40}, 6},
-        {"rectangle across the bottom", Rectangle, {30, 55, 80, 84}, 6},
-        {"rectangle across the left", Rectangle, {-30, 20, 40, 60}, 6},
-        {"rectangle across the right", Rectangle, {70, 20, 115, 60}, 6},
-        {"whole rectangle across the top", EveryPixel, {10, -8, 100, 30}, 5},
-        {"whole rectangle across the bottom", EveryPixel, {10, 70, 100, 100}, 5},
-        {"round rectangle across the top", Rounded, {20, -12, 90, 50}, 4},
-        {"ellipse across the top", Ellipse, {10, -60, 110, 40}, 8},
-        {"ellipse across the bottom", Ellipse, {10, 50, 110, 150}, 8},
-        {"ellipse across the left", Ellipse, {-50, 10, 50, 80}, 8},
-        {"ellipse across the right", Ellipse, {70, 10, 170, 80}, 8},
-        {"ellipse across the top, shadow above", Ellipse, {10, -40, 110, 60}, -7},
-        {"polygon across the top left corner", Polygon, {-40, -30, 90, 70}, 6},
-        {"polygon across the bottom right corner", Polygon, {40, 30, 160, 120}, 6},
+        {"rectangle across the top", Rectangle, {30, -25, 80, 40}, 6, 6, 0},
+        {"rectangle across the bottom", Rectangle, {30, 55, 80, 84}, 6, 6, 0},
+        {"rectangle across the left", Rectangle, {-30, 20, 40, 60}, 6, 6, 0},
+        {"rectangle across the right", Rectangle, {70, 20, 115, 60}, 6, 6, 0},
+        {"whole rectangle across the top", EveryPixel, {10, -8, 100, 30}, 5, 5, 0},
+        {"whole rectangle across the bottom", EveryPixel, {10, 70, 100, 100}, 5, 5, 0},
+        {"round rectangle across the top", Rounded, {20, -12, 90, 50}, 4, 4, 0},
+        {"ellipse across the top", Ellipse, {10, -60, 110, 40}, 8, 8, 0},
+        {"ellipse across the bottom", Ellipse, {10, 50, 110, 150}, 8, 8, 0},
+        {"ellipse across the left", Ellipse, {-50, 10, 50, 80}, 8, 8, 0},
+        {"ellipse across the right", Ellipse, {70, 10, 170, 80}, 8, 8, 0},
+        {"ellipse across the top, shadow above", Ellipse, {10, -40, 110, 60}, -7, -7, 0},
+        {"polygon across the top left corner", Polygon, {-40, -30, 90, 70}, 6, 6, 0},
+        {"polygon across the bottom right corner", Polygon, {40, 30, 160, 120}, 6, 6, 0},
+        {"ellipse wholly above, half transparent", Ellipse, {10, -40, 110, -3}, 15, 2, 50},
+        {"polygon ending left of the canvas", Polygon, {-100, 10, -5, 80}, 40, 40, 0},
     };
     constexpr Integer Width = 120, Height = 90, Margin = 100;
     for (const auto& c : cases) {
         const auto drawOn = [&c](TShadowsBuffered& Target, Integer Shift) {
             TTeeShadow shadow;
             shadow.SetColor(clNavy);
-            shadow.SetSize(c.Size);
+            shadow.SetHorizSize(c.Horiz);
+            shadow.SetVertSize(c.Vert);
+            shadow.SetTransparency(c.Transparency);
             shadow.SetBlurAllPixels(c.Shape == EveryPixel);
             const TRect r{c.Box.Left + Shift, c.Box.Top + Shift, c.Box.Right + Shift,
                           c.Box.Bottom + Shift};
@@ -562,6 +567,39 @@ TEST(ShadowsTest, AShadowFromFarOffTheCanvasCostsWhatTheCanvasShows)
                                                     *expected.Canvas.GetBufferBitmap());
         });
         EXPECT_EQ(outcome, 0) << c.Name << " (1: other pixels, 2 or 3: out of memory)";
+    }
+}
+
+// The shadow of a polygon ending 5 pixels left of the canvas whose other
+// end lies millions of pixels off shows what the same edges from 2,000
+// pixels off give: the platform filled the polygon with its edges a pixel
+// aside (from about 3 million pixels off, a few levels along the canvas's
+// left edge; at a billion, the whole shadow).
+TEST(ShadowsTest, AShadowOfAPolygonFromFarOffShowsWhatTheSameEdgesNearerGive)
+{
+    // Its top edge rises 1 in 40 to (-5, 10), its bottom falls 1 in 20 from (-5, 80).
+    const auto polygon = [](Int64 Far) {
+        return std::vector<TPoint>{{Integer(-5 - Far), Integer(10 - Far / 40)},
+                                   {-5, 10},
+                                   {-5, 80},
+                                   {Integer(-5 - Far), Integer(80 + Far / 20)}};
+    };
+    for (const Integer size : {40, 6}) {
+        const auto drawOn = [size](TShadowsBuffered& Target, const std::vector<TPoint>& Points) {
+            TTeeShadow shadow;
+            shadow.SetColor(clNavy);
+            shadow.SetSize(size);
+            shadow.Draw(&Target.Canvas, Points.data(), Integer(Points.size()) - 1);
+        };
+        TShadowsBuffered near(120, 90);
+        drawOn(near, polygon(2'000));
+        for (const Int64 far : {3'000'000, 40'000'000, 1'000'000'000}) {
+            TShadowsBuffered drawn(120, 90);
+            drawOn(drawn, polygon(far));
+            EXPECT_TRUE(
+                ShadowsSamePixels(*drawn.Canvas.GetBufferBitmap(), *near.Canvas.GetBufferBitmap()))
+                << "size " << size << ", from " << far << " off";
+        }
     }
 }
 
