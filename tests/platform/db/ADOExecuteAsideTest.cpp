@@ -199,59 +199,58 @@ TEST_P(ADOExecuteAsideTest, ARefusalChangesNothing)
 }
 
 // The busy timeout counts the time the statement waits for locks, summed
-// over its waits, and not its work between them: so SQLite's own timeout
-// counts on a plain connection, and the two agree on the same statement
-// held up by the same locks. Counted from the first wait, the work between
-// a wait for the write lock and one for the commit refused a statement
-// that had waited 250 ms of its 400.
+// over its waits, and not its work between them, as SQLite counts its own
+// within a statement on a plain connection. Counted from the first wait,
+// the work between a wait for the write lock and one for the commit
+// refused a statement that had waited about 220 ms of its 400, where the
+// plain connection went through. Waits past the timeout in sum refuse the
+// statement, though each is shorter. The plain connection is not asked
+// there: SQLite adds up the sleeps it asked for, which a loaded machine
+// stretches (waits of 300 and 300 ms went through on it in 1 of 20 rounds
+// there).
 TEST_P(ADOExecuteAsideTest, TheBusyTimeoutCountsTheWaitsAndNotTheWork)
 {
     if (GetParam())
         GTEST_SKIP() << "a reader holds up a writer in rollback mode only";
-    struct TCase {
-        const char* Name;
-        Integer WriterMs; // the write held from the statement's start
-        Integer ReaderMs; // the read held once the statement waits for its commit
-        int Code;         // of both connections
-    };
-    const TCase cases[] = {
-        {"waits within the timeout", 150, 100, SQLITE_OK},
-        {"waits past it, each shorter", 300, 300, SQLITE_BUSY},
-    };
     constexpr Integer timeoutMs = 400;
     FConnection->GetDatabase()->SetBusyTimeout(timeoutMs);
     // About half a second of work once it has its write lock (more on a
     // loaded machine), before its commit.
     const String sql = "DELETE FROM T WHERE N < (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
                        "SELECT i + 1 FROM n WHERE i < 3000000) SELECT count(*) FROM n)";
-    const String rows = Count();
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
+    // The locks held: another program's write from the start for writerMs,
+    // a read until the statement has waited readerMs for its commit.
+    const auto aside = [&](Integer writerMs, Integer readerMs) {
+        THeldLocks locks(FFile, writerMs, readerMs);
+        int code = SQLITE_OK;
+        try {
+            FConnection->ExecuteAside(sql, [&] { locks.Tick(); });
+        } catch (const ESqliteError& e) {
+            EXPECT_EQ(e.GetMessage(), "database is locked");
+            code = e.GetPrimaryCode();
+        }
+        EXPECT_TRUE(locks.SawCommitWait()) << "it never waited for its commit";
+        return code;
+    };
+    {
+        SCOPED_TRACE("waits within the timeout");
         int plainCode = SQLITE_OK;
-        String plainRows;
         {
-            THeldLocks locks(FFile, c.WriterMs, c.ReaderMs);
+            THeldLocks locks(FFile, 120, 100);
             plainCode = RunOnPlainConnection(FFile, sql, timeoutMs, locks);
             EXPECT_TRUE(locks.SawCommitWait());
         }
-        plainRows = Count();
+        EXPECT_EQ(plainCode, SQLITE_OK);
+        EXPECT_EQ(Count(), "0");
         FillT();
-        int code = SQLITE_OK;
-        {
-            THeldLocks locks(FFile, c.WriterMs, c.ReaderMs);
-            try {
-                FConnection->ExecuteAside(sql, [&] { locks.Tick(); });
-            } catch (const ESqliteError& e) {
-                EXPECT_EQ(e.GetMessage(), "database is locked");
-                code = e.GetPrimaryCode();
-            }
-            EXPECT_TRUE(locks.SawCommitWait());
-        }
-        EXPECT_EQ(plainCode, c.Code);
-        EXPECT_EQ(code, plainCode);
-        EXPECT_EQ(Count(), plainRows);
-        EXPECT_EQ(Count(), c.Code == SQLITE_OK ? "0" : rows);
+        EXPECT_EQ(aside(120, 100), plainCode);
+        EXPECT_EQ(Count(), "0");
         FillT();
+    }
+    {
+        SCOPED_TRACE("waits past it, each shorter");
+        EXPECT_EQ(aside(150, 350), SQLITE_BUSY);
+        EXPECT_EQ(Count(), "1000");
     }
 }
 
