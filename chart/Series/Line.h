@@ -175,7 +175,7 @@ protected:
     // pixel column leave showing.
     enum class TRibbonShows { Whole, Part, Nothing };
     TRibbonShows RibbonShows(Integer ValueIndex, const TFourPoints& Corners, TFourPoints& Part);
-    bool RibbonFills(Integer Height, Integer Width) const;
+    bool RibbonFills(Int64 Height, Int64 Width) const;
     void DrawAreaPiece(Integer ValueIndex, const TPoint& P, TColor C, bool Last);
     void DrawGradientArea(const std::vector<TPoint>& Polygon);
     bool IsLastInOrder(Integer ValueIndex);

@@ -379,7 +379,7 @@ void TCustomSeries::DrawRibbon(Integer ValueIndex, const TPoint& P, TColor C, bo
 
 bool TCustomSeries::CoveredRibbonsLeftOut = true;
 
-bool TCustomSeries::RibbonFills(Integer Height, Integer Width) const
+bool TCustomSeries::RibbonFills(Int64 Height, Int64 Width) const
 {
     // A fill of fewer than two rows (two halves of them with a middle
     // colour) along its bands paints nothing.
@@ -405,12 +405,17 @@ TCustomSeries::RibbonShows(Integer ValueIndex, const TFourPoints& Corners, TFour
         (direction != gdTopBottom && direction != gdBottomTop && direction != gdLeftRight &&
          direction != gdRightLeft))
         return TRibbonShows::Whole;
+    // In 64 bits: a point of an axis zoomed far in lies billions of pixels
+    // off, where the differences of 32-bit coordinates overflow.
     const TPoint front = Corners[0];
-    const TPoint depth{Corners[1].X - front.X, Corners[1].Y - front.Y};
     const TPoint previousFront = Corners[3];
-    if (previousFront.X != front.X || Corners[2].X - previousFront.X != depth.X ||
-        Corners[2].Y - previousFront.Y != depth.Y || ValueIndex >= FLastVisible)
+    const Int64 depthX = Int64(Corners[1].X) - front.X;
+    const Int64 depthY = Int64(Corners[1].Y) - front.Y;
+    if (previousFront.X != front.X || Int64(Corners[2].X) - previousFront.X != depthX ||
+        Int64(Corners[2].Y) - previousFront.Y != depthY || std::abs(depthX) > 1'000'000 ||
+        std::abs(depthY) > 1'000'000 || ValueIndex >= FLastVisible)
         return TRibbonShows::Whole;
+    const TPoint depth{Integer(depthX), Integer(depthY)};
     const HDC page = canvas->GetHandle();
     if (!page || GetDeviceCaps(page, TECHNOLOGY) != DT_RASPRINTER)
         return TRibbonShows::Whole;
@@ -428,12 +433,13 @@ TCustomSeries::RibbonShows(Integer ValueIndex, const TFourPoints& Corners, TFour
             const TPoint p{CalcXPos(k), CalcYPos(k)};
             const TPoint f = canvas->Calculate3DPosition(p, FStartZ);
             const TPoint b = canvas->Calculate3DPosition(p, FEndZ);
-            if (f.X != front.X || b.X - f.X != depth.X || b.Y - f.Y != depth.Y)
+            if (f.X != front.X || Int64(b.X) - f.X != depth.X || Int64(b.Y) - f.Y != depth.Y)
                 break;
             // A ribbon whose front has no length (none is drawn for a point
             // on the one before) covers nothing.
             if (f.Y != fronts.back() &&
-                !RibbonFills(std::abs(f.Y - fronts.back()) + std::abs(depth.Y), std::abs(depth.X)))
+                !RibbonFills(std::abs(Int64(f.Y) - fronts.back()) + std::abs(depth.Y),
+                             std::abs(depth.X)))
                 break;
             fronts.push_back(f.Y);
         }
@@ -459,7 +465,9 @@ TCustomSeries::RibbonShows(Integer ValueIndex, const TFourPoints& Corners, TFour
         shownTop = coveredBottom;
     else
         return TRibbonShows::Nothing;
-    if (shownTop == top && shownBottom == bottom)
+    if ((shownTop == top && shownBottom == bottom) ||
+        Int64(shownTop) + depth.Y != Integer(Int64(shownTop) + depth.Y) ||
+        Int64(shownBottom) + depth.Y != Integer(Int64(shownBottom) + depth.Y))
         return TRibbonShows::Whole;
     Part = {TPoint{front.X, shownTop}, TPoint{front.X + depth.X, shownTop + depth.Y},
             TPoint{front.X + depth.X, shownBottom + depth.Y}, TPoint{front.X, shownBottom}};
