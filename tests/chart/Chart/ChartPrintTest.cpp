@@ -338,7 +338,7 @@ TEST(PrintedChart3D, AreaGradientPrintsSmallAndAsDrawn)
 // without: some twenty points to a pixel column draw their ribbons on top
 // of each other, and each ribbon's gradient went to the page whole, a band
 // for each of up to 256 rows (values all over the range: 7.8 MB, 13 times
-// the page without the gradient; a wave: 2.7 MB, 4.8 times). The page holds
+// the page without the gradient; a wave: 2.6 MB, 4.7 times). The page holds
 // only the part of each ribbon the ones after it leave showing, and renders
 // at 300 dpi as the page with every ribbon drawn whole, but for the seams
 // where two figures' edges meet.
