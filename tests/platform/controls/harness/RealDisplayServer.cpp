@@ -619,7 +619,9 @@ bool SyncWindowManager(unsigned TimeoutMs)
 namespace {
 
 // The frames the program's windows were seen in, so that a frame is known
-// as one of the program's after its window was destroyed.
+// as one of the program's after its window was destroyed. A manager gone
+// takes its frames along, and the next one may be given the same numbers
+// for its own.
 std::set<::Window>& ProgramFrames()
 {
     static std::set<::Window> frames;
@@ -836,6 +838,7 @@ bool OwnServer()
 void LeaveWindowManagerBehind()
 {
     TServer& server = Server();
+    ProgramFrames().clear();
     if (server.ManagerPid > 0) {
         // Killed, it tidies nothing away.
         kill(server.ManagerPid, SIGKILL);
@@ -910,6 +913,7 @@ bool RestartWindowManager(std::string& Reason)
     if (!OwnServer())
         return true;
     EndSilentManager();
+    ProgramFrames().clear();
     if (server.ManagerPid > 0) {
         kill(server.ManagerPid, SIGCONT); // a stall still under way
         StopServerProcess(server.ManagerPid);
