@@ -487,6 +487,64 @@ void TFileReplacement::Discard()
     FFolderHandle = -1;
 }
 
+// ---- TFileWriteLock -----------------------------------------------------------
+
+namespace {
+
+// What a writer of `target` locks: the file at the name, or while there is
+// none the nearest folder on its way that is there (the writer makes the
+// folders that are missing). Answers its path, "" when nothing is there.
+String LockPlace(const String& target, struct stat& place)
+{
+    String path = target;
+    for (;;) {
+        const String named = path.empty() ? String(".") : path;
+        if (::stat(named.c_str(), &place) == 0)
+            return named;
+        if (errno != ENOENT || path.empty())
+            return String();
+        const String up = ExtractFileDir(path);
+        if (up == path)
+            return String();
+        path = up;
+    }
+}
+
+} // namespace
+
+TFileWriteLock::TFileWriteLock(const String& fileName)
+{
+    // A writer that renamed its file over the name while this one waited
+    // freed a file no longer at the name: the lock is taken again on what is
+    // there, until the two agree.
+    for (;;) {
+        String reason;
+        const String target = FileToWrite(fileName, reason);
+        struct stat place {};
+        const String path = reason.empty() ? LockPlace(target, place) : String();
+        if (path.empty())
+            return; // nothing to lock: the write says why
+        FHandle = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (FHandle < 0)
+            return;
+        while (::flock(FHandle, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat held {};
+        struct stat now {};
+        if (::fstat(FHandle, &held) == 0 && LockPlace(target, now) == path &&
+            now.st_dev == held.st_dev && now.st_ino == held.st_ino)
+            return;
+        ::close(FHandle);
+        FHandle = -1;
+    }
+}
+
+TFileWriteLock::~TFileWriteLock()
+{
+    if (FHandle >= 0)
+        ::close(FHandle);
+}
+
 bool DirectoryExists(const String& directory)
 {
     std::error_code error;
