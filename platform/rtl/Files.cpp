@@ -491,23 +491,24 @@ void TFileReplacement::Discard()
 
 namespace {
 
-// What a writer of `target` locks: the file at the name, or while there is
-// none the nearest folder on its way that is there (the writer makes the
-// folders that are missing). Answers its path, "" when nothing is there.
+// What a writer of `target` locks: the file at the name or, while there is
+// none, its folder, made first when missing (as the writers make it before
+// they write): the nearest folder there would change while a writer makes
+// the folders below it, and another writer would take a folder just made
+// for another place to lock. Answers its path, "" when nothing is there.
 String LockPlace(const String& target, struct stat& place)
 {
-    String path = target;
-    for (;;) {
-        const String named = path.empty() ? String(".") : path;
-        if (::stat(named.c_str(), &place) == 0)
-            return named;
-        if (errno != ENOENT || path.empty())
-            return String();
-        const String up = ExtractFileDir(path);
-        if (up == path)
-            return String();
-        path = up;
-    }
+    if (::stat(target.c_str(), &place) == 0)
+        return target;
+    if (errno != ENOENT)
+        return String();
+    const String dir = ExtractFileDir(target);
+    const String folder = dir.empty() ? String(".") : dir;
+    if (::stat(folder.c_str(), &place) == 0)
+        return folder;
+    if (errno != ENOENT || !ForceDirectories(folder) || ::stat(folder.c_str(), &place) != 0)
+        return String();
+    return folder;
 }
 
 } // namespace

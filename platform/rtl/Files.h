@@ -123,13 +123,14 @@ private:
 // in its place (the ini and registry files) hold this around the three
 // steps, so that no writer puts back a value another one replaced meanwhile.
 // It is an flock on the file at the name (FileToWrite's answer) or, while
-// there is none, on the nearest folder on its way that is there; a writer
-// that waited while another renamed a new file over the name takes it again
-// on what is there now. Holders wait for each other across threads and
-// processes, and a thread that takes it twice for one file waits for
-// itself: it is held around the three steps only, never across a caller's
-// code. Where nothing can be opened it holds nothing, and the write that
-// follows says why. Readers need none: a replacement is whole at once.
+// there is none, on its folder (made first when missing, as the writers
+// make it); a writer that waited while another renamed a new file over the
+// name takes it again on what is there now. Holders wait for each other
+// across threads and processes, and a thread that takes it twice for one
+// file waits for itself: it is held around the three steps only, never
+// across a caller's code. Where nothing can be opened it holds nothing, and
+// the write that follows says why. Readers need none: a replacement is
+// whole at once.
 class TFileWriteLock {
 public:
     explicit TFileWriteLock(const String& fileName);

@@ -321,6 +321,33 @@ TEST(IniFilesTest, TwoObjectsOverOneFileLoseNoWriteAndReadNoStaleValue)
     EXPECT_EQ(after.ReadString("Rounds", "Writer1", ""), "000100");
 }
 
+// The first writes make the file and the folders on its way: two objects
+// making them at once each keep their value (the lock is on the folder
+// while there is no file, the same folder for both).
+TEST(IniFilesTest, TwoObjectsMakingTheFileAndItsFoldersAtOnceKeepBothValues)
+{
+    int lost = 0;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        TTempDir dir;
+        const String file = dir.File("new/sub/settings.ini");
+        TTwoWritersTally tally;
+        const auto side = [&](int me) {
+            TIniFile ini(file);
+            ++tally.Ready;
+            while (tally.Ready < 2)
+                std::this_thread::yield();
+            ini.WriteString("Link", WriterValueName(me), "1");
+        };
+        std::thread other(side, 1);
+        side(0);
+        other.join();
+        TMemIniFile after(file);
+        for (const int writer : {0, 1})
+            lost += after.ReadString("Link", WriterValueName(writer), "") != "1";
+    }
+    EXPECT_EQ(lost, 0) << "values lost of 60";
+}
+
 // A batch kept the file as it first read it and its commit wrote that copy
 // back whole: what another writer wrote meanwhile was lost. The batch's own
 // changes (a write, a key deleted, a section erased) now go onto the file as
