@@ -568,8 +568,8 @@ bool TRegistryStore::Change(const TRegChange& change)
     if (FBatches > 0) {
         Sync();
         const bool done = Apply(change, changed);
-        // A key the batch made or found is made again at its end, should
-        // another program have deleted it meanwhile.
+        // A key the batch made, or asked to make, is made again at its end,
+        // should another program have deleted it meanwhile.
         if (changed || (done && change.Kind == TRegChange::CreateKey))
             FBatchChanges.push_back(change);
         FHeld = FHeld || changed;
