@@ -83,10 +83,12 @@ struct TWindowSlots {
     std::unordered_map<std::uintptr_t, std::size_t> FreedOnPage; // page start -> slots freed
 };
 
+// Never ended: windows still standing at the exit are freed by the end of
+// the registry, which may come after the end of anything made after it.
 TWindowSlots& WindowSlots()
 {
-    static TWindowSlots arena;
-    return arena;
+    static TWindowSlots* const arena = new TWindowSlots;
+    return *arena;
 }
 
 } // namespace

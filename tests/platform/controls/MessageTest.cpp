@@ -287,6 +287,30 @@ TEST_F(TQueueTest, AMessageForAFreedWindowNeverReachesALaterOne)
     EXPECT_EQ(namesLater, 0) << "of 1,000 freed windows' handles named a later window";
 }
 
+// Windows still standing when the program ends are freed by the exit, after
+// whatever it ends first. Here a handle is first looked up before any window
+// is made (as a program's first look at its windows does), so the
+// exit ends the windows' memory before it frees them: that freeing wrote into
+// the ended page count and the program crashed at its exit, 1 run in 10.
+using TQueueDeathTest = TQueueTest;
+
+TEST_F(TQueueDeathTest, WindowsLeftAtTheExitAreFreedAfterEverythingElse)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto leaveWindowsThenExit = [] {
+        int notAWindow = 0;
+        if (IsWindow(reinterpret_cast<HWND>(&notAWindow)))
+            std::_Exit(2);
+        std::vector<HWND> windows;
+        for (int i = 0; i < 4096; ++i)
+            windows.push_back(AllocateHWnd([](TMessage&) {}));
+        for (std::size_t i = 0; i < windows.size(); i += 2)
+            DeallocateHWnd(windows[i]);
+        std::exit(0);
+    };
+    EXPECT_EXIT(leaveWindowsThenExit(), ::testing::ExitedWithCode(0), "");
+}
+
 // A form's release, posted to its window, never frees a form made after the
 // first was freed otherwise.
 TEST_F(TQueueTest, AReleaseNeverFreesAFormMadeAfterItsForm)
