@@ -29,15 +29,20 @@
 //   Area3DPrint  an area of 10,000 points, 3D, printed landscape
 //     vs   QPdfWriter drawing, for each point, the area's outlined front piece
 //          and the ribbon's outlined plane on top
-//   AreaGradientPrint2D, AreaGradientPrint3D  an area of 200 points with
-//          its gradient (the series' red at the base to yellow at the top),
-//          2D and 3D, on the same chart printed landscape
+//   AreaGradientPrint2D, AreaGradientPrint3D  an area with its gradient
+//          (the series' red at the base to yellow at the top), 2D and 3D,
+//          on the same chart printed landscape; cases /points/data: 200,
+//          2,000 and 10,000 points of the noisy wave (data 0) and 2,000 and
+//          10,000 values all over the range (data 1, Noise)
 //     vs   QPdfWriter drawing the area's outline as one polygon filled with
 //          a QLinearGradient of the same colours over the same page
-//          rectangle (3D: and the ribbon's outlined plane for each point);
-//          the chart's own drawing of the same chart on a 600 x 400 bitmap
-//          is timed beside them and its ratio goes out as "vs_screen"
-//          The file sizes of both go out as counters ("pdf_bytes").
+//          rectangle (3D: and the ribbon's outlined plane for each point),
+//          "vs_peer"; the chart's own drawing of the same chart on a
+//          600 x 400 bitmap (_Screen), "vs_screen"; the same chart printed
+//          without its gradient (_Plain), the page size the gradient's is
+//          held to. Each ratio also in processor time ("_cpu", the whole
+//          program's), which a shared machine stretches less.
+//          The file sizes go out as counters ("pdf_bytes").
 // The clock runs from the start of the document until the file is written.
 //
 // Run a Release build:
@@ -62,11 +67,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -555,18 +564,88 @@ void BM_Area3DPrint_Chart(benchmark::State& state)
 
 // ---- Area with its gradient ---------------------------------------------------------------
 
-constexpr int GradientAreaPoints = 200;
-
-// The area of 200 points as one polygon filled with a linear gradient from
-// the top of the plot (yellow) to its base (red), as Qt's documentation
-// draws a gradient; in 3D the ribbon's planes on top, outlined.
-void DrawPeerGradientArea(QPainter& p, bool In3D)
+// A value of 0 ... 1,000 that jumps from point to point (a probe read
+// without filtering): each 3D ribbon reaches across much of the plot.
+double Noise(int I)
 {
+    std::uint32_t x = std::uint32_t(I) * 2654435761u;
+    x ^= x >> 15;
+    x *= 0x2c1b3c6du;
+    x ^= x >> 12;
+    return double(x % 1001);
+}
+
+// The case's points and data ("/points/noisy").
+std::string AreaCase(const benchmark::State& state)
+{
+    return "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1));
+}
+
+double AreaValue(const benchmark::State& state, int I)
+{
+    return state.range(1) != 0 ? Noise(I) : Wave(I, int(state.range(0)));
+}
+
+// The processor time of the whole program, in seconds: on a shared machine
+// the wall clock runs several times it.
+double ProcessSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Seconds (wall, processor) per iteration of the gradient area's cases,
+// by the case's name, points and data.
+std::map<std::string, std::pair<double, double>>& AreaSeconds()
+{
+    static std::map<std::string, std::pair<double, double>> seconds;
+    return seconds;
+}
+
+// Against the case named Against run before it: "vs_<Label>" (wall) and
+// "vs_<Label>_cpu".
+void AreaVersus(benchmark::State& state, std::pair<double, double> Seconds,
+                const std::string& Against, const std::string& Label)
+{
+    const auto other = AreaSeconds().find(Against + AreaCase(state));
+    if (other == AreaSeconds().end())
+        return;
+    state.counters["vs_" + Label] = Seconds.first / other->second.first;
+    state.counters["vs_" + Label + "_cpu"] = Seconds.second / other->second.second;
+}
+
+// Runs Work once per iteration and reports "cpu_ms"; the seconds (wall,
+// processor) per iteration are kept under Name and returned.
+template <class F>
+std::pair<double, double> AreaTimed(benchmark::State& state, const std::string& Name, F Work)
+{
+    double wall = 0, cpu = 0;
+    for (auto _ : state) {
+        const auto start = PeerTiming::TClock::now();
+        const double startCpu = ProcessSeconds();
+        Work();
+        cpu += ProcessSeconds() - startCpu;
+        wall += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+    }
+    const double n = double(state.iterations());
+    const std::pair<double, double> seconds{wall / n, cpu / n};
+    AreaSeconds()[Name + AreaCase(state)] = seconds;
+    state.counters["cpu_ms"] = seconds.second * 1000;
+    return seconds;
+}
+
+// The case's area as one polygon filled with a linear gradient from the top
+// of the plot (yellow) to its base (red), as Qt's documentation draws a
+// gradient; in 3D the ribbon's planes on top, outlined.
+void DrawPeerGradientArea(QPainter& p, bool In3D, const benchmark::State& state)
+{
+    const int points = int(state.range(0));
     DrawPeerRoom(p);
     QPolygon outline;
     outline << QPoint(PeerPlot.left(), PeerPlot.bottom());
-    for (int i = 0; i < GradientAreaPoints; ++i)
-        outline << PeerPoint(i, GradientAreaPoints, Wave(i, GradientAreaPoints));
+    for (int i = 0; i < points; ++i)
+        outline << PeerPoint(i, points, AreaValue(state, i));
     outline << QPoint(PeerPlot.right(), PeerPlot.bottom());
     QLinearGradient gradient(0, PeerPlot.top(), 0, PeerPlot.bottom());
     gradient.setColorAt(0, Qt::yellow);
@@ -581,26 +660,40 @@ void DrawPeerGradientArea(QPainter& p, bool In3D)
         DrawPeerRibbon(p, outline[i - 1], outline[i]);
 }
 
-// The area of 200 points with its gradient on the landscape chart.
+// The case's area with its gradient (or without) on the landscape chart.
 struct TGradientAreaChart : TLandscapeChart {
-    explicit TGradientAreaChart(bool In3D)
+    TGradientAreaChart(bool In3D, const benchmark::State& state, bool Gradient = true)
     {
         Chart->SetView3D(In3D);
         auto* area = new TAreaSeries(Form.get());
         area->SetParentChart(Chart);
         area->SetSeriesColor(clRed);
-        area->GetGradient()->SetVisible(true);
-        for (int i = 0; i < GradientAreaPoints; ++i)
-            area->AddXY(i, Wave(i, GradientAreaPoints));
+        area->GetGradient()->SetVisible(Gradient);
+        for (int i = 0; i < int(state.range(0)); ++i)
+            area->AddXY(i, AreaValue(state, i));
     }
 };
 
+std::string GradientAreaName(bool In3D)
+{
+    return In3D ? "AreaGradientPrint3D" : "AreaGradientPrint2D";
+}
+
+// The file's name: the case's name, points and data.
+std::string GradientAreaFile(const std::string& Name, const benchmark::State& state)
+{
+    std::string name = "station-bench-" + Name + AreaCase(state);
+    std::replace(name.begin(), name.end(), '/', '-');
+    return PrintFile(name.c_str());
+}
+
 void GradientAreaPeer(benchmark::State& state, bool In3D)
 {
-    const std::string name = In3D ? "AreaGradientPrint3D" : "AreaGradientPrint2D";
-    const std::string file = PrintFile(("station-bench-" + name + "-peer").c_str());
-    Timed(state, name, true,
-          [&] { PeerLandscapePage(file, [In3D](QPainter& p) { DrawPeerGradientArea(p, In3D); }); });
+    const std::string name = GradientAreaName(In3D) + "_Peer";
+    const std::string file = GradientAreaFile(name, state);
+    AreaTimed(state, name, [&] {
+        PeerLandscapePage(file, [&](QPainter& p) { DrawPeerGradientArea(p, In3D, state); });
+    });
     state.counters["pdf_bytes"] = double(std::filesystem::file_size(file));
     RemovePrint(file);
 }
@@ -608,32 +701,27 @@ void GradientAreaPeer(benchmark::State& state, bool In3D)
 // The same chart drawn on a bitmap of its size, as the screen shows it.
 void GradientAreaScreen(benchmark::State& state, bool In3D)
 {
-    TGradientAreaChart chart(In3D);
+    TGradientAreaChart chart(In3D, state);
     TBitmap bitmap;
     bitmap.SetPixelFormat(pf24bit);
     bitmap.SetSize(PieWidth, PieHeight);
-    const std::string name = In3D ? "AreaGradientScreen3D" : "AreaGradientScreen2D";
-    Timed(state, name, true, [&] {
+    AreaTimed(state, GradientAreaName(In3D) + "_Screen", [&] {
         chart.Chart->Draw(bitmap.GetCanvas(), TRect{0, 0, PieWidth, PieHeight});
     });
 }
 
-void GradientAreaChart(benchmark::State& state, bool In3D)
+// The chart printed with its gradient or without ("Plain": the page the
+// gradient's is held to), against its drawing on the bitmap ("vs_screen")
+// and the peer's page ("vs_peer").
+void GradientAreaChart(benchmark::State& state, bool In3D, bool Gradient)
 {
-    const std::string name = In3D ? "AreaGradientPrint3D" : "AreaGradientPrint2D";
-    const std::string file = PrintFile(("station-bench-" + name).c_str());
-    TGradientAreaChart chart(In3D);
+    const std::string name = GradientAreaName(In3D) + (Gradient ? "" : "Plain");
+    const std::string file = GradientAreaFile(name, state);
+    TGradientAreaChart chart(In3D, state, Gradient);
     const TA4PdfPrinter printer(file);
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = PeerTiming::TClock::now();
-        chart.Chart->PrintLandscape();
-        total += std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
-    }
-    Report(state, name, false, total);
-    const auto screen = PeerSeconds().find(In3D ? "AreaGradientScreen3D" : "AreaGradientScreen2D");
-    if (screen != PeerSeconds().end())
-        state.counters["vs_screen"] = total / double(state.iterations()) / screen->second;
+    const auto seconds = AreaTimed(state, name, [&] { chart.Chart->PrintLandscape(); });
+    AreaVersus(state, seconds, GradientAreaName(In3D) + "_Screen", "screen");
+    AreaVersus(state, seconds, GradientAreaName(In3D) + "_Peer", "peer");
     state.counters["pdf_bytes"] = double(std::filesystem::file_size(file));
     RemovePrint(file);
 }
@@ -650,7 +738,12 @@ void BM_AreaGradientPrint2D_Screen(benchmark::State& state)
 
 void BM_AreaGradientPrint2D_Chart(benchmark::State& state)
 {
-    GradientAreaChart(state, false);
+    GradientAreaChart(state, false, true);
+}
+
+void BM_AreaGradientPrint2D_Plain(benchmark::State& state)
+{
+    GradientAreaChart(state, false, false);
 }
 
 void BM_AreaGradientPrint3D_Peer(benchmark::State& state)
@@ -665,7 +758,19 @@ void BM_AreaGradientPrint3D_Screen(benchmark::State& state)
 
 void BM_AreaGradientPrint3D_Chart(benchmark::State& state)
 {
-    GradientAreaChart(state, true);
+    GradientAreaChart(state, true, true);
+}
+
+void BM_AreaGradientPrint3D_Plain(benchmark::State& state)
+{
+    GradientAreaChart(state, true, false);
+}
+
+// Points and data (1: Noise) of the gradient area's cases.
+void AreaCases(benchmark::internal::Benchmark* b)
+{
+    b->Args({200, 0})->Args({2'000, 0})->Args({10'000, 0})->Args({2'000, 1})->Args({10'000, 1});
+    b->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -680,12 +785,14 @@ BENCHMARK(BM_Line3DPrint_Peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Line3DPrint_Chart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Area3DPrint_Peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Area3DPrint_Chart)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AreaGradientPrint2D_Peer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AreaGradientPrint2D_Screen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AreaGradientPrint2D_Chart)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AreaGradientPrint3D_Peer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AreaGradientPrint3D_Screen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AreaGradientPrint3D_Chart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaGradientPrint2D_Peer)->Apply(AreaCases);
+BENCHMARK(BM_AreaGradientPrint2D_Screen)->Apply(AreaCases);
+BENCHMARK(BM_AreaGradientPrint2D_Chart)->Apply(AreaCases);
+BENCHMARK(BM_AreaGradientPrint2D_Plain)->Apply(AreaCases);
+BENCHMARK(BM_AreaGradientPrint3D_Peer)->Apply(AreaCases);
+BENCHMARK(BM_AreaGradientPrint3D_Screen)->Apply(AreaCases);
+BENCHMARK(BM_AreaGradientPrint3D_Chart)->Apply(AreaCases);
+BENCHMARK(BM_AreaGradientPrint3D_Plain)->Apply(AreaCases);
 
 int main(int argc, char** argv)
 {

@@ -19,6 +19,14 @@
 //             file in the same journal mode, synchronous NORMAL as the
 //             station's; both also report their processor time (cpu_s: the
 //             process's, every thread)
+//   clear_refused  "Clear all data" of the 1,000,000-row DataTab in
+//             rollback-journal mode while another program reads the file
+//             throughout, busy timeout 5 s, until its refusal; reports
+//             past_timeout_s, the seconds from the click to the refusal less
+//             the timeout (the statement's waits for locks, summed, are the
+//             timeout; what lies past it is work the refused statement did)
+//             vs  plain SQLite: the same DELETE against the same reader on a
+//             connection with sqlite3_busy_timeout(5000), until SQLITE_BUSY
 //   export    ExportToExcel of N rows x 62 columns (N = 10,000 and 100,000)
 //             vs  the same workbook written directly with libxlsxwriter in its
 //             constant-memory mode, as the station's writer runs it (same
@@ -589,6 +597,89 @@ void BM_Clear_Station(benchmark::State& state)
     ReportClearCpu(state, ClearPair(wal, rows), false, cpu);
 }
 
+// ---- Clear refused ------------------------------------------------------------
+
+constexpr int ClearRefusedTimeoutMs = 5000;
+
+// Another program reading the file: a read transaction held while it lives.
+struct TReadingProgram {
+    explicit TReadingProgram(const std::string& file)
+    {
+        Check(sqlite3_open_v2(file.c_str(), &Db, SQLITE_OPEN_READONLY, nullptr), Db, "reader");
+        Check(sqlite3_exec(Db, "BEGIN; SELECT count(*) FROM DataTab", nullptr, nullptr, nullptr),
+              Db, "read");
+    }
+    ~TReadingProgram() { sqlite3_close(Db); }
+    sqlite3* Db = nullptr;
+};
+
+void ReportPastTimeout(benchmark::State& state, bool peer, double total)
+{
+    const double seconds = total / static_cast<double>(state.iterations());
+    state.counters["past_timeout_s"] = seconds - ClearRefusedTimeoutMs / 1000.0;
+    PeerTiming::Report(state, "clear_refused", peer, total);
+}
+
+void BM_ClearRefused_Raw(benchmark::State& state)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const std::string db = ClearFolder(false, RowCount) + "Db.mdb";
+        const TReadingProgram reader(db);
+        sqlite3* raw = nullptr;
+        Check(sqlite3_open(db.c_str(), &raw), raw, "open");
+        Check(sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr), raw,
+              "synchronous");
+        sqlite3_busy_timeout(raw, ClearRefusedTimeoutMs);
+        const auto start = PeerTiming::TClock::now();
+        const int code = sqlite3_exec(raw, "DELETE FROM DataTab", nullptr, nullptr, nullptr);
+        const double seconds =
+            std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+        sqlite3_close(raw);
+        if (code != SQLITE_BUSY)
+            state.SkipWithError("not refused");
+    }
+    ReportPastTimeout(state, true, total);
+}
+
+// The station's side as BM_Clear_Station's in rollback-journal mode, the
+// refusal's EDatabaseError raised out of the click (its box, in the
+// program) ending the clock.
+void BM_ClearRefused_Station(benchmark::State& state)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const std::string folder = ClearFolder(false, RowCount);
+        TStation station(folder);
+        {
+            const TReadingProgram first(folder + "Db.mdb");
+            station.Form->ADOConnection1->BeginTrans();
+            station.Form->ADOConnection1->RollbackTrans();
+        }
+        Application->ProcessMessages();
+        if (station.Form->ADOConnection1->GetDatabase()->GetJournalMode() != "delete")
+            state.SkipWithError("not in rollback-journal mode");
+        station.Form->ADOConnection1->GetDatabase()->SetBusyTimeout(ClearRefusedTimeoutMs);
+        const TReadingProgram reader(folder + "Db.mdb");
+        bool refused = false;
+        const auto start = PeerTiming::TClock::now();
+        try {
+            station.Form->Button8Click(station.Form->Button8);
+        } catch (const EDatabaseError&) {
+            refused = true;
+        }
+        const double seconds =
+            std::chrono::duration<double>(PeerTiming::TClock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+        if (!refused || station.Form->ADOTable1->IsEmpty())
+            state.SkipWithError("not refused");
+    }
+    ReportPastTimeout(state, false, total);
+}
+
 BENCHMARK(BM_Acquire_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Acquire_Station)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_Acquire_RawRepainted)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -607,6 +698,8 @@ STATION_CLEAR_PAIR(0, 40000);
 STATION_CLEAR_PAIR(1, 40000);
 STATION_CLEAR_PAIR(0, 1000000);
 STATION_CLEAR_PAIR(1, 1000000);
+BENCHMARK(BM_ClearRefused_Raw)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_ClearRefused_Station)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace
 

@@ -23,9 +23,11 @@
 // marks, hit tests).
 
 #include "chart/Series/FastLine.h"
+#include "chart/TeCanvas/Geometry.h"
 #include "chart/TeEngine/Pointer.h"
 
 #include <memory>
+#include <vector>
 
 class TChartHiddenPen;
 class TStrings;
@@ -136,6 +138,9 @@ public:
     // Off: every drawing takes the point-by-point path, lines and areas
     // alike (for comparing).
     static bool PolylinePath;
+    // Off: a printed 3D ribbon's gradient is drawn whole also where the
+    // ribbons after it cover it (for comparing).
+    static bool CoveredRibbonsLeftOut;
 
     TSeriesClickPointerEvent OnClickPointer;
     TOnGetPointerStyle OnGetPointerStyle;
@@ -164,7 +169,13 @@ protected:
     void DrawPoint(Integer ValueIndex, const TPoint& P, TColor C, bool Pointers, bool Last);
     void DrawEnteringSegment(Integer ValueIndex);
     void DrawLineSegment(Integer ValueIndex, const TPoint& P, TColor C, bool Last);
-    void DrawRibbon(const TPoint& P, TColor C, bool Last);
+    void DrawRibbon(Integer ValueIndex, const TPoint& P, TColor C, bool Last);
+    // On a printer page, the part of the gradient ribbon into ValueIndex
+    // (Corners as DrawRibbon has them) that the ribbons after it in its
+    // pixel column leave showing.
+    enum class TRibbonShows { Whole, Part, Nothing };
+    TRibbonShows RibbonShows(Integer ValueIndex, const TFourPoints& Corners, TFourPoints& Part);
+    bool RibbonFills(Int64 Height, Int64 Width) const;
     void DrawAreaPiece(Integer ValueIndex, const TPoint& P, TColor C, bool Last);
     void DrawGradientArea(const std::vector<TPoint>& Polygon);
     bool IsLastInOrder(Integer ValueIndex);
@@ -198,6 +209,22 @@ protected:
     double FSlopeLimit = 1; // |3D height / 3D width|
     bool FWithPointers = true;
     bool FDrewAsPolyline = false;
+    Integer FLastDrawn = -1;   // the value DrawValue drew last
+    bool FForwardStep = false; // the value before the current one drawn just before it
+    // Points First .. Last of the current pass whose ribbons keep one front
+    // x and one depth offset (RibbonShows): Fronts[k - First] point k's
+    // front y, Top[k - First] and Bottom[k - First] the least and greatest
+    // of points k .. Last.
+    struct TRibbonRun {
+        Integer First = -1;
+        Integer Last = -1;
+        Integer X = 0;
+        TPoint Depth{0, 0};
+        std::vector<Integer> Fronts;
+        std::vector<Integer> Top;
+        std::vector<Integer> Bottom;
+    };
+    TRibbonRun FRibbonRun;
 };
 
 class TLineSeries : public TCustomSeries {

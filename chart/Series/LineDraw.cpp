@@ -4,6 +4,7 @@
 #include "chart/Series/Line.h"
 
 #include "chart/TeCanvas/Canvas3D.h"
+#include "chart/TeCanvas/Clip.h"
 #include "chart/TeCanvas/Gradients.h"
 #include "chart/TeCanvas/Pens.h"
 #include "chart/TeCanvas/Shadows.h"
@@ -77,6 +78,27 @@ std::unique_ptr<TTeeGradient> GradientFrom(const TTeeGradient* Gradient, TColor 
     return result;
 }
 
+// The gradient of the figure Corners, its bands as for the whole figure,
+// clipped to Part (a figure within it), the pen left out as the whole
+// figure's gradient leaves it.
+void DrawGradientPart(TCanvas3D* Canvas, TCustomTeeGradient* Gradient, const TFourPoints& Corners,
+                      const TFourPoints& Part)
+{
+    TPen* pen = Canvas->GetPen();
+    const TPenStyle style = pen->GetStyle();
+    pen->SetStyle(psClear);
+    Canvas->ClipPolygon(Part.data(), 3, 4, false);
+    try {
+        Gradient->Draw(Canvas, RectFromPolygon(Corners.data(), 3, 4), 0);
+    } catch (...) {
+        Canvas->UnClipRectangle();
+        pen->SetStyle(style);
+        throw;
+    }
+    Canvas->UnClipRectangle();
+    pen->SetStyle(style);
+}
+
 } // namespace
 
 // ---- Passes
@@ -147,6 +169,12 @@ void TCustomSeries::DrawValue(Integer ValueIndex)
     const TColor c = IsNull(ValueIndex) ? clNone : GetValueColor(ValueIndex);
     TPoint p{CalcXPos(ValueIndex), CalcYPos(ValueIndex)};
     const bool first = ValueIndex == FirstDisplayedIndex();
+    // Ribbons are left out where later ones cover them only while the pass
+    // is seen to go forward a value at a time.
+    FForwardStep = !first && FLastDrawn == ValueIndex - 1;
+    FLastDrawn = ValueIndex;
+    if (first)
+        FRibbonRun = TRibbonRun();
     if (c == clNone && FTreatNulls == tnSkip && !first)
         p = TPoint{FPrevX, FPrevY};
     if (canvas->GetPen()->GetColor() != clBlack)
@@ -236,7 +264,7 @@ void TCustomSeries::DrawPoint(Integer ValueIndex, const TPoint& P, TColor C, boo
     if (P != previous && (FTreatNulls == tnIgnore || C != clNone)) {
         const bool is3D = FParentChart->GetView3D();
         if (is3D && (FDrawArea || FDrawLine))
-            DrawRibbon(P, C, Last);
+            DrawRibbon(ValueIndex, P, C, Last);
         if (FDrawArea)
             DrawAreaPiece(ValueIndex, P, C, Last);
         else if (!is3D && FDrawLine)
@@ -274,7 +302,7 @@ void TCustomSeries::DrawLineSegment(Integer, const TPoint& P, TColor C, bool)
         canvas->Line(FPrevX, FPrevY, P.X, P.Y);
 }
 
-void TCustomSeries::DrawRibbon(const TPoint& P, TColor C, bool Last)
+void TCustomSeries::DrawRibbon(Integer ValueIndex, const TPoint& P, TColor C, bool Last)
 {
     TCanvas3D* canvas = FParentChart->GetCanvas3D();
     const TColor ribbon = FColorEachLine || FDrawArea ? GetAreaBrushColor(C) : GetSeriesColor();
@@ -318,12 +346,132 @@ void TCustomSeries::DrawRibbon(const TPoint& P, TColor C, bool Last)
                                   canvas->Calculate3DPosition(P, FEndZ),
                                   canvas->Calculate3DPosition(previous, FEndZ),
                                   canvas->Calculate3DPosition(previous, FStartZ)};
-        GradientFrom(FGradient.get(), face)->Draw(canvas, corners);
+        TFourPoints part;
+        switch (RibbonShows(ValueIndex, corners, part)) {
+        case TRibbonShows::Whole:
+            GradientFrom(FGradient.get(), face)->Draw(canvas, corners);
+            break;
+        case TRibbonShows::Part:
+            DrawGradientPart(canvas, GradientFrom(FGradient.get(), face).get(), corners, part);
+            break;
+        case TRibbonShows::Nothing:
+            break;
+        }
         canvas->GetBrush()->SetStyle(bsClear);
         canvas->Polygon(corners.data(), 3);
         return;
     }
     canvas->Plane3D(P, previous, FEndZ, FStartZ);
+}
+
+// ---- Ribbons the next ones cover -------------------------------------------------------------
+//
+// Many points to a pixel column (10,000 on a 600-pixel chart) draw their 3D
+// ribbons in that column on top of each other, each a parallelogram of the
+// same front x and depth offset, its gradient a band for each of up to 256
+// rows. On a printer page every band of every ribbon went into the file
+// (10 MB for 10,000 points); a bitmap just paints them over. The ribbons
+// after one in its column, all filling their parallelograms, cover the
+// parallelogram of the span of their front y: the part of the ribbon's
+// front outside that span is all that still shows, and its gradient is
+// clipped to that part (the same bands, fewer of them on the page), or
+// left out where nothing shows. The pixels painted last stay the same.
+
+bool TCustomSeries::CoveredRibbonsLeftOut = true;
+
+bool TCustomSeries::RibbonFills(Int64 Height, Int64 Width) const
+{
+    // A fill of fewer than two rows (two halves of them with a middle
+    // colour) along its bands paints nothing.
+    const Integer least = FGradient->GetHasMiddleColor() ? 4 : 2;
+    const TGradientDirection direction = FGradient->GetDirection();
+    if (direction == gdTopBottom || direction == gdBottomTop)
+        return Height >= least && Width >= 1;
+    return Width >= least && Height >= 1;
+}
+
+TCustomSeries::TRibbonShows
+TCustomSeries::RibbonShows(Integer ValueIndex, const TFourPoints& Corners, TFourPoints& Part)
+{
+    // Corners: the point's front and back, the previous point's back and
+    // front. Only a plain band gradient fills all of its figure.
+    const TCustomTeeGradient* gradient = FGradient.get();
+    const TGradientDirection direction = gradient->GetDirection();
+    const TSubGradient* sub = gradient->GetSubGradientField();
+    TCanvas3D* canvas = FParentChart->GetCanvas3D();
+    if (gradient->GetAngle() != 0 || (sub && sub->GetVisible()) || GetTransparency() > 0 ||
+        !CoveredRibbonsLeftOut || FStairs || (FLineHeight > 0 && !FDrawArea) ||
+        !DrawValuesForward() || !FForwardStep ||
+        (direction != gdTopBottom && direction != gdBottomTop && direction != gdLeftRight &&
+         direction != gdRightLeft))
+        return TRibbonShows::Whole;
+    // In 64 bits: a point of an axis zoomed far in lies billions of pixels
+    // off, where the differences of 32-bit coordinates overflow.
+    const TPoint front = Corners[0];
+    const TPoint previousFront = Corners[3];
+    const Int64 depthX = Int64(Corners[1].X) - front.X;
+    const Int64 depthY = Int64(Corners[1].Y) - front.Y;
+    if (previousFront.X != front.X || Int64(Corners[2].X) - previousFront.X != depthX ||
+        Int64(Corners[2].Y) - previousFront.Y != depthY || std::abs(depthX) > 1'000'000 ||
+        std::abs(depthY) > 1'000'000 || ValueIndex >= FLastVisible)
+        return TRibbonShows::Whole;
+    const TPoint depth{Integer(depthX), Integer(depthY)};
+    const HDC page = canvas->GetHandle();
+    if (!page || GetDeviceCaps(page, TECHNOLOGY) != DT_RASPRINTER)
+        return TRibbonShows::Whole;
+
+    TRibbonRun& run = FRibbonRun;
+    if (!(run.First >= 0 && run.First <= ValueIndex && ValueIndex <= run.Last && run.X == front.X &&
+          run.Depth.X == depth.X && run.Depth.Y == depth.Y &&
+          run.Fronts[std::size_t(ValueIndex - run.First)] == front.Y)) {
+        // The points after ValueIndex whose ribbons are drawn after it in
+        // this pass, each filling a parallelogram of the same shape.
+        std::vector<Integer> fronts{front.Y};
+        for (Integer k = ValueIndex + 1; k <= FLastVisible; ++k) {
+            if (IsNull(k) || GetValueColor(k) == clNone)
+                break;
+            const TPoint p{CalcXPos(k), CalcYPos(k)};
+            const TPoint f = canvas->Calculate3DPosition(p, FStartZ);
+            const TPoint b = canvas->Calculate3DPosition(p, FEndZ);
+            if (f.X != front.X || Int64(b.X) - f.X != depth.X || Int64(b.Y) - f.Y != depth.Y)
+                break;
+            // A ribbon whose front has no length (none is drawn for a point
+            // on the one before) covers nothing.
+            if (f.Y != fronts.back() &&
+                !RibbonFills(std::abs(Int64(f.Y) - fronts.back()) + std::abs(depth.Y),
+                             std::abs(depth.X)))
+                break;
+            fronts.push_back(f.Y);
+        }
+        run = TRibbonRun{
+            ValueIndex, ValueIndex + Integer(fronts.size()) - 1, front.X, depth, fronts, fronts,
+            fronts};
+        for (std::size_t k = fronts.size() - 1; k-- > 0;) {
+            run.Top[k] = std::min(run.Top[k], run.Top[k + 1]);
+            run.Bottom[k] = std::max(run.Bottom[k], run.Bottom[k + 1]);
+        }
+    }
+    const std::size_t at = std::size_t(ValueIndex - run.First);
+    const Integer coveredTop = run.Top[at];
+    const Integer coveredBottom = run.Bottom[at];
+    const Integer top = std::min(front.Y, previousFront.Y);
+    const Integer bottom = std::max(front.Y, previousFront.Y);
+    // The front's span outside the covered one: one side of it, as the
+    // covered span holds the point's own end.
+    Integer shownTop = top, shownBottom = bottom;
+    if (top < coveredTop)
+        shownBottom = coveredTop;
+    else if (bottom > coveredBottom)
+        shownTop = coveredBottom;
+    else
+        return TRibbonShows::Nothing;
+    if ((shownTop == top && shownBottom == bottom) ||
+        Int64(shownTop) + depth.Y != Integer(Int64(shownTop) + depth.Y) ||
+        Int64(shownBottom) + depth.Y != Integer(Int64(shownBottom) + depth.Y))
+        return TRibbonShows::Whole;
+    Part = {TPoint{front.X, shownTop}, TPoint{front.X + depth.X, shownTop + depth.Y},
+            TPoint{front.X + depth.X, shownBottom + depth.Y}, TPoint{front.X, shownBottom}};
+    return TRibbonShows::Part;
 }
 
 void TCustomSeries::DrawGradientArea(const std::vector<TPoint>& Polygon)

@@ -138,8 +138,9 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* Grid, bool AllRecords)
     Clipboard()->SetDelayed(static_cast<Word>(CF_VCLDBIF), [shot](std::string_view Text, TOut& Out) {
         InterchangeOfCopyEh(*shot, Text, &Out);
     });
-    Clipboard()->SetBuffer(static_cast<Word>(CF_VCLDBIF_KINDS), shot->DoubleKinds.data(),
-                           static_cast<Integer>(shot->DoubleKinds.size()));
+    const String kinds = shot->DoubleKinds + shot->Reals;
+    Clipboard()->SetBuffer(static_cast<Word>(CF_VCLDBIF_KINDS), kinds.data(),
+                           static_cast<Integer>(kinds.size()));
     restore.Finish();
 }
 

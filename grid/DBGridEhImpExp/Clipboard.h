@@ -7,8 +7,10 @@
 // over text. Beside the typed values a copy places what each column's
 // doubles stand for ("VCLDBIF kinds", a byte a column: InterchangeDoubleKindsEh),
 // so a date pasted into a column that is not a date goes as its text, not as
-// its day number; a typed copy without it (another program's) pastes as
-// before.
+// its day number, and after them the doubles of the REALs the typed values
+// carry as their shown text (AppendInterchangeRealEh), so such a number
+// pasted into a number column keeps every digit; a typed copy without it
+// (another program's) pastes as before.
 // AllRecords false works on the grid's selection, true on the whole grid.
 
 #include "grid/DBGridEh.h"

@@ -297,6 +297,8 @@ void TDBGridEhCopyRecorder::WriteDataCell(TColumnEh* Column, TColCellParamsEh* F
     // digits the text is: two bits at most say so.
     TInterchangeValueEh& value = FValue;
     ReadInterchangeValueEh(Column, value);
+    if (value.ShowsReal)
+        AppendInterchangeRealEh(FShot.Reals, FCell - 1, value.Real);
     if ((value.Tag == InterchangeStringTagEh || value.Tag == InterchangeBinaryTagEh) &&
         value.Bytes == text) {
         FShot.ValueFrom.Add(value.Tag);

@@ -95,6 +95,7 @@ struct TDBGridEhCopySnapshot {
     TCopyValueSourcesEh ValueFrom;
     String Values;
     String DoubleKinds; // InterchangeDoubleKindsEh of the copied columns
+    String Reals;       // what follows them: AppendInterchangeRealEh's entries
 };
 
 // The text export of a copy that fills Shot as it goes. Past Limit bytes of

@@ -63,13 +63,16 @@ String NumberText(const Variant& Value)
 // The number a refusal names: its shown text, unless that text hides
 // whether it is whole (123456789012345.67 shows as 123456789012346) or
 // reads back as no number (1.79769313486232E308); then the shortest text
-// that reads back as it.
+// that reads back as it. An infinity has no digits: it is named "INF", as
+// it shows (the shortest text gave "0").
 String RefusedNumberText(const Variant& Value)
 {
     const String shown = NumberText(Value);
     if (VarIsOrdinal(Value) || (VarType(Value) & varTypeMask) == varCurrency)
         return shown;
     const double number = Value.AsDouble();
+    if (!std::isfinite(number))
+        return shown;
     Extended back = 0;
     if (TryStrToFloat(shown, back) && (back == std::trunc(back)) == (number == std::trunc(number)))
         return shown;

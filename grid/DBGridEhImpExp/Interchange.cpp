@@ -256,6 +256,25 @@ bool ReadStoredReal(TField* Field, double& Number)
     return true;
 }
 
+// A text or bytes field shows a REAL its column keeps (an untyped column's,
+// a BLOB column's) by a text of 15 digits.
+bool ShowsRealsAsText(const TField* Field)
+{
+    const TNativeKind kind = NativeKindOf(Field->GetDataType());
+    return kind == TNativeKind::Text || kind == TNativeKind::Bytes;
+}
+
+// A field of numbers, which takes a REAL as the number it is.
+bool TakesNumbers(const TField* Field)
+{
+    const TNativeKind kind = NativeKindOf(Field->GetDataType());
+    return HoldsWholeNumbersOnlyEh(Field) || kind == TNativeKind::Float || kind == TNativeKind::BCD;
+}
+
+// An entry of the kinds block after its column bytes: a value's number and
+// the double its text shows.
+constexpr std::size_t RealEntrySize = 4 + 8;
+
 // The field whose values a column's cells carry: a lookup column's key.
 TField* CopiedField(TColumnEh* Column)
 {
@@ -306,6 +325,18 @@ String InterchangeDoubleKindsEh(TColumnsEhList& Columns)
     return kinds;
 }
 
+void AppendInterchangeRealEh(String& Kinds, std::size_t Value, double Real)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &Real, sizeof bits);
+    char entry[RealEntrySize];
+    for (std::size_t i = 0; i < 4; ++i)
+        entry[i] = static_cast<char>(Value >> (8 * i));
+    for (std::size_t i = 0; i < 8; ++i)
+        entry[4 + i] = static_cast<char>(bits >> (8 * i));
+    Kinds.append(entry, sizeof entry);
+}
+
 void WriteInterchangePrefixEh(TStream* Stream, TColumnsEhList& Columns)
 {
     PutBytes(Stream, Signature, sizeof Signature);
@@ -320,6 +351,7 @@ void WriteInterchangePrefixEh(TStream* Stream, TColumnsEhList& Columns)
 void ReadInterchangeValueEh(TColumnEh* Column, TInterchangeValueEh& Value)
 {
     Value.Bytes.clear();
+    Value.ShowsReal = false;
     TField* field = CopiedField(Column);
     if (!field) {
         Value.Tag = TagNoValue;
@@ -344,9 +376,10 @@ void ReadInterchangeValueEh(TColumnEh* Column, TInterchangeValueEh& Value)
             } else {
                 Value.Bytes = IntToStr(value);
             }
-        } else if (Value.Tag == TagString || Value.Tag == TagBinary)
+        } else if (Value.Tag == TagString || Value.Tag == TagBinary) {
             Value.Bytes = field->GetAsString();
-        else if (Value.Tag == TagInteger32)
+            Value.ShowsReal = ShowsRealsAsText(field) && field->GetStoredReal(Value.Real);
+        } else if (Value.Tag == TagInteger32)
             Value.Whole = field->GetAsInteger();
         else if (Value.Tag == TagFloat64)
             ReadNumber(field, Value);
@@ -356,8 +389,11 @@ void ReadInterchangeValueEh(TColumnEh* Column, TInterchangeValueEh& Value)
             Value.Bytes.clear();
             return;
         }
+        // A REAL a date field cannot read (Unix seconds, 1706659200.123456)
+        // shows as stored, with 15 digits; the copy keeps its double beside.
         Value.Tag = TagString;
         Value.Bytes = field->GetText();
+        Value.ShowsReal = field->GetStoredReal(Value.Real);
     }
 }
 
@@ -473,10 +509,34 @@ void TDBGridEhImportAsVCLDBIF::Parse(const String& Bytes)
     FValues = std::move(values);
 }
 
+void TDBGridEhImportAsVCLDBIF::ReadDoubleKinds()
+{
+    FColumnKinds.clear();
+    FReals.clear();
+    const std::size_t columns = static_cast<std::size_t>(FColCount);
+    if (FDoubleKinds.size() < columns || (FDoubleKinds.size() - columns) % RealEntrySize != 0)
+        return;
+    FColumnKinds = FDoubleKinds.substr(0, columns);
+    for (std::size_t at = columns; at < FDoubleKinds.size(); at += RealEntrySize) {
+        std::uint32_t value = 0;
+        std::uint64_t bits = 0;
+        for (int i = 3; i >= 0; --i)
+            value =
+                (value << 8) | static_cast<Byte>(FDoubleKinds[at + static_cast<std::size_t>(i)]);
+        for (int i = 7; i >= 0; --i)
+            bits =
+                (bits << 8) | static_cast<Byte>(FDoubleKinds[at + 4 + static_cast<std::size_t>(i)]);
+        double real;
+        std::memcpy(&real, &bits, sizeof real);
+        FReals[value] = real;
+    }
+}
+
 void TDBGridEhImportAsVCLDBIF::ImportFromStream(TStream* Stream, bool IsImportAll)
 {
     // Checked whole before the walk: a damaged paste changes nothing.
     Parse(ReadRestOfStream(Stream));
+    ReadDoubleKinds();
     ClearIgnoreAll();
     try {
         inherited::ImportFromStream(Stream, IsImportAll);
@@ -496,6 +556,7 @@ void TDBGridEhImportAsVCLDBIF::NextValue()
         SetEof(true);
         return;
     }
+    FValueIndex = FNext;
     FValue = FValues[FNext++];
 }
 
@@ -519,10 +580,9 @@ void TDBGridEhImportAsVCLDBIF::ReadRecord(TColumnsEhList& ColumnsList)
 TImportDoubleEh TDBGridEhImportAsVCLDBIF::CurrentDoubleKind() const
 {
     // Digits a string carried are no day number, whatever their column.
-    if ((VarType(FValue) & varTypeMask) != varDouble ||
-        FDoubleKinds.size() != static_cast<std::size_t>(FColCount))
+    if ((VarType(FValue) & varTypeMask) != varDouble || FColumnKinds.empty())
         return TImportDoubleEh::Unknown;
-    return DoubleKindFrom(FDoubleKinds[static_cast<std::size_t>(FCol)]);
+    return DoubleKindFrom(FColumnKinds[static_cast<std::size_t>(FCol)]);
 }
 
 void TDBGridEhImportAsVCLDBIF::ReadDataCell(TColumnEh* Column)
@@ -531,7 +591,14 @@ void TDBGridEhImportAsVCLDBIF::ReadDataCell(TColumnEh* Column)
         TField* target = ImportTargetFieldEh(Column);
         if (target && EditImportTargetEh(target))
             AssignGuarded([&] {
-                const TImportDoubleEh kind = CurrentDoubleKind();
+                TImportDoubleEh kind = CurrentDoubleKind();
+                // A REAL carried as its shown text is itself to a number
+                // field, and that text to any other, as the copy's text is.
+                const auto real = FReals.empty() ? FReals.end() : FReals.find(FValueIndex);
+                if (real != FReals.end() && VarIsStr(FValue) && TakesNumbers(target)) {
+                    FValue = Variant(real->second);
+                    kind = TImportDoubleEh::Number;
+                }
                 TakeDigitsAsNumber(target, FValue);
                 AssignImportValueEh(target, FValue, kind);
             });

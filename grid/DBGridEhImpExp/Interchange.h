@@ -13,7 +13,9 @@
 #include "grid/DBGridEhImpExp/Export.h"
 #include "grid/DBGridEhImpExp/Import.h"
 
+#include <cstddef>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // One cell's value as the format carries it: its tag (the per-value tags
@@ -24,6 +26,12 @@ struct TInterchangeValueEh {
     String Bytes;
     Integer Whole = 0;
     double Number = 0;
+    // A REAL the dataset keeps that the value carries as the field's text of
+    // it (a DATE or untyped column's 1706659200.123456 as the string
+    // 1706659200.12346): the double to its last bit, which a copy places
+    // beside the format (AppendInterchangeRealEh).
+    bool ShowsReal = false;
+    double Real = 0;
 };
 inline constexpr Byte InterchangeStringTagEh = 5;
 inline constexpr Byte InterchangeBinaryTagEh = 6;
@@ -36,6 +44,13 @@ void PutInterchangeTextEh(TStream* Stream, Byte Tag, std::string_view Text);
 // it beside its typed values (Clipboard.h); the format has no room for it,
 // and carries a date as its day number.
 String InterchangeDoubleKindsEh(TColumnsEhList& Columns);
+// After its byte a column, the kinds block lists the REALs that values of the
+// format carry as their shown text (TInterchangeValueEh::Real), in the order
+// of the values: per value its number in the stream (from 0, record by
+// record, column by column) in 4 bytes, then the double in 8, both
+// little-endian. A paste gives a number field that double, any other field
+// the text. Without such values the block is a byte a column, as before.
+void AppendInterchangeRealEh(String& Kinds, std::size_t Value, double Real);
 // The header with the columns' descriptors, and the end byte.
 void WriteInterchangePrefixEh(TStream* Stream, TColumnsEhList& Columns);
 void WriteInterchangeEndEh(TStream* Stream);
@@ -62,8 +77,10 @@ public:
     void ImportFromStream(TStream* Stream, bool IsImportAll) override;
 
     // What the stream's doubles stand for, as InterchangeDoubleKindsEh
-    // writes it for the stream's columns; ignored unless it has a byte for
-    // each. Without it they are of unknown kind.
+    // writes it for the stream's columns, and the REALs its texts stand for
+    // (AppendInterchangeRealEh); ignored unless it has a byte for each
+    // column and whole entries after them. Without it the doubles are of
+    // unknown kind and the texts are texts.
     void SetDoubleKinds(const String& Kinds) { FDoubleKinds = Kinds; }
 
     Integer GetColCount() const { return FColCount; }
@@ -77,6 +94,8 @@ protected:
 
 private:
     void Parse(const String& Bytes);
+    // FColumnKinds and FReals from FDoubleKinds, for the parsed columns.
+    void ReadDoubleKinds();
     void NextValue();
     // What the current value stands for, when it is a double.
     TImportDoubleEh CurrentDoubleKind() const;
@@ -87,6 +106,9 @@ private:
     std::vector<Variant> FValues; // unassigned for "no value"
     std::size_t FNext = 0;        // the value NextValue takes
     Variant FValue;               // the current value
-    String FDoubleKinds;
+    std::size_t FValueIndex = 0;  // the current value's place in FValues
+    String FDoubleKinds;          // as set, the kinds block
+    String FColumnKinds;          // a byte a stream column, or empty
+    std::unordered_map<std::size_t, double> FReals; // by value, the REAL its text shows
     Integer FCol = 0; // the stream column of the current value
 };

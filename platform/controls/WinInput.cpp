@@ -1147,7 +1147,13 @@ bool TWindowHost::event(QEvent* Event)
     case QEvent::Close:
         Event->ignore();
         HandleInputReadBefore();
-        SendQuiet(h, WM_CLOSE, 0, 0);
+        // A disabled window (a form under a modal form) takes no close from
+        // the manager, as it takes no click: the main form's close had ended
+        // the program under an open modal form, whose OnClose never ran. Qt
+        // drops such a close itself under its own modal dialogs.
+        h = Live(Handle);
+        if (h && !(h->Style & WS_DISABLED))
+            SendQuiet(h, WM_CLOSE, 0, 0);
         return true;
     case QEvent::Move:
     case QEvent::Resize:

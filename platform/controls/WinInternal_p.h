@@ -84,6 +84,9 @@ void HandleInputReadBefore();
 void SetMessageContext(DWORD Time, TPoint Pos);
 // Wakes the Qt side when something was queued.
 void WakeQueue();
+// Takes what waits in the queue for a window that ends out of it: nothing
+// posted to a window reaches it, or anything else, after its end.
+void DropPostedMessages(HWND Window);
 // Depth guard around handler calls.
 struct TDispatchDepth {
     TDispatchDepth();

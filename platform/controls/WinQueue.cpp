@@ -278,6 +278,11 @@ void WakeQueue()
     }
 }
 
+void DropPostedMessages(HWND Window)
+{
+    std::erase_if(State().Queue, [Window](const TQueued& Item) { return Item.Msg.hwnd == Window; });
+}
+
 void SetMessageContext(DWORD Time, TPoint Pos)
 {
     State().MessageTime = Time;
@@ -385,7 +390,8 @@ LRESULT SendMessage(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam)
 BOOL PostMessage(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     // Work done on another thread reports its end from there: the queue is
-    // the windows' thread's, which queues the message at its next turn.
+    // the windows' thread's, which queues the message at its next turn, if
+    // the window is still there then (a handle names no later window).
     QCoreApplication* const application = QCoreApplication::instance();
     if (application && QThread::currentThread() != application->thread()) {
         QMetaObject::invokeMethod(

@@ -20,10 +20,19 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <unordered_map>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 // ---------------------------------------------------------------------------
 // 1. Registry and TWindowHandle
@@ -48,6 +57,80 @@ void RemoveFrom(std::vector<HWND>& List, HWND Window)
 }
 
 } // namespace
+
+// ---- The windows' memory: one address a window, for good ----------------------------
+//
+// A handle is the window's address, and a message can name a window that is
+// gone: one posted before its end, or by another thread that read the handle
+// before it (the post is checked again when it is queued, on the windows'
+// thread). Had the next window made got the freed memory, such a message
+// reached it (a form's release freed a stranger). So windows come out of
+// blocks that are never unmapped, one slot after the other, and a slot is
+// never used twice; a page whose slots were all freed goes back to the system
+// (its addresses stay reserved), so what stays in memory is at most a page a
+// live window. A block of 64 MiB holds 131,072 windows. Windows are made and
+// freed on the windows' thread only.
+
+namespace {
+
+constexpr std::size_t WindowSlotSize = 512;        // bytes a window; divides any page size
+constexpr std::size_t WindowBlockSize = 64u << 20; // address space taken at a time
+
+struct TWindowSlots {
+    std::byte* Next = nullptr; // the next slot never used
+    std::byte* End = nullptr;  // the end of the block Next lies in
+    std::size_t PageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::unordered_map<std::uintptr_t, std::size_t> FreedOnPage; // page start -> slots freed
+};
+
+// Never ended: windows still standing at the exit are freed by the end of
+// the registry, which may come after the end of anything made after it.
+TWindowSlots& WindowSlots()
+{
+    static TWindowSlots* const arena = new TWindowSlots;
+    return *arena;
+}
+
+} // namespace
+
+void* TWindowHandle::operator new(std::size_t Size)
+{
+    static_assert(sizeof(TWindowHandle) <= WindowSlotSize);
+    static_assert(alignof(TWindowHandle) <= WindowSlotSize);
+    if (Size > WindowSlotSize)
+        throw std::bad_alloc();
+    TWindowSlots& arena = WindowSlots();
+    if (arena.Next == arena.End) {
+        void* block = mmap(nullptr, WindowBlockSize, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (block == MAP_FAILED)
+            throw std::bad_alloc();
+#if defined(__SANITIZE_ADDRESS__)
+        // What a live window holds (its texts, image, lists) is reached from here.
+        __lsan_register_root_region(block, WindowBlockSize);
+#endif
+        arena.Next = static_cast<std::byte*>(block);
+        arena.End = arena.Next + WindowBlockSize;
+    }
+    void* slot = arena.Next;
+    arena.Next += WindowSlotSize;
+    return slot;
+}
+
+void TWindowHandle::operator delete(void* Memory) noexcept
+{
+    if (!Memory)
+        return;
+    TWindowSlots& arena = WindowSlots();
+    const std::uintptr_t page = reinterpret_cast<std::uintptr_t>(Memory) & ~(arena.PageSize - 1);
+    std::size_t& freed = arena.FreedOnPage[page];
+    if (++freed < arena.PageSize / WindowSlotSize)
+        return;
+    // Every slot of the page was used and freed: its memory goes, its
+    // addresses stay taken.
+    arena.FreedOnPage.erase(page);
+    madvise(reinterpret_cast<void*>(page), arena.PageSize, MADV_DONTNEED);
+}
 
 TWindowHandle::TWindowHandle() = default;
 
@@ -326,6 +409,7 @@ BOOL DestroyWindow(HWND Window)
         HandleSlots().erase(it);
     }
     KillWindowTimers(h);
+    DropPostedMessages(h);
     CaretWindowDestroyed(h);
     WindowDestroyed(h);
     if (TWindowHandle* parent = h->Parent; parent && h->Child)

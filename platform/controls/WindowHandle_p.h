@@ -50,6 +50,13 @@ public:
     ~TWindowHandle();
     TWindowHandle(const TWindowHandle&) = delete;
     TWindowHandle& operator=(const TWindowHandle&) = delete;
+    // A window's address is its HWND, and no later window gets it: a
+    // message posted to a window that is gone (by another thread, with the
+    // handle it read before the window's end) finds no window. Freed
+    // windows give their memory back a page at a time, never their address
+    // (WinWindows.cpp).
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* Memory) noexcept;
 
     TWinControl* Control = nullptr; // the owning control; nil for AllocateHWnd windows
     TWndMethod Method;              // AllocateHWnd windows: their procedure

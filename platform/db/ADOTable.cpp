@@ -730,7 +730,13 @@ bool TADOTable::GetFieldData(TField* Field, void* Buffer)
         ADOReadCellText(row, column, *static_cast<String*>(Buffer));
         break;
     case TNativeKind::Bytes:
-        *static_cast<String*>(Buffer) = String(row.Bytes(column));
+        // A number other programs keep in a BLOB column is its text, as
+        // SQLite gives a number asked for as bytes; it read as no bytes, and a
+        // typed copy carried nothing.
+        if (row.Kind(column) == skInteger || row.Kind(column) == skFloat)
+            *static_cast<String*>(Buffer) = ADOCellText(row, column);
+        else
+            *static_cast<String*>(Buffer) = String(row.Bytes(column));
         break;
     case TNativeKind::SmallInt:
         *static_cast<SmallInt*>(Buffer) =
@@ -824,6 +830,16 @@ bool TADOTable::GetFieldStoredText(TField* Field, String& Text)
     if (!row || row->IsNull(column))
         return false;
     ADOReadCellText(*row, column, Text);
+    return true;
+}
+
+bool TADOTable::GetFieldStoredReal(TField* Field, double& Value)
+{
+    Integer column = -1;
+    const TSqliteRow* row = CellOf(Field, column);
+    if (!row || row->IsNull(column) || row->Kind(column) != skFloat)
+        return false;
+    Value = row->AsDouble(column);
     return true;
 }
 

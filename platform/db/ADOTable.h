@@ -120,6 +120,7 @@ protected:
     void SetBookmarkFlag(TRecordBuffer Buffer, TBookmarkFlag Value) override;
     bool GetFieldData(TField* Field, void* Buffer) override;
     bool GetFieldStoredText(TField* Field, String& Text) override;
+    bool GetFieldStoredReal(TField* Field, double& Value) override;
     bool GetFieldFloat(TField* Field, TFloatFieldValue& Value) override;
     void SetFieldData(TField* Field, const void* Buffer) override;
     void SetFieldWhole(TField* Field, Int64 Value) override;

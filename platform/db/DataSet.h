@@ -269,6 +269,10 @@ protected:
     // a value GetFieldData refused with EDatabaseValueError; false when the
     // dataset keeps no such text (the field then shows an empty text).
     virtual bool GetFieldStoredText(TField* Field, String& Text);
+    // The double a data field's value is kept as in that record, when the
+    // dataset keeps a floating-point number whatever the field's type; false
+    // for any other value (the base keeps none).
+    virtual bool GetFieldStoredReal(TField* Field, double& Value);
     // GetFieldData of a data field whose native value is a double, for a
     // whole number the dataset keeps past a double's digits answering that
     // number (Value.IsWhole) instead of raising EDatabaseValueError, so a
@@ -386,6 +390,7 @@ private:
     void SetCalcValue(const TField* Field, const Variant& Value);
     bool ReadFieldData(const TField* Field, void* Buffer);
     bool ReadFieldStoredText(const TField* Field, String& Text);
+    bool ReadFieldStoredReal(const TField* Field, double& Value);
     bool ReadFieldFloat(const TField* Field, TFloatFieldValue& Value);
     void WriteFieldData(TField* Field, const void* Buffer);
     void WriteFieldWhole(TField* Field, Int64 Value);

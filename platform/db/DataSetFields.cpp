@@ -446,6 +446,19 @@ bool TDataSet::GetFieldStoredText(TField*, String&)
     return false;
 }
 
+bool TDataSet::ReadFieldStoredReal(const TField* Field, double& Value)
+{
+    if (Field->FCalcIndex >= 0 || Field->FFieldKind != fkData || Field->FFieldNo <= 0 ||
+        !GetActiveRecordBuffer())
+        return false;
+    return GetFieldStoredReal(const_cast<TField*>(Field), Value);
+}
+
+bool TDataSet::GetFieldStoredReal(TField*, double&)
+{
+    return false;
+}
+
 void TDataSet::WriteFieldData(TField* Field, const void* Buffer)
 {
     if (Field->FCalcIndex >= 0)

@@ -261,6 +261,11 @@ bool TField::GetFloatData(TFloatFieldValue& Value) const
     return FDataSet->ReadFieldFloat(this, Value);
 }
 
+bool TField::GetStoredReal(double& Value) const
+{
+    return FDataSet && !FValidating && FDataSet->ReadFieldStoredReal(this, Value);
+}
+
 void TField::SetData(const void* Buffer)
 {
     WriteData(Buffer, nullptr);

@@ -186,6 +186,12 @@ public:
     // raises EDatabaseValueError for it): Value.IsWhole and Value.Whole
     // then hold it. False when the field is Null.
     bool GetFloatData(TFloatFieldValue& Value) const;
+    // The double the dataset keeps the value as, to its last bit, when it
+    // keeps a floating-point number whatever the field's type (a SQLite REAL
+    // in a DATE or untyped column, which the field shows by a text of 15
+    // digits); false for any other value, Null, or a dataset that keeps no
+    // such number.
+    bool GetStoredReal(double& Value) const;
     // Nil writes Null. Checks the state and CanModify, runs OnValidate (the
     // field then reads as the new value), writes, and reports the change.
     void SetData(const void* Buffer);

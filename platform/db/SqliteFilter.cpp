@@ -138,28 +138,37 @@ Integer TSqliteFilteredRows::ReadBySql(Int64 limit)
 {
     TSqliteStatement& list = Prepared(
         FList, "SELECT " + FTable.RowIdName() + " FROM " + FTable.QuotedName() + " WHERE " +
-                   FTable.RowIdName() + " > ?1 AND " + FTable.RowIdName() + " <= ?2 AND (" +
+                   FTable.RowIdName() + " >= ?1 AND " + FTable.RowIdName() + " <= ?2 AND (" +
                    FSql.Where + ") ORDER BY " + FTable.RowIdName() + " LIMIT ?3");
     const Int64 last = FTable.SnapshotLast();
-    // Rows below the filter's low bound are listed already, as it were.
-    list.BindInt64(0, FSqlLow > FSqlThrough ? FSqlLow - 1 : FSqlThrough);
-    list.BindInt64(1, std::min(last, FSqlHigh));
-    list.BindInt64(2, limit);
+    // From the first rowid not put to the filter yet (the smallest of all at
+    // first: rowids run from -2^63), within the filter's bounds on it.
+    const bool left = !FAnyThrough || FThrough < last;
+    const Int64 from =
+        std::max(FAnyThrough && left ? FThrough + 1 : std::numeric_limits<Int64>::min(), FSqlLow);
+    const Int64 to = std::min(last, FSqlHigh);
     Integer read = 0;
-    try {
-        while (list.Step()) {
-            const Int64 rowId = list.ColumnInt64(0);
-            FIds.Append(rowId);
-            FSqlThrough = rowId;
-            ++read;
+    if (left && from <= to) {
+        list.BindInt64(0, from);
+        list.BindInt64(1, to);
+        list.BindInt64(2, limit);
+        try {
+            while (list.Step()) {
+                const Int64 rowId = list.ColumnInt64(0);
+                FIds.Append(rowId);
+                FThrough = rowId;
+                FAnyThrough = true;
+                ++read;
+            }
+        } catch (...) {
+            list.Reset();
+            throw;
         }
-    } catch (...) {
         list.Reset();
-        throw;
     }
-    list.Reset();
     if (limit < 0 || read < limit) {
-        FSqlThrough = last;
+        FThrough = last;
+        FAnyThrough = true;
         FSqlDone = true;
         StartAfterSnapshot();
     }
@@ -167,15 +176,16 @@ Integer TSqliteFilteredRows::ReadBySql(Int64 limit)
 }
 
 // Past the snapshot stand only the rows this table inserted, and it lists
-// every rowid before it inserts one.
+// every rowid before it inserts one; no rowid stands past 2^63-1.
 void TSqliteFilteredRows::StartAfterSnapshot()
 {
-    if (!FTable.AllRowIdsRead()) {
+    const Int64 last = FTable.SnapshotLast();
+    if (!FTable.AllRowIdsRead() || last == std::numeric_limits<Int64>::max()) {
         FNextPosition = -1;
         FAllRead = true;
         return;
     }
-    FNextPosition = FTable.LowerBoundOfRowId(FTable.SnapshotLast() + 1);
+    FNextPosition = FTable.LowerBoundOfRowId(last + 1);
     if (!FTable.HasRow(FNextPosition)) {
         FNextPosition = -1;
         FAllRead = true;
@@ -184,6 +194,14 @@ void TSqliteFilteredRows::StartAfterSnapshot()
 
 Integer TSqliteFilteredRows::ReadTablePositions(Integer wanted, Integer budget)
 {
+    // A row this table inserted or deleted before the next one to test moved
+    // it: the test goes on after the last rowid tested.
+    if (FAnyThrough && FNextPosition >= 0 &&
+        !(FNextPosition > 0 && FTable.HasRow(FNextPosition - 1) &&
+          FTable.RowIdAt(FNextPosition - 1) == FThrough))
+        FNextPosition = FThrough == std::numeric_limits<Int64>::max()
+                            ? FTable.RowCount()
+                            : FTable.LowerBoundOfRowId(FThrough + 1);
     Integer found = 0;
     for (Integer tested = 0; (wanted < 0 || found < wanted) && tested != budget; ++tested) {
         if (!FTable.HasRow(FNextPosition)) {
@@ -196,6 +214,8 @@ Integer TSqliteFilteredRows::ReadTablePositions(Integer wanted, Integer budget)
             FIds.Append(row.GetRowId());
             ++found;
         }
+        FThrough = row.GetRowId();
+        FAnyThrough = true;
         ++FNextPosition;
     }
     return found;
@@ -358,6 +378,13 @@ void TSqliteFilteredRows::Erase(Integer position)
 
 void TSqliteFilteredRows::Inserted(const TSqliteRow& row)
 {
-    if (FAllRead && Passes(row))
-        FIds.Append(row.GetRowId());
+    const Int64 rowId = row.GetRowId();
+    if (!FAllRead && !(FAnyThrough && rowId <= FThrough))
+        return; // the listing tests it when it gets there
+    if (!Passes(row))
+        return;
+    const Integer position = FIds.Insert(rowId);
+    TSqliteTable::InsertIntoBlocks(FBlocks, position, row);
+    if (FLastPosition >= position)
+        ++FLastPosition;
 }

@@ -57,8 +57,9 @@ public:
     bool Passes(const TSqliteRow& row);
     // The row at `position` left the list (deleted, or no longer passing).
     void Erase(Integer position);
-    // The table inserted this row (its rowid above every other): listed
-    // when it passes and the listing had reached the end already.
+    // The table inserted this row: listed in its place when it passes and
+    // the listing has passed its rowid (SQLite gives a free rowid at random
+    // once the largest is taken); a row further on is listed on the way.
     void Inserted(const TSqliteRow& row);
 
     // The row at `position` (HasRow), read as the table reads its own: in
@@ -100,11 +101,16 @@ private:
     std::unique_ptr<TPredicates> FPredicates; // what FSql's predicate parameters point to
     TRowTest FTest;                   // the local way
     TSqliteRowIds FIds;               // passing rowids listed so far, in order
-    Int64 FSqlThrough = 0;            // SQLite's way: rowids up to this one are listed
-    bool FSqlDone = false;            // ... up to the snapshot's last
+    // The rows up to this rowid have been put to the filter, the passing ones
+    // listed; while FAnyThrough is false none has (rowids start at -2^63).
+    Int64 FThrough = 0;
+    bool FAnyThrough = false;
+    bool FSqlDone = false;            // SQLite's way: listed up to the snapshot's last
     Int64 FSqlLow = std::numeric_limits<Int64>::min();  // the filter's bounds on the
     Int64 FSqlHigh = std::numeric_limits<Int64>::max(); // rowid (its alias column)
-    Integer FNextPosition = 0;        // the next table position to test, -1: none left
+    // Tested here: the table position after FThrough's row, -1: none left.
+    // The table's inserts and deletes move its rows: checked at each read.
+    Integer FNextPosition = 0;
     bool FAllRead = false;
     // The passing rows read, by position in FIds, and where a walk stands.
     std::vector<TSqliteTable::TRowBlock> FBlocks;

@@ -30,6 +30,13 @@ constexpr const char* SSqliteTableRowIdTaken =
     "and written";
 constexpr const char* SSqliteRowGone =
     "Row cannot be located for updating: it was deleted by another user";
+// How far apart two rowids lie (`from` <= `to`): up to 2^64 - 1, more than an
+// Int64 holds once the rows reach both halves of the range.
+UInt64 SqliteRowIdDistance(Int64 from, Int64 to)
+{
+    return static_cast<UInt64>(to) - static_cast<UInt64>(from);
+}
+
 constexpr const char* SSqliteRowIdsUsedUp =
     "Table '%s' of '%s' takes no new row: its row ids are used up (AUTOINCREMENT gives none "
     "past 9223372036854775807, the largest)";
@@ -408,9 +415,10 @@ void TSqliteRowIds::Erase(Integer position)
     TChunk& chunk = FChunks[index];
     // Either end of a dense chunk leaves it dense (deleting from the front
     // or the back is the common case).
-    if (chunk.Ids.empty() && offset == 0)
-        ++chunk.First;
-    else if (!chunk.Ids.empty() || offset + 1 != static_cast<std::size_t>(chunk.Size)) {
+    if (chunk.Ids.empty() && offset == 0) {
+        if (chunk.Size > 1) // else the chunk goes: First may be 2^63-1
+            ++chunk.First;
+    } else if (!chunk.Ids.empty() || offset + 1 != static_cast<std::size_t>(chunk.Size)) {
         chunk.SpellOut();
         chunk.Ids.erase(chunk.Ids.begin() + static_cast<std::ptrdiff_t>(offset));
     }
@@ -438,30 +446,31 @@ void TSqliteRowIds::Append(Int64 rowId)
 void TSqliteRowIds::AppendRun(Int64 first, Integer count)
 {
     // Topping up a dense last chunk keeps it dense; the rest goes into
-    // dense chunks of their own.
-    while (count > 0) {
+    // dense chunks of their own. The run may end at 2^63-1: each step starts
+    // at first + done, never past its last rowid.
+    for (Integer done = 0; done < count;) {
+        const Int64 next = first + done;
+        const Integer left = count - done;
         if (!FChunks.empty() && FChunks.back().Ids.empty() &&
             FChunks.back().Size < static_cast<Integer>(ChunkSize) &&
-            FChunks.back().Back() == first - 1) {
+            FChunks.back().Back() == next - 1) {
             TChunk& last = FChunks.back();
-            const Integer taken = std::min(count, static_cast<Integer>(ChunkSize) - last.Size);
+            const Integer taken = std::min(left, static_cast<Integer>(ChunkSize) - last.Size);
             last.Size += taken;
             FCount += taken;
-            first += taken;
-            count -= taken;
+            done += taken;
             continue;
         }
         if (!FChunks.empty() && FChunks.back().Size < static_cast<Integer>(ChunkSize)) {
-            Append(first++); // spells out a chunk that does not run on
-            --count;
+            Append(next); // spells out a chunk that does not run on
+            ++done;
             continue;
         }
-        const Integer size = std::min(count, static_cast<Integer>(ChunkSize));
-        FChunks.push_back(TChunk{first, size, {}});
+        const Integer size = std::min(left, static_cast<Integer>(ChunkSize));
+        FChunks.push_back(TChunk{next, size, {}});
         FStarts.push_back(FCount);
         FCount += size;
-        first += size;
-        count -= size;
+        done += size;
     }
 }
 
@@ -880,7 +889,7 @@ void CountAside(const std::shared_ptr<TSqliteTable::TCountAside>& job, const Str
                   last = sqlite3_column_int64(statement, 1);
                   count = sqlite3_column_int64(statement, 2);
               });
-        if (ok && count > 0 && count != last - first + 1)
+        if (ok && count > 0 && static_cast<UInt64>(count) - 1 != SqliteRowIdDistance(first, last))
             query("SELECT " + rowId + " FROM " + quotedName + " WHERE " + rowId +
                       " <= " + std::to_string(snapshotLast) + " ORDER BY " + rowId,
                   [&](sqlite3_stmt* statement) {
@@ -1039,7 +1048,9 @@ void TSqliteTable::ReadRowIdSlice(Int64 rows)
     // steps through the rows without handing each one out.
     const Int64 from = FReadAny ? FReadThrough + 1 : std::numeric_limits<Int64>::min();
     if (FReadAny) {
-        const Int64 to = FSnapshotLast - from < rows ? FSnapshotLast : from + rows - 1;
+        const Int64 to = SqliteRowIdDistance(from, FSnapshotLast) < static_cast<UInt64>(rows)
+                             ? FSnapshotLast
+                             : from + rows - 1;
         TSqliteStatement& count =
             StatementFor(FRangeCountStatement, "SELECT count(*) FROM " + FQuotedName + " WHERE " +
                                                    FRowId + " BETWEEN ?1 AND ?2");
@@ -1276,17 +1287,18 @@ void TSqliteTable::FillRows(TRowBlock& block, Integer first, Integer last, TBloc
         if (rows == TBlockRows::Listed)
             FRowIds.CopyRange(first, last, FBlockIds);
         const Integer count = last - first + 1;
-        const Int64 span = listing ? 0 : FBlockIds.back() - FBlockIds.front();
+        const UInt64 span = listing ? 0 : SqliteRowIdDistance(FBlockIds.front(), FBlockIds.back());
         // The rows from the first rowid on are the block's: the table lists
         // every row, and a caller's consecutive rowids leave no row between.
-        const bool run =
-            rows == TBlockRows::Listed || (rows == TBlockRows::Given && span == count - 1);
+        const bool run = rows == TBlockRows::Listed ||
+                         (rows == TBlockRows::Given && span == static_cast<UInt64>(count - 1));
         if (run && !FRangeAll && count >= ListedRunRows &&
             FillListedRun(block, first, last, columns, affinities))
             return;
         // A caller's rows far apart (a filter passing few) are read by
         // rowid: a range would step every row between them.
-        const bool sparse = rows == TBlockRows::Given && span >= Int64(SparseSpan) * count;
+        const bool sparse =
+            rows == TBlockRows::Given && span >= static_cast<UInt64>(SparseSpan) * count;
         Integer position = first;
         Int64 expected = listing ? (FReadAny ? FReadThrough + 1 : std::numeric_limits<Int64>::min())
                                  : FBlockIds.front();
@@ -1673,7 +1685,14 @@ Integer TSqliteTable::Insert(TSqliteRow& values, const std::vector<bool>& assign
         }
     }
     const Integer position = FRowIds.Insert(rowId);
-    for (TRowBlock& block : FBlocks) {
+    InsertIntoBlocks(FBlocks, position, values);
+    return position;
+}
+
+void TSqliteTable::InsertIntoBlocks(std::vector<TRowBlock>& blocks, Integer position,
+                                    const TSqliteRow& values)
+{
+    for (TRowBlock& block : blocks) {
         const Integer size = static_cast<Integer>(block.Rows.size());
         const bool inside = position >= block.First && position < block.First + size;
         const bool atEnd = size > 0 && position == block.First + size && size < BlockRows;
@@ -1688,7 +1707,6 @@ Integer TSqliteTable::Insert(TSqliteRow& values, const std::vector<bool>& assign
             ++block.First;
         }
     }
-    return position;
 }
 
 void TSqliteTable::Update(Integer position, TSqliteRow& values, const std::vector<bool>& changed)

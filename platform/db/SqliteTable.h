@@ -355,6 +355,10 @@ public:
     // The row at `position` of the list the blocks hold left it: the rows
     // after it move up.
     static void EraseFromBlocks(std::vector<TRowBlock>& blocks, Integer position);
+    // A row was inserted at `position` of the list the blocks hold, as
+    // `values`: the rows from there on move down.
+    static void InsertIntoBlocks(std::vector<TRowBlock>& blocks, Integer position,
+                                 const TSqliteRow& values);
     // The row at `position` was written as `values`.
     static void UpdateInBlocks(std::vector<TRowBlock>& blocks, Integer position,
                                const TSqliteRow& values);

@@ -31,8 +31,9 @@ public:
     // EDatabaseError). A thread that cannot be had raises std::system_error.
     // `onEnded` runs on the statement's thread once it has ended (not when
     // given up): a message posted from there tells the caller's loop, which
-    // then takes the Result. The busy timeout counts from the statement's
-    // first wait, once for every lock it asks for.
+    // then takes the Result. The busy timeout counts the statement's waits
+    // for locks, summed, not its work between them; once they pass it the
+    // statement is refused at once, however far its work has gone.
     TSqliteWriteAside(TSqliteDatabase& database, const String& sql,
                       std::function<void()> onEnded = {});
     // Still running: interrupted (SQLite rolls it back) and waited for.

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -74,10 +75,17 @@ String FoldNameCase(const String& Name)
     return text.toCaseFolded().toStdString();
 }
 
-TFileRead ReadWholeFile(const String& FileName, String& Text, String& Reason)
+namespace {
+
+// ReadWholeFile, handing over the open file (-1 unless Read) and what it was
+// when opened, before its first byte was read: a rewrite while it is read
+// shows as a change afterwards.
+TFileRead ReadWholeFileKept(const String& FileName, String& Text, String& Reason, int& Handle,
+                            struct stat& Info)
 {
     Text.clear();
     Reason.clear();
+    Handle = -1;
     Reason = NotARegularFile(FileName);
     if (!Reason.empty())
         return TFileRead::Unreadable;
@@ -89,6 +97,8 @@ TFileRead ReadWholeFile(const String& FileName, String& Text, String& Reason)
         Reason = std::strerror(errno);
         return TFileRead::Unreadable;
     }
+    if (::fstat(fd, &Info) != 0)
+        Info = {};
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -102,12 +112,71 @@ TFileRead ReadWholeFile(const String& FileName, String& Text, String& Reason)
             Reason = std::strerror(errno);
         break;
     }
-    ::close(fd);
     if (!Reason.empty()) {
+        ::close(fd);
         Text.clear();
         return TFileRead::Unreadable;
     }
+    Handle = fd;
     return TFileRead::Read;
+}
+
+} // namespace
+
+TFileRead ReadWholeFile(const String& FileName, String& Text, String& Reason)
+{
+    int handle = -1;
+    struct stat info {};
+    const TFileRead read = ReadWholeFileKept(FileName, Text, Reason, handle, info);
+    if (handle >= 0)
+        ::close(handle);
+    return read;
+}
+
+TSettingsFileStamp::~TSettingsFileStamp()
+{
+    Forget();
+}
+
+TFileRead TSettingsFileStamp::Read(const String& FileName, String& Text, String& Reason)
+{
+    Forget();
+    int handle = -1;
+    struct stat info {};
+    const TFileRead read = ReadWholeFileKept(FileName, Text, Reason, handle, info);
+    if (read == TFileRead::Unreadable)
+        return read;
+    FKnown = true;
+    FHandle = handle;
+    FDevice = Int64(info.st_dev);
+    FInode = Int64(info.st_ino);
+    FSize = Int64(info.st_size);
+    FModified[0] = Int64(info.st_mtim.tv_sec);
+    FModified[1] = Int64(info.st_mtim.tv_nsec);
+    FChanged[0] = Int64(info.st_ctim.tv_sec);
+    FChanged[1] = Int64(info.st_ctim.tv_nsec);
+    return read;
+}
+
+bool TSettingsFileStamp::Current(const String& FileName) const
+{
+    if (!FKnown)
+        return false;
+    struct stat info {};
+    if (::stat(FileName.c_str(), &info) != 0)
+        return FHandle < 0 && (errno == ENOENT || errno == ENOTDIR);
+    return FHandle >= 0 && Int64(info.st_dev) == FDevice && Int64(info.st_ino) == FInode &&
+           Int64(info.st_size) == FSize && Int64(info.st_mtim.tv_sec) == FModified[0] &&
+           Int64(info.st_mtim.tv_nsec) == FModified[1] &&
+           Int64(info.st_ctim.tv_sec) == FChanged[0] && Int64(info.st_ctim.tv_nsec) == FChanged[1];
+}
+
+void TSettingsFileStamp::Forget()
+{
+    if (FHandle >= 0)
+        ::close(FHandle);
+    FHandle = -1;
+    FKnown = false;
 }
 
 std::vector<String> SettingsFileLines(const String& Text)

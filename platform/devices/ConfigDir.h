@@ -23,6 +23,38 @@ String FoldNameCase(const String& Name);
 // I/O error); Reason is the system's text, and the file must not be replaced.
 enum class TFileRead { Read, Missing, Unreadable };
 TFileRead ReadWholeFile(const String& FileName, String& Text, String& Reason);
+// A settings file as it was when last read, to tell whether the file at its
+// name is still that one: its identity (device and inode), its size, and
+// its modification and change times to the nanosecond. Every writer
+// replaces the file, so a new inode tells a replacement; the change time
+// tells a rewrite in place or a time set back. The file read is held open,
+// so that its inode is never handed to a later file while the stamp
+// stands. (On a kernel whose file times are coarse, a rewrite in place that
+// keeps the size within one tick of the file system's clock goes unseen.)
+class TSettingsFileStamp {
+public:
+    TSettingsFileStamp() = default;
+    ~TSettingsFileStamp();
+    TSettingsFileStamp(const TSettingsFileStamp&) = delete;
+    TSettingsFileStamp& operator=(const TSettingsFileStamp&) = delete;
+
+    // ReadWholeFile, stamping the file with what it was as read; an
+    // unreadable file leaves no stamp.
+    TFileRead Read(const String& FileName, String& Text, String& Reason);
+    // Whether the file at FileName is the one last read (or still missing).
+    bool Current(const String& FileName) const;
+    // Not current until read again.
+    void Forget();
+
+private:
+    int FHandle = -1;    // the file read, held open; -1 when it was missing
+    bool FKnown = false; // read since the last Forget
+    Int64 FDevice = 0;   // these from the file as read
+    Int64 FInode = 0;
+    Int64 FSize = 0;
+    Int64 FModified[2]{}; // seconds, nanoseconds
+    Int64 FChanged[2]{};
+};
 // The lines of a settings file's text, without their "\n" or "\r\n".
 std::vector<String> SettingsFileLines(const String& Text);
 // Why a file that is there cannot be read; "" when it can, or is missing.

@@ -2,11 +2,10 @@
 
 #include "platform/devices/ConfigDir.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
-
-#include <QFileInfo>
 
 #include <optional>
 #include <utility>
@@ -193,12 +192,9 @@ bool HasLineBreak(const String& text)
     return text.find_first_of("\r\n") != String::npos;
 }
 
-Int64 IniFileStamp(const String& fileName)
+[[noreturn]] void RaiseUnreadableIni(const String& fileName, const String& reason)
 {
-    const QFileInfo info(QString::fromStdString(fileName));
-    if (!info.exists())
-        return -1;
-    return info.lastModified().toMSecsSinceEpoch() * 1000003 + info.size();
+    throw EIniFileException(Format("Cannot read the ini file %s: %s", {fileName, reason}));
 }
 
 // The file's text; "" when it does not exist. A file that is there but
@@ -207,7 +203,7 @@ String ReadIniText(const String& fileName)
 {
     String text, reason;
     if (ReadWholeFile(fileName, text, reason) == TFileRead::Unreadable)
-        throw EIniFileException(Format("Cannot read the ini file %s: %s", {fileName, reason}));
+        RaiseUnreadableIni(fileName, reason);
     return text;
 }
 
@@ -217,7 +213,7 @@ void ReplaceIniFile(const String& fileName, const String& text)
 {
     const String unreadable = UnreadableFileReason(fileName);
     if (!unreadable.empty())
-        throw EIniFileException(Format("Cannot read the ini file %s: %s", {fileName, unreadable}));
+        RaiseUnreadableIni(fileName, unreadable);
     String reason;
     if (!WriteFileAtomically(fileName, text, reason))
         throw EIniFileException(Format("Cannot write the ini file %s: %s", {fileName, reason}));
@@ -229,6 +225,37 @@ String Unquoted(const String& value)
     if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
         return value.substr(1, value.size() - 2);
     return value;
+}
+
+} // namespace
+
+// ---- Changes of a TIniFile ----------------------------------------------------------
+
+// One change as the caller made it, kept by a batch to be made again on the
+// file as it is at the batch's end.
+struct TIniChange {
+    enum TKind { Write, Delete, Erase } Kind;
+    String Section;
+    String Ident; // Write, Delete
+    String Value; // Write
+};
+
+namespace {
+
+// Makes the change in `data`; false when it changed nothing (a missing key
+// or section).
+bool ApplyIniChange(TIniData& data, const TIniChange& change)
+{
+    switch (change.Kind) {
+    case TIniChange::Write:
+        data.Set(change.Section, change.Ident, change.Value);
+        return true;
+    case TIniChange::Delete:
+        return data.DeleteKey(change.Section, change.Ident);
+    case TIniChange::Erase:
+        return data.EraseSection(change.Section);
+    }
+    return false;
 }
 
 } // namespace
@@ -314,7 +341,8 @@ String ProfilePath(const String& FileName)
 } // namespace
 
 TIniFile::TIniFile(const String& FileName)
-    : TCustomIniFile(ProfilePath(FileName)), FData(std::make_unique<TIniData>())
+    : TCustomIniFile(ProfilePath(FileName)), FData(std::make_unique<TIniData>()),
+      FStamp(std::make_unique<TSettingsFileStamp>())
 {
 }
 
@@ -324,10 +352,11 @@ TIniData& TIniFile::Load()
 {
     if (FBatches > 0 && FRead)
         return *FData;
-    const Int64 stamp = IniFileStamp(GetFileName());
-    if (stamp != FStamp) {
-        FData->Parse(ReadIniText(GetFileName()));
-        FStamp = stamp;
+    if (!FStamp->Current(GetFileName())) {
+        String text, reason;
+        if (FStamp->Read(GetFileName(), text, reason) == TFileRead::Unreadable)
+            RaiseUnreadableIni(GetFileName(), reason);
+        FData->Parse(text);
     }
     FRead = FBatches > 0;
     return *FData;
@@ -335,24 +364,30 @@ TIniData& TIniFile::Load()
 
 void TIniFile::Store()
 {
+    // Read again next time: the file is this text, unless another writer
+    // comes after, and its stamp is taken from a read.
+    FStamp->Forget();
+    ReplaceIniFile(GetFileName(), FData->Text());
+}
+
+void TIniFile::Change(const TIniChange& Change)
+{
     if (FBatches > 0) {
-        FHeld = true;
+        if (ApplyIniChange(Load(), Change))
+            FHeld.push_back(Change);
         return;
     }
-    try {
-        ReplaceIniFile(GetFileName(), FData->Text());
-    } catch (const EIniFileException&) {
-        FStamp = -2; // read the file again: the change did not land
-        throw;
-    }
-    FStamp = IniFileStamp(GetFileName());
+    // Read, changed and replaced while no other writer can replace it.
+    const TFileWriteLock writing(GetFileName());
+    if (ApplyIniChange(Load(), Change))
+        Store();
 }
 
 void TIniFile::DropHeld()
 {
-    if (FHeld)
-        FStamp = -2;
-    FHeld = false;
+    if (!FHeld.empty())
+        FStamp->Forget();
+    FHeld.clear();
     FRead = false;
 }
 
@@ -368,9 +403,18 @@ void TIniFile::EndBatch(bool Write)
     if (--FBatches > 0)
         return;
     FRead = false;
-    if (!FHeld)
+    if (FHeld.empty())
         return;
-    FHeld = false;
+    const std::vector<TIniChange> held = std::move(FHeld);
+    FHeld.clear();
+    const TFileWriteLock writing(GetFileName());
+    // Another writer replaced the file since the batch read it: the batch's
+    // changes go onto the file as it is now, one by one as they were made.
+    if (!FStamp->Current(GetFileName())) {
+        TIniData& now = Load();
+        for (const TIniChange& change : held)
+            ApplyIniChange(now, change);
+    }
     Store();
 }
 
@@ -384,8 +428,7 @@ void TIniFile::WriteString(const String& Section, const String& Ident, const Str
 {
     CheckSection(Section);
     CheckEntry(Ident, Value);
-    Load().Set(Trim(Section), Trim(Ident), Trim(Value));
-    Store();
+    Change({TIniChange::Write, Trim(Section), Trim(Ident), Trim(Value)});
 }
 
 void TIniFile::ReadSection(const String& Section, TStrings* Strings)
@@ -405,14 +448,12 @@ void TIniFile::ReadSectionValues(const String& Section, TStrings* Strings)
 
 void TIniFile::EraseSection(const String& Section)
 {
-    if (Load().EraseSection(Trim(Section)))
-        Store();
+    Change({TIniChange::Erase, Trim(Section), {}, {}});
 }
 
 void TIniFile::DeleteKey(const String& Section, const String& Ident)
 {
-    if (Load().DeleteKey(Trim(Section), Trim(Ident)))
-        Store();
+    Change({TIniChange::Delete, Trim(Section), Trim(Ident), {}});
 }
 
 // ---- TIniBatch --------------------------------------------------------------------

@@ -3,8 +3,10 @@
 //
 //   TCustomIniFile  the interface the grid's layout storage takes
 //   TIniFile        works on the file itself: every read sees the file as it
-//                   is now, every write lands in it at once (a TIniBatch
-//                   gathers a series of writes into one)
+//                   is now, every write lands in it at once, onto the file as
+//                   it is then (a TIniBatch gathers a series of writes into
+//                   one): two objects or two programs over one file never
+//                   put back what the other wrote
 //   TMemIniFile     reads the file once, works in memory, writes on UpdateFile
 //
 // Section and value names compare without regard to case (TMemIniFile can be
@@ -27,9 +29,12 @@
 #include "platform/rtl/System.h"
 
 #include <memory>
+#include <vector>
 
 class TStrings;
 class TIniData;
+class TSettingsFileStamp;
+struct TIniChange;
 
 STATION_DECLARE_EXCEPTION(EIniFileException, Exception);
 
@@ -109,20 +114,25 @@ private:
     TIniData& Load();
     // Raises EIniFileException when the file cannot be written.
     void Store();
+    // A write, deletion or erasure: on the file as it is now, under the
+    // writers' lock (TFileWriteLock), or kept by the open batch.
+    void Change(const TIniChange& Change);
     // Forgets what a batch held: the file is read again.
     void DropHeld();
 
     std::unique_ptr<TIniData> FData;
-    Int64 FStamp = -2;  // modification time and size of the file FData was read from
-    int FBatches = 0;   // batches open
-    bool FRead = false; // the open batch has read the file
-    bool FHeld = false; // FData holds writes the file has not had yet
+    std::unique_ptr<TSettingsFileStamp> FStamp; // the file FData was read from
+    std::vector<TIniChange> FHeld; // the open batches' changes, for the file as it is at the end
+    int FBatches = 0;              // batches open
+    bool FRead = false;            // the open batch has read the file
 };
 
 // A series of writes in one go: while a batch lives, a TIniFile keeps what
-// is written in memory and reads the file at most once; Commit puts it all
-// in the file in one replacement, raising EIniFileException as a single
-// write would, so a series of values costs one write and one pair of syncs.
+// is written in memory and reads the file once; Commit puts it all in the
+// file in one replacement, raising EIniFileException as a single write
+// would, so a series of values costs one write and one pair of syncs. The
+// changes go onto the file as it is at the commit (read again when another
+// writer replaced it meanwhile), so what others wrote in between stays.
 // A batch left without Commit (an exception on the way) drops what the
 // file's batches held: the file stays as it was and is read again. Batches
 // nest, the outermost writes. Over a TMemIniFile it does nothing.

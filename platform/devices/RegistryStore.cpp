@@ -2,9 +2,8 @@
 
 #include "platform/devices/ConfigDir.h"
 #include "platform/devices/SerialPorts.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -249,14 +248,6 @@ void WriteNode(const TNode& node, const String& path, String& text)
         WriteNode(*child, path + "\\" + child->Name, text);
 }
 
-Int64 FileStamp(const String& fileName)
-{
-    const QFileInfo info(QString::fromStdString(fileName));
-    if (!info.exists())
-        return -1;
-    return info.lastModified().toMSecsSinceEpoch() * 1000003 + info.size();
-}
-
 // One "name"=type:data line into the key; false when it does not parse.
 bool ReadValueLine(const String& line, TNode& key)
 {
@@ -282,6 +273,72 @@ bool ReadValueLine(const String& line, TNode& key)
         values.emplace_back(name, *value);
     else
         same->second = *value;
+    return true;
+}
+
+// ---- Changes ---------------------------------------------------------------------
+
+// The key at `path` below `root` and the keys on its way, made where missing.
+bool MakeKeyPath(TNode* root, const String& path, bool& changed)
+{
+    TNode* node = root;
+    if (!node)
+        return false;
+    for (const String& part : SplitPath(path)) {
+        TNode* child = ChildNamed(node, part);
+        if (!child) {
+            node->Keys.push_back(std::make_unique<TNode>());
+            child = node->Keys.back().get();
+            child->Name = part;
+            changed = true;
+        }
+        node = child;
+    }
+    return true;
+}
+
+// The key at `path` below `root`, with everything below it; false when missing.
+bool RemoveKeyPath(TNode* root, const String& path, bool& changed)
+{
+    std::vector<String> parts = SplitPath(path);
+    if (parts.empty())
+        return false;
+    const String last = parts.back();
+    parts.pop_back();
+    TNode* parent = root;
+    for (const String& part : parts)
+        parent = parent ? ChildNamed(parent, part) : nullptr;
+    if (!parent)
+        return false;
+    auto& keys = parent->Keys;
+    const auto found = std::find_if(keys.begin(), keys.end(),
+                                    [&](const auto& child) { return SameName(child->Name, last); });
+    if (found == keys.end())
+        return false;
+    keys.erase(found);
+    changed = true;
+    return true;
+}
+
+// A value of `key` set or deleted; false for a missing key or value.
+bool ChangeValue(TNode* key, const TRegChange& change, bool& changed)
+{
+    if (!key)
+        return false;
+    auto& values = key->Values;
+    const auto same = std::find_if(values.begin(), values.end(), [&](const auto& item) {
+        return SameName(item.first, change.Name);
+    });
+    if (change.Kind == TRegChange::DeleteValue) {
+        if (same == values.end())
+            return false;
+        values.erase(same);
+    } else if (same == values.end()) {
+        values.emplace_back(change.Name, change.Value);
+    } else {
+        same->second = change.Value;
+    }
+    changed = true;
     return true;
 }
 
@@ -326,15 +383,14 @@ TNode* TRegistryStore::Find(HKEY root, const String& path)
     return node;
 }
 
-void TRegistryStore::Sync()
+bool TRegistryStore::Sync()
 {
     if (FBatches > 0 && FBatchRead)
-        return;
+        return false;
     const String fileName = RegistryFileName();
-    const Int64 stamp = FileStamp(fileName);
-    if (fileName == FLoadedFile && stamp == FLoadedStamp) {
+    if (fileName == FLoadedFile && FLoaded.Current(fileName)) {
         FBatchRead = FBatches > 0;
-        return;
+        return false;
     }
     for (auto& [key, node] : FRoots) {
         node->Keys.clear();
@@ -344,13 +400,12 @@ void TRegistryStore::Sync()
     FKeptTop.clear();
     FKeptLines.clear();
     String content, reason;
-    if (ReadWholeFile(fileName, content, reason) == TFileRead::Unreadable) {
+    if (FLoaded.Read(fileName, content, reason) == TFileRead::Unreadable) {
         FLoadedFile.clear(); // read it again next time
         throw ERegistryException(
             Format("Cannot read the registry file %s: %s", {fileName, reason}));
     }
     FLoadedFile = fileName;
-    FLoadedStamp = stamp;
     FBatchRead = FBatches > 0;
 
     TNode* section = nullptr;
@@ -372,6 +427,7 @@ void TRegistryStore::Sync()
         else if (!ReadValueLine(line, *section))
             section->Kept.push_back(line);
     }
+    return true;
 }
 
 TNode* TRegistryStore::SectionNode(const String& line)
@@ -410,26 +466,36 @@ void TRegistryStore::EndBatch(bool Write)
 {
     // The batch's hold on the lock goes at the end, whatever Save says.
     std::lock_guard lock(FMutex, std::adopt_lock);
-    if (!Write && FHeld) {
+    if (!Write) {
+        if (FHeld)
+            FLoadedFile.clear(); // read the file again
         FHeld = false;
         FBatchRead = false;
-        FLoadedFile.clear(); // read the file again
+        FBatchChanges.clear();
     }
     if (--FBatches > 0)
         return;
     FBatchRead = false;
+    const std::vector<TRegChange> changes = std::move(FBatchChanges);
+    FBatchChanges.clear();
     if (!FHeld)
         return;
     FHeld = false;
+    const TFileWriteLock writing(RegistryFileName());
+    // Another program replaced the file since the batch read it: the
+    // batch's changes go onto the file as it is now, one by one as they
+    // were made.
+    if (Sync()) {
+        for (const TRegChange& change : changes) {
+            bool changed = false;
+            Apply(change, changed);
+        }
+    }
     Save();
 }
 
 void TRegistryStore::Save()
 {
-    if (FBatches > 0) {
-        FHeld = true;
-        return;
-    }
     // The file may have become unreadable since it was read (its mode
     // changed, not its time): it is the operator's, and stays.
     const String unreadable = UnreadableFileReason(FLoadedFile);
@@ -449,13 +515,15 @@ void TRegistryStore::Save()
     }
     for (const String& line : FKeptLines)
         text += line + "\n";
+    // Read again next time, also after a write that went: its stamp is
+    // taken from a read.
+    FLoaded.Forget();
     String reason;
     if (!WriteFileAtomically(FLoadedFile, text, reason)) {
         FLoadedFile.clear(); // drop the change: the next call reads the file again
         throw ERegistryException(
             Format("Cannot write the registry file %s: %s", {RegistryFileName(), reason}));
     }
-    FLoadedStamp = FileStamp(FLoadedFile);
 }
 
 bool TRegistryStore::IsReadOnly(HKEY root, const String& path) const
@@ -482,48 +550,53 @@ bool TRegistryStore::CreateKey(HKEY root, const String& path)
         return synthetic > 0; // the device map exists; nothing may be made below HARDWARE
     if (!std::all_of(parts.begin(), parts.end(), ValidKeyName))
         return false;
-    Sync();
-    TNode* node = Root(root);
-    if (!node)
-        return false;
-    bool created = false;
-    for (const String& part : parts) {
-        TNode* child = ChildNamed(node, part);
-        if (!child) {
-            node->Keys.push_back(std::make_unique<TNode>());
-            child = node->Keys.back().get();
-            child->Name = part;
-            created = true;
-        }
-        node = child;
-    }
-    if (created)
-        Save();
-    return true;
+    return Change({TRegChange::CreateKey, root, path, {}, {}});
 }
 
 bool TRegistryStore::DeleteKey(HKEY root, const String& path)
 {
     std::lock_guard lock(FMutex);
-    std::vector<String> parts = SplitPath(path);
+    const std::vector<String> parts = SplitPath(path);
     if (parts.empty() || SyntheticDepth(root, parts) != 0)
         return false;
+    return Change({TRegChange::DeleteKey, root, path, {}, {}});
+}
+
+bool TRegistryStore::Change(const TRegChange& change)
+{
+    bool changed = false;
+    if (FBatches > 0) {
+        Sync();
+        const bool done = Apply(change, changed);
+        // A key the batch made, or asked to make, is made again at its end,
+        // should another program have deleted it meanwhile.
+        if (changed || (done && change.Kind == TRegChange::CreateKey))
+            FBatchChanges.push_back(change);
+        FHeld = FHeld || changed;
+        return done;
+    }
+    // Read, changed and replaced while no other program can replace it.
+    const TFileWriteLock writing(RegistryFileName());
     Sync();
-    const String last = parts.back();
-    parts.pop_back();
-    TNode* parent = Root(root);
-    for (const String& part : parts)
-        parent = parent ? ChildNamed(parent, part) : nullptr;
-    if (!parent)
-        return false;
-    auto& keys = parent->Keys;
-    const auto found = std::find_if(keys.begin(), keys.end(),
-                                    [&](const auto& child) { return SameName(child->Name, last); });
-    if (found == keys.end())
-        return false;
-    keys.erase(found);
-    Save();
-    return true;
+    const bool done = Apply(change, changed);
+    if (changed)
+        Save();
+    return done;
+}
+
+bool TRegistryStore::Apply(const TRegChange& change, bool& changed)
+{
+    changed = false;
+    switch (change.Kind) {
+    case TRegChange::CreateKey:
+        return MakeKeyPath(Root(change.Root), change.Path, changed);
+    case TRegChange::DeleteKey:
+        return RemoveKeyPath(Root(change.Root), change.Path, changed);
+    case TRegChange::SetValue:
+    case TRegChange::DeleteValue:
+        break;
+    }
+    return ChangeValue(Find(change.Root, change.Path), change, changed);
 }
 
 std::vector<String> TRegistryStore::KeyNames(HKEY root, const String& path)
@@ -596,19 +669,7 @@ bool TRegistryStore::SetValue(HKEY root, const String& path, const String& name,
     if (SyntheticDepth(root, SplitPath(path)) != 0)
         return false;
     std::lock_guard lock(FMutex);
-    Sync();
-    TNode* node = Find(root, path);
-    if (!node)
-        return false;
-    auto& values = node->Values;
-    const auto same = std::find_if(values.begin(), values.end(),
-                                   [&](const auto& item) { return SameName(item.first, name); });
-    if (same == values.end())
-        values.emplace_back(name, value);
-    else
-        same->second = value;
-    Save();
-    return true;
+    return Change({TRegChange::SetValue, root, path, name, value});
 }
 
 bool TRegistryStore::DeleteValue(HKEY root, const String& path, const String& name)
@@ -616,16 +677,5 @@ bool TRegistryStore::DeleteValue(HKEY root, const String& path, const String& na
     if (SyntheticDepth(root, SplitPath(path)) != 0)
         return false;
     std::lock_guard lock(FMutex);
-    Sync();
-    TNode* node = Find(root, path);
-    if (!node)
-        return false;
-    auto& values = node->Values;
-    const auto same = std::find_if(values.begin(), values.end(),
-                                   [&](const auto& item) { return SameName(item.first, name); });
-    if (same == values.end())
-        return false;
-    values.erase(same);
-    Save();
-    return true;
+    return Change({TRegChange::DeleteValue, root, path, name, {}});
 }

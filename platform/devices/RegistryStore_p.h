@@ -14,7 +14,14 @@
 // stand: in their key's section, or (outside any key) at the end. A file
 // that is there but cannot be read raises ERegistryException and is never
 // replaced.
+//
+// Programs share the file: every change reads it, is made and replaces it
+// under the writers' lock (TFileWriteLock, platform/rtl/Files.h), and a
+// batch's changes are made again on the file as it is at its commit when
+// another program replaced it meanwhile, so no change puts back a value
+// another program wrote.
 
+#include "platform/devices/ConfigDir.h"
 #include "platform/devices/Registry.h"
 
 #include <memory>
@@ -25,6 +32,16 @@
 struct TRegStoredValue {
     TRegDataType Type = rdString;
     String Data; // rdString / rdExpandString: the text; rdInteger: decimal; rdBinary: the bytes
+};
+
+// One change as a caller made it, kept by a batch to be made again on the
+// file as it is at the batch's end.
+struct TRegChange {
+    enum TKind { CreateKey, DeleteKey, SetValue, DeleteValue } Kind;
+    HKEY Root;
+    String Path;
+    String Name;           // SetValue, DeleteValue
+    TRegStoredValue Value; // SetValue
 };
 
 class TRegistryStore {
@@ -57,7 +74,14 @@ public:
 
 private:
     TRegistryStore();
-    void Sync();
+    // Reads the file when it is not the one read last; true when it did.
+    bool Sync();
+    // A change on the file as it is now, under the writers' lock, or kept
+    // by the open batch. Answers the caller's answer.
+    bool Change(const TRegChange& change);
+    // Makes the change in the tree; `changed` says whether it changed
+    // anything. Answers false for a missing key.
+    bool Apply(const TRegChange& change, bool& changed);
     // The key a "[path]" line names, made when missing; null for a line that
     // names none (unknown root key, bad key name, no closing bracket).
     TNode* SectionNode(const String& line);
@@ -69,9 +93,10 @@ private:
     int FBatches = 0;            // batches open
     bool FBatchRead = false;     // the open batch has read the file
     bool FHeld = false;          // changes the file has not had yet
+    std::vector<TRegChange> FBatchChanges; // the open batches' changes, in order
     std::vector<std::pair<HKEY, std::unique_ptr<TNode>>> FRoots;
     std::vector<String> FKeptTop;   // lines before the first section
     std::vector<String> FKeptLines; // sections that name no key, with their lines
-    String FLoadedFile;      // the file the tree was read from
-    Int64 FLoadedStamp = -1; // its modification time and size, mixed
+    String FLoadedFile;             // the file the tree was read from
+    TSettingsFileStamp FLoaded;     // what it was when read
 };

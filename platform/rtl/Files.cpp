@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -184,9 +185,12 @@ constexpr std::size_t TempNameAround = 1 + 1 + 4 + TempNameMark.size();
 constexpr int SlotsLooked = 8;  // the slots every Open clears of leftovers
 constexpr int SlotLimit = 9999; // writers of one name at once
 
-std::size_t LongestName(const String& folder)
+// TakeSlot's answer when no slot is free, told apart from the system's errors.
+constexpr int NoSlotFree = -1;
+
+std::size_t LongestName(int folder)
 {
-    const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const long longest = ::fpathconf(folder, _PC_NAME_MAX);
     return longest > 0 ? static_cast<std::size_t>(longest) : 255;
 }
 
@@ -200,33 +204,42 @@ String TempStem(const String& name, std::size_t longest)
     return name.substr(0, keep);
 }
 
-String SlotName(const String& folder, const String& stem, int slot)
+// A hidden name in the target's folder.
+String SlotName(const String& stem, int slot)
 {
-    return folder + "." + stem + "." + std::to_string(slot) + String(TempNameMark);
+    return "." + stem + "." + std::to_string(slot) + String(TempNameMark);
 }
 
-// Whether the file open at `fd` and named `path` is a leftover this library
-// may remove: a regular file of the writing user with no other link (a hard
-// link to someone's file elsewhere is not a leftover), still at that name,
-// that no writer holds locked.
-bool IsLeftover(int fd, const String& path)
+// Why a save is refused when every slot of its name is taken: by files this
+// writer may not remove (another user's in a shared folder, writers at work).
+String NoSlotFreeReason(const String& stem)
+{
+    return "the hidden names beside it are all taken (" + SlotName(stem, 1) + " to " +
+           SlotName(stem, SlotLimit) + ")";
+}
+
+// Whether the file open at `fd` and named `name` in `folder` is a leftover
+// this library may remove: a regular file of the writing user with no other
+// link (a hard link to someone's file elsewhere is not a leftover), still
+// at that name, that no writer holds locked.
+bool IsLeftover(int fd, int folder, const String& name)
 {
     struct stat held {};
     struct stat named {};
     return ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
            held.st_nlink == 1 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-           ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
-           named.st_dev == held.st_dev;
+           ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           named.st_ino == held.st_ino && named.st_dev == held.st_dev;
 }
 
-// Removes the file at `path` when a killed writer left it; true when the
-// name is free now.
-bool ClearSlot(const String& path)
+// Removes the file `name` in `folder` when a killed writer left it; true
+// when the name is free now.
+bool ClearSlot(int folder, const String& name)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT;
-    const bool leftover = IsLeftover(fd, path) && ::unlink(path.c_str()) == 0;
+    const bool leftover = IsLeftover(fd, folder, name) && ::unlinkat(folder, name.c_str(), 0) == 0;
     ::close(fd);
     return leftover;
 }
@@ -234,29 +247,33 @@ bool ClearSlot(const String& path)
 // Removes what killed writers of names starting with `stem` left in the
 // first slots, and in the slots after them as long as one is taken: a
 // writer holds a lock on its file until the file is in place, and the lock
-// goes with the writer.
-void RemoveLeftovers(const String& folder, const String& stem)
+// goes with the writer. False when every slot is taken still.
+bool RemoveLeftovers(int folder, const String& stem)
 {
+    bool free = false;
     for (int slot = 1; slot <= SlotLimit; ++slot) {
-        const String path = SlotName(folder, stem, slot);
+        const String name = SlotName(stem, slot);
         struct stat there {};
-        if (::lstat(path.c_str(), &there) != 0) {
+        if (::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
             if (slot >= SlotsLooked)
-                return;
+                return true;
+            free = true;
             continue;
         }
-        ClearSlot(path);
+        free = ClearSlot(folder, name) || free;
     }
+    return free;
 }
 
 // Gives the file a name in the first free slot: Place(name) answers 0 when
 // the file took the name, EEXIST when something is there, else the error
 // that ends the search. A slot a killed writer left is cleared and taken.
-int TakeSlot(const String& folder, const String& stem,
-             const std::function<int(const String&)>& Place, String& taken)
+// NoSlotFree when every slot stays taken.
+int TakeSlot(int folder, const String& stem, const std::function<int(const String&)>& Place,
+             String& taken)
 {
     for (int slot = 1, tries = 0; slot <= SlotLimit && tries < 2 * SlotLimit; ++tries) {
-        const String name = SlotName(folder, stem, slot);
+        const String name = SlotName(stem, slot);
         const int error = Place(name);
         if (error == 0) {
             taken = name;
@@ -264,32 +281,33 @@ int TakeSlot(const String& folder, const String& stem,
         }
         if (error != EEXIST)
             return error;
-        if (!ClearSlot(name))
+        if (!ClearSlot(folder, name))
             ++slot;
     }
-    return EEXIST;
+    return NoSlotFree;
 }
 
-// Whether `name` still names the file open at `fd`.
-bool NamesFile(const String& name, int fd)
+// Whether `name` in `folder` still names the file open at `fd`.
+bool NamesFile(int folder, const String& name, int fd)
 {
     struct stat named {};
     struct stat held {};
-    return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &held) == 0 &&
-           named.st_ino == held.st_ino && named.st_dev == held.st_dev;
+    return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(fd, &held) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev;
 }
 
-// The folder's entries on the disk, so that the rename outlives a power
-// cut. Asked only: some file systems refuse a folder's sync (EINVAL), and
-// the file is in place by then.
-void SyncFolder(const String& folder)
+// The folder every step of a replacement names its files from, so that the
+// length of the path to it counts no more than it does for the system: the
+// hidden name beside a file is longer than the file's own, and a full path
+// near the system's limit took it past. Opened for reading, which its sync
+// needs; a folder the user may write but not list is opened as a place only.
+int OpenFolder(const String& folder)
 {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    (void)::fsync(fd);
-    ::close(fd);
+    const char* path = folder.empty() ? "." : folder.c_str();
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 std::atomic<bool> UnnamedNewFiles{true};
@@ -317,8 +335,14 @@ bool TFileReplacement::Open(const String& fileName, String& reason)
         return false;
     }
     FFolder = ExtractFilePath(FTarget);
+    FName = ExtractFileName(FTarget);
+    FFolderHandle = OpenFolder(FFolder);
+    if (FFolderHandle < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
     struct stat old {};
-    FExisted = ::stat(FTarget.c_str(), &old) == 0;
+    FExisted = ::fstatat(FFolderHandle, FName.c_str(), &old, 0) == 0;
     if (FExisted) {
         if (S_ISDIR(old.st_mode)) {
             reason = std::strerror(EISDIR);
@@ -326,9 +350,9 @@ bool TFileReplacement::Open(const String& fileName, String& reason)
         }
         // The superuser may write anything; a file no one may write was made
         // read-only on purpose, and stays so.
-        const int refusal = ::faccessat(AT_FDCWD, FTarget.c_str(), W_OK, AT_EACCESS) != 0 ? errno
-                            : (old.st_mode & 0222) == 0                                ? EACCES
-                                                                                       : 0;
+        const int refusal = ::faccessat(FFolderHandle, FName.c_str(), W_OK, AT_EACCESS) != 0 ? errno
+                            : (old.st_mode & 0222) == 0 ? EACCES
+                                                        : 0;
         if (refusal != 0) {
             reason = std::strerror(refusal);
             return false;
@@ -340,11 +364,15 @@ bool TFileReplacement::Open(const String& fileName, String& reason)
         reason = std::strerror(errno);
         return false;
     }
-    const String folder = FFolder.empty() ? String(".") : FFolder;
-    FStem = TempStem(ExtractFileName(FTarget), LongestName(folder));
-    RemoveLeftovers(FFolder, FStem);
+    FStem = TempStem(FName, LongestName(FFolderHandle));
+    // With every slot taken the file could never be put in place: say so
+    // before it is written.
+    if (!RemoveLeftovers(FFolderHandle, FStem)) {
+        reason = NoSlotFreeReason(FStem);
+        return false;
+    }
     if (UnnamedNewFiles)
-        FHandle = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        FHandle = ::openat(FFolderHandle, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (UnnamedNewFiles && FHandle < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         reason = std::strerror(errno);
         return false;
@@ -352,18 +380,19 @@ bool TFileReplacement::Open(const String& fileName, String& reason)
     // Without O_TMPFILE: a hidden name, locked before it is trusted, since a
     // writer clearing leftovers may have taken it for one in between.
     const auto create = [this](const String& name) {
-        FHandle = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        FHandle =
+            ::openat(FFolderHandle, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (FHandle < 0)
             return errno;
-        if (::flock(FHandle, LOCK_EX) == 0 && NamesFile(name, FHandle))
+        if (::flock(FHandle, LOCK_EX) == 0 && NamesFile(FFolderHandle, name, FHandle))
             return 0;
         ::close(FHandle);
         FHandle = -1;
         return EEXIST;
     };
     if (FHandle < 0) {
-        if (const int error = TakeSlot(FFolder, FStem, create, FTempName); error != 0) {
-            reason = std::strerror(error);
+        if (const int error = TakeSlot(FFolderHandle, FStem, create, FTempName); error != 0) {
+            reason = error == NoSlotFree ? NoSlotFreeReason(FStem) : String(std::strerror(error));
             return false;
         }
     }
@@ -380,7 +409,13 @@ String TFileReplacement::GetPathToWrite() const
 {
     if (FHandle < 0)
         return String();
-    return FTempName.empty() ? "/proc/self/fd/" + std::to_string(FHandle) : FTempName;
+    const String self = "/proc/self/fd/" + std::to_string(FHandle);
+    if (FTempName.empty())
+        return self;
+    // A hidden name too long for the system with its folder's path in front
+    // is reached through the handle.
+    const String path = FFolder + FTempName;
+    return path.size() < PATH_MAX ? path : self;
 }
 
 bool TFileReplacement::Commit(String& reason)
@@ -405,14 +440,15 @@ bool TFileReplacement::Commit(String& reason)
     // not replace an existing name, rename does.
     const auto link = [this](const String& name) {
         const String self = "/proc/self/fd/" + std::to_string(FHandle);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-            (errno == ENOENT && ::linkat(FHandle, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0))
+        if (::linkat(AT_FDCWD, self.c_str(), FFolderHandle, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno == ENOENT &&
+             ::linkat(FHandle, "", FFolderHandle, name.c_str(), AT_EMPTY_PATH) == 0))
             return 0;
         return errno;
     };
     if (reason.empty() && FTempName.empty()) {
-        if (const int error = TakeSlot(FFolder, FStem, link, FTempName); error != 0)
-            reason = std::strerror(error);
+        if (const int error = TakeSlot(FFolderHandle, FStem, link, FTempName); error != 0)
+            reason = error == NoSlotFree ? NoSlotFreeReason(FStem) : String(std::strerror(error));
     }
     // The lock stays on a copy of the handle until the rename, while closing
     // the handle reports what the file system could not write.
@@ -420,26 +456,94 @@ bool TFileReplacement::Commit(String& reason)
     if (::close(FHandle) != 0 && reason.empty())
         reason = std::strerror(errno);
     FHandle = -1;
-    if (reason.empty() && ::rename(FTempName.c_str(), FTarget.c_str()) != 0)
+    if (reason.empty() &&
+        ::renameat(FFolderHandle, FTempName.c_str(), FFolderHandle, FName.c_str()) != 0)
         reason = std::strerror(errno);
     if (!reason.empty() && !FTempName.empty())
-        ::unlink(FTempName.c_str());
+        ::unlinkat(FFolderHandle, FTempName.c_str(), 0);
     FTempName.clear();
     if (lock >= 0)
         ::close(lock);
+    // The folder's entries on the disk, so that the rename outlives a power
+    // cut. Asked only: some file systems refuse a folder's sync (EINVAL),
+    // a folder opened as a place only cannot be synced, and the file is in
+    // place by then.
     if (reason.empty())
-        SyncFolder(FFolder);
+        (void)::fsync(FFolderHandle);
+    Discard();
     return reason.empty();
 }
 
 void TFileReplacement::Discard()
 {
     if (!FTempName.empty())
-        ::unlink(FTempName.c_str());
+        ::unlinkat(FFolderHandle, FTempName.c_str(), 0);
     FTempName.clear();
     if (FHandle >= 0)
         ::close(FHandle);
     FHandle = -1;
+    if (FFolderHandle >= 0)
+        ::close(FFolderHandle);
+    FFolderHandle = -1;
+}
+
+// ---- TFileWriteLock -----------------------------------------------------------
+
+namespace {
+
+// What a writer of `target` locks: the file at the name or, while there is
+// none, its folder, made first when missing (as the writers make it before
+// they write): the nearest folder there would change while a writer makes
+// the folders below it, and another writer would take a folder just made
+// for another place to lock. Answers its path, "" when nothing is there.
+String LockPlace(const String& target, struct stat& place)
+{
+    if (::stat(target.c_str(), &place) == 0)
+        return target;
+    if (errno != ENOENT)
+        return String();
+    const String dir = ExtractFileDir(target);
+    const String folder = dir.empty() ? String(".") : dir;
+    if (::stat(folder.c_str(), &place) == 0)
+        return folder;
+    if (errno != ENOENT || !ForceDirectories(folder) || ::stat(folder.c_str(), &place) != 0)
+        return String();
+    return folder;
+}
+
+} // namespace
+
+TFileWriteLock::TFileWriteLock(const String& fileName)
+{
+    // A writer that renamed its file over the name while this one waited
+    // freed a file no longer at the name: the lock is taken again on what is
+    // there, until the two agree.
+    for (;;) {
+        String reason;
+        const String target = FileToWrite(fileName, reason);
+        struct stat place {};
+        const String path = reason.empty() ? LockPlace(target, place) : String();
+        if (path.empty())
+            return; // nothing to lock: the write says why
+        FHandle = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (FHandle < 0)
+            return;
+        while (::flock(FHandle, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat held {};
+        struct stat now {};
+        if (::fstat(FHandle, &held) == 0 && LockPlace(target, now) == path &&
+            now.st_dev == held.st_dev && now.st_ino == held.st_ino)
+            return;
+        ::close(FHandle);
+        FHandle = -1;
+    }
+}
+
+TFileWriteLock::~TFileWriteLock()
+{
+    if (FHandle >= 0)
+        ::close(FHandle);
 }
 
 bool DirectoryExists(const String& directory)

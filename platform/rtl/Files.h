@@ -75,7 +75,11 @@ int WriteAllBytes(int handle, const void* data, std::size_t count, std::size_t* 
 // it makes its own, and only those: the name's ending is the mark, and the
 // file must be the writing user's, a regular file of one link. It looks up
 // those names alone and never reads the folder's list, so a save costs the
-// same in a folder of any size. While written the file is the owner's alone
+// same in a folder of any size. When all 9,999 slots are taken by what it may
+// not remove (another user's files in a shared folder) it refuses, saying
+// "the hidden names beside it are all taken (...)". Every step names its
+// files from the folder's handle, so a full path the system takes is
+// written whatever the hidden name adds to it. While written the file is the owner's alone
 // (0600); Commit gives it the old file's owner, group (as far as the
 // process may) and permission bits, or a new file's usual ones (0666 less
 // the umask), syncs its data to the disk, renames it over the target and
@@ -105,14 +109,39 @@ public:
 private:
     String FTarget;
     String FFolder;       // the target's folder, "" for the current one
+    String FName;         // the target's name in its folder
     String FStem;         // the start of the target's name in its hidden names
-    String FTempName;     // the hidden name while the file has one, else ""
+    String FTempName;     // the hidden name (in the folder) while the file has one, else ""
+    int FFolderHandle = -1; // the folder, open while the file is
     int FHandle = -1;
     bool FExisted = false; // the target was there: its owner and mode are kept
     unsigned FMode = 0;
     unsigned FOwner = 0;
     unsigned FGroup = 0;
 };
+// Writers that read a file, change what they read and put the changed file
+// in its place (the ini and registry files) hold this around the three
+// steps, so that no writer puts back a value another one replaced meanwhile.
+// It is an flock on the file at the name (FileToWrite's answer) or, while
+// there is none, on its folder (made first when missing, as the writers
+// make it); a writer that waited while another renamed a new file over the
+// name takes it again on what is there now. Holders wait for each other
+// across threads and processes, and a thread that takes it twice for one
+// file waits for itself: it is held around the three steps only, never
+// across a caller's code. Where nothing can be opened it holds nothing, and
+// the write that follows says why. Readers need none: a replacement is
+// whole at once.
+class TFileWriteLock {
+public:
+    explicit TFileWriteLock(const String& fileName);
+    ~TFileWriteLock();
+    TFileWriteLock(const TFileWriteLock&) = delete;
+    TFileWriteLock& operator=(const TFileWriteLock&) = delete;
+
+private:
+    int FHandle = -1; // what is locked, -1 for nothing
+};
+
 // False makes TFileReplacement take the named way as on a file system
 // without O_TMPFILE, so that a test can try it; answers the setting before.
 bool SetUnnamedNewFiles(bool Allowed);

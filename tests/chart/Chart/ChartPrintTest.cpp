@@ -16,6 +16,7 @@
 #include "tests/platform/controls/harness/RealDisplay.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -330,6 +331,105 @@ TEST(PrintedChart3D, AreaGradientPrintsSmallAndAsDrawn)
         EXPECT_GT(pageYellow, 1000);
         EXPECT_NEAR(double(pageRed) / double(pageRed + pageYellow),
                     double(drawnRed) / double(drawnRed + drawnYellow), 0.05);
+    }
+}
+
+// Areas of 10,000 points, 3D, printed landscape with their gradient and
+// without: some twenty points to a pixel column draw their ribbons on top
+// of each other, and each ribbon's gradient went to the page whole, a band
+// for each of up to 256 rows (values all over the range: 7.8 MB, 13 times
+// the page without the gradient; a wave: 2.6 MB, 4.7 times). The page holds
+// only the part of each ribbon the ones after it leave showing, and renders
+// at 300 dpi as the page with every ribbon drawn whole, but for the seams
+// where two figures' edges meet.
+TEST(PrintedChart3D, AreaGradientOfManyPointsPrintsWhatShows)
+{
+    struct {
+        const char* Name;
+        double (*Value)(Integer);
+        double MaxTimesPlain;
+        bool Rendered; // the page rendered (the whole one of the first takes half a minute)
+    } const cases[] = {
+        {"values all over the range",
+         [](Integer I) {
+             std::uint32_t x = std::uint32_t(I) * 2654435761u;
+             x ^= x >> 15;
+             x *= 0x2c1b3c6du;
+             x ^= x >> 12;
+             return double(x % 1001);
+         },
+         5.5, false},
+        {"a wave", [](Integer I) { return 500 + 300 * std::sin(I * 0.0075) + (I * 7919) % 97; }, 3,
+         true},
+    };
+    TTestHarness harness;
+    TPrintFolder folder;
+    const String pdf = folder.File("area.pdf");
+    TInstalledPdfPrinter printer{pdf, 2100, 2970};
+    const String python = PythonWithPillow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 620, 420);
+        auto* chart = new TChart(form.get());
+        chart->SetParent(form.get());
+        chart->SetBounds(0, 0, 600, 400);
+        auto* area = new TAreaSeries(form.get());
+        area->SetParentChart(chart);
+        area->SetSeriesColor(clRed);
+        for (Integer i = 0; i < 10'000; ++i)
+            area->AddXY(i, c.Value(i));
+        form->Show();
+        harness.ProcessMessages();
+        chart->PrintLandscape();
+        const auto plain = std::filesystem::file_size(pdf);
+        area->GetGradient()->SetVisible(true);
+        chart->PrintLandscape();
+        const auto bytes = std::filesystem::file_size(pdf);
+        EXPECT_LT(double(bytes), c.MaxTimesPlain * double(plain))
+            << bytes << " bytes with the gradient, " << plain << " without";
+        if (!c.Rendered || !HasPdfTools() || python.empty())
+            continue;
+        // The chart's part of the page, as printed and with every ribbon
+        // drawn whole.
+        const auto render = [&](const String& Name) {
+            const String png = folder.File(Name);
+            std::system(("pdftoppm -r 300 -x 600 -y 400 -W 2400 -H 1700 -png -singlefile '" + pdf +
+                         "' '" + png + "'")
+                            .c_str());
+            return png + ".png";
+        };
+        const String shown = render("shown");
+        {
+            struct TWhole {
+                TWhole() { TCustomSeries::CoveredRibbonsLeftOut = false; }
+                ~TWhole() { TCustomSeries::CoveredRibbonsLeftOut = true; }
+            } whole;
+            chart->PrintLandscape();
+        }
+        const String whole = render("whole");
+        // Pixels apart at all and by more than 16 levels of 255 in a
+        // channel (a seam blends two edges), and the yellow of the
+        // gradient's top on the page.
+        const String script = folder.File("compare.py");
+        std::ofstream(script)
+            << "import sys\nfrom PIL import Image, ImageChops\n"
+               "a, b = (Image.open(f).convert('RGB') for f in sys.argv[1:3])\n"
+               "r, g, bl = ImageChops.difference(a, b).split()\n"
+               "d = ImageChops.lighter(ImageChops.lighter(r, g), bl).histogram()\n"
+               "r, g, bl = a.split()\n"
+               "y = ImageChops.multiply(ImageChops.multiply(r.point(lambda v: "
+               "255 * (v > 200)), g.point(lambda v: 255 * (v > 170))), "
+               "bl.point(lambda v: 255 * (v < 90)))\n"
+               "print(sum(d[1:]), sum(d[17:]), y.histogram()[255])\n";
+        std::istringstream out(
+            CommandOutput(python + " '" + script + "' '" + shown + "' '" + whole + "'"));
+        Integer apart = -1, farApart = -1, yellow = 0;
+        out >> apart >> farApart >> yellow;
+        EXPECT_GE(apart, 0);
+        EXPECT_LT(apart, 2'000) << "of 4,080,000 pixels";
+        EXPECT_EQ(farApart, 0);
+        EXPECT_GT(yellow, 10'000);
     }
 }
 

@@ -1,7 +1,8 @@
 // End to end: filters typed into the filter row of a grid over the
 // station's table of 1,000,000 rows and applied with Enter walk the rows
 // sqlite3 finds for the same conditions; pictures of the grid with two
-// filters applied and a filter drop-down open.
+// filters applied and a filter drop-down open. A table numbered from 0 or
+// below shows, counts and copies the rows sqlite3 finds.
 
 #include "grid/DBGridEh.h"
 
@@ -9,6 +10,7 @@
 
 #include "grid/DBGridEh/FilterEdit.h"
 #include "grid/DbUtilsEh.h"
+#include "platform/controls/Clipbrd.h"
 #include "platform/controls/TestHarness.h"
 #include "platform/controls/WinUser.h"
 #include "tests/platform/controls/harness/RealDisplay.h"
@@ -236,4 +238,138 @@ TEST_F(FilterRowStationRealDisplayTest, ShownInARealWindow)
     EXPECT_EQ(display.ScreenDifference(Grid->GetFilterEdit()->GetPopupListbox()), 0)
         << "the list is on the screen as drawn";
     display.SaveScreen(ScreenshotPath());
+}
+
+namespace {
+
+// DataTab (Id INTEGER PRIMARY KEY, Name, V) as many programs number it,
+// from 0 or from below, in the grid with its filter row (local, as the
+// station's is) and the select-all and copy keys.
+class FilterRowRowIds : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDatasetFeaturesEh(TSQLDatasetFeaturesEh::StaticClass(), TADOTable::StaticClass());
+    }
+    void TearDown() override
+    {
+        delete Form;
+        Harness.ProcessMessages();
+        UnregisterDatasetFeaturesEh(TADOTable::StaticClass());
+        std::filesystem::remove(File);
+    }
+    // Rows (i, 'item' || i, abs(i) % 10) for i = First .. Last, shown.
+    void Show(int First, int Last)
+    {
+        File = (std::filesystem::temp_directory_path() /
+                ("grid-filterrow-ids-" + std::to_string(getpid()) + ".db"))
+                   .string();
+        std::filesystem::remove(File);
+        sqlite3* db = nullptr;
+        sqlite3_open(File.c_str(), &db);
+        sqlite3_exec(db,
+                     ("CREATE TABLE DataTab (Id INTEGER PRIMARY KEY, Name TEXT, V INTEGER);"
+                      "WITH RECURSIVE k(i) AS (SELECT " +
+                      std::to_string(First) + " UNION ALL SELECT i + 1 FROM k WHERE i < " +
+                      std::to_string(Last) +
+                      ") INSERT INTO DataTab SELECT i, 'item' || i, abs(i) % 10 FROM k")
+                         .c_str(),
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        Form = new TForm(nullptr);
+        Form->SetBounds(20, 20, 500, 400);
+        Table = NewFileTable(Form, File, u"DataTab");
+        auto* source = new TDataSource(Form);
+        source->SetDataSet(Table);
+        Table->Open();
+        Grid = new TDBGridEh(Form);
+        Grid->SetParent(Form);
+        Grid->SetAlign(alClient);
+        Grid->SetDataSource(source);
+        Grid->SetEditActions({geaSelectAllEh, geaCopyEh});
+        Grid->GetSTFilter()->SetLocal(true);
+        Grid->GetSTFilter()->SetVisible(true);
+        Form->Show();
+        Grid->SetFocus();
+        Harness.ProcessMessages();
+    }
+    // The lines sqlite3 gives for Sql, one a row, its columns joined by tabs.
+    std::vector<String> SqliteLines(const String& Sql)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(File.c_str(), &db);
+        std::vector<String> lines;
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, Sql.c_str(), -1, &select, nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            String line;
+            for (int c = 0; c < sqlite3_column_count(select); ++c)
+                line += (c ? "\t" : "") +
+                        String(reinterpret_cast<const char*>(sqlite3_column_text(select, c)));
+            lines.push_back(line);
+        }
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        return lines;
+    }
+    static std::vector<String> Lines(const String& Text)
+    {
+        std::vector<String> lines;
+        for (std::size_t at = 0; at < Text.size();) {
+            std::size_t end = Text.find('\n', at);
+            if (end == String::npos)
+                end = Text.size();
+            String line = Text.substr(at, end - at);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty())
+                lines.push_back(line);
+            at = end + 1;
+        }
+        return lines;
+    }
+
+    TTestHarness Harness;
+    std::string File;
+    TForm* Form = nullptr;
+    TADOTable* Table = nullptr;
+    TDBGridEh* Grid = nullptr;
+};
+
+} // namespace
+
+// `< 3` typed into V's filter cell of a table numbered from 0 showed,
+// counted and copied 29 rows where sqlite3 finds 30 (Id 0 left out, nothing
+// said); of 500 rows numbered below 0 it showed none, of -500 .. 499 half.
+// The grid, its count and Ctrl+A, Ctrl+C now hold every row sqlite3 finds.
+TEST_F(FilterRowRowIds, ATypedFilterShowsCountsAndCopiesEveryPassingRow)
+{
+    const struct {
+        int First, Last;
+    } cases[] = {{0, 99}, {-500, -1}, {-500, 499}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.First) + " .. " + std::to_string(c.Last));
+        Show(c.First, c.Last);
+        Grid->StartEditFilter(2);
+        ASSERT_EQ(Harness.Focused(), Grid->GetFilterEdit());
+        Harness.Type("< 3");
+        Harness.Key(VK_RETURN);
+        Harness.ProcessMessages();
+        ASSERT_TRUE(Table->GetFiltered());
+        std::vector<String> expected =
+            SqliteLines("SELECT Id, Name, V FROM DataTab WHERE V < 3 ORDER BY rowid");
+        EXPECT_EQ(Table->GetRecordCount(), static_cast<Integer>(expected.size()));
+        EXPECT_EQ(Table->FieldByName("Id")->GetAsString(),
+                  expected.at(0).substr(0, expected.at(0).find('\t')))
+            << "the first passing row is current";
+        expected.insert(expected.begin(), "Id\tName\tV"); // the copy's title line
+        Grid->SetFocus();
+        Clipboard()->SetAsText("old");
+        Harness.Key('A', {ssCtrl});
+        Harness.Key('C', {ssCtrl});
+        EXPECT_EQ(Lines(Clipboard()->GetAsText()), expected);
+        delete Form;
+        Form = nullptr;
+        Harness.ProcessMessages();
+    }
 }

@@ -7,13 +7,17 @@
 
 #include "platform/db/ADODB.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tests/platform/rtl/CommaLocale.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -29,6 +33,42 @@ double ReadNumber(const String& Text)
     const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
     return error == std::errc() && end == Text.data() + Text.size() ? value : std::nan("");
 }
+
+// The numbers other programs keep (the team's typed-values.md), as sqlite3
+// literals.
+const char* const OtherProgramsNumbers[] = {"0",
+                                            "-0.0",
+                                            "0.1",
+                                            "-0.5",
+                                            "-1.5",
+                                            "0.5",
+                                            "1e-7",
+                                            "5e-324",
+                                            "2.2250738585072014e-308",
+                                            "0.1234567890123456789",
+                                            "123456789012.3456",
+                                            "1.0000000000000002",
+                                            "99999999999999.5",
+                                            "100000000000000.5",
+                                            "123456789012345.67",
+                                            "-250000000000000.25",
+                                            "922337203685477.58",
+                                            "9007199254740992",
+                                            "9007199254740993",
+                                            "9007199254740993.0",
+                                            "-9007199254740993",
+                                            "9223372036854775807",
+                                            "-9223372036854775808",
+                                            "9223372036854775808.0",
+                                            "1.8e19",
+                                            "1e15",
+                                            "1e300",
+                                            "1.7976931348623157e308",
+                                            "-1.7976931348623157e308",
+                                            "922337203685477.5807",
+                                            "-922337203685477.5808",
+                                            "0.00005",
+                                            "'12345678901234567890.1234'"};
 
 // Every kind of column at the ends of what it holds. Whole numbers past 2^53
 // in NUMERIC, DECIMAL and MONEY columns went through a double:
@@ -348,9 +388,10 @@ protected:
     // Column From of Source copied alone and pasted, typed or as the copy's
     // text without its titles, into column To of the table Into from its
     // first record, every refused value skipped. Into holds the Ids of the
-    // source's records and Null elsewhere.
+    // source's records and Kept elsewhere (as sqlite3 reads it), which a
+    // refused value leaves.
     TCells PasteColumn(TDBGridEh* Source, Integer From, const String& Into, const String& To,
-                       bool Typed)
+                       bool Typed, const String& Kept = "null NULL")
     {
         for (Integer c = 0; c < Source->GetColumns()->GetCount(); ++c)
             Source->GetColumns()->GetColumn(c)->SetVisible(c == From);
@@ -370,20 +411,32 @@ protected:
             if (grid->GetColumns()->GetColumn(c)->GetFieldName() == To)
                 grid->SetSelectedIndex(c);
         table->First();
-        Harness.SetMessageDlgAnswer(mrYes);
+        // Each box's message by the Id of the record it refused a value of.
+        std::map<String, String> refused;
+        Harness.SetMessageDlgHandler([&, table = table](const TMessageDlgRequest& Box) {
+            String& message = refused[table->FieldByName("Id")->GetAsString()];
+            message += (message.empty() ? "" : "; ") + Refusal(Box.Msg);
+            return mrYes;
+        });
         DBGridEh_DoPasteAction(grid, false);
+        Harness.SetMessageDlgHandler(nullptr);
         table->CheckBrowseMode();
-        TCells cells = Split(ADORawColumn(File, "SELECT group_concat(typeof(" + To +
-                                                    ") || ' ' || quote(" + To +
-                                                    "), '|') FROM "
-                                                    "(SELECT * FROM " +
-                                                    Into + " ORDER BY Id)"));
-        const auto& boxes = Harness.GetMessageDlgs();
-        std::size_t next = 0;
-        for (String& cell : cells)
-            if (cell == "null NULL")
-                cell = next < boxes.size() ? Refusal(boxes[next++].Msg) : "refused, no box";
-        EXPECT_EQ(next, boxes.size()) << Into << "." << To;
+        const String of = "(SELECT * FROM " + Into + " ORDER BY Id)";
+        TCells cells =
+            Split(ADORawColumn(File, "SELECT group_concat(typeof(" + To + ") || ' ' || quote(" +
+                                         To + "), '|') FROM " + of));
+        const TCells ids = Split(ADORawColumn(File, "SELECT group_concat(Id, '|') FROM " + of));
+        std::size_t boxes = 0;
+        for (std::size_t r = 0; r < cells.size() && r < ids.size(); ++r) {
+            const auto box = refused.find(ids[r]);
+            if (box != refused.end() && cells[r] == Kept) {
+                cells[r] = box->second;
+                ++boxes;
+            } else if (cells[r] == Kept) {
+                cells[r] = "refused, no box";
+            }
+        }
+        EXPECT_EQ(boxes, refused.size()) << Into << "." << To << ": a box for a stored value";
         Harness.ClearDialogs();
         return cells;
     }
@@ -419,41 +472,9 @@ private:
 // as 123456789012346, 100000000000001 and 922337203685478 with no word.
 TEST_F(TypedPasteInto, ANumberIntoAnIntegerColumnIsJudgedOnItsValueAtEveryMagnitude)
 {
-    const char* const numbers[] = {"0",
-                                   "-0.0",
-                                   "0.1",
-                                   "-0.5",
-                                   "-1.5",
-                                   "0.5",
-                                   "1e-7",
-                                   "5e-324",
-                                   "2.2250738585072014e-308",
-                                   "0.1234567890123456789",
-                                   "123456789012.3456",
-                                   "1.0000000000000002",
-                                   "99999999999999.5",
-                                   "100000000000000.5",
-                                   "123456789012345.67",
-                                   "-250000000000000.25",
-                                   "922337203685477.58",
-                                   "9007199254740992",
-                                   "9007199254740993",
-                                   "9007199254740993.0",
-                                   "-9007199254740993",
-                                   "9223372036854775807",
-                                   "-9223372036854775808",
-                                   "9223372036854775808.0",
-                                   "1.8e19",
-                                   "1e15",
-                                   "1e300",
-                                   "1.7976931348623157e308",
-                                   "-1.7976931348623157e308",
-                                   "922337203685477.5807",
-                                   "-922337203685477.5808",
-                                   "0.00005",
-                                   "'12345678901234567890.1234'",
-                                   "2.0",
-                                   "7"};
+    std::vector<const char*> numbers(std::begin(OtherProgramsNumbers),
+                                     std::end(OtherProgramsNumbers));
+    numbers.insert(numbers.end(), {"2.0", "7"});
     // Amounts a BCD field holds, as SQLite keeps them: up to its ends, and
     // one of more digits than a double holds to the ten-thousandth.
     const char* const amounts[] = {"0",
@@ -672,6 +693,191 @@ TEST_F(TypedPasteInto, DatesAndNumbersCrossAsTheirTextDoes)
     }
 }
 
+// Values other programs keep, in a column of every kind, copied from each
+// and pasted typed into a column of every kind, in the C and de_DE.UTF-8
+// locales. A number the copied field shows as a number (a REAL or integer
+// in a number, untyped, STRING or BLOB column, or in a DATE, DATETIME or
+// TIME column past the years a date reads) is stored in a number column as
+// sqlite3's INSERT ... SELECT stores it, or refused by an INTEGER column
+// naming it with its decimals; in a text, date or Boolean column it is
+// taken or refused as the copy's text is. A date or untyped column's REAL
+// went as its text of 15 digits: 1706659200.123456 was stored as
+// 1706659200.12346, and 123456789012345.67 in an INTEGER column as
+// 123456789012346 with no box; a BLOB column's number went as no bytes and
+// cleared the cell it was pasted into.
+TEST_F(TypedPasteInto, ANumberOfAnyColumnIsStoredAsSqliteStoresIt)
+{
+    {
+        const TCommaLocale probe;
+        STATION_REQUIRE_COMMA_LOCALE(probe);
+    }
+    const struct {
+        const char* Name;
+        const char* Type;
+    } kinds[] = {{"I", "INTEGER"}, {"R", "REAL"},  {"N", "NUMERIC"},   {"D", "DECIMAL(20,4)"},
+                 {"M", "MONEY"},   {"T", "TEXT"},  {"U", ""},          {"ST", "STRING"},
+                 {"B", "BOOLEAN"}, {"DA", "DATE"}, {"DT", "DATETIME"}, {"TI", "TIME"},
+                 {"BL", "BLOB"}};
+    // Unix seconds kept as REALs and infinities, the numbers of typed-values.md,
+    // and its texts, dates, Booleans and bytes.
+    std::vector<const char*> values = {"1706659200.123456", "1706659200123.456", "-1706659200.5",
+                                       "1e999", "-1e999"};
+    values.insert(values.end(), std::begin(OtherProgramsNumbers), std::end(OtherProgramsNumbers));
+    values.insert(values.end(), {"'1706659200.123456'",
+                                 "'$10'",
+                                 "'0x10'",
+                                 "'1,5'",
+                                 "' 12 '",
+                                 "'12abc'",
+                                 "'1e5'",
+                                 "'+7'",
+                                 "'.5'",
+                                 "'１２'",
+                                 "'2024-01-31'",
+                                 "'2024-01-31 13:45:10.123'",
+                                 "'12:30:00'",
+                                 "'31.01.2024'",
+                                 "'2024-02-30'",
+                                 "'0000-00-00'",
+                                 "1706659200",
+                                 "1706659200123",
+                                 "2460341.5",
+                                 "45322",
+                                 "45322.573",
+                                 "2958465",
+                                 "2958466",
+                                 "-1",
+                                 "''",
+                                 "' '",
+                                 "'abc'",
+                                 "'∞'",
+                                 "1",
+                                 "2",
+                                 "'true'",
+                                 "'yes'",
+                                 "x'00ff'"});
+    const auto isNumberKind = [](const String& Kind) {
+        return Kind == "I" || Kind == "R" || Kind == "N" || Kind == "D" || Kind == "M";
+    };
+    const auto showsStored = [](const String& Kind) {
+        return Kind == "U" || Kind == "ST" || Kind == "DA" || Kind == "DT" || Kind == "TI";
+    };
+    String shape = " (Id INTEGER PRIMARY KEY";
+    String kept;
+    for (const auto& kind : kinds) {
+        shape += ", " + String(kind.Name) + " " + kind.Type;
+        kept += ", 'kept'";
+    }
+    shape += ");";
+    MakeGrid("foreign.db");
+    String sql = "CREATE TABLE S" + shape;
+    for (std::size_t v = 0; v < std::size(values); ++v) {
+        sql += "INSERT INTO S VALUES (" + IntToStr(Integer(v) + 1);
+        for (std::size_t k = 0; k < std::size(kinds); ++k)
+            sql += ", " + String(values[v]);
+        sql += ");";
+    }
+    for (const auto& from : kinds) {
+        // sqlite3's judgement: the column's values into every other.
+        const String name = from.Name;
+        sql += "CREATE TABLE Q" + name + shape + "INSERT INTO Q" + name + " SELECT Id";
+        for (std::size_t k = 0; k + 1 < std::size(kinds); ++k)
+            sql += ", " + name;
+        sql += ", NULL FROM S;";
+        for (const char* locale : {"C", "de"})
+            for (const char* way : {"typed", "text"})
+                sql += "CREATE TABLE " + String(way) + locale + name + shape + "INSERT INTO " +
+                       way + locale + name + " SELECT Id" + kept + " FROM S;";
+    }
+    ADOShellExec(File, sql);
+    Table = ShowFileTable(Form, Grid, File, u"S");
+
+    for (const char* locale : {"C", "de"}) {
+        const bool comma = String(locale) == "de";
+        TFormatSettingsGuard guard;
+        std::optional<TCommaLocale> cLocale;
+        if (comma) {
+            cLocale.emplace();
+            FormatSettings().DecimalSeparator = ',';
+            FormatSettings().ThousandSeparator = '.';
+        }
+        // Each column's cells as its field shows them (a blob field: its bytes).
+        std::vector<TCells> shown(std::size(kinds));
+        for (Table->First(); !Table->GetEof(); Table->Next())
+            for (std::size_t k = 0; k < std::size(kinds); ++k) {
+                TField* field = Table->FieldByName(kinds[k].Name);
+                shown[k].push_back(String(kinds[k].Name) == "BL" ? field->GetAsString()
+                                                                 : field->GetText());
+            }
+        std::vector<String> wrong;
+        for (std::size_t f = 0; f < std::size(kinds); ++f) {
+            const String from = kinds[f].Name;
+            const TCells stored = Split(ADORawColumn(File, "SELECT group_concat(typeof(" + from +
+                                                               "), '|') FROM (SELECT * FROM S "
+                                                               "ORDER BY Id)"));
+            for (std::size_t t = 0; t + 1 < std::size(kinds); ++t) {
+                const String to = kinds[t].Name;
+                const TCells typed = PasteColumn(Grid, Integer(f) + 1, "typed" + (locale + from),
+                                                 to, true, "text 'kept'");
+                const bool againstText = !isNumberKind(to) && showsStored(from);
+                const TCells text =
+                    againstText ? PasteColumn(Grid, Integer(f) + 1, "text" + (locale + from), to,
+                                              false, "text 'kept'")
+                                : TCells();
+                const TCells sqlite = Split(ADORawColumn(
+                    File, "SELECT group_concat(typeof(" + to + ") || ' ' || quote(" + to +
+                              "), '|') FROM (SELECT * FROM Q" + from + " ORDER BY Id)"));
+                ASSERT_EQ(typed.size(), std::size(values));
+                ASSERT_EQ(sqlite.size(), std::size(values));
+                for (std::size_t r = 0; r < std::size(values); ++r) {
+                    const bool number = stored[r] == "integer" || stored[r] == "real";
+                    if (!number || (!isNumberKind(from) && from != "BL" &&
+                                    std::isnan(ReadNumber(shown[f][r]))))
+                        continue; // a text, or a number shown as a date or a Boolean
+                    const String cell =
+                        String(locale) + " " + from + " -> " + to + ", " + values[r] + ": ";
+                    if (againstText) {
+                        if (typed[r] != text[r])
+                            wrong.push_back(cell + typed[r] + ", as text " + text[r]);
+                        continue;
+                    }
+                    if (!isNumberKind(to) || typed[r] == sqlite[r])
+                        continue;
+                    // An INTEGER column keeps a REAL where it is whole, else
+                    // refuses it, naming it so that its decimals show.
+                    const String real = sqlite[r].starts_with("real ") ? sqlite[r].substr(5) : "";
+                    const String tail = "' is not a valid integer value for field 'I'";
+                    String named = typed[r].starts_with("integer ") ? typed[r].substr(8) : "";
+                    if (typed[r].starts_with("'") && typed[r].ends_with(tail))
+                        named = typed[r].substr(1, typed[r].size() - 1 - tail.size());
+                    std::replace(named.begin(), named.end(), ',', '.');
+                    const double held = ReadNumber(real);
+                    const double x = ReadNumber(named);
+                    const bool infinite =
+                        std::isinf(held) && UpperCase(named) == (held > 0 ? "INF" : "-INF");
+                    const bool near = (x == std::trunc(x)) == (held == std::trunc(held)) &&
+                                      std::fabs(x - held) <= std::fabs(held) * 1e-14;
+                    const bool same = typed[r].starts_with("integer ") ? x == held : near;
+                    if (to != "I" || real.empty() || !(infinite || same))
+                        wrong.push_back(cell + typed[r] + ", sqlite3 " + sqlite[r]);
+                }
+            }
+        }
+        // Per pair of kinds, the cells stored otherwise and the first.
+        std::map<String, std::pair<std::size_t, String>> pairs;
+        for (const String& cell : wrong) {
+            auto& [count, first] = pairs[cell.substr(0, cell.find(','))];
+            if (count++ == 0)
+                first = cell.substr(cell.find(',') + 2);
+        }
+        String list;
+        for (const auto& [pair, cells] : pairs)
+            list +=
+                "\n  " + pair + ": " + IntToStr(Integer(cells.first)) + ", first " + cells.second;
+        EXPECT_TRUE(wrong.empty()) << wrong.size() << " cells:" << list;
+    }
+}
+
 class TypedPasteRealDisplayTest : public TFileGridFixture {
 protected:
     // Grid over the table From, able to copy all, above Target over the
@@ -850,6 +1056,96 @@ TEST_F(TypedPasteRealDisplayTest, ADateIntoATextColumnIsTheTextItShowsWithRealKe
     Table->First();
     EXPECT_EQ(Table->FieldByName("DA")->GetDisplayText(), "2024-1-31");
     EXPECT_EQ(Table->FieldByName("TI")->GetDisplayText(), "12:30:00");
+    EXPECT_EQ(display.ScreenDifference(Target), 0);
+    display.SaveScreen(ScreenshotPath());
+}
+
+// Ctrl+A, Ctrl+C over a table whose DATE column holds Unix seconds kept as
+// REALs and whose untyped column holds REALs, another program reading the
+// typed format and its kinds from the desktop's clipboard, then in a second
+// grid a click on K and Ctrl+V (Id into K, the dates' numbers into the REAL
+// column R, the untyped column into the TEXT column T), a click on Id and
+// Ctrl+V (the dates' numbers into K, the untyped column into R), All on the
+// box. sqlite3 read R as 1706659200.12346 and 123456789012346.0 and K as
+// 123456789012346 with no box. Now R keeps every digit, K refuses the
+// numbers with decimals naming the first, and the typed format other
+// programs read still carries the texts the grid shows.
+TEST_F(TypedPasteRealDisplayTest, ADateColumnsRealKeepsItsDigitsWithRealKeys)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    if (!HasXclip())
+        GTEST_SKIP() << "no xclip to read the clipboard as another program";
+    MakeGrid("seconds.db");
+    ADOShellExec(File, "CREATE TABLE S (Id INTEGER PRIMARY KEY, DA DATE, U);"
+                       "CREATE TABLE A2 (Id INTEGER PRIMARY KEY, K INTEGER, R REAL, T TEXT);"
+                       "INSERT INTO S VALUES (1, 1706659200.123456, 1706659200123.456),"
+                       "(2, 123456789012345.67, 0.1234567890123456789), (3, 2958466, 'abc');"
+                       "INSERT INTO A2 (Id) SELECT Id FROM S;");
+    TADOTable* pasted = ShowTwoGrids(u"S", u"A2");
+    Harness.SetMessageDlgAnswer(mrAll);
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    ClickCell(display, Grid, 1);
+    display.Key('A', {ssCtrl});
+    display.Key('C', {ssCtrl});
+
+    // What another program reads: the typed values as before, the kinds
+    // (a byte a column) and after them the REALs the texts stand for.
+    const auto read = [&](const String& Format, const String& Name) {
+        const String path = Folder.File(Name);
+        const String type = "'application/x-station-clipboard;format=" + Format + "'";
+        EXPECT_EQ(std::system(("(xclip -o -selection clipboard -t " + type + " > '" + path +
+                               ".part' && mv '" + path + ".part' '" + path + "') &")
+                                  .c_str()),
+                  0);
+        EXPECT_TRUE(display.WaitUntil([&] { return std::filesystem::exists(path); }));
+        TFileStream file(path, fmOpenRead);
+        return ReadRestOfStream(&file);
+    };
+    const String typed = read("VCLDBIF", "typed.bin");
+    // A date field's text is a string (tag 5), a wide text field's a binary (6).
+    const std::pair<char, const char*> texts[] = {{5, "1706659200.12346"},
+                                                  {6, "1706659200123.46"},
+                                                  {5, "123456789012346"},
+                                                  {6, "0.123456789012346"}};
+    for (const auto& [tag, shown] : texts) {
+        const String value = tag + (char(std::strlen(shown)) + String(3, '\0')) + shown;
+        EXPECT_NE(typed.find(value), String::npos) << shown;
+    }
+    const String kinds = read("VCLDBIF%20kinds", "kinds.bin");
+    EXPECT_EQ(kinds.size(), 3u + 4 * 12) << kinds;
+    EXPECT_EQ(kinds.substr(0, 3), "ND-");
+    const std::pair<Byte, double> reals[] = {{1, 1706659200.123456},
+                                             {2, 1706659200123.456},
+                                             {4, 123456789012345.67},
+                                             {5, 0.1234567890123456789}};
+    for (std::size_t i = 0; i < std::size(reals) && 3 + 12 * (i + 1) <= kinds.size(); ++i) {
+        const String entry = kinds.substr(3 + 12 * i, 12);
+        double real = 0;
+        std::memcpy(&real, entry.data() + 4, 8); // little-endian, as this machine
+        EXPECT_EQ(entry.substr(0, 4), String(1, char(reals[i].first)) + String(3, '\0'));
+        EXPECT_EQ(real, reals[i].second) << i;
+    }
+
+    const auto stored = [&] {
+        pasted->CheckBrowseMode();
+        return ADORawColumn(File, "SELECT quote(K) || ' ' || quote(R) || ' ' || quote(T) FROM "
+                                  "A2 ORDER BY Id");
+    };
+    ClickCell(display, Target, 1);
+    display.Key('V', {ssCtrl});
+    EXPECT_EQ(TakeMessage(), "no message");
+    EXPECT_EQ(stored(), "1 1.70665920012345600133e+09 '1706659200123.46'|"
+                        "2 1.23456789012345671872e+14 '0.123456789012346'|"
+                        "3 2958466.0 'abc'");
+    ClickCell(display, Target, 0);
+    display.Key('V', {ssCtrl});
+    EXPECT_EQ(Harness.GetMessageDlgs().size(), 1u);
+    EXPECT_EQ(TakeMessage(), "Error during insert value:\n'1706659200.12346' is not a valid "
+                             "integer value for field 'K'\n\nIgnore error?");
+    EXPECT_EQ(stored(), "1 1.70665920012345605468e+12 '1706659200123.46'|"
+                        "2 1.23456789012345677369e-01 '0.123456789012346'|"
+                        "2958466 2958466.0 'abc'");
     EXPECT_EQ(display.ScreenDifference(Target), 0);
     display.SaveScreen(ScreenshotPath());
 }

@@ -3,8 +3,13 @@
 
 #include "ControlTestSupport.h"
 
+#include "platform/controls/Forms.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -257,4 +262,136 @@ TEST_F(TQueueTest, HandlerExceptionsAreShownBySendMessageAndRaisedByPerform)
     ASSERT_EQ(Harness.GetMessageBoxes().size(), 1u);
     EXPECT_NE(Harness.GetMessageBoxes()[0].Text.find("not a valid integer"), String::npos);
     EXPECT_EQ(SendMessage(nullptr, WM_USER, 0, 0), 0) << "no window, no message";
+}
+
+// A window's end drops what was posted to it, and its handle never names a
+// window made later: the freed window's memory went to the next window made,
+// its handle named that one, and 1,000 of 1,000 messages posted to the
+// freed window reached the new one.
+TEST_F(TQueueTest, AMessageForAFreedWindowNeverReachesALaterOne)
+{
+    Integer strays = 0, kept = 0, namesLater = 0;
+    for (WPARAM i = 0; i < 1000; ++i) {
+        const HWND freed = AllocateHWnd([](TMessage&) {});
+        PostMessage(freed, WM_USER, i, 0);
+        DeallocateHWnd(freed);
+        kept += PeekMessage(nullptr, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+        const HWND later =
+            AllocateHWnd([&](TMessage& Message) { strays += Message.Msg == WM_USER; });
+        namesLater += IsWindow(freed);
+        Harness.ProcessMessages();
+        DeallocateHWnd(later);
+    }
+    EXPECT_EQ(strays, 0) << "of 1,000 messages reached a later window";
+    EXPECT_EQ(kept, 0) << "of 1,000 freed windows kept their messages queued";
+    EXPECT_EQ(namesLater, 0) << "of 1,000 freed windows' handles named a later window";
+}
+
+// Windows still standing when the program ends are freed by the exit, after
+// whatever it ends first. Here a handle is first looked up before any window
+// is made (as a program's first look at its windows does), so the
+// exit ends the windows' memory before it frees them: that freeing wrote into
+// the ended page count and the program crashed at its exit, 1 run in 10.
+using TQueueDeathTest = TQueueTest;
+
+TEST_F(TQueueDeathTest, WindowsLeftAtTheExitAreFreedAfterEverythingElse)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto leaveWindowsThenExit = [] {
+        int notAWindow = 0;
+        if (IsWindow(reinterpret_cast<HWND>(&notAWindow)))
+            std::_Exit(2);
+        std::vector<HWND> windows;
+        for (int i = 0; i < 4096; ++i)
+            windows.push_back(AllocateHWnd([](TMessage&) {}));
+        for (std::size_t i = 0; i < windows.size(); i += 2)
+            DeallocateHWnd(windows[i]);
+        std::exit(0);
+    };
+    EXPECT_EXIT(leaveWindowsThenExit(), ::testing::ExitedWithCode(0), "");
+}
+
+// A form's release, posted to its window, never frees a form made after the
+// first was freed otherwise.
+TEST_F(TQueueTest, AReleaseNeverFreesAFormMadeAfterItsForm)
+{
+    struct TWatchedForm : TForm {
+        explicit TWatchedForm(bool* Freed) : TForm(nullptr), Freed(Freed) {}
+        ~TWatchedForm() override { *Freed = true; }
+        bool* Freed;
+    };
+    for (int round = 1; round <= 100; ++round) {
+        bool firstFreed = false, laterFreed = false;
+        auto* first = new TWatchedForm(&firstFreed);
+        first->HandleNeeded();
+        first->Release();
+        delete first;
+        auto* later = new TWatchedForm(&laterFreed);
+        later->HandleNeeded();
+        Harness.ProcessMessages();
+        if (laterFreed) {
+            ADD_FAILURE() << "the first form's release freed the later form in round " << round;
+            return;
+        }
+        delete later;
+    }
+}
+
+// Four threads post to the window that is current while the windows' thread
+// frees it and makes the next; each message carries the number of the window
+// it was meant for. Posts race with the window's end, and some come after it
+// in every round: each is checked again when it is queued on the windows'
+// thread. 103,846 and 110,890 reached a later window in two runs.
+TEST_F(TQueueTest, MessagesPostedFromOtherThreadsNeverReachALaterWindow)
+{
+    struct TTarget {
+        HWND Window = nullptr;
+        WPARAM Number = 0;
+    };
+    std::mutex lock;
+    TTarget current;
+    constexpr int Posters = 4;
+    constexpr int PostsEach = 50000;
+    std::atomic<int> postersDone{0};
+    std::atomic<Int64> posts{0};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < Posters; ++t)
+        posters.emplace_back([&] {
+            for (int posted = 0; posted < PostsEach;) {
+                TTarget target;
+                {
+                    const std::lock_guard<std::mutex> guard(lock);
+                    target = current;
+                }
+                if (target.Window && PostMessage(target.Window, WM_USER, target.Number, 0)) {
+                    ++posted;
+                    ++posts;
+                }
+            }
+            ++postersDone;
+        });
+    Integer delivered = 0, strays = 0;
+    for (WPARAM number = 1; postersDone < Posters; ++number) {
+        const HWND window = AllocateHWnd([&, number](TMessage& Message) {
+            if (Message.Msg != WM_USER)
+                return;
+            ++delivered;
+            strays += Message.WParam != number;
+        });
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            current = {window, number};
+        }
+        Harness.ProcessMessages();
+        DeallocateHWnd(window);
+        // Posts naming the freed window, made after its end.
+        const Int64 atEnd = posts;
+        while (posts < atEnd + Posters && postersDone < Posters)
+            std::this_thread::yield();
+    }
+    for (std::thread& poster : posters)
+        poster.join();
+    Harness.ProcessMessages();
+    EXPECT_GT(delivered, 0);
+    EXPECT_EQ(strays, 0) << "of " << delivered << " messages delivered reached a later window";
 }

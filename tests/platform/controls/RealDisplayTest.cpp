@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,63 @@ TEST_F(InputRealDisplayTest, AClickHeldByAStalledManagerActsBeforeClickReturns)
     display.StallWindowManager(7000);
     display.Click(Button, {50, 15});
     EXPECT_EQ(clicks, 1) << "ran before Click returned";
+}
+
+// A modal window closed over the form leaves its frame on the screen, and
+// the focus on no window of the program's, until the window manager gets
+// to it, which a busy machine delays (the manager is stalled here). A user
+// clicks or types into the form once the frame has gone and the form looks
+// active; the harness's input went at once: a press reached the frame and
+// was lost (the station's "Set" clicked right after its limit window
+// closed opened nothing), and keys went where the focus was left
+// meanwhile.
+TEST_F(InputRealDisplayTest, InputAfterAWindowClosedOverTheFormWaitsForItsFrameToGo)
+{
+    STATION_REQUIRE_REAL_DISPLAY();
+    TRealDisplay display(Harness);
+    display.ShowForm(Form);
+    Integer clicks = 0;
+    Button->OnClick = [&](TObject*) { ++clicks; };
+    const TPoint button = display.ClientToScreen(Button, {50, 15});
+    const TPoint edit = display.ClientToScreen(Edit, {5, 5});
+    struct TCase {
+        const char* Name;
+        std::function<void()> Act;
+        std::function<bool()> Acted;
+    };
+    const TCase cases[] = {
+        {"a click on the button",
+         [&] {
+             display.Click(Button, {50, 15});
+         },
+         [&] { return clicks == 1; }},
+        {"keys typed into the edit", [&] { display.Type("42"); },
+         [&] { return Edit->GetText() == "42"; }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        clicks = 0;
+        Edit->SetText("");
+        display.Click(Edit, {5, 5});
+        ASSERT_EQ(Harness.Focused(), Edit);
+        auto* cover = new TForm(Application);
+        cover->SetBounds(button.X - 100, button.Y - 60, 360, 220);
+        cover->SetColor(clBlue);
+        Harness.InModal([&](TCustomForm*) {
+            display.ShowForm(cover);
+            const TRect covered = display.ClientOnScreen(cover);
+            for (const TPoint at : {button, edit})
+                EXPECT_TRUE(RectWithin({at.X, at.Y, at.X + 1, at.Y + 1}, covered))
+                    << "the cover lies elsewhere";
+            display.StallWindowManager(1500);
+            cover->SetModalResult(mrOk);
+        });
+        cover->ShowModal();
+        c.Act();
+        EXPECT_TRUE(c.Acted()) << "the input was lost";
+        delete cover;
+        Harness.ProcessMessages();
+    }
 }
 
 // Qt tells of the input lost only once the keyboard focus has stayed away

@@ -566,3 +566,230 @@ TEST_F(ADOFilteredRowIdTableTest, ARangeOnTheRowIdAliasStepsNoRowBelowIt)
     // Stepping the 19,990 rows below would take several instructions each.
     EXPECT_LT(steps, 5000);
 }
+
+namespace {
+
+// T (Id INTEGER PRIMARY KEY, Name, V) with rowids as other programs number
+// them: from 0, below 0, and at both ends of the 64-bit range.
+class ADOFilteredRowIdRangeTest : public ADOFilteredTableTest {
+protected:
+    // A fresh file of T holding the rows `Insert` adds (an INSERT's tail).
+    String MakeFile(const String& Insert)
+    {
+        const String file = FFolder.File("range" + std::to_string(++FMade) + ".db");
+        ADORawExec(file, "CREATE TABLE T (Id INTEGER PRIMARY KEY, Name TEXT, V INTEGER);"
+                         "INSERT INTO T (Id, Name, V) " +
+                             Insert);
+        return file;
+    }
+    // The Ids sqlite3 itself finds for `Where`, in rowid order, joined by '|'.
+    static String SqliteIds(const String& File, const String& Where)
+    {
+        return ADORawColumn(File, "SELECT Id FROM T WHERE " + Where + " ORDER BY rowid");
+    }
+    // The Ids of a walk from First on, joined by '|'; "@RecNo" after any
+    // record whose RecNo is not its place in the walk.
+    static String WalkIds(TDataSet* Table)
+    {
+        String ids;
+        Integer place = 0;
+        for (Table->First(); !Table->GetEof(); Table->Next()) {
+            ids += (place ? "|" : "") + Table->FieldByName("Id")->GetAsString();
+            if (Table->GetRecNo() != ++place)
+                ids += "@" + std::to_string(Table->GetRecNo());
+        }
+        return ids;
+    }
+    // The same from Last back, in rowid order.
+    static String WalkIdsBack(TDataSet* Table)
+    {
+        String ids;
+        for (Table->Last(); !Table->GetBof(); Table->Prior())
+            ids = Table->FieldByName("Id")->GetAsString() + (ids.empty() ? "" : "|") + ids;
+        return ids;
+    }
+    static Integer Count(const String& Ids)
+    {
+        return Ids.empty() ? 0 : static_cast<Integer>(std::count(Ids.begin(), Ids.end(), '|')) + 1;
+    }
+
+    Integer FMade = 0;
+};
+
+// The rows (Id, Name, V) each case's filters are tried on, and rowids
+// spread so that a block of passing rows spans more than 2^63.
+const struct {
+    const char* Name;
+    const char* Insert;
+} RowIdRangeRows[] = {
+    {"from 0", "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 99) "
+               "SELECT i, 'item' || i, i % 10 FROM k"},
+    {"below 0", "WITH RECURSIVE k(i) AS (SELECT -500 UNION ALL SELECT i + 1 FROM k WHERE i < -1) "
+                "SELECT i, 'item' || i, -i % 10 FROM k"},
+    {"-500 .. 499",
+     "WITH RECURSIVE k(i) AS (SELECT -500 UNION ALL SELECT i + 1 FROM k WHERE i < 499) "
+     "SELECT i, 'item' || i, abs(i) % 10 FROM k"},
+    {"ends", "VALUES (-9223372036854775808, 'a', 0), (-9223372036854775807, 'b', 1), "
+             "(-1, 'c', 2), (0, 'd', 3), (1, 'e', 4), (4611686018427387904, 'f', 5), "
+             "(9223372036854775806, 'g', 6), (9223372036854775807, 'h', 7)"},
+    {"the top", "VALUES (9223372036854775807, 'a', 1), (9223372036854775806, 'b', 9), "
+                "(9223372036854775805, 'c', 2), (4611686018427387904, 'd', 9), "
+                "(100, 'e', 3), (3, 'f', 9), (2, 'g', 4), (1, 'h', 9)"},
+    {"spread", "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 63) "
+               "SELECT -9223372036854775808 + i * 288230376151711744, 'item' || i, i % 3 FROM k "
+               "UNION ALL SELECT 9223372036854775807, 'last', 0"},
+    {"runs at both ends",
+     "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 999) "
+     "SELECT -9223372036854775808 + i, 'low' || i, i % 4 FROM k UNION ALL "
+     "SELECT 9223372036854775807 - i, 'high' || i, i % 5 FROM k"},
+};
+
+// The filters, as the dataset reads them and as sqlite3 writes them.
+const struct {
+    const char* Filter;
+    const char* Where;
+} RowIdRangeFilters[] = {
+    {"[V] < 3", "V < 3"},
+    {"[V] >= 0", "V >= 0"},
+    {"[Id] < 1 AND [V] <> 2", "Id < 1 AND V <> 2"},
+    {"[Id] > -9223372036854775808 AND [V] > 0", "Id > -9223372036854775808 AND V > 0"},
+    {"[Id] <= -1 OR [Id] >= 9223372036854775806", "Id <= -1 OR Id >= 9223372036854775806"},
+};
+
+} // namespace
+
+// A filtered walk listed the passing rows from rowid 1 on (the rows from 0
+// down were left out: 29 of 30 from 0, none of 500 below 0), and a filter
+// set on an open table whose rows reach 2^63-1 listed them all a second
+// time. Each passing row is now listed once, whatever its rowid, forwards
+// and back, SQLite's way and tested here, the filter set before or after
+// Open, with or without every rowid read first.
+TEST_F(ADOFilteredRowIdRangeTest, EveryPassingRowIsListedOnceWhateverItsRowId)
+{
+    enum TWhen { BeforeOpen, AfterOpen, AfterCounting };
+    for (const auto& rows : RowIdRangeRows) {
+        const String file = MakeFile(rows.Insert);
+        for (const auto& f : RowIdRangeFilters) {
+            const String expected = SqliteIds(file, f.Where);
+            for (const TWhen when : {BeforeOpen, AfterOpen, AfterCounting}) {
+                for (const bool local : {false, true}) {
+                    SCOPED_TRACE(String(rows.Name) + ", " + f.Filter +
+                                 (when == BeforeOpen  ? ", before Open"
+                                  : when == AfterOpen ? ", after Open"
+                                                      : ", after counting") +
+                                 (local ? ", tested here" : ", by SQLite"));
+                    auto* connection = new TADOConnection(&FOwner);
+                    connection->SetLoginPrompt(false);
+                    connection->SetConnectionString(Utf8ToUtf16("Data Source=" + file));
+                    auto* table = new TADOTable(&FOwner);
+                    table->SetConnection(connection);
+                    table->SetTableName(u"T");
+                    if (when != BeforeOpen)
+                        table->Open();
+                    if (when == AfterCounting)
+                        table->GetRecordCount();
+                    table->SetFilter(f.Filter);
+                    if (local)
+                        table->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
+                    table->SetFiltered(true);
+                    table->Open();
+                    EXPECT_EQ(table->FilterRunsInSqlite(), !local);
+                    EXPECT_EQ(WalkIds(table), expected);
+                    EXPECT_EQ(table->GetRecordCount(), Count(expected));
+                    EXPECT_EQ(WalkIdsBack(table), expected);
+                    delete table;
+                    delete connection;
+                }
+            }
+        }
+    }
+}
+
+// Locate, a bookmark and Refresh find each passing row and keep it current
+// at both ends of the range; a row the filter does not pass is not found.
+TEST_F(ADOFilteredRowIdRangeTest, LocateBookmarksAndRefreshKeepEachPassingRowAtTheEnds)
+{
+    for (const auto& rows : {RowIdRangeRows[3], RowIdRangeRows[4]}) {
+        const String file = MakeFile(rows.Insert);
+        for (const bool local : {false, true}) {
+            SCOPED_TRACE(String(rows.Name) + (local ? ", tested here" : ", by SQLite"));
+            TADOTable* table = OpenTable(file);
+            table->SetFilter("[V] <> 2 AND [V] <> 9");
+            if (local)
+                table->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
+            table->SetFiltered(true);
+            const String passing = SqliteIds(file, "V <> 2 AND V <> 9");
+            const String failing = SqliteIds(file, "V = 2 OR V = 9");
+            Integer place = 0;
+            for (std::size_t at = 0; at <= passing.size(); at = passing.find('|', at) + 1) {
+                const String id = passing.substr(at, passing.find('|', at) - at);
+                SCOPED_TRACE(id);
+                ++place;
+                table->First();
+                ASSERT_TRUE(table->Locate("Id", Variant(std::stoll(id)), {}));
+                EXPECT_EQ(table->FieldByName("Id")->GetAsString(), id);
+                EXPECT_EQ(table->GetRecNo(), place);
+                const TBookmark mark = table->GetBookmark();
+                table->Last();
+                table->GotoBookmark(mark);
+                EXPECT_EQ(table->FieldByName("Id")->GetAsString(), id);
+                table->Refresh();
+                EXPECT_EQ(table->FieldByName("Id")->GetAsString(), id);
+                EXPECT_EQ(table->GetRecNo(), place);
+                ASSERT_TRUE(table->Locate("Name", table->FieldByName("Name")->GetAsString(), {}));
+                EXPECT_EQ(table->FieldByName("Id")->GetAsString(), id);
+                if (passing.find('|', at) == String::npos)
+                    break;
+            }
+            EXPECT_EQ(place, Count(passing));
+            for (std::size_t at = 0; at <= failing.size(); at = failing.find('|', at) + 1) {
+                const String id = failing.substr(at, failing.find('|', at) - at);
+                EXPECT_FALSE(table->Locate("Id", Variant(std::stoll(id)), {})) << id;
+                if (failing.find('|', at) == String::npos)
+                    break;
+            }
+            table->Close();
+        }
+    }
+}
+
+// With 2^63-1 taken, SQLite gives a new row a free rowid at random, below
+// the rows listed or among them; and a row deleted behind a listing tested
+// here moves the table's rows after it. Either way the walk that follows
+// lists each passing row once, in rowid order, as sqlite3 finds them.
+TEST_F(ADOFilteredRowIdRangeTest, ANewRowOrADeleteBehindTheListingKeepsEachPassingRowOnce)
+{
+    enum TEdit { AppendRows, DeleteOne };
+    for (const TEdit edit : {AppendRows, DeleteOne}) {
+        for (const bool counted : {false, true}) {
+            for (const bool local : {false, true}) {
+                SCOPED_TRACE(String(edit == AppendRows ? "new rows" : "a delete") +
+                             (counted ? ", counted" : ", listed in part") +
+                             (local ? ", tested here" : ", by SQLite"));
+                const String file = MakeFile(RowIdRangeRows[6].Insert);
+                TADOTable* table = OpenTable(file);
+                table->SetFilter("[V] < 3");
+                if (local)
+                    table->SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
+                table->SetFiltered(true);
+                if (counted)
+                    table->GetRecordCount();
+                table->First();
+                table->MoveBy(5);
+                if (edit == DeleteOne) {
+                    table->Delete();
+                } else {
+                    for (Integer i = 0; i < 20; ++i) {
+                        table->Append();
+                        table->FieldByName("Name")->SetAsString("new");
+                        table->FieldByName("V")->SetAsInteger(i % 4);
+                        table->Post();
+                    }
+                }
+                EXPECT_EQ(WalkIds(table), SqliteIds(file, "V < 3"));
+                EXPECT_EQ(table->GetRecordCount(), Count(SqliteIds(file, "V < 3")));
+                table->Close();
+            }
+        }
+    }
+}

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <random>
 
 namespace {
@@ -156,6 +157,69 @@ TEST_F(ADOLazyTableTest, TheCountIsTakenInSteps)
             db.Exec("COMMIT");
         EXPECT_EQ(db.GetJournalMode(), c.Journal) << "counting writes nothing";
     }
+}
+
+// Rows at both ends of the 64-bit range, 5,000 from -2^63 up and 5,000 up
+// to 2^63-1, N their place: listed from the front as a walk asks, counted in
+// steps aside or in a transaction, found by rowid, and the last of them
+// deleted from the front of its run. The sanitizer build stopped at the
+// arithmetic of the rowids: the span of a block or a range of them (2^64-1
+// here) and a run or a chunk ending at 2^63-1.
+TEST_F(ADOLazyTableTest, RowsAtBothEndsOfTheRangeAreListedCountedAndDeleted)
+{
+    constexpr Int64 least = std::numeric_limits<Int64>::min();
+    constexpr Int64 most = std::numeric_limits<Int64>::max();
+    constexpr Integer run = 5000;
+    const String file = FFolder.File("ends.db");
+    ADORawExec(file,
+               "CREATE TABLE T (N INTEGER, S TEXT);"
+               "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 4999)"
+               " INSERT INTO T (rowid, N, S) SELECT -9223372036854775808 + i, i, 'low' FROM k"
+               " UNION ALL SELECT 9223372036854775807 - i, 9999 - i, 'high' FROM k;");
+    const auto rowIdOf = [&](Integer n) { return n < run ? least + n : most - (2 * run - 1 - n); };
+    for (const char* how : {"walked", "counted aside", "counted in a transaction"}) {
+        SCOPED_TRACE(how);
+        TSqliteDatabase db(file, false, 0);
+        TSqliteTable table(db, "T");
+        const bool inTransaction = String(how) == "counted in a transaction";
+        if (inTransaction)
+            db.Exec("BEGIN");
+        table.Load();
+        if (String(how) == "walked") {
+            EXPECT_EQ(WalkColumn(table, 0,
+                                 [&](Integer position, const TSqliteRow& row) {
+                                     ASSERT_EQ(row.AsInt64(0), position);
+                                     ASSERT_EQ(row.GetRowId(), rowIdOf(position));
+                                 }),
+                      2 * run);
+        } else {
+            table.Row(run / 2);
+            while (!table.ReadRowIdsStep()) {
+            }
+        }
+        ASSERT_EQ(table.RowCount(), 2 * run);
+        for (Integer position = 0; position < 2 * run; ++position)
+            ASSERT_EQ(table.RowIdAt(position), rowIdOf(position)) << position;
+        EXPECT_EQ(table.Row(2 * run - 1).AsInt64(0), 2 * run - 1);
+        EXPECT_EQ(table.IndexOfRowId(most), 2 * run - 1);
+        EXPECT_EQ(table.IndexOfRowId(least), 0);
+        EXPECT_EQ(table.LowerBoundOfRowId(0), run);
+        if (inTransaction)
+            db.Exec("COMMIT");
+    }
+    // A run of ten up to 2^63-1, deleted from its front: the last one leaves
+    // the list as the others did.
+    ADORawExec(file, "DELETE FROM T WHERE rowid < 9223372036854775798");
+    TSqliteDatabase db(file, false, 0);
+    TSqliteTable table(db, "T");
+    table.Load();
+    ASSERT_EQ(table.RowCount(), 10);
+    for (Integer left = 10; left > 0; --left) {
+        EXPECT_EQ(table.RowIdAt(0), most - left + 1);
+        table.Delete(0);
+        EXPECT_EQ(table.RowCount(), left - 1);
+    }
+    EXPECT_EQ(ADORawColumn(file, "SELECT count(*) FROM T"), "0");
 }
 
 // A step of the count held its caller until a slice of 32,768 rowids was

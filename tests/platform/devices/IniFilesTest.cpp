@@ -6,6 +6,7 @@
 #include "platform/devices/ConfigDir.h"
 #include "platform/rtl/StringList.h"
 #include "tests/platform/devices/DevicesTestSupport.h"
+#include "tests/platform/devices/TwoWritersSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -253,4 +256,123 @@ TEST(IniFilesTest, MemIniFileCanBeCaseSensitiveAndHandsOutItsLines)
     ini.Clear();
     ini.ReadSections(&lines);
     EXPECT_EQ(lines.GetCount(), 0);
+}
+
+// Another writer's change that kept the file's size and its time to the
+// millisecond looked like no change: the file's stamp was those two. A read
+// gave the value from before it, and the next write put that value back.
+// Here the time is even set back to the nanosecond; the file replaced (as
+// every writer of this library does) or rewritten in place (by another
+// program, a tick of the file system's clock later, as by hand).
+TEST(IniFilesTest, AChangeKeepingTheFilesSizeAndTimeIsReadAndKept)
+{
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced by another object" : "rewritten in place");
+        TTempDir dir;
+        const String file = dir.File("settings.ini");
+        WriteText(file, "[Link]\nPort=ttyS0\nRate=09600\n");
+        TIniFile first(file), second(file);
+        EXPECT_EQ(first.ReadString("Link", "Port", ""), "ttyS0");
+        struct stat was {};
+        ASSERT_EQ(::stat(file.c_str(), &was), 0);
+        if (replaced) {
+            second.WriteString("Link", "Port", "ttyS1");
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            WriteText(file, "[Link]\nPort=ttyS1\nRate=09600\n");
+        }
+        const timespec times[2] = {was.st_atim, was.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+        EXPECT_EQ(first.ReadString("Link", "Port", ""), "ttyS1") << "a stale read";
+        first.WriteString("Link", "Rate", "19200");
+        TMemIniFile after(file);
+        EXPECT_EQ(after.ReadString("Link", "Port", ""), "ttyS1") << "the other's write was lost";
+        EXPECT_EQ(after.ReadString("Link", "Rate", ""), "19200");
+    }
+}
+
+// Two objects over one file, each on a thread of its own, writing a value of
+// the same length round after round and reading the other's: a write could
+// put back the value the other object had just replaced, and a read give the
+// value from before the other's finished write.
+TEST(IniFilesTest, TwoObjectsOverOneFileLoseNoWriteAndReadNoStaleValue)
+{
+    constexpr int rounds = 100;
+    TTempDir dir;
+    const String file = dir.File("settings.ini");
+    WriteText(file, "[Rounds]\nWriter0=000000\nWriter1=000000\n");
+    TTwoWritersTally tally;
+    const auto side = [&](int me) {
+        TIniFile ini(file);
+        PlayWriterRounds(
+            tally, me, rounds,
+            [&](const String& name) { return ini.ReadString("Rounds", name, ""); },
+            [&](const String& name, const String& value) {
+                ini.WriteString("Rounds", name, value);
+            });
+    };
+    std::thread other(side, 1);
+    side(0);
+    other.join();
+    EXPECT_EQ(tally.Lost[0] + tally.Lost[1], 0) << "writes lost";
+    EXPECT_EQ(tally.Stale[0] + tally.Stale[1], 0) << "stale reads";
+    TMemIniFile after(file);
+    EXPECT_EQ(after.ReadString("Rounds", "Writer0", ""), "000100");
+    EXPECT_EQ(after.ReadString("Rounds", "Writer1", ""), "000100");
+}
+
+// The first writes make the file and the folders on its way: two objects
+// making them at once each keep their value (the lock is on the folder
+// while there is no file, the same folder for both).
+TEST(IniFilesTest, TwoObjectsMakingTheFileAndItsFoldersAtOnceKeepBothValues)
+{
+    int lost = 0;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        TTempDir dir;
+        const String file = dir.File("new/sub/settings.ini");
+        TTwoWritersTally tally;
+        const auto side = [&](int me) {
+            TIniFile ini(file);
+            ++tally.Ready;
+            while (tally.Ready < 2)
+                std::this_thread::yield();
+            ini.WriteString("Link", WriterValueName(me), "1");
+        };
+        std::thread other(side, 1);
+        side(0);
+        other.join();
+        TMemIniFile after(file);
+        for (const int writer : {0, 1})
+            lost += after.ReadString("Link", WriterValueName(writer), "") != "1";
+    }
+    EXPECT_EQ(lost, 0) << "values lost of 60";
+}
+
+// A batch kept the file as it first read it and its commit wrote that copy
+// back whole: what another writer wrote meanwhile was lost. The batch's own
+// changes (a write, a key deleted, a section erased) now go onto the file as
+// it is at the commit.
+TEST(IniFilesTest, ABatchCommitKeepsWhatAnotherWriterWroteMeanwhile)
+{
+    TTempDir dir;
+    const String file = dir.File("layout.ini");
+    WriteText(file, "[Grid]\nSN=0,64\nTime=1,80\nGone=x\n[Old]\nV=1\n");
+    TIniFile mine(file), other(file);
+    {
+        TIniBatch batch(&mine);
+        mine.WriteString("Grid", "SN", "0,70");
+        mine.DeleteKey("Grid", "Gone");
+        mine.EraseSection("Old");
+        mine.WriteString("New", "N", "1");
+        other.WriteString("Grid", "Time", "1,90");
+        other.WriteString("Late", "L", "3");
+        batch.Commit();
+    }
+    TMemIniFile after(file);
+    TStringList list;
+    after.ReadSectionValues("Grid", &list);
+    EXPECT_EQ(Lines(list), (std::vector<String>{"SN=0,70", "Time=1,90"}));
+    after.ReadSections(&list);
+    EXPECT_EQ(Lines(list), (std::vector<String>{"Grid", "Late", "New"}));
+    EXPECT_EQ(after.ReadString("Late", "L", ""), "3");
 }

@@ -5,6 +5,7 @@
 #include "platform/devices/ConfigDir.h"
 #include "platform/rtl/StringList.h"
 #include "tests/platform/devices/DevicesTestSupport.h"
+#include "tests/platform/devices/TwoWritersSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -321,4 +326,128 @@ TEST_F(RegistryTest, UnwritableFileRaisesAndKeepsTheOldState)
     SetStationConfigDir(FDir.Path());
     ASSERT_TRUE(reg.OpenKey("Software\\Station", false));
     EXPECT_EQ(reg.ReadString("Kept"), "yes");
+}
+
+namespace {
+
+String ReadRoundValue(const String& Name)
+{
+    TRegistry reg;
+    return reg.OpenKey("Software\\Rounds", false) ? reg.ReadString(Name) : String();
+}
+
+void WriteRoundValue(const String& Name, const String& Value)
+{
+    TRegistry reg;
+    if (reg.OpenKey("Software\\Rounds", true))
+        reg.WriteString(Name, Value);
+}
+
+// The registry file with one line changed, as another program writes it.
+void ChangeRegistryLine(const String& Line, const String& Changed, bool Replace)
+{
+    String text = FileText(RegistryFileName());
+    const std::size_t at = text.find(Line);
+    ASSERT_NE(at, String::npos) << Line;
+    text.replace(at, Line.size(), Changed);
+    if (Replace) {
+        ASSERT_TRUE(WriteFileAtomically(RegistryFileName(), text));
+        return;
+    }
+    std::ofstream(RegistryFileName(), std::ios::trunc) << text;
+}
+
+} // namespace
+
+// Another program's change that kept the file's size and its time to the
+// millisecond looked like no change: the registry file's stamp was those
+// two. A read gave the value from before it, and the next change put that
+// value back. Here the time is even set back to the nanosecond; the file
+// replaced, or rewritten in place a tick of the file system's clock later.
+TEST_F(RegistryTest, AChangeKeepingTheFilesSizeAndTimeIsReadAndKept)
+{
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced" : "rewritten in place");
+        WriteRoundValue("Port", "ttyS0");
+        WriteRoundValue("Rate", "09600");
+        EXPECT_EQ(ReadRoundValue("Port"), "ttyS0");
+        struct stat was {};
+        ASSERT_EQ(::stat(RegistryFileName().c_str(), &was), 0);
+        if (!replaced)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ChangeRegistryLine("\"Port\"=sz:\"ttyS0\"", "\"Port\"=sz:\"ttyS1\"", replaced);
+        const timespec times[2] = {was.st_atim, was.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, RegistryFileName().c_str(), times, 0), 0);
+        EXPECT_EQ(ReadRoundValue("Port"), "ttyS1") << "a stale read";
+        WriteRoundValue("Rate", "19200");
+        const String text = FileText(RegistryFileName());
+        EXPECT_NE(text.find("\"Port\"=sz:\"ttyS1\""), String::npos) << "the other's write was lost";
+        EXPECT_NE(text.find("\"Rate\"=sz:\"19200\""), String::npos);
+    }
+}
+
+// A batch kept the file as it first read it, and its commit wrote that copy
+// back whole: what another program wrote meanwhile was lost. The batch's own
+// changes now go onto the file as it is at the commit.
+TEST_F(RegistryTest, ABatchCommitKeepsWhatAnotherProgramWroteMeanwhile)
+{
+    WriteRoundValue("SN", "0,64");
+    WriteRoundValue("Time", "1,80");
+    WriteRoundValue("Gone", "x");
+    {
+        TRegistryBatch batch;
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("Software\\Rounds", false));
+        reg.WriteString("SN", "0,70");
+        EXPECT_TRUE(reg.DeleteValue("Gone"));
+        ASSERT_TRUE(reg.OpenKey("\\Software\\New", true));
+        reg.WriteInteger("N", 1);
+        ChangeRegistryLine("\"Time\"=sz:\"1,80\"", "\"Time\"=sz:\"1,90\"\n\"Late\"=dword:3", true);
+        batch.Commit();
+    }
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Rounds", false));
+    TStringList names;
+    reg.GetValueNames(&names);
+    EXPECT_EQ(Items(names), (std::vector<String>{"SN", "Time", "Late"}));
+    EXPECT_EQ(reg.ReadString("SN"), "0,70");
+    EXPECT_EQ(reg.ReadString("Time"), "1,90") << "the other's write was lost";
+    EXPECT_EQ(reg.ReadInteger("Late"), 3);
+    EXPECT_TRUE(reg.KeyExists("\\Software\\New"));
+}
+
+// Two programs over one registry file, writing a value of the same length
+// round after round and reading the other's: a change could put back the
+// value the other program had just replaced, and a read give the value from
+// before the other's finished change. (Within one program the registry's
+// lock already orders its users.)
+TEST_F(RegistryTest, TwoProgramsLoseNoChangeAndReadNoStaleValue)
+{
+    constexpr int rounds = 100;
+    WriteRoundValue(WriterValueName(0), "000000");
+    WriteRoundValue(WriterValueName(1), "000000");
+    void* shared = ::mmap(nullptr, sizeof(TTwoWritersTally), PROT_READ | PROT_WRITE,
+                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* tally = new (shared) TTwoWritersTally;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            PlayWriterRounds(*tally, 1, rounds, ReadRoundValue, WriteRoundValue);
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    PlayWriterRounds(*tally, 0, rounds, ReadRoundValue, WriteRoundValue);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program failed";
+    EXPECT_EQ(tally->Lost[0] + tally->Lost[1], 0) << "changes lost";
+    EXPECT_EQ(tally->Stale[0] + tally->Stale[1], 0) << "stale reads";
+    EXPECT_EQ(ReadRoundValue(WriterValueName(0)), "000100");
+    EXPECT_EQ(ReadRoundValue(WriterValueName(1)), "000100");
+    tally->~TTwoWritersTally();
+    ::munmap(shared, sizeof(TTwoWritersTally));
 }

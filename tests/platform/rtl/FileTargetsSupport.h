@@ -6,11 +6,13 @@
 // there.
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/System.h"
 #include "tests/platform/rtl/FolderWatchSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +40,23 @@ inline String NullDeviceIn(const String& Folder)
     if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
         return device;
     return "/dev/null";
+}
+
+// A path of exactly Length bytes ending in "/" Name, the folders on the way
+// made below Folder (names of up to 255 bytes). The system takes paths of up
+// to 4,095 bytes (PATH_MAX less the closing zero).
+inline String DeepPath(const String& Folder, const String& Name, std::size_t Length)
+{
+    String path = Folder;
+    while (path.size() + 1 + Name.size() < Length) {
+        const std::size_t left = Length - path.size() - 1 - Name.size();
+        std::size_t piece = std::min<std::size_t>(left, 256); // "/" and up to 255 bytes
+        if (left - piece == 1)
+            --piece; // never a single byte left, which no "/<name>" takes
+        path += "/" + String(piece - 1, 'd');
+        ::mkdir(path.c_str(), 0755);
+    }
+    return path + "/" + Name;
 }
 
 // Runs Write(path) over each kind of path in a fresh folder under /tmp and
@@ -115,12 +134,15 @@ inline void ExpectTheOneFileRule(const char* Writer, const std::function<void(co
 // names up to 255 bytes written, a missing folder or a folder at the name
 // refused with the system's reason after the name, and a write refused by a
 // size limit (as by a full disk) failing with its reason while the earlier
-// file stays whole. A user's own files named like a writer's temporary
-// files (".target.2024.12.tmp") stay. A save renames one file over the
-// name, reads no list of the folder's names, and clears only what a killed
+// file stays whole, and a full path of 4,090 bytes written as the system
+// takes it (the hidden name beside the file is longer than its name). A
+// user's own files named like a writer's temporary files
+// (".target.2024.12.tmp") stay. A save renames one file over the name,
+// reads no list of the folder's names, and clears only what a killed
 // writer of the same name left (".target.<n>.station-new", held by no one).
-// Nothing else is left beside the files. Writer names the writer in failures; MakesFolders: the
-// writer makes a missing folder; Extension ends every name given to it.
+// Nothing else is left beside the files. Writer names the writer in
+// failures; MakesFolders: the writer makes a missing folder; Extension ends
+// every name given to it.
 inline void ExpectCarefulReplacement(const char* Writer,
                                      const std::function<void(const String&)>& Write,
                                      bool MakesFolders = false, const String& Extension = "")
@@ -212,6 +234,18 @@ inline void ExpectCarefulReplacement(const char* Writer,
         EXPECT_EQ(attempt(folder + "/" + name), "");
         EXPECT_TRUE(std::filesystem::exists(folder + "/" + name));
     }
+    {
+        SCOPED_TRACE(String(Writer) + ": a path of 4,090 bytes");
+        ASSERT_EQ(::mkdir((folder + "/deep").c_str(), 0755), 0);
+        const String deep = DeepPath(folder + "/deep", "target" + Extension, 4090);
+        ASSERT_EQ(deep.size(), 4090u);
+        EXPECT_EQ(attempt(deep), "");
+        EXPECT_TRUE(std::filesystem::exists(deep));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ExtractFilePath(deep)),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "something beside the file";
+    }
     ASSERT_EQ(::mkdir((folder + "/folder").c_str(), 0755), 0);
     const std::pair<String, int> refusals[] = {{folder + "/none/target" + Extension, ENOENT},
                                                {folder + "/folder", EISDIR}};
@@ -246,11 +280,11 @@ inline void ExpectCarefulReplacement(const char* Writer,
     }
     for (const String& name : lookalikes)
         EXPECT_EQ(contents(folder + "/" + name), "the user's") << Writer << " removed " << name;
-    // The target, the two long names, the folder (and the one made) and the
-    // look-alikes.
+    // The target, the two long names, the deep folder, the folder (and the
+    // one made) and the look-alikes.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
-              static_cast<std::ptrdiff_t>((MakesFolders ? 5 : 4) + std::size(lookalikes)));
+              static_cast<std::ptrdiff_t>((MakesFolders ? 6 : 5) + std::size(lookalikes)));
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

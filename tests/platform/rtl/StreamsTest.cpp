@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -449,12 +451,17 @@ TEST_F(AtomicFileStreamTest, RefusedWriteMakesCommitRaiseAndKeepsTheOldFile)
 // gave no reason.
 TEST_F(AtomicFileStreamTest, KeepsTheModeTheEarlierFileAndSaysWhy)
 {
-    ExpectCarefulReplacement("the stream", [](const String& Path) {
-        SaveStreamToFile(Path, [](TStream& out) {
-            const String big(0x30000, 'x');
-            out.WriteBuffer(big.data(), static_cast<Integer>(big.size()));
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "files without a name" : "named files");
+        const bool before = SetUnnamedNewFiles(unnamed);
+        ExpectCarefulReplacement("the stream", [](const String& Path) {
+            SaveStreamToFile(Path, [](TStream& out) {
+                const String big(0x30000, 'x');
+                out.WriteBuffer(big.data(), static_cast<Integer>(big.size()));
+            });
         });
-    });
+        SetUnnamedNewFiles(before);
+    }
 }
 
 // A child that has written part of a new file for Target and waits.
@@ -550,6 +557,102 @@ TEST_F(AtomicFileStreamTest, ClearsOnlyTheLeftoversItMadeItself)
             EXPECT_EQ(std::filesystem::exists(Folder / c.Name), !c.Removed) << c.Name;
         SetUnnamedNewFiles(before);
     }
+}
+
+// A full path the system takes (up to 4,095 bytes) was refused "File name
+// too long" once the hidden name beside the file, up to 18 bytes longer
+// than its name, took it past that; a library handed the new file's name
+// could not open it either. Names of 255 bytes too, at both lengths.
+TEST_F(AtomicFileStreamTest, EveryFullPathTheSystemTakesIsWritten)
+{
+    const auto read = [](const String& path) {
+        std::ifstream in(path, std::ios::binary);
+        return String{std::istreambuf_iterator<char>(in), {}};
+    };
+    for (const bool unnamed : {true, false}) {
+        const bool before = SetUnnamedNewFiles(unnamed);
+        for (const String& name : {String("out.txt"), String(255, 'n')}) {
+            for (const std::size_t length : {4090u, 4095u}) {
+                SCOPED_TRACE(String(unnamed ? "files without a name" : "named files") + ", " +
+                             std::to_string(length) + " bytes, a name of " +
+                             std::to_string(name.size()));
+                std::filesystem::remove_all(Folder);
+                std::filesystem::create_directories(Folder);
+                const String path = DeepPath(Folder.string(), name, length);
+                ASSERT_EQ(path.size(), length);
+                EXPECT_NO_THROW(
+                    SaveStreamToFile(path, [](TStream& out) { out.WriteBuffer("first", 5); }));
+                EXPECT_EQ(read(path), "first");
+
+                // A library that writes the new file by its name.
+                TFileReplacement file;
+                String reason;
+                ASSERT_TRUE(file.Open(path, reason)) << reason;
+                std::FILE* out = std::fopen(file.GetPathToWrite().c_str(), "wb");
+                ASSERT_NE(out, nullptr) << std::strerror(errno);
+                std::fputs("second", out);
+                std::fclose(out);
+                EXPECT_TRUE(file.Commit(reason)) << reason;
+                EXPECT_EQ(read(path), "second");
+                EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ExtractFilePath(path)),
+                                        std::filesystem::directory_iterator()),
+                          1)
+                    << "something beside the file";
+            }
+        }
+        SetUnnamedNewFiles(before);
+    }
+}
+
+// In a shared folder (sticky, as /tmp is) another user may take every
+// hidden name a save of a known file can use: the save was refused with a
+// bare "File exists". It says why now, keeps the file and the other user's
+// entries, and goes through again once one name is free.
+TEST_F(AtomicFileStreamTest, EveryHiddenNameTakenRefusesTheSaveSayingSo)
+{
+    constexpr int slots = 9999;
+    ASSERT_EQ(::chmod(Folder.c_str(), 01777), 0);
+    WriteOld();
+    // Another user's files where this is root; else hard links of one file,
+    // which are no leftover either.
+    const bool root = ::geteuid() == 0;
+    const std::filesystem::path linked = Folder / "linked";
+    std::ofstream(linked) << "theirs";
+    const auto slotName = [&](int slot) {
+        return Folder / (".out.txt." + std::to_string(slot) + ".station-new");
+    };
+    for (int slot = 1; slot <= slots; ++slot) {
+        if (!root) {
+            std::filesystem::create_hard_link(linked, slotName(slot));
+            continue;
+        }
+        std::ofstream(slotName(slot)) << "theirs";
+        ASSERT_EQ(::chown(slotName(slot).c_str(), 65534, 65534), 0);
+    }
+    const auto save = [&] {
+        try {
+            SaveStreamToFile(Target, [](TStream& out) { out.WriteBuffer("new", 3); });
+        } catch (const Exception& e) {
+            return e.GetMessage();
+        }
+        return String();
+    };
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "files without a name" : "named files");
+        const bool before = SetUnnamedNewFiles(unnamed);
+        EXPECT_EQ(save(), "Cannot create file " + Target +
+                              ": the hidden names beside it are all taken (.out.txt.1.station-new "
+                              "to .out.txt.9999.station-new)");
+        EXPECT_EQ(Contents(), "old");
+        EXPECT_EQ(FilesInFolder(), slots + 2u);
+        SetUnnamedNewFiles(before);
+    }
+    std::filesystem::remove(slotName(5000));
+    EXPECT_EQ(save(), "");
+    EXPECT_EQ(Contents(), "new");
+    EXPECT_EQ(FilesInFolder(), slots + 1u);
+    EXPECT_TRUE(std::filesystem::exists(slotName(4999)));
+    EXPECT_TRUE(std::filesystem::exists(slotName(5001)));
 }
 
 // The one loop that writes every byte: on through writes a signal cuts

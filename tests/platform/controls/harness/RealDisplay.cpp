@@ -367,8 +367,76 @@ struct TRealDisplay::TState {
         Round();
     }
 
+    // The numbers of the program's windows: those its connection made.
+    static bool ProgramWindows(std::uint32_t& Base, std::uint32_t& Mask)
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection())
+            return false;
+        const xcb_setup_t* setup = xcb_get_setup(x11->connection());
+        Base = setup->resource_id_base;
+        Mask = setup->resource_id_mask;
+        return true;
+    }
+
+    // Waits while the pointer lies on the frame of a window the program
+    // closed, which the window manager has not taken away yet: a user
+    // clicks and types into what shows once it has gone. Under a manager
+    // held up by a busy machine the harness's press reached the frame.
+    // Between BeginInputAtOnce and EndInputAtOnce the program is not run
+    // meanwhile.
+    void AwaitClosedWindowsFrames()
+    {
+        std::uint32_t base = 0, mask = 0;
+        if (!RealDisplayX::UnderWindowManager() || !ProgramWindows(base, mask))
+            return;
+        // Qt's unmap reaches the server first.
+        SyncQtConnection();
+        const auto end = std::chrono::steady_clock::now() + InputTimeout;
+        while (RealDisplayX::PointerOnClosedWindowsFrame(base, mask)) {
+            if (std::chrono::steady_clock::now() > end)
+                throw ETestHarnessError(
+                    "the frame of a window the program closed still lay under the pointer after " +
+                    std::to_string(InputTimeout.count()) +
+                    " s: the window manager never took it away");
+            RealDisplayX::NudgeWindowManager();
+            if (!AtOnce)
+                Round();
+            Rest();
+        }
+    }
+
+    // A key goes where the focus is. When the focused window went, the
+    // server left the focus on no window, and the window manager gives it
+    // to another once it gets to it: to its own window first, and then it
+    // asks the program to take it (WM_TAKE_FOCUS), which the program does
+    // as it handles its events. Keys typed meanwhile were lost. Without the
+    // focus on a window of the program's, the manager is waited for and the
+    // program runs what it was sent; then the key goes, wherever the focus
+    // is (a test may have given it away).
+    void AwaitFocusGivenBack()
+    {
+        std::uint32_t base = 0, mask = 0;
+        if (!RealDisplayX::UnderWindowManager() || !ProgramWindows(base, mask) ||
+            RealDisplayX::FocusOnProgram(base, mask))
+            return;
+        if (!RealDisplayX::SyncWindowManager(
+                static_cast<unsigned>(std::chrono::milliseconds(InputTimeout).count())))
+            throw ETestHarnessError("the window manager answered nothing within " +
+                                    std::to_string(InputTimeout.count()) + " s");
+        if (AtOnce)
+            return;
+        Round();
+        Round();
+        SyncQtConnection();
+    }
+
     void FakeKey(unsigned Code, bool Down)
     {
+        if (Down) {
+            AwaitClosedWindowsFrames();
+            AwaitFocusGivenBack();
+        }
         RealDisplayX::Key(Code, Down);
         if (Down)
             HeldKeys.insert(Code);
@@ -378,6 +446,8 @@ struct TRealDisplay::TState {
 
     void FakeButton(unsigned Button, bool Down)
     {
+        if (Down)
+            AwaitClosedWindowsFrames();
         RealDisplayX::Button(Button, Down);
         if (Down)
             HeldButtons.insert(Button);
@@ -707,6 +777,7 @@ void TRealDisplay::ShowTopLevel(TWinControl* Form)
             WaitUntil(active);
         }
     }
+    RealDisplayX::NoteProgramFrame(static_cast<std::uint32_t>(widget->winId()));
     // The screen shows what the form painted (it may never, when something
     // lies over it: then the test sees that itself).
     WaitForScreen(*this, s, Form, 2000);

@@ -25,7 +25,10 @@
 // Input. Every action goes to the X server as a user's hands would send
 // it (so the server picks the window under the pointer, grabs, focus) and
 // returns when the program has handled it: a marker sent after the input
-// has come through Qt's event queue, and what it caused has run.
+// has come through Qt's event queue, and what it caused has run. Under a
+// window manager each press (a button, a key) first waits, as a user
+// does, until the frame of a window the program closed has gone from under
+// the pointer, and a key until the manager has given the focus back.
 //
 // Time. With a harness (the usual case) the program runs on the harness's
 // virtual clock, which Pump, WaitUntil and the input actions move on by the

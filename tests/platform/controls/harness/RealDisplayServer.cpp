@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <thread>
 
 // ---- The X server of the test program ---------------------------------------------------
@@ -615,6 +616,88 @@ bool SyncWindowManager(unsigned TimeoutMs)
     return answered;
 }
 
+namespace {
+
+// The frames the program's windows were seen in, so that a frame is known
+// as one of the program's after its window was destroyed. A manager gone
+// takes its frames along, and the next one may be given the same numbers
+// for its own.
+std::set<::Window>& ProgramFrames()
+{
+    static std::set<::Window> frames;
+    return frames;
+}
+
+} // namespace
+
+bool PointerOnClosedWindowsFrame(std::uint32_t ProgramBase, std::uint32_t ProgramMask)
+{
+    if (!UnderWindowManager())
+        return false;
+    Display* x = X();
+    const auto programs = [&](::Window Window) {
+        return (Window & ~static_cast<::Window>(ProgramMask)) == ProgramBase;
+    };
+    ::Window root = 0, top = 0;
+    int rootX = 0, rootY = 0, x2 = 0, y2 = 0;
+    unsigned buttons = 0;
+    if (!XQueryPointer(x, DefaultRootWindow(x), &root, &top, &rootX, &rootY, &x2, &y2, &buttons) ||
+        top == None || programs(top))
+        return false;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(x, top, &attributes) || attributes.override_redirect)
+        return false;
+    // A manager's frame holds the program's window as its child (openbox's
+    // among the frame's own windows: caption, border, handles).
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x, top, &root, &parent, &children, &count))
+        return false;
+    bool held = ProgramFrames().count(top) != 0, shown = false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        if (!programs(children[i]))
+            continue;
+        held = true;
+        XWindowAttributes child{};
+        shown = XGetWindowAttributes(x, children[i], &child) && child.map_state == IsViewable;
+    }
+    if (children)
+        XFree(children);
+    if (shown)
+        ProgramFrames().insert(top);
+    return held && !shown;
+}
+
+bool FocusOnProgram(std::uint32_t ProgramBase, std::uint32_t ProgramMask)
+{
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(X(), &focus, &revert);
+    return focus != None && focus != PointerRoot &&
+           (focus & ~static_cast<::Window>(ProgramMask)) == ProgramBase;
+}
+
+void NoteProgramFrame(std::uint32_t Window)
+{
+    if (!UnderWindowManager())
+        return;
+    ::Window top = Window, root = 0, parent = 0;
+    for (;;) {
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(X(), top, &root, &parent, &children, &count))
+            return;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+            break;
+        top = parent;
+    }
+    if (top != Window)
+        ProgramFrames().insert(top);
+}
+
 void NudgeWindowManager()
 {
     static auto last = std::chrono::steady_clock::time_point();
@@ -755,6 +838,7 @@ bool OwnServer()
 void LeaveWindowManagerBehind()
 {
     TServer& server = Server();
+    ProgramFrames().clear();
     if (server.ManagerPid > 0) {
         // Killed, it tidies nothing away.
         kill(server.ManagerPid, SIGKILL);
@@ -829,6 +913,7 @@ bool RestartWindowManager(std::string& Reason)
     if (!OwnServer())
         return true;
     EndSilentManager();
+    ProgramFrames().clear();
     if (server.ManagerPid > 0) {
         kill(server.ManagerPid, SIGCONT); // a stall still under way
         StopServerProcess(server.ManagerPid);

@@ -75,6 +75,20 @@ bool Framed(std::uint32_t Window);
 // nothing without a manager. False when it has not answered within
 // TimeoutMs.
 bool SyncWindowManager(unsigned TimeoutMs = 5000);
+// Whether the pointer lies on a window manager's frame that held a window
+// of the program's and shows none now: the frame of a window the program
+// closed (hid or destroyed), which the manager takes off the screen only
+// when it gets to it. A press there reaches the frame, keys typed meanwhile
+// go where the focus was left. The program's windows are those whose
+// numbers its connection made (ProgramBase within ProgramMask). False
+// without a manager.
+bool PointerOnClosedWindowsFrame(std::uint32_t ProgramBase, std::uint32_t ProgramMask);
+// Whether the keyboard focus is on a window of the program's (ProgramBase
+// and ProgramMask as above).
+bool FocusOnProgram(std::uint32_t ProgramBase, std::uint32_t ProgramMask);
+// Keeps the frame Window (a top-level window of the program's, shown) is
+// in as one of the program's frames.
+void NoteProgramFrame(std::uint32_t Window);
 // Sends the window manager a request (at most every 50 ms) and returns at
 // once. A manager that started a moment ago (openbox names itself first)
 // reads what comes meanwhile, a window's map request among it, into a
