@@ -192,11 +192,17 @@ bool GradientFillAsOne(HDC DC, const TGradientFillBrush& Brush, const TGradientF
     if (!TTeeCanvas3D::PrintedBandsAsGradient || !Colours.Even() ||
         Colours.Reach() > 2 * (Bands - 1) || GetDeviceCaps(DC, TECHNOLOGY) != DT_RASPRINTER)
         return false;
-    // Units from the far edge (bottom or right), where step 0 lies.
+    // Units from the far edge (bottom or right), where step 0 lies; across
+    // the bands the rectangle is cut to what shows as the bands are.
     const Int64 length = AlongY ? Int64(R.Bottom) - R.Top : Int64(R.Right) - R.Left;
     Int64 from = 0, to = length;
+    TRect across = R;
     if (Brush.Clipped()) {
         const TRect& c = Brush.Clip();
+        across = TRect{std::max(R.Left, c.Left), std::max(R.Top, c.Top), std::min(R.Right, c.Right),
+                       std::min(R.Bottom, c.Bottom)};
+        if (across.Right <= across.Left || across.Bottom <= across.Top)
+            return true;
         from =
             std::max<Int64>(from, AlongY ? Int64(R.Bottom) - c.Bottom : Int64(R.Right) - c.Right);
         to = std::min<Int64>(to, AlongY ? Int64(R.Bottom) - c.Top : Int64(R.Right) - c.Left);
@@ -226,15 +232,15 @@ bool GradientFillAsOne(HDC DC, const TGradientFillBrush& Brush, const TGradientF
         return LONG(std::clamp<Int64>(Value, -Int64(MaxInt) - 1, MaxInt));
     };
     if (AlongY) {
-        v[0].x = R.Left;
+        v[0].x = across.Left;
         v[0].y = held(Int64(R.Bottom) - to);
-        v[1].x = R.Right;
+        v[1].x = across.Right;
         v[1].y = held(Int64(R.Bottom) - from);
     } else {
         v[0].x = held(Int64(R.Right) - to);
-        v[0].y = R.Top;
+        v[0].y = across.Top;
         v[1].x = held(Int64(R.Right) - from);
-        v[1].y = R.Bottom;
+        v[1].y = across.Bottom;
     }
     GRADIENT_RECT rect{0, 1};
     return ::GradientFill(DC, v, 2, &rect, 1, AlongY ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -554,6 +555,71 @@ TEST(PrintedChartGradient, AreaGradientGoesAsOneGradientAPiece)
         if (c.Horizontal)
             EXPECT_GT(blue, 10'000);
     }
+}
+
+// The bottom axis zoomed onto a 1e-7 wide part of an area with its
+// gradient: its pieces and their gradient reach billions of pixels off the
+// page to the left and right. The page, whose gradient is cut to what
+// shows, renders the colour the bands give, within two levels.
+TEST(PrintedChartGradient, AZoomedAreaGradientPrintsTheColourItsBandsGive)
+{
+    TTestHarness harness;
+    TPrintFolder folder;
+    const String pdf = folder.File("zoomed.pdf");
+    TInstalledPdfPrinter printer{pdf, 2100, 2970};
+    const String python = PythonWithPillow();
+    if (!HasPdfTools() || python.empty())
+        GTEST_SKIP() << "needs poppler's tools and Pillow";
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 620, 420);
+    auto* chart = new TChart(form.get());
+    chart->SetParent(form.get());
+    chart->SetBounds(0, 0, 600, 400);
+    chart->SetView3D(false);
+    chart->GetLegend()->SetVisible(false);
+    auto* area = new TAreaSeries(form.get());
+    area->SetParentChart(chart);
+    area->SetSeriesColor(clRed);
+    area->GetGradient()->SetVisible(true);
+    area->AddXY(0, 0);
+    area->AddXY(1, 1000);
+    area->AddXY(2, 0);
+    chart->GetBottomAxis()->SetMinMax(1 - 5e-8, 1 + 5e-8); // around the peak
+    chart->GetLeftAxis()->SetMinMax(0, 1000);
+    form->Show();
+    harness.ProcessMessages();
+    // The colour at the middle of the chart's part of the page.
+    const auto middle = [&](const String& Name) {
+        chart->PrintLandscape();
+        const String png = ChartPartRendered(folder, pdf, Name);
+        return CommandOutput(
+            python +
+            " -c \"import sys; from PIL import Image; "
+            "print(*Image.open(sys.argv[1]).convert('RGB').getpixel((1200, 850)))\" '" +
+            png + "'");
+    };
+    std::istringstream shown(middle("shown"));
+    {
+        // The page's gradient (its shading object) fills the piece.
+        std::ifstream in(pdf, std::ios::binary);
+        const String bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(bytes.find("/ShadingType 2"), String::npos);
+    }
+    String bandsText;
+    {
+        const TSwitchedOff bands(TTeeCanvas3D::PrintedBandsAsGradient);
+        bandsText = middle("bands");
+    }
+    std::istringstream banded(bandsText);
+    Integer r = -1, g = -1, b = -1, br = -1, bg = -1, bb = -1;
+    shown >> r >> g >> b;
+    banded >> br >> bg >> bb;
+    // About half way from the red to the yellow.
+    EXPECT_EQ(br, 255);
+    EXPECT_NEAR(bg, 128, 24);
+    EXPECT_EQ(bb, 0);
+    EXPECT_LE(std::abs(r - br) + std::abs(g - bg) + std::abs(b - bb), 2)
+        << r << " " << g << " " << b << " against the bands' " << br << " " << bg << " " << bb;
 }
 
 // The chart on a real display (STATION_SCREENSHOT names a file to keep the
