@@ -189,7 +189,8 @@ private:
 bool GradientFillAsOne(HDC DC, const TGradientFillBrush& Brush, const TGradientFillColours& Colours,
                        const TRect& R, bool AlongY, Integer Bands)
 {
-    if (!TTeeCanvas3D::PrintedBandsAsGradient || !Colours.Even() ||
+    if (!TTeeCanvas3D::PrintedBandsAsGradient || !TTeeCanvas3D::BandsAsGradientAsked ||
+        !Colours.Even() ||
         Colours.Reach() > 2 * (Bands - 1) || GetDeviceCaps(DC, TECHNOLOGY) != DT_RASPRINTER)
         return false;
     // Units from the far edge (bottom or right), where step 0 lies; across
@@ -468,6 +469,7 @@ void GradientFillDiagonal(TTeeCanvas* Canvas, TRect R, const TGradientFillColour
 } // namespace
 
 bool TTeeCanvas3D::PrintedBandsAsGradient = true;
+bool TTeeCanvas3D::BandsAsGradientAsked = false;
 
 void TTeeCanvas3D::GradientFill(const TRect& Rect, TColor StartColor, TColor EndColor,
                                 TGradientDirection Direction, Integer Balance)

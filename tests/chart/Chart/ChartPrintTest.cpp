@@ -557,6 +557,32 @@ TEST(PrintedChartGradient, AreaGradientGoesAsOneGradientAPiece)
     }
 }
 
+// Only a series' area goes to the page as one gradient a piece: the panel's
+// and the bars' band gradients print their bands as before, and the page
+// has no gradient of its own until an area with its gradient is added.
+TEST_F(PrintedChart, OnlyASeriesAreaPrintsItsBandsAsOneGradient)
+{
+    Chart->GetGradient()->SetVisible(true);
+    Bars->GetGradient()->SetVisible(true);
+    const auto pageGradients = [&] {
+        Chart->PrintLandscape();
+        std::ifstream in(Pdf, std::ios::binary);
+        const String bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Integer count = 0;
+        for (std::size_t at = bytes.find("/ShadingType 2"); at != String::npos;
+             at = bytes.find("/ShadingType 2", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(pageGradients(), 0) << "the panel's and the bars' bands";
+    auto* area = new TAreaSeries(Form);
+    area->SetParentChart(Chart);
+    area->GetGradient()->SetVisible(true);
+    for (Integer i = 0; i < 6; ++i)
+        area->Add(200 + 100 * i);
+    EXPECT_GT(pageGradients(), 0) << "the area's pieces";
+}
+
 // The bottom axis zoomed onto a 1e-7 wide part of an area with its
 // gradient: its pieces and their gradient reach billions of pixels off the
 // page to the left and right. The page, whose gradient is cut to what
