@@ -69,12 +69,15 @@ private:
 };
 
 // A copy of Gradient starting at Start: drawing leaves the series' own
-// gradient as it is.
+// gradient as it is. On a printer page its band fills go as one gradient
+// of the page each: the series' pieces drew a fill for each band, most of
+// a printed area's page.
 std::unique_ptr<TTeeGradient> GradientFrom(const TTeeGradient* Gradient, TColor Start)
 {
     auto result = std::make_unique<TTeeGradient>();
     result->Assign(const_cast<TTeeGradient*>(Gradient));
     result->SetStartColor(Start);
+    result->SetPrintedAsOne(true);
     return result;
 }
 

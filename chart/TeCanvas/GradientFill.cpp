@@ -10,8 +10,10 @@
 // | gdRadial                    | the radial fill of TCustomTeeGradient      |
 //
 // Every direction but gdTopBottom, gdLeftRight and the diagonals exchanges
-// the two colours first. Bands are at most 256, diagonal colours at most 255;
-// a brush is changed only when the colour of a step differs from the last.
+// the two colours first. Bands are at most 256, diagonal colours at most
+// 255; a brush is changed only when the colour of a step differs from the
+// last. On a printer page the bands of a fill stepping by at most two
+// levels go as one linear gradient (GradientFillAsOne).
 
 #include "chart/TeCanvas/GdiCanvas.h"
 
@@ -43,6 +45,15 @@ public:
         FDelta[2] = Integer(GetBValue(end)) - FStart[2];
     }
     void SetSteps(Int64 N) { FSteps = N; }
+    // The colours of the steps lie on a line (balance 50).
+    bool Even() const { return FBalance == 50; }
+    // The largest change of a channel over the steps.
+    Integer Reach() const
+    {
+        return std::max({std::abs(FDelta[0]), std::abs(FDelta[1]), std::abs(FDelta[2])});
+    }
+    // Channel K (0 red, 1 green, 2 blue) of step I's colour, 0..255.
+    Integer Channel(Int64 I, int K) const { return (At(I) >> (8 * K)) & 0xFF; }
 
     // The colour of step I of N. A fill billions of pixels across has as
     // many steps: the products are taken in 64 bits.
@@ -165,8 +176,79 @@ private:
     bool FClipped = false;
 };
 
-void GradientFillBands(TGradientFillBrush& Brush, TGradientFillColours& Colours, const TRect& R,
-                       bool AlongY)
+// The bands of a fill as one linear gradient of a printer page (the page's
+// fill for each band made most of a printed gradient area's file and time).
+// The colour runs along the line through the first and the last band's
+// colours at their middles, so that inside a band it lies within half a
+// step of the band's colour, plus the rounding of the steps' colours: at
+// most about a level of 255 where the steps are at most two levels. Only the
+// part the device shows is filled, its ends' colours on that line. False
+// where the bands go one by one: another device, colours off a line
+// (balance), steps of more than two levels, or fewer than 64 bands showing
+// (the page's gradient costs the file what some 60 bands do).
+bool GradientFillAsOne(HDC DC, const TGradientFillBrush& Brush, const TGradientFillColours& Colours,
+                       const TRect& R, bool AlongY, Integer Bands)
+{
+    if (!TTeeCanvas3D::PrintedBandsAsGradient || !TTeeCanvas3D::BandsAsGradientAsked ||
+        !Colours.Even() ||
+        Colours.Reach() > 2 * (Bands - 1) || GetDeviceCaps(DC, TECHNOLOGY) != DT_RASPRINTER)
+        return false;
+    // Units from the far edge (bottom or right), where step 0 lies; across
+    // the bands the rectangle is cut to what shows as the bands are.
+    const Int64 length = AlongY ? Int64(R.Bottom) - R.Top : Int64(R.Right) - R.Left;
+    Int64 from = 0, to = length;
+    TRect across = R;
+    if (Brush.Clipped()) {
+        const TRect& c = Brush.Clip();
+        across = TRect{std::max(R.Left, c.Left), std::max(R.Top, c.Top), std::min(R.Right, c.Right),
+                       std::min(R.Bottom, c.Bottom)};
+        if (across.Right <= across.Left || across.Bottom <= across.Top)
+            return true;
+        from =
+            std::max<Int64>(from, AlongY ? Int64(R.Bottom) - c.Bottom : Int64(R.Right) - c.Right);
+        to = std::min<Int64>(to, AlongY ? Int64(R.Bottom) - c.Top : Int64(R.Right) - c.Left);
+        if (to <= from)
+            return true;
+    }
+    if ((to - from) * Bands < 64 * length)
+        return false;
+    const auto middle = [&](Int64 I) {
+        return (double(I * length / Bands) + double((I + 1) * length / Bands)) / 2;
+    };
+    const double first = middle(0);
+    const double last = middle(Bands - 1);
+    TRIVERTEX v[2];
+    for (int end = 0; end < 2; ++end) {
+        // Vertex 0 at the near edge (top or left), at `to` units.
+        const double at = end == 0 ? double(to) : double(from);
+        WORD* channel[3] = {&v[end].Red, &v[end].Green, &v[end].Blue};
+        for (int k = 0; k < 3; ++k) {
+            const double a = Colours.Channel(0, k);
+            const double b = Colours.Channel(Bands - 1, k);
+            const double c = std::clamp(a + (b - a) * (at - first) / (last - first), 0.0, 255.0);
+            *channel[k] = WORD(std::lround(c * 256));
+        }
+    }
+    const auto held = [](Int64 Value) {
+        return LONG(std::clamp<Int64>(Value, -Int64(MaxInt) - 1, MaxInt));
+    };
+    if (AlongY) {
+        v[0].x = across.Left;
+        v[0].y = held(Int64(R.Bottom) - to);
+        v[1].x = across.Right;
+        v[1].y = held(Int64(R.Bottom) - from);
+    } else {
+        v[0].x = held(Int64(R.Right) - to);
+        v[0].y = across.Top;
+        v[1].x = held(Int64(R.Right) - from);
+        v[1].y = across.Bottom;
+    }
+    GRADIENT_RECT rect{0, 1};
+    return ::GradientFill(DC, v, 2, &rect, 1, AlongY ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
+}
+
+void GradientFillBands(HDC DC, TGradientFillBrush& Brush, TGradientFillColours& Colours,
+                       const TRect& R, bool AlongY)
 {
     const Int64 width = Int64(R.Right) - R.Left;
     const Int64 height = Int64(R.Bottom) - R.Top;
@@ -175,6 +257,8 @@ void GradientFillBands(TGradientFillBrush& Brush, TGradientFillColours& Colours,
     if (bands - 1 <= 0)
         return;
     Colours.SetSteps(bands - 1);
+    if (GradientFillAsOne(DC, Brush, Colours, R, AlongY, bands))
+        return;
     Int64 previous = 0;
     for (Integer i = 0; i < bands; ++i) {
         Brush.Step(i);
@@ -384,6 +468,9 @@ void GradientFillDiagonal(TTeeCanvas* Canvas, TRect R, const TGradientFillColour
 
 } // namespace
 
+bool TTeeCanvas3D::PrintedBandsAsGradient = true;
+bool TTeeCanvas3D::BandsAsGradientAsked = false;
+
 void TTeeCanvas3D::GradientFill(const TRect& Rect, TColor StartColor, TColor EndColor,
                                 TGradientDirection Direction, Integer Balance)
 {
@@ -409,11 +496,11 @@ void TTeeCanvas3D::GradientFill(const TRect& Rect, TColor StartColor, TColor End
     switch (Direction) {
     case gdTopBottom:
     case gdBottomTop:
-        GradientFillBands(brush, colours, r, true);
+        GradientFillBands(FCanvas->GetHandle(), brush, colours, r, true);
         break;
     case gdLeftRight:
     case gdRightLeft:
-        GradientFillBands(brush, colours, r, false);
+        GradientFillBands(FCanvas->GetHandle(), brush, colours, r, false);
         break;
     case gdFromCenter:
         GradientFillCentre(brush, colours, r, brush.Clipped());

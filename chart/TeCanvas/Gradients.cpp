@@ -264,6 +264,11 @@ void TCustomTeeGradient::Draw(TTeeCanvas* Canvas, const TRect& R, Integer RoundS
 // The fill of Draw, the middle colour splitting it in two halves.
 void TCustomTeeGradient::DrawLinear(TTeeCanvas* Canvas, const TRect& R)
 {
+    struct TAsked {
+        bool Was = TTeeCanvas3D::BandsAsGradientAsked;
+        ~TAsked() { TTeeCanvas3D::BandsAsGradientAsked = Was; }
+    } const asked;
+    TTeeCanvas3D::BandsAsGradientAsked = FPrintedAsOne;
     TColor mid = GetMidColor();
     TColor start = FStartColor;
     TColor end = FEndColor;

@@ -71,6 +71,12 @@ public:
     // Lets MidColor take part (notifies when that is new).
     void UseMiddleColor();
     TNotifyEvent GetChangedEvent() const { return FChanged; }
+    // On a printer page its band fills may go as one linear gradient of the
+    // page each (TTeeCanvas3D::PrintedBandsAsGradient); off by default, so
+    // the page of every other gradient keeps its bands. Not copied by
+    // Assign: the series' copies for their areas and lines set it.
+    bool GetPrintedAsOne() const { return FPrintedAsOne; }
+    void SetPrintedAsOne(bool Value) { FPrintedAsOne = Value; }
 
     // ---- Drawing ------------------------------------------------------------------------
     // Fills R, clipped to a rounded rectangle when RoundSize > 0 (a rotated
@@ -98,6 +104,8 @@ protected:
 private:
     void CopySubGradient(TSubGradient* Value, bool Notify);
     void DrawLinear(TTeeCanvas* Canvas, const TRect& R);
+
+    bool FPrintedAsOne = false;
     void RadialFill(TTeeCanvas* Canvas, const TRect& R);
 
     Integer FAngle = 0;

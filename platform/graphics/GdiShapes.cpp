@@ -886,6 +886,9 @@ BOOL GradientFill(HDC DC, const TRIVERTEX* Vertices, ULONG VertexCount, const vo
     if (!DC || !Vertices || !Mesh || (Mode != GRADIENT_FILL_RECT_H && Mode != GRADIENT_FILL_RECT_V))
         return FALSE;
     const auto* rects = static_cast<const GRADIENT_RECT*>(Mesh);
+    if (VectorGradientRects(DC, Vertices, VertexCount, rects, MeshCount,
+                            Mode == GRADIENT_FILL_RECT_H))
+        return TRUE;
     TSpanWriter writer(DC, R2_COPYPEN);
     for (ULONG m = 0; m < MeshCount; ++m) {
         if (rects[m].UpperLeft >= VertexCount || rects[m].LowerRight >= VertexCount)

@@ -7,6 +7,7 @@
 
 #include "platform/graphics/GdiVector_p.h"
 
+#include <QLinearGradient>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -330,6 +331,46 @@ bool VectorFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int F
         }
     }
     DC->MarkDrawn(bounds.toAlignedRect() & clip.boundingRect());
+    return true;
+}
+
+bool VectorGradientRects(TDeviceContext* DC, const TRIVERTEX* Vertices, ULONG VertexCount,
+                         const GRADIENT_RECT* Rects, ULONG RectCount, bool Horizontal)
+{
+    if (!IsVectorDevice(DC) || DC->Info.Technology != DT_RASPRINTER || !KeepsAxes(DC))
+        return false;
+    for (ULONG m = 0; m < RectCount; ++m)
+        if (Rects[m].UpperLeft >= VertexCount || Rects[m].LowerRight >= VertexCount)
+            return false;
+    const QRegion clip = DC->EffectiveClip();
+    QRect box = clip.boundingRect();
+    if (clip.rectCount() > 1)
+        ShapedClip(DC, nullptr, &box);
+    const auto colour = [](const TRIVERTEX& V) {
+        return QColor::fromRgbF(float(V.Red) / 0xFF00, float(V.Green) / 0xFF00,
+                                float(V.Blue) / 0xFF00);
+    };
+    for (ULONG m = 0; m < RectCount; ++m) {
+        const TRIVERTEX& a = Vertices[Rects[m].UpperLeft];
+        const TRIVERTEX& b = Vertices[Rects[m].LowerRight];
+        const QRect whole = DeviceRect(DC, a.x, a.y, b.x, b.y);
+        const QRect r = whole & box;
+        if (r.isEmpty() || !clip.intersects(r))
+            continue;
+        // The colours run from the first vertex's side to the second's,
+        // edge to edge of the whole rectangle (pixel corners on integers).
+        const bool reversed = Horizontal ? a.x > b.x : a.y > b.y;
+        QLinearGradient gradient = Horizontal
+                                       ? QLinearGradient(whole.left(), 0, whole.right() + 1, 0)
+                                       : QLinearGradient(0, whole.top(), 0, whole.bottom() + 1);
+        gradient.setColorAt(0, colour(reversed ? b : a));
+        gradient.setColorAt(1, colour(reversed ? a : b));
+        TVectorPainter painter(DC, clip, r, QPointF());
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(gradient);
+        painter->drawRect(r);
+        DC->MarkDrawn(r);
+    }
     return true;
 }
 

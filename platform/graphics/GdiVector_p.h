@@ -39,6 +39,14 @@ bool IsVectorDevice(const TDeviceContext* DC);
 // drawn, when the DC, pen, brush or mix mode need the image path.
 bool VectorFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int FillMode);
 
+// Fills the rectangles of a GradientFill mesh (Horizontal: colours along x)
+// on a printer page, each as one linear gradient of the page clipped to the
+// DC's clip, instead of a row of pixels for each colour. False, with nothing
+// drawn, where the page cannot take them so (another device, a mapping that
+// turns, a vertex out of range).
+bool VectorGradientRects(TDeviceContext* DC, const TRIVERTEX* Vertices, ULONG VertexCount,
+                         const GRADIENT_RECT* Rects, ULONG RectCount, bool Horizontal);
+
 // Fills a device region with one colour through a mix mode on a printer page;
 // false, with nothing drawn, when it cannot go as a path.
 bool VectorFillRegion(TDeviceContext* DC, const QRegion& DeviceRegion, std::uint32_t Rgb,

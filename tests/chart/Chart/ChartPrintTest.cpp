@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -334,6 +336,29 @@ TEST(PrintedChart3D, AreaGradientPrintsSmallAndAsDrawn)
     }
 }
 
+// The chart's part of a landscape A4 page (a 600 x 400 chart) rendered at
+// 300 dpi into Folder as Name.png; its file name.
+String ChartPartRendered(const TPrintFolder& Folder, const String& Pdf, const String& Name)
+{
+    const String png = Folder.File(Name);
+    std::system(("pdftoppm -r 300 -x 600 -y 400 -W 2400 -H 1700 -png -singlefile '" + Pdf + "' '" +
+                 png + "'")
+                    .c_str());
+    return png + ".png";
+}
+
+// A drawing switch off for the object's life.
+class TSwitchedOff {
+public:
+    explicit TSwitchedOff(bool& Switch) : FSwitch(Switch) { FSwitch = false; }
+    ~TSwitchedOff() { FSwitch = true; }
+    TSwitchedOff(const TSwitchedOff&) = delete;
+    TSwitchedOff& operator=(const TSwitchedOff&) = delete;
+
+private:
+    bool& FSwitch;
+};
+
 // Areas of 10,000 points, 3D, printed landscape with their gradient and
 // without: some twenty points to a pixel column draw their ribbons on top
 // of each other, and each ribbon's gradient went to the page whole, a band
@@ -392,22 +417,12 @@ TEST(PrintedChart3D, AreaGradientOfManyPointsPrintsWhatShows)
             continue;
         // The chart's part of the page, as printed and with every ribbon
         // drawn whole.
-        const auto render = [&](const String& Name) {
-            const String png = folder.File(Name);
-            std::system(("pdftoppm -r 300 -x 600 -y 400 -W 2400 -H 1700 -png -singlefile '" + pdf +
-                         "' '" + png + "'")
-                            .c_str());
-            return png + ".png";
-        };
-        const String shown = render("shown");
+        const String shown = ChartPartRendered(folder, pdf, "shown");
         {
-            struct TWhole {
-                TWhole() { TCustomSeries::CoveredRibbonsLeftOut = false; }
-                ~TWhole() { TCustomSeries::CoveredRibbonsLeftOut = true; }
-            } whole;
+            const TSwitchedOff whole(TCustomSeries::CoveredRibbonsLeftOut);
             chart->PrintLandscape();
         }
-        const String whole = render("whole");
+        const String whole = ChartPartRendered(folder, pdf, "whole");
         // Pixels apart at all and by more than 16 levels of 255 in a
         // channel (a seam blends two edges), and the yellow of the
         // gradient's top on the page.
@@ -431,6 +446,206 @@ TEST(PrintedChart3D, AreaGradientOfManyPointsPrintsWhatShows)
         EXPECT_EQ(farApart, 0);
         EXPECT_GT(yellow, 10'000);
     }
+}
+
+// Areas of 200 points with their gradient, printed landscape: each piece's
+// gradient went to the page as a fill for each of its up to 256 bands (a
+// 2D area: 27,000 fills, 89 times the page without the gradient; 3D: 39,000,
+// 77 times). A band fill stepping by at most two levels goes as one linear
+// gradient of the page, which renders as the bands but for a level of
+// rounding inside the figures and the seams along their edges; fills of
+// few bands showing still go band by band.
+TEST(PrintedChartGradient, AreaGradientGoesAsOneGradientAPiece)
+{
+    struct {
+        const char* Name;
+        bool View3D;
+        bool Horizontal; // bands along x, a middle colour splitting them in two
+        double MaxFillsTimesPlain;
+        double MaxBytesTimesPlain;
+    } const cases[] = {
+        {"2D", false, false, 10, 5.5},
+        {"3D", true, false, 30, 8},
+        {"2D horizontal, middle colour", false, true, 12, 8.5},
+    };
+    TTestHarness harness;
+    TPrintFolder folder;
+    const String pdf = folder.File("area.pdf");
+    TInstalledPdfPrinter printer{pdf, 2100, 2970};
+    const String python = PythonWithPillow();
+    // The fill operators of the page.
+    const auto fills = [&] {
+        Integer count = 0;
+        for (const QByteArray& stream : PdfStreams(pdf))
+            count += Integer(stream.count("\nf\n") + stream.count("\nf*\n"));
+        return count;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 620, 420);
+        auto* chart = new TChart(form.get());
+        chart->SetParent(form.get());
+        chart->SetBounds(0, 0, 600, 400);
+        chart->SetView3D(c.View3D);
+        TAreaSeries* area =
+            c.Horizontal ? new THorizAreaSeries(form.get()) : new TAreaSeries(form.get());
+        area->SetParentChart(chart);
+        area->SetSeriesColor(clRed);
+        for (Integer i = 0; i < 200; ++i) {
+            const double value = 500 + 300 * std::sin(i * 0.1) + (i * 7919) % 97;
+            if (c.Horizontal)
+                area->AddXY(value, i);
+            else
+                area->AddXY(i, value);
+        }
+        if (c.Horizontal)
+            area->GetGradient()->SetMidColor(clBlue);
+        form->Show();
+        harness.ProcessMessages();
+        chart->PrintLandscape();
+        const auto plainBytes = std::filesystem::file_size(pdf);
+        const Integer plainFills = fills();
+        area->GetGradient()->SetVisible(true);
+        chart->PrintLandscape();
+        const auto bytes = std::filesystem::file_size(pdf);
+        const Integer gradientFills = fills();
+        EXPECT_GT(plainFills, 100);
+        EXPECT_LT(double(gradientFills), c.MaxFillsTimesPlain * plainFills)
+            << gradientFills << " fills with the gradient, " << plainFills << " without";
+        EXPECT_LT(double(bytes), c.MaxBytesTimesPlain * double(plainBytes))
+            << bytes << " bytes with the gradient, " << plainBytes << " without";
+        if (!HasPdfTools() || python.empty())
+            continue;
+        // The chart's part of the page, as printed and band by band.
+        const String shown = ChartPartRendered(folder, pdf, "shown");
+        {
+            const TSwitchedOff bands(TTeeCanvas3D::PrintedBandsAsGradient);
+            chart->PrintLandscape();
+        }
+        const String banded = ChartPartRendered(folder, pdf, "bands");
+        // Inside the figures (pixels whose 5 x 5 neighbourhood on the banded
+        // page spans at most 8 levels in each channel): pixels apart by more
+        // than one level and by more than three; the blue of the middle
+        // colour on the page.
+        const String script = folder.File("compare.py");
+        std::ofstream(script) << "import sys\nfrom PIL import Image, ImageChops, ImageFilter\n"
+                                 "a, b = (Image.open(f).convert('RGB') for f in sys.argv[1:3])\n"
+                                 "r, g, bl = ImageChops.difference(a, b).split()\n"
+                                 "d = ImageChops.lighter(ImageChops.lighter(r, g), bl)\n"
+                                 "edge = None\n"
+                                 "for c in b.split():\n"
+                                 "    e = ImageChops.subtract(c.filter(ImageFilter.MaxFilter(5)), "
+                                 "c.filter(ImageFilter.MinFilter(5)))\n"
+                                 "    edge = e if edge is None else ImageChops.lighter(edge, e)\n"
+                                 "inside = edge.point(lambda v: 0 if v > 8 else 255)\n"
+                                 "h = ImageChops.darker(d, inside).histogram()\n"
+                                 "r, g, bl = a.split()\n"
+                                 "blue = ImageChops.multiply(r.point(lambda v: 255 * (v < 60)), "
+                                 "bl.point(lambda v: 255 * (v > 200)))\n"
+                                 "print(sum(inside.histogram()[255:]), sum(h[2:]), sum(h[4:]), "
+                                 "blue.histogram()[255])\n";
+        std::istringstream out(
+            CommandOutput(python + " '" + script + "' '" + shown + "' '" + banded + "'"));
+        Integer inside = -1, apart = -1, farApart = -1, blue = 0;
+        out >> inside >> apart >> farApart >> blue;
+        EXPECT_GT(inside, 1'000'000) << "of 4,080,000 pixels";
+        EXPECT_LT(apart, inside / 20);
+        EXPECT_LT(farApart, 500) << "seams within the outlines";
+        if (c.Horizontal)
+            EXPECT_GT(blue, 10'000);
+    }
+}
+
+// Only a series' area goes to the page as one gradient a piece: the panel's
+// and the bars' band gradients print their bands as before, and the page
+// has no gradient of its own until an area with its gradient is added.
+TEST_F(PrintedChart, OnlyASeriesAreaPrintsItsBandsAsOneGradient)
+{
+    Chart->GetGradient()->SetVisible(true);
+    Bars->GetGradient()->SetVisible(true);
+    const auto pageGradients = [&] {
+        Chart->PrintLandscape();
+        std::ifstream in(Pdf, std::ios::binary);
+        const String bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Integer count = 0;
+        for (std::size_t at = bytes.find("/ShadingType 2"); at != String::npos;
+             at = bytes.find("/ShadingType 2", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(pageGradients(), 0) << "the panel's and the bars' bands";
+    auto* area = new TAreaSeries(Form);
+    area->SetParentChart(Chart);
+    area->GetGradient()->SetVisible(true);
+    for (Integer i = 0; i < 6; ++i)
+        area->Add(200 + 100 * i);
+    EXPECT_GT(pageGradients(), 0) << "the area's pieces";
+}
+
+// The bottom axis zoomed onto a 1e-7 wide part of an area with its
+// gradient: its pieces and their gradient reach billions of pixels off the
+// page to the left and right. The page, whose gradient is cut to what
+// shows, renders the colour the bands give, within two levels.
+TEST(PrintedChartGradient, AZoomedAreaGradientPrintsTheColourItsBandsGive)
+{
+    TTestHarness harness;
+    TPrintFolder folder;
+    const String pdf = folder.File("zoomed.pdf");
+    TInstalledPdfPrinter printer{pdf, 2100, 2970};
+    const String python = PythonWithPillow();
+    if (!HasPdfTools() || python.empty())
+        GTEST_SKIP() << "needs poppler's tools and Pillow";
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 620, 420);
+    auto* chart = new TChart(form.get());
+    chart->SetParent(form.get());
+    chart->SetBounds(0, 0, 600, 400);
+    chart->SetView3D(false);
+    chart->GetLegend()->SetVisible(false);
+    auto* area = new TAreaSeries(form.get());
+    area->SetParentChart(chart);
+    area->SetSeriesColor(clRed);
+    area->GetGradient()->SetVisible(true);
+    area->AddXY(0, 0);
+    area->AddXY(1, 1000);
+    area->AddXY(2, 0);
+    chart->GetBottomAxis()->SetMinMax(1 - 5e-8, 1 + 5e-8); // around the peak
+    chart->GetLeftAxis()->SetMinMax(0, 1000);
+    form->Show();
+    harness.ProcessMessages();
+    // The colour at the middle of the chart's part of the page.
+    const auto middle = [&](const String& Name) {
+        chart->PrintLandscape();
+        const String png = ChartPartRendered(folder, pdf, Name);
+        return CommandOutput(
+            python +
+            " -c \"import sys; from PIL import Image; "
+            "print(*Image.open(sys.argv[1]).convert('RGB').getpixel((1200, 850)))\" '" +
+            png + "'");
+    };
+    std::istringstream shown(middle("shown"));
+    {
+        // The page's gradient (its shading object) fills the piece.
+        std::ifstream in(pdf, std::ios::binary);
+        const String bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(bytes.find("/ShadingType 2"), String::npos);
+    }
+    String bandsText;
+    {
+        const TSwitchedOff bands(TTeeCanvas3D::PrintedBandsAsGradient);
+        bandsText = middle("bands");
+    }
+    std::istringstream banded(bandsText);
+    Integer r = -1, g = -1, b = -1, br = -1, bg = -1, bb = -1;
+    shown >> r >> g >> b;
+    banded >> br >> bg >> bb;
+    // About half way from the red to the yellow.
+    EXPECT_EQ(br, 255);
+    EXPECT_NEAR(bg, 128, 24);
+    EXPECT_EQ(bb, 0);
+    EXPECT_LE(std::abs(r - br) + std::abs(g - bg) + std::abs(b - bb), 2)
+        << r << " " << g << " " << b << " against the bands' " << br << " " << bg << " " << bb;
 }
 
 // The chart on a real display (STATION_SCREENSHOT names a file to keep the

@@ -607,3 +607,66 @@ TEST_F(PrinterVectorTest, TwoDocumentsPrintedAtOnceKeepTheirClipsApart)
     const QRect filled(0, 0, 1099, 1099);
     EXPECT_EQ(InkedWithin(page, filled), 1097 * 1097);
 }
+
+namespace {
+
+// Two gradient rectangles under a polygon's clip: along y from dark at the
+// top to light, and along x given from its right vertex (light) to its left
+// one (dark).
+void DrawGradientRects(HDC DC)
+{
+    const POINT corners[] = {{100, 150}, {1500, 100}, {1900, 1000}, {150, 1050}};
+    HRGN clip = CreatePolygonRgn(corners, 4, ALTERNATE);
+    SelectClipRgn(DC, clip);
+    DeleteObject(clip);
+    const auto vertex = [](LONG X, LONG Y, Byte Level) {
+        TRIVERTEX v;
+        v.x = X;
+        v.y = Y;
+        v.Red = v.Green = v.Blue = WORD(Level << 8);
+        return v;
+    };
+    const TRIVERTEX down[] = {vertex(0, 0, 20), vertex(1000, 1100, 230)};
+    const TRIVERTEX across[] = {vertex(2000, 1100, 230), vertex(1000, 0, 20)};
+    const GRADIENT_RECT rect{0, 1};
+    GradientFill(DC, down, 2, &rect, 1, GRADIENT_FILL_RECT_V);
+    GradientFill(DC, across, 2, &rect, 1, GRADIENT_FILL_RECT_H);
+    SelectClipRgn(DC, nullptr);
+}
+
+} // namespace
+
+// GradientFill rectangles go to the page each as one linear gradient, the
+// colours from the first vertex's edge to the second's, clipped as a fill
+// is, and no image; the page renders as the rows of a bitmap. They went to
+// the page as images of their pixels.
+TEST_F(PrinterVectorTest, GradientRectanglesGoToThePageAsGradients)
+{
+    PrintDrawing(DrawGradientRects);
+    EXPECT_LE(StreamCount("\nf\n") + StreamCount("\nf*\n"), 4);
+    std::ifstream in(FFile, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(QByteArray::fromStdString(bytes.str()).count("/ShadingType 2"), 2);
+    const String images = CommandOutput("pdfimages -list '" + FFile + "'");
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images; // the heading
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(FPrinter.GetPageWidth(), FPrinter.GetPageHeight());
+    DrawGradientRects(bitmap.GetCanvas()->GetHandle());
+    const TGrayImage page = RenderedPage(FFile), drawn = BitmapGray(bitmap);
+    ASSERT_GT(page.Height, 1100);
+    // Away from the clip's edges and the rectangles' meeting column.
+    Integer largest = 0, compared = 0;
+    for (Integer y = 200; y < 950; y += 7)
+        for (Integer x = 250; x < 1450; x += 7) {
+            if (std::abs(x - 1000) < 4)
+                continue;
+            const std::size_t a = std::size_t(y * page.Width + x);
+            const std::size_t b = std::size_t(y * drawn.Width + x);
+            largest = std::max(largest, std::abs(Integer(page.Pixels[a]) - drawn.Pixels[b]));
+            ++compared;
+        }
+    EXPECT_GT(compared, 10'000);
+    EXPECT_LE(largest, 3);
+}
