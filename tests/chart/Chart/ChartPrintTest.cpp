@@ -22,6 +22,7 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -359,6 +360,29 @@ private:
     bool& FSwitch;
 };
 
+// The chart's part of the page as printed last into Pdf, and as printed
+// again with Switch off, rendered into Folder.
+std::pair<String, String> RenderedWithAndWithout(TChart* Chart, const TPrintFolder& Folder,
+                                                 const String& Pdf, bool& Switch)
+{
+    const String with = ChartPartRendered(Folder, Pdf, "with");
+    {
+        const TSwitchedOff off(Switch);
+        Chart->PrintLandscape();
+    }
+    return {with, ChartPartRendered(Folder, Pdf, "without")};
+}
+
+// What the Python Script printed for the two Pictures, to be read.
+std::istringstream PicturesCompared(const TPrintFolder& Folder, const String& Python,
+                                    const String& Script, const std::pair<String, String>& Pictures)
+{
+    const String file = Folder.File("compare.py");
+    std::ofstream(file) << Script;
+    return std::istringstream(CommandOutput(Python + " '" + file + "' '" + Pictures.first + "' '" +
+                                            Pictures.second + "'"));
+}
+
 // Areas of 10,000 points, 3D, printed landscape with their gradient and
 // without: some twenty points to a pixel column draw their ribbons on top
 // of each other, and each ribbon's gradient went to the page whole, a band
@@ -417,28 +441,23 @@ TEST(PrintedChart3D, AreaGradientOfManyPointsPrintsWhatShows)
             continue;
         // The chart's part of the page, as printed and with every ribbon
         // drawn whole.
-        const String shown = ChartPartRendered(folder, pdf, "shown");
-        {
-            const TSwitchedOff whole(TCustomSeries::CoveredRibbonsLeftOut);
-            chart->PrintLandscape();
-        }
-        const String whole = ChartPartRendered(folder, pdf, "whole");
+        const auto pictures =
+            RenderedWithAndWithout(chart, folder, pdf, TCustomSeries::CoveredRibbonsLeftOut);
         // Pixels apart at all and by more than 16 levels of 255 in a
         // channel (a seam blends two edges), and the yellow of the
         // gradient's top on the page.
-        const String script = folder.File("compare.py");
-        std::ofstream(script)
-            << "import sys\nfrom PIL import Image, ImageChops\n"
-               "a, b = (Image.open(f).convert('RGB') for f in sys.argv[1:3])\n"
-               "r, g, bl = ImageChops.difference(a, b).split()\n"
-               "d = ImageChops.lighter(ImageChops.lighter(r, g), bl).histogram()\n"
-               "r, g, bl = a.split()\n"
-               "y = ImageChops.multiply(ImageChops.multiply(r.point(lambda v: "
-               "255 * (v > 200)), g.point(lambda v: 255 * (v > 170))), "
-               "bl.point(lambda v: 255 * (v < 90)))\n"
-               "print(sum(d[1:]), sum(d[17:]), y.histogram()[255])\n";
-        std::istringstream out(
-            CommandOutput(python + " '" + script + "' '" + shown + "' '" + whole + "'"));
+        std::istringstream out =
+            PicturesCompared(folder, python,
+                             "import sys\nfrom PIL import Image, ImageChops\n"
+                             "a, b = (Image.open(f).convert('RGB') for f in sys.argv[1:3])\n"
+                             "r, g, bl = ImageChops.difference(a, b).split()\n"
+                             "d = ImageChops.lighter(ImageChops.lighter(r, g), bl).histogram()\n"
+                             "r, g, bl = a.split()\n"
+                             "y = ImageChops.multiply(ImageChops.multiply(r.point(lambda v: "
+                             "255 * (v > 200)), g.point(lambda v: 255 * (v > 170))), "
+                             "bl.point(lambda v: 255 * (v < 90)))\n"
+                             "print(sum(d[1:]), sum(d[17:]), y.histogram()[255])\n",
+                             pictures);
         Integer apart = -1, farApart = -1, yellow = 0;
         out >> apart >> farApart >> yellow;
         EXPECT_GE(apart, 0);
@@ -518,42 +537,39 @@ TEST(PrintedChartGradient, AreaGradientGoesAsOneGradientAPiece)
         if (!HasPdfTools() || python.empty())
             continue;
         // The chart's part of the page, as printed and band by band.
-        const String shown = ChartPartRendered(folder, pdf, "shown");
-        {
-            const TSwitchedOff bands(TTeeCanvas3D::PrintedBandsAsGradient);
-            chart->PrintLandscape();
-        }
-        const String banded = ChartPartRendered(folder, pdf, "bands");
+        const auto pictures =
+            RenderedWithAndWithout(chart, folder, pdf, TTeeCanvas3D::PrintedBandsAsGradient);
         // Inside the figures (pixels whose 5 x 5 neighbourhood on the banded
         // page spans at most 8 levels in each channel): pixels apart by more
         // than one level and by more than three; the blue of the middle
         // colour on the page.
-        const String script = folder.File("compare.py");
-        std::ofstream(script) << "import sys\nfrom PIL import Image, ImageChops, ImageFilter\n"
-                                 "a, b = (Image.open(f).convert('RGB') for f in sys.argv[1:3])\n"
-                                 "r, g, bl = ImageChops.difference(a, b).split()\n"
-                                 "d = ImageChops.lighter(ImageChops.lighter(r, g), bl)\n"
-                                 "edge = None\n"
-                                 "for c in b.split():\n"
-                                 "    e = ImageChops.subtract(c.filter(ImageFilter.MaxFilter(5)), "
-                                 "c.filter(ImageFilter.MinFilter(5)))\n"
-                                 "    edge = e if edge is None else ImageChops.lighter(edge, e)\n"
-                                 "inside = edge.point(lambda v: 0 if v > 8 else 255)\n"
-                                 "h = ImageChops.darker(d, inside).histogram()\n"
-                                 "r, g, bl = a.split()\n"
-                                 "blue = ImageChops.multiply(r.point(lambda v: 255 * (v < 60)), "
-                                 "bl.point(lambda v: 255 * (v > 200)))\n"
-                                 "print(sum(inside.histogram()[255:]), sum(h[2:]), sum(h[4:]), "
-                                 "blue.histogram()[255])\n";
-        std::istringstream out(
-            CommandOutput(python + " '" + script + "' '" + shown + "' '" + banded + "'"));
+        std::istringstream out =
+            PicturesCompared(folder, python,
+                             "import sys\nfrom PIL import Image, ImageChops, ImageFilter\n"
+                             "a, b = (Image.open(f).convert('RGB') for f in sys.argv[1:3])\n"
+                             "r, g, bl = ImageChops.difference(a, b).split()\n"
+                             "d = ImageChops.lighter(ImageChops.lighter(r, g), bl)\n"
+                             "edge = None\n"
+                             "for c in b.split():\n"
+                             "    e = ImageChops.subtract(c.filter(ImageFilter.MaxFilter(5)), "
+                             "c.filter(ImageFilter.MinFilter(5)))\n"
+                             "    edge = e if edge is None else ImageChops.lighter(edge, e)\n"
+                             "inside = edge.point(lambda v: 0 if v > 8 else 255)\n"
+                             "h = ImageChops.darker(d, inside).histogram()\n"
+                             "r, g, bl = a.split()\n"
+                             "blue = ImageChops.multiply(r.point(lambda v: 255 * (v < 60)), "
+                             "bl.point(lambda v: 255 * (v > 200)))\n"
+                             "print(sum(inside.histogram()[255:]), sum(h[2:]), sum(h[4:]), "
+                             "blue.histogram()[255])\n",
+                             pictures);
         Integer inside = -1, apart = -1, farApart = -1, blue = 0;
         out >> inside >> apart >> farApart >> blue;
         EXPECT_GT(inside, 1'000'000) << "of 4,080,000 pixels";
         EXPECT_LT(apart, inside / 20);
         EXPECT_LT(farApart, 500) << "seams within the outlines";
-        if (c.Horizontal)
+        if (c.Horizontal) {
             EXPECT_GT(blue, 10'000);
+        }
     }
 }
 
