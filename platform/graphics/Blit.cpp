@@ -543,19 +543,10 @@ bool CopyPictureToPage(TDeviceContext* Dest, const TDeviceExtent& D, const TSour
     if (!IsVectorDevice(Dest) || !Source.Image || Source.MonoToColor || Source.ColorToMono ||
         Source.KeepAlpha || Source.Rect.isEmpty())
         return false;
-    const QImage picture = Source.Image->copy(Source.Rect)
-                               .convertToFormat(QImage::Format_RGB32)
-                               .mirrored(Source.MirrorX, Source.MirrorY);
-    QPainter* painter = Dest->ExternalPainter;
-    ClosePageClip(Dest);
-    painter->save();
-    painter->translate(Dest->Origin);
-    painter->setClipRegion(Dest->EffectiveClip(), Qt::IntersectClip);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->drawImage(QRectF(D.Rect), picture);
-    painter->restore();
-    Dest->MarkDrawn(VisiblePart(Dest, D.Rect));
-    return true;
+    return VectorPicture(Dest, D.Rect,
+                         Source.Image->copy(Source.Rect)
+                             .convertToFormat(QImage::Format_RGB32)
+                             .mirrored(Source.MirrorX, Source.MirrorY));
 }
 
 BOOL RasterBlit(TDeviceContext* Dest, const TDeviceExtent& D, const TSource* Source,

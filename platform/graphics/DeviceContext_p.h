@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -256,6 +257,12 @@ public:
         QPoint Origin;
     };
     TOpenPageClip OpenPageClip;
+    // Small pictures put on a printer page or into a recording, by a hash of
+    // their pixels: the same pixels drawn again go as the same image, which
+    // the page writes once (a printed gradient's bands, once for each piece
+    // of an area). See VectorPicture.
+    std::unordered_multimap<std::size_t, QImage> PagePictures;
+    qsizetype PagePicturePixels = 0;
 
 private:
     // The last EffectiveClip and what it was made of: a paint asks it for

@@ -7,6 +7,7 @@
 
 #include "platform/graphics/GdiVector_p.h"
 
+#include <QHashFunctions>
 #include <QLinearGradient>
 #include <QPainterPath>
 
@@ -371,6 +372,156 @@ bool VectorGradientRects(TDeviceContext* DC, const TRIVERTEX* Vertices, ULONG Ve
         painter->drawRect(r);
         DC->MarkDrawn(r);
     }
+    return true;
+}
+
+namespace {
+
+// The most pixels of a picture the page holds as it is and shares, and of
+// all the pictures a DC keeps for sharing.
+constexpr qsizetype SmallPicturePixels = 16'384;
+constexpr qsizetype KeptPicturePixels = 4 * 1024 * 1024;
+
+// Picture, or the image of the same pixels the DC put on its page before.
+// The page writes an image it was given before (the same image, not only the
+// same pixels) once; a printed area's pieces each drew their gradient's
+// strip of bands anew, some 500 strips of different lengths and colours on
+// a 3D page.
+QImage PagePicture(TDeviceContext* DC, const QImage& Picture)
+{
+    const qsizetype pixels = Picture.width() * qsizetype(Picture.height());
+    if (pixels > SmallPicturePixels)
+        return Picture;
+    const std::size_t key =
+        qHashMulti(0, Picture.width(), Picture.height(), int(Picture.format()),
+                   qHashBits(Picture.constBits(), std::size_t(Picture.sizeInBytes())));
+    auto& kept = DC->PagePictures;
+    for (auto [at, end] = kept.equal_range(key); at != end; ++at)
+        if (at->second == Picture)
+            return at->second;
+    if (DC->PagePicturePixels + pixels > KeptPicturePixels) {
+        kept.clear();
+        DC->PagePicturePixels = 0;
+    }
+    kept.emplace(key, Picture);
+    DC->PagePicturePixels += pixels;
+    return Picture;
+}
+
+// The runs of rows (Rows) or of columns of Rect that Clip holds whole, in
+// order; each a first and last row or column.
+std::vector<std::pair<int, int>> HeldRuns(const QRegion& Clip, const QRect& Rect, bool Rows)
+{
+    std::vector<std::pair<int, int>> runs;
+    const auto add = [&](int First, int Last) {
+        if (!runs.empty() && runs.back().second + 1 == First)
+            runs.back().second = Last;
+        else
+            runs.emplace_back(First, Last);
+    };
+    // Columns held: those every row's band covers, starting from all.
+    std::vector<std::pair<int, int>> columns{{Rect.left(), Rect.right()}};
+    int row = Rect.top();
+    for (const QRect* r = Clip.begin(); r != Clip.end();) {
+        const QRect* band = r;
+        std::vector<std::pair<int, int>> covered;
+        for (; r != Clip.end() && r->top() == band->top(); ++r)
+            if (!covered.empty() && covered.back().second + 1 == r->left())
+                covered.back().second = r->right();
+            else
+                covered.emplace_back(r->left(), r->right());
+        if (band->bottom() < Rect.top() || band->top() > Rect.bottom())
+            continue;
+        if (band->top() > row)
+            columns.clear(); // rows no band covers
+        row = band->bottom() + 1;
+        const bool whole = std::any_of(covered.begin(), covered.end(), [&](const auto& C) {
+            return C.first <= Rect.left() && C.second >= Rect.right();
+        });
+        if (Rows && whole)
+            add(std::max(band->top(), Rect.top()), std::min(band->bottom(), Rect.bottom()));
+        std::vector<std::pair<int, int>> kept;
+        for (const auto& [from, to] : columns)
+            for (const auto& [left, right] : covered)
+                if (std::max(from, left) <= std::min(to, right))
+                    kept.emplace_back(std::max(from, left), std::min(to, right));
+        columns = std::move(kept);
+    }
+    if (Rows)
+        return runs;
+    if (row <= Rect.bottom())
+        return {}; // rows below the last band
+    return columns;
+}
+
+} // namespace
+
+bool VectorPicture(TDeviceContext* DC, const QRect& DeviceRect, const QImage& Picture)
+{
+    if (!IsVectorDevice(DC))
+        return false;
+    const QRegion clip = DC->EffectiveClip();
+    if (clip.isEmpty() || DeviceRect.isEmpty())
+        return true;
+    QRect box = clip.boundingRect();
+    const bool shaped = clip.rectCount() > 1 && ShapedClip(DC, nullptr, &box);
+    const QRect shown = DeviceRect & box;
+    if (shown.isEmpty())
+        return true;
+    const QImage picture = PagePicture(DC, Picture);
+    const bool small = Picture.width() * qsizetype(Picture.height()) <= SmallPicturePixels;
+    // Part of the picture, through the clip's outline (Outlined) or, where
+    // the clip holds the part whole, with its own straight edges.
+    const auto draw = [&](const QRect& Part, bool Outlined) {
+        if (!Outlined && DC->OpenPageClip.Open && DC->OpenPageClip.Clipped)
+            ClosePageClip(DC);
+        TVectorPainter painter(DC, clip, QRectF(Part), QPointF(), !Outlined);
+        const bool cut = Part != DeviceRect;
+        if (cut) {
+            painter->save();
+            painter->setClipRect(Part, Qt::IntersectClip);
+        }
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        // A small picture goes as its pixels: as a JPEG a strip of bands
+        // came back a level or two off, and larger.
+        painter->setRenderHint(QPainter::LosslessImageRendering, small);
+        painter->drawImage(QRectF(DeviceRect), picture);
+        if (cut)
+            painter->restore();
+    };
+    if (!shaped) {
+        draw(DeviceRect, true);
+    } else {
+        // Under an outline the page smooths the picture's edges along it
+        // as well: where two pictures meet (an area's pieces) the pixels
+        // between them came out lighter. Rows (or columns) the clip holds
+        // whole go unclipped, as fills do.
+        const auto rows = HeldRuns(clip, shown, true);
+        const auto columns = HeldRuns(clip, shown, false);
+        const auto extent = [](const std::vector<std::pair<int, int>>& Runs) {
+            qint64 sum = 0;
+            for (const auto& [first, last] : Runs)
+                sum += last - first + 1;
+            return sum;
+        };
+        const bool alongRows = extent(rows) * shown.width() >= extent(columns) * shown.height();
+        const auto& runs = alongRows ? rows : columns;
+        const auto part = [&](int First, int Last) {
+            return alongRows ? QRect(shown.left(), First, shown.width(), Last - First + 1)
+                             : QRect(First, shown.top(), Last - First + 1, shown.height());
+        };
+        int next = alongRows ? shown.top() : shown.left();
+        for (const auto& [first, last] : runs) {
+            if (first > next)
+                draw(part(next, first - 1), true);
+            draw(part(first, last), false);
+            next = last + 1;
+        }
+        const int end = alongRows ? shown.bottom() : shown.right();
+        if (next <= end)
+            draw(runs.empty() ? DeviceRect : part(next, end), true);
+    }
+    DC->MarkDrawn(shown);
     return true;
 }
 

@@ -47,6 +47,12 @@ bool VectorFigures(TDeviceContext* DC, const TFigures& Figures, bool Fill, int F
 bool VectorGradientRects(TDeviceContext* DC, const TRIVERTEX* Vertices, ULONG VertexCount,
                          const GRADIENT_RECT* Rects, ULONG RectCount, bool Horizontal);
 
+// Draws Picture stretched over DeviceRect (device units) on a printer page
+// or into a recording, clipped to the DC's clip as figures are, pixels
+// unblended. A small picture drawn again goes as the one the page already
+// holds. False, with nothing drawn, on any other DC.
+bool VectorPicture(TDeviceContext* DC, const QRect& DeviceRect, const QImage& Picture);
+
 // Fills a device region with one colour through a mix mode on a printer page;
 // false, with nothing drawn, when it cannot go as a path.
 bool VectorFillRegion(TDeviceContext* DC, const QRegion& DeviceRegion, std::uint32_t Rgb,

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -669,4 +670,85 @@ TEST_F(PrinterVectorTest, GradientRectanglesGoToThePageAsGradients)
         }
     EXPECT_GT(compared, 10'000);
     EXPECT_LE(largest, 3);
+}
+
+namespace {
+
+// Forty pieces side by side, each with a sloping top and clipped to its own
+// outline, each filled with the same strip of 256 greys stretched over it (a
+// printed area's gradient: one strip for every piece).
+void DrawStripUnderClips(HDC DC)
+{
+    std::vector<std::uint32_t> strip(256);
+    for (std::uint32_t i = 0; i < 256; ++i)
+        strip[i] = i * 0x010101u;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 1;
+    info.bmiHeader.biHeight = -256;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    for (int k = 0; k < 40; ++k) {
+        const int left = 100 + 31 * k, right = left + 31;
+        const POINT piece[] = {
+            {left, 200 + k % 3 * 20}, {right, 200 + (k + 1) % 3 * 20}, {right, 900}, {left, 900}};
+        HRGN clip = CreatePolygonRgn(piece, 4, ALTERNATE);
+        SelectClipRgn(DC, clip);
+        DeleteObject(clip);
+        StretchDIBits(DC, left, 200, 31, 700, 0, 0, 1, 256, strip.data(), &info, DIB_RGB_COLORS,
+                      SRCCOPY);
+    }
+    SelectClipRgn(DC, nullptr);
+}
+
+} // namespace
+
+// A picture copied onto the page again goes as the image the page holds
+// already, and a small one as its pixels: forty pieces of a printed area
+// each drew their gradient's strip as an image of its own, a JPEG of it. The
+// page renders (smoothed, as a viewer shows it) as the bitmap does, also
+// along the columns where two pieces meet, which the pieces' outlines
+// smoothed into a lighter seam.
+TEST_F(PrinterVectorTest, APictureDrawnAgainGoesToThePageOnceAndAsItsPixels)
+{
+    PrintDrawing(DrawStripUnderClips);
+    // pdfimages lists each placement: the objects placed, their encodings.
+    std::istringstream list(CommandOutput("pdfimages -list '" + FFile + "'"));
+    std::set<String> objects, encodings;
+    Integer placed = 0;
+    for (String line; std::getline(list, line);) {
+        std::istringstream fields(line);
+        String page, number, type, width, height, colour, components, bits, encoding, interp, id;
+        if (fields >> page >> number >> type >> width >> height >> colour >> components >> bits >>
+                encoding >> interp >> id &&
+            type == "image") {
+            ++placed;
+            objects.insert(id);
+            encodings.insert(encoding);
+        }
+    }
+    EXPECT_GE(placed, 40);
+    EXPECT_EQ(objects.size(), 1u);
+    EXPECT_EQ(encodings, std::set<String>{"image"}) << "the pixels, not a JPEG";
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(FPrinter.GetPageWidth(), FPrinter.GetPageHeight());
+    DrawStripUnderClips(bitmap.GetCanvas()->GetHandle());
+    const String stem = FDir.File("smoothed");
+    std::system(("pdftoppm -r 600 -gray -singlefile '" + FFile + "' '" + stem + "'").c_str());
+    const TGrayImage page = ReadPgm(stem + ".pgm"), drawn = BitmapGray(bitmap);
+    ASSERT_GT(page.Height, 1000);
+    // Below the sloping tops, every column, the meeting ones among them.
+    Integer largest = 0, at = -1;
+    for (Integer y = 280; y < 895; y += 5)
+        for (Integer x = 100; x < 100 + 40 * 31; ++x) {
+            const Integer apart = std::abs(Integer(page.Pixels[std::size_t(y * page.Width + x)]) -
+                                           drawn.Pixels[std::size_t(y * drawn.Width + x)]);
+            if (apart > largest) {
+                largest = apart;
+                at = x;
+            }
+        }
+    EXPECT_LE(largest, 1) << "at column " << at;
 }
