@@ -69,9 +69,9 @@ private:
 };
 
 // A copy of Gradient starting at Start: drawing leaves the series' own
-// gradient as it is. On a printer page its band fills go as one gradient
-// of the page each: the series' pieces drew a fill for each band, most of
-// a printed area's page.
+// gradient as it is. On a printer page its band fills go as one picture of
+// their bands each, which the pieces share: the series' pieces drew a fill
+// for each band, most of a printed area's page.
 std::unique_ptr<TTeeGradient> GradientFrom(const TTeeGradient* Gradient, TColor Start)
 {
     auto result = std::make_unique<TTeeGradient>();

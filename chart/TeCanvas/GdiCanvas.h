@@ -99,14 +99,13 @@ public:
     // ---- Gradient fill (GradientFill.cpp) ----------------------------------------------------
     void GradientFill(const TRect& Rect, TColor StartColor, TColor EndColor,
                       TGradientDirection Direction, Integer Balance) override;
-    // On a printer page a band fill whose bands step by at most two levels
-    // of 255 goes as one linear gradient of the page (GradientFill.cpp)
-    // while a gradient that asks for it draws
-    // (TCustomTeeGradient::SetPrintedAsOne: a series' area or line);
-    // off, every band goes to the page (for comparing).
-    static bool PrintedBandsAsGradient;
+    // On a printer page a band fill goes as one picture, a strip of its
+    // bands (GradientFill.cpp), while a gradient that asks for it draws
+    // (TCustomTeeGradient::SetPrintedAsOne: a series' area or line); off,
+    // every band goes to the page as a fill (for comparing).
+    static bool PrintedBandsAsPicture;
     // Set while such a gradient draws its fills.
-    static bool BandsAsGradientAsked;
+    static bool BandsAsPictureAsked;
 
     // ---- Faces, boxes, pyramids, arrows (Solids.cpp) --------------------------------------------
     // Faces are drawn with the current pen and brush; a solid's sides are

@@ -12,8 +12,8 @@
 // Every direction but gdTopBottom, gdLeftRight and the diagonals exchanges
 // the two colours first. Bands are at most 256, diagonal colours at most
 // 255; a brush is changed only when the colour of a step differs from the
-// last. On a printer page the bands of a fill stepping by at most two
-// levels go as one linear gradient (GradientFillAsOne).
+// last. On a printer page the bands of a fill go as one picture
+// (GradientFillAsPicture).
 
 #include "chart/TeCanvas/GdiCanvas.h"
 
@@ -45,15 +45,6 @@ public:
         FDelta[2] = Integer(GetBValue(end)) - FStart[2];
     }
     void SetSteps(Int64 N) { FSteps = N; }
-    // The colours of the steps lie on a line (balance 50).
-    bool Even() const { return FBalance == 50; }
-    // The largest change of a channel over the steps.
-    Integer Reach() const
-    {
-        return std::max({std::abs(FDelta[0]), std::abs(FDelta[1]), std::abs(FDelta[2])});
-    }
-    // Channel K (0 red, 1 green, 2 blue) of step I's colour, 0..255.
-    Integer Channel(Int64 I, int K) const { return (At(I) >> (8 * K)) & 0xFF; }
 
     // The colour of step I of N. A fill billions of pixels across has as
     // many steps: the products are taken in 64 bits.
@@ -176,24 +167,21 @@ private:
     bool FClipped = false;
 };
 
-// The bands of a fill as one linear gradient of a printer page (the page's
-// fill for each band made most of a printed gradient area's file and time).
-// The colour runs along the line through the first and the last band's
-// colours at their middles, so that inside a band it lies within half a
-// step of the band's colour, plus the rounding of the steps' colours: at
-// most about a level of 255 where the steps are at most two levels. Only the
-// part the device shows is filled, its ends' colours on that line. False
-// where the bands go one by one: another device, colours off a line
-// (balance), steps of more than two levels, or fewer than 64 bands showing
-// (the page's gradient costs the file what some 60 bands do).
-bool GradientFillAsOne(HDC DC, const TGradientFillBrush& Brush, const TGradientFillColours& Colours,
-                       const TRect& R, bool AlongY, Integer Bands)
+// The bands of a fill as one picture on a printer page: a strip of a pixel
+// for each band, stretched over the rectangle (the page's fill for each band
+// made most of a printed gradient area's file and time). The page holds a
+// strip once for all the fills of the same bands, an area's pieces. A fill
+// far longer than the page shows only the bands that show; a band lies on
+// the page within a unit of where its fill lies. False where the bands go
+// one by one: another device, or fewer than 4 bands showing.
+bool GradientFillAsPicture(HDC DC, const TGradientFillBrush& Brush,
+                           const TGradientFillColours& Colours, const TRect& R, bool AlongY,
+                           Integer Bands)
 {
-    if (!TTeeCanvas3D::PrintedBandsAsGradient || !TTeeCanvas3D::BandsAsGradientAsked ||
-        !Colours.Even() ||
-        Colours.Reach() > 2 * (Bands - 1) || GetDeviceCaps(DC, TECHNOLOGY) != DT_RASPRINTER)
+    if (!TTeeCanvas3D::PrintedBandsAsPicture || !TTeeCanvas3D::BandsAsPictureAsked ||
+        GetDeviceCaps(DC, TECHNOLOGY) != DT_RASPRINTER)
         return false;
-    // Units from the far edge (bottom or right), where step 0 lies; across
+    // Units from the far edge (bottom or right), where band 0 lies; across
     // the bands the rectangle is cut to what shows as the bands are.
     const Int64 length = AlongY ? Int64(R.Bottom) - R.Top : Int64(R.Right) - R.Left;
     Int64 from = 0, to = length;
@@ -210,41 +198,45 @@ bool GradientFillAsOne(HDC DC, const TGradientFillBrush& Brush, const TGradientF
         if (to <= from)
             return true;
     }
-    if ((to - from) * Bands < 64 * length)
+    // Band I covers units start(I) to start(I + 1), as GradientFillBands
+    // fills it.
+    const auto start = [&](Int64 I) { return I * length / Bands; };
+    const auto bandAt = [&](Int64 Unit) { return ((Unit + 1) * Bands - 1) / length; };
+    Int64 first = bandAt(from), last = bandAt(to - 1);
+    if (last - first + 1 < 4)
         return false;
-    const auto middle = [&](Int64 I) {
-        return (double(I * length / Bands) + double((I + 1) * length / Bands)) / 2;
-    };
-    const double first = middle(0);
-    const double last = middle(Bands - 1);
-    TRIVERTEX v[2];
-    for (int end = 0; end < 2; ++end) {
-        // Vertex 0 at the near edge (top or left), at `to` units.
-        const double at = end == 0 ? double(to) : double(from);
-        WORD* channel[3] = {&v[end].Red, &v[end].Green, &v[end].Blue};
-        for (int k = 0; k < 3; ++k) {
-            const double a = Colours.Channel(0, k);
-            const double b = Colours.Channel(Bands - 1, k);
-            const double c = std::clamp(a + (b - a) * (at - first) / (last - first), 0.0, 255.0);
-            *channel[k] = WORD(std::lround(c * 256));
-        }
+    // Every band while the fill is within a page's reach (65,536 units),
+    // so that the fills of the same colours and length share the strip.
+    if (length <= 65'536) {
+        first = 0;
+        last = Bands - 1;
     }
-    const auto held = [](Int64 Value) {
-        return LONG(std::clamp<Int64>(Value, -Int64(MaxInt) - 1, MaxInt));
-    };
-    if (AlongY) {
-        v[0].x = across.Left;
-        v[0].y = held(Int64(R.Bottom) - to);
-        v[1].x = across.Right;
-        v[1].y = held(Int64(R.Bottom) - from);
-    } else {
-        v[0].x = held(Int64(R.Right) - to);
-        v[0].y = across.Top;
-        v[1].x = held(Int64(R.Right) - from);
-        v[1].y = across.Bottom;
+    const Int64 span = start(last + 1) - start(first);
+    const Integer count = Integer(last - first + 1);
+    if (span > MaxInt)
+        return false;
+    // The strip top-down or left to right: the last band first.
+    std::vector<std::uint32_t> strip(std::size_t(count), 0);
+    for (Integer i = 0; i < count; ++i) {
+        const Integer colour = Colours.At(last - i);
+        strip[std::size_t(i)] = std::uint32_t(GetRValue(colour)) << 16 |
+                                std::uint32_t(GetGValue(colour)) << 8 | GetBValue(colour);
     }
-    GRADIENT_RECT rect{0, 1};
-    return ::GradientFill(DC, v, 2, &rect, 1, AlongY ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = AlongY ? 1 : count;
+    info.bmiHeader.biHeight = AlongY ? -count : -1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const Integer near = Integer((AlongY ? Int64(R.Bottom) : Int64(R.Right)) - start(last + 1));
+    const Integer x = AlongY ? across.Left : near;
+    const Integer y = AlongY ? near : across.Top;
+    const Integer w = AlongY ? across.Right - across.Left : Integer(span);
+    const Integer h = AlongY ? Integer(span) : across.Bottom - across.Top;
+    StretchDIBits(DC, x, y, w, h, 0, 0, info.bmiHeader.biWidth, AlongY ? count : 1, strip.data(),
+                  &info, DIB_RGB_COLORS, SRCCOPY);
+    return true;
 }
 
 void GradientFillBands(HDC DC, TGradientFillBrush& Brush, TGradientFillColours& Colours,
@@ -257,7 +249,7 @@ void GradientFillBands(HDC DC, TGradientFillBrush& Brush, TGradientFillColours& 
     if (bands - 1 <= 0)
         return;
     Colours.SetSteps(bands - 1);
-    if (GradientFillAsOne(DC, Brush, Colours, R, AlongY, bands))
+    if (GradientFillAsPicture(DC, Brush, Colours, R, AlongY, bands))
         return;
     Int64 previous = 0;
     for (Integer i = 0; i < bands; ++i) {
@@ -468,8 +460,8 @@ void GradientFillDiagonal(TTeeCanvas* Canvas, TRect R, const TGradientFillColour
 
 } // namespace
 
-bool TTeeCanvas3D::PrintedBandsAsGradient = true;
-bool TTeeCanvas3D::BandsAsGradientAsked = false;
+bool TTeeCanvas3D::PrintedBandsAsPicture = true;
+bool TTeeCanvas3D::BandsAsPictureAsked = false;
 
 void TTeeCanvas3D::GradientFill(const TRect& Rect, TColor StartColor, TColor EndColor,
                                 TGradientDirection Direction, Integer Balance)

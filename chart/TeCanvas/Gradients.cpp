@@ -265,10 +265,10 @@ void TCustomTeeGradient::Draw(TTeeCanvas* Canvas, const TRect& R, Integer RoundS
 void TCustomTeeGradient::DrawLinear(TTeeCanvas* Canvas, const TRect& R)
 {
     struct TAsked {
-        bool Was = TTeeCanvas3D::BandsAsGradientAsked;
-        ~TAsked() { TTeeCanvas3D::BandsAsGradientAsked = Was; }
+        bool Was = TTeeCanvas3D::BandsAsPictureAsked;
+        ~TAsked() { TTeeCanvas3D::BandsAsPictureAsked = Was; }
     } const asked;
-    TTeeCanvas3D::BandsAsGradientAsked = FPrintedAsOne;
+    TTeeCanvas3D::BandsAsPictureAsked = FPrintedAsOne;
     TColor mid = GetMidColor();
     TColor start = FStartColor;
     TColor end = FEndColor;

@@ -71,8 +71,8 @@ public:
     // Lets MidColor take part (notifies when that is new).
     void UseMiddleColor();
     TNotifyEvent GetChangedEvent() const { return FChanged; }
-    // On a printer page its band fills may go as one linear gradient of the
-    // page each (TTeeCanvas3D::PrintedBandsAsGradient); off by default, so
+    // On a printer page its band fills may go as one picture of their bands
+    // each (TTeeCanvas3D::PrintedBandsAsPicture); off by default, so
     // the page of every other gradient keeps its bands. Not copied by
     // Assign: the series' copies for their areas and lines set it.
     bool GetPrintedAsOne() const { return FPrintedAsOne; }

@@ -338,12 +338,16 @@ TEST(PrintedChart3D, AreaGradientPrintsSmallAndAsDrawn)
 }
 
 // The chart's part of a landscape A4 page (a 600 x 400 chart) rendered at
-// 300 dpi into Folder as Name.png; its file name.
-String ChartPartRendered(const TPrintFolder& Folder, const String& Pdf, const String& Name)
+// 300 dpi, or its left half at the printer's 600, into Folder as Name.png;
+// its file name.
+String ChartPartRendered(const TPrintFolder& Folder, const String& Pdf, const String& Name,
+                         int Dpi = 300)
 {
     const String png = Folder.File(Name);
-    std::system(("pdftoppm -r 300 -x 600 -y 400 -W 2400 -H 1700 -png -singlefile '" + Pdf + "' '" +
-                 png + "'")
+    const auto at = [&](int Pixels) { return std::to_string(Pixels * Dpi / 300); };
+    std::system(("pdftoppm -r " + std::to_string(Dpi) + " -x " + at(600) + " -y " + at(400) +
+                 " -W " + at(Dpi == 300 ? 2400 : 1200) + " -H " + at(1700) +
+                 " -png -singlefile '" + Pdf + "' '" + png + "'")
                     .c_str());
     return png + ".png";
 }
@@ -363,14 +367,27 @@ private:
 // The chart's part of the page as printed last into Pdf, and as printed
 // again with Switch off, rendered into Folder.
 std::pair<String, String> RenderedWithAndWithout(TChart* Chart, const TPrintFolder& Folder,
-                                                 const String& Pdf, bool& Switch)
+                                                 const String& Pdf, bool& Switch, int Dpi = 300)
 {
-    const String with = ChartPartRendered(Folder, Pdf, "with");
+    const String with = ChartPartRendered(Folder, Pdf, "with", Dpi);
     {
         const TSwitchedOff off(Switch);
         Chart->PrintLandscape();
     }
-    return {with, ChartPartRendered(Folder, Pdf, "without")};
+    return {with, ChartPartRendered(Folder, Pdf, "without", Dpi)};
+}
+
+// The image objects of a printed file one pixel across (a gradient's strip
+// of bands).
+Integer PageStrips(const String& Pdf)
+{
+    std::ifstream in(Pdf, std::ios::binary);
+    const String bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Integer count = 0;
+    for (const char* strip : {"/Subtype /Image\n/Width 1\n", "/Height 1\n/BitsPerComponent"})
+        for (std::size_t at = bytes.find(strip); at != String::npos; at = bytes.find(strip, at + 1))
+            ++count;
+    return count;
 }
 
 // What the Python Script printed for the two Pictures, to be read.
@@ -387,9 +404,11 @@ std::istringstream PicturesCompared(const TPrintFolder& Folder, const String& Py
 // without: some twenty points to a pixel column draw their ribbons on top
 // of each other, and each ribbon's gradient went to the page whole, a band
 // for each of up to 256 rows (values all over the range: 7.8 MB, 13 times
-// the page without the gradient; a wave: 2.6 MB, 4.7 times). The page holds
-// only the part of each ribbon the ones after it leave showing, and renders
-// at 300 dpi as the page with every ribbon drawn whole, but for the seams
+// the page without the gradient; a wave: 2.6 MB, 4.7 times; with a linear
+// gradient of the page a piece 2.6 and 1.6 times). The page holds only the
+// part of each ribbon the ones after it leave showing, its bands a shared
+// picture, near the size of the page without the gradient, and renders at
+// 300 dpi as the page with every ribbon drawn whole, but for the seams
 // where two figures' edges meet.
 TEST(PrintedChart3D, AreaGradientOfManyPointsPrintsWhatShows)
 {
@@ -407,9 +426,9 @@ TEST(PrintedChart3D, AreaGradientOfManyPointsPrintsWhatShows)
              x ^= x >> 12;
              return double(x % 1001);
          },
-         5.5, false},
-        {"a wave", [](Integer I) { return 500 + 300 * std::sin(I * 0.0075) + (I * 7919) % 97; }, 3,
-         true},
+         1.5, false},
+        {"a wave", [](Integer I) { return 500 + 300 * std::sin(I * 0.0075) + (I * 7919) % 97; },
+         1.1, true},
     };
     TTestHarness harness;
     TPrintFolder folder;
@@ -462,7 +481,7 @@ TEST(PrintedChart3D, AreaGradientOfManyPointsPrintsWhatShows)
         out >> apart >> farApart >> yellow;
         EXPECT_GE(apart, 0);
         EXPECT_LT(apart, 2'000) << "of 4,080,000 pixels";
-        EXPECT_EQ(farApart, 0);
+        EXPECT_LE(farApart, 4) << "where two smoothed edges meet under an outline";
         EXPECT_GT(yellow, 10'000);
     }
 }
@@ -470,35 +489,35 @@ TEST(PrintedChart3D, AreaGradientOfManyPointsPrintsWhatShows)
 // Areas of 200 points with their gradient, printed landscape: each piece's
 // gradient went to the page as a fill for each of its up to 256 bands (a
 // 2D area: 27,000 fills, 89 times the page without the gradient; 3D: 39,000,
-// 77 times). A band fill stepping by at most two levels goes as one linear
-// gradient of the page, which renders as the bands but for a level of
-// rounding inside the figures and the seams along their edges; fills of
-// few bands showing still go band by band.
-TEST(PrintedChartGradient, AreaGradientGoesAsOneGradientAPiece)
+// 77 times), then as a linear gradient of the page each, three objects
+// apiece (4.5 and 6.3 times). A piece's bands go as one picture, a strip of
+// a pixel for each band stretched over the piece, and the pieces of the
+// same bands share one strip. Rendered at the printer's resolution the page
+// shows what the bands show, a band's edge within a unit of the fill's (a
+// unit of the chart is some device pixels of the page: where neighbouring
+// bands are more than a level apart, that shows).
+TEST(PrintedChartGradient, AreaGradientGoesAsOneSharedPictureAPiece)
 {
     struct {
         const char* Name;
         bool View3D;
         bool Horizontal; // bands along x, a middle colour splitting them in two
-        double MaxFillsTimesPlain;
+        Integer Balance;
         double MaxBytesTimesPlain;
+        Integer MostStrips;
+        Integer MostApart; // pixels more than a level apart
     } const cases[] = {
-        {"2D", false, false, 10, 5.5},
-        {"3D", true, false, 30, 8},
-        {"2D horizontal, middle colour", false, true, 12, 8.5},
+        // Bands a few levels apart at one end.
+        {"2D, balance 70", false, false, 70, 1.4, 8, 40'000},
+        // The ribbons' bands: a strip for each of their heights.
+        {"3D", true, false, 50, 4, 400, 100},
+        {"2D horizontal, middle colour", false, true, 50, 1.6, 8, 100},
     };
     TTestHarness harness;
     TPrintFolder folder;
     const String pdf = folder.File("area.pdf");
     TInstalledPdfPrinter printer{pdf, 2100, 2970};
     const String python = PythonWithPillow();
-    // The fill operators of the page.
-    const auto fills = [&] {
-        Integer count = 0;
-        for (const QByteArray& stream : PdfStreams(pdf))
-            count += Integer(stream.count("\nf\n") + stream.count("\nf*\n"));
-        return count;
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         auto form = std::make_unique<TForm>(nullptr);
@@ -520,83 +539,91 @@ TEST(PrintedChartGradient, AreaGradientGoesAsOneGradientAPiece)
         }
         if (c.Horizontal)
             area->GetGradient()->SetMidColor(clBlue);
+        area->GetGradient()->SetBalance(c.Balance);
         form->Show();
         harness.ProcessMessages();
         chart->PrintLandscape();
         const auto plainBytes = std::filesystem::file_size(pdf);
-        const Integer plainFills = fills();
         area->GetGradient()->SetVisible(true);
         chart->PrintLandscape();
         const auto bytes = std::filesystem::file_size(pdf);
-        const Integer gradientFills = fills();
-        EXPECT_GT(plainFills, 100);
-        EXPECT_LT(double(gradientFills), c.MaxFillsTimesPlain * plainFills)
-            << gradientFills << " fills with the gradient, " << plainFills << " without";
+        const Integer strips = PageStrips(pdf);
         EXPECT_LT(double(bytes), c.MaxBytesTimesPlain * double(plainBytes))
             << bytes << " bytes with the gradient, " << plainBytes << " without";
+        EXPECT_GT(strips, 0);
+        EXPECT_LE(strips, c.MostStrips);
         if (!HasPdfTools() || python.empty())
             continue;
-        // The chart's part of the page, as printed and band by band.
+        // The left half of the chart's part of the page, as printed and band
+        // by band, at the printer's 600 dpi (at half of it a band's edge on
+        // an odd pixel falls apart, a picture's and a fill's being rounded
+        // apart).
         const auto pictures =
-            RenderedWithAndWithout(chart, folder, pdf, TTeeCanvas3D::PrintedBandsAsGradient);
+            RenderedWithAndWithout(chart, folder, pdf, TTeeCanvas3D::PrintedBandsAsPicture, 600);
         // Inside the figures (pixels whose 5 x 5 neighbourhood on the banded
-        // page spans at most 8 levels in each channel): pixels apart by more
-        // than one level and by more than three; the blue of the middle
-        // colour on the page.
-        std::istringstream out =
-            PicturesCompared(folder, python,
-                             "import sys\nfrom PIL import Image, ImageChops, ImageFilter\n"
-                             "a, b = (Image.open(f).convert('RGB') for f in sys.argv[1:3])\n"
-                             "r, g, bl = ImageChops.difference(a, b).split()\n"
-                             "d = ImageChops.lighter(ImageChops.lighter(r, g), bl)\n"
-                             "edge = None\n"
-                             "for c in b.split():\n"
-                             "    e = ImageChops.subtract(c.filter(ImageFilter.MaxFilter(5)), "
-                             "c.filter(ImageFilter.MinFilter(5)))\n"
-                             "    edge = e if edge is None else ImageChops.lighter(edge, e)\n"
-                             "inside = edge.point(lambda v: 0 if v > 8 else 255)\n"
-                             "h = ImageChops.darker(d, inside).histogram()\n"
-                             "r, g, bl = a.split()\n"
-                             "blue = ImageChops.multiply(r.point(lambda v: 255 * (v < 60)), "
-                             "bl.point(lambda v: 255 * (v > 200)))\n"
-                             "print(sum(inside.histogram()[255:]), sum(h[2:]), sum(h[4:]), "
-                             "blue.histogram()[255])\n",
-                             pictures);
+        // page spans at most 8 levels in each channel), against the banded
+        // page as it is or a pixel off: pixels apart by more than one level
+        // and by more than three; the blue of the middle colour on the page.
+        std::istringstream out = PicturesCompared(
+            folder, python,
+            "import sys\nfrom PIL import Image, ImageChops\n"
+            "a, b = (Image.open(f).convert('RGB') for f in sys.argv[1:3])\n"
+            "def apart(x, y):\n"
+            "    r, g, bl = ImageChops.difference(x, y).split()\n"
+            "    return ImageChops.lighter(ImageChops.lighter(r, g), bl)\n"
+            "def spread(c, op):\n"
+            "    across = c\n"
+            "    for d in (-2, -1, 1, 2):\n"
+            "        across = op(across, ImageChops.offset(c, d, 0))\n"
+            "    out = across\n"
+            "    for d in (-2, -1, 1, 2):\n"
+            "        out = op(out, ImageChops.offset(across, 0, d))\n"
+            "    return out\n"
+            "d = apart(a, b)\n"
+            "for dx, dy in ((0, 1), (0, -1), (1, 0), (-1, 0)):\n"
+            "    d = ImageChops.darker(d, apart(a, ImageChops.offset(b, dx, dy)))\n"
+            "edge = None\n"
+            "for c in b.split():\n"
+            "    e = ImageChops.subtract(spread(c, ImageChops.lighter), "
+            "spread(c, ImageChops.darker))\n"
+            "    edge = e if edge is None else ImageChops.lighter(edge, e)\n"
+            "inside = edge.point(lambda v: 0 if v > 8 else 255)\n"
+            "h = ImageChops.darker(d, inside).histogram()\n"
+            "r, g, bl = a.split()\n"
+            "blue = ImageChops.multiply(r.point(lambda v: 255 * (v < 60)), "
+            "bl.point(lambda v: 255 * (v > 200)))\n"
+            "print(sum(inside.histogram()[255:]), sum(h[2:]), sum(h[4:]), "
+            "blue.histogram()[255])\n",
+            pictures);
         Integer inside = -1, apart = -1, farApart = -1, blue = 0;
         out >> inside >> apart >> farApart >> blue;
-        EXPECT_GT(inside, 1'000'000) << "of 4,080,000 pixels";
-        EXPECT_LT(apart, inside / 20);
-        EXPECT_LT(farApart, 500) << "seams within the outlines";
+        EXPECT_GT(inside, 4'000'000) << "of 8,160,000 pixels";
+        EXPECT_LT(apart, c.MostApart);
+        EXPECT_LT(farApart, 100);
         if (c.Horizontal) {
-            EXPECT_GT(blue, 10'000);
+            EXPECT_GT(blue, 40'000);
         }
     }
 }
 
-// Only a series' area goes to the page as one gradient a piece: the panel's
+// Only a series' area goes to the page as one picture a piece: the panel's
 // and the bars' band gradients print their bands as before, and the page
-// has no gradient of its own until an area with its gradient is added.
-TEST_F(PrintedChart, OnlyASeriesAreaPrintsItsBandsAsOneGradient)
+// has no strip of bands until an area with its gradient is added.
+TEST_F(PrintedChart, OnlyASeriesAreaPrintsItsBandsAsOnePicture)
 {
     Chart->GetGradient()->SetVisible(true);
     Bars->GetGradient()->SetVisible(true);
-    const auto pageGradients = [&] {
+    const auto pageStrips = [&] {
         Chart->PrintLandscape();
-        std::ifstream in(Pdf, std::ios::binary);
-        const String bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Integer count = 0;
-        for (std::size_t at = bytes.find("/ShadingType 2"); at != String::npos;
-             at = bytes.find("/ShadingType 2", at + 1))
-            ++count;
-        return count;
+        return PageStrips(Pdf);
     };
-    EXPECT_EQ(pageGradients(), 0) << "the panel's and the bars' bands";
+    EXPECT_EQ(pageStrips(), 0) << "the panel's and the bars' bands";
     auto* area = new TAreaSeries(Form);
     area->SetParentChart(Chart);
     area->GetGradient()->SetVisible(true);
     for (Integer i = 0; i < 6; ++i)
         area->Add(200 + 100 * i);
-    EXPECT_GT(pageGradients(), 0) << "the area's pieces";
+    EXPECT_GT(pageStrips(), 0) << "the area's pieces";
 }
 
 // The bottom axis zoomed onto a 1e-7 wide part of an area with its
@@ -641,15 +668,10 @@ TEST(PrintedChartGradient, AZoomedAreaGradientPrintsTheColourItsBandsGive)
             png + "'");
     };
     std::istringstream shown(middle("shown"));
-    {
-        // The page's gradient (its shading object) fills the piece.
-        std::ifstream in(pdf, std::ios::binary);
-        const String bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_NE(bytes.find("/ShadingType 2"), String::npos);
-    }
+    EXPECT_GT(PageStrips(pdf), 0) << "the bands that show, as a picture";
     String bandsText;
     {
-        const TSwitchedOff bands(TTeeCanvas3D::PrintedBandsAsGradient);
+        const TSwitchedOff bands(TTeeCanvas3D::PrintedBandsAsPicture);
         bandsText = middle("bands");
     }
     std::istringstream banded(bandsText);
