@@ -273,3 +273,15 @@ private:
     bool WriteDecorated(HDC DC, Integer X, Integer Y, const String& Text);
     TRect TextRectAt(Integer X, Integer Y, const String& Text);
 };
+
+// The most of DC's logical units Pixels device pixels span along either
+// axis; at least 1.
+Int64 TeeDeviceUnits(HDC DC, Integer Pixels);
+
+// DC's visible box in its logical units, two device pixels and a unit wider
+// on every side; false where the device has none. A drawing cut to it
+// paints every pixel shown as the whole drawing does: under a mapping (a
+// preview shrinks, a print grows) the box in logical units is rounded, and
+// a fill cut to it exactly left the last device row or the first one white.
+bool TeeShownBox(HDC DC, TRect& Box);
+

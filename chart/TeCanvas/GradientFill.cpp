@@ -69,39 +69,6 @@ private:
     Integer FBalance;
 };
 
-// The most of the fill's units Pixels device pixels span along either
-// axis; at least 1.
-Int64 GradientFillUnitsOf(HDC DC, Integer Pixels)
-{
-    POINT p[3] = {{0, 0}, {Pixels, 0}, {0, Pixels}};
-    if (!DPtoLP(DC, p, 3))
-        return Pixels;
-    Int64 units = 1;
-    for (int i = 1; i < 3; ++i)
-        units =
-            std::max({units, std::abs(Int64(p[i].X) - p[0].X), std::abs(Int64(p[i].Y) - p[0].Y)});
-    return units;
-}
-
-// The device's visible box in the fill's units, two device pixels and a
-// unit wider on every side; false where the device has none. A fill cut
-// to it paints every pixel shown as the whole fill does: under a mapping
-// (a preview shrinks, a print grows) the box in the fill's units is
-// rounded, and a fill cut to it exactly left the last device row or the
-// first one white.
-bool GradientFillShownBox(HDC DC, TRect& Box)
-{
-    if (GetClipBox(DC, &Box) == ERROR)
-        return false;
-    const Int64 spare = GradientFillUnitsOf(DC, 2) + 1;
-    const auto held = [](Int64 Value) {
-        return Integer(std::clamp<Int64>(Value, -Int64(MaxInt) - 1, MaxInt));
-    };
-    Box = TRect{held(Box.Left - spare), held(Box.Top - spare), held(Box.Right + spare),
-                held(Box.Bottom + spare)};
-    return true;
-}
-
 // The brush of the steps: the stock DC brush recoloured where the platform
 // has that, else one solid brush per colour (never more than one alive).
 // The brush the DC had comes back when the fill ends.
@@ -109,7 +76,7 @@ class TGradientFillBrush {
 public:
     TGradientFillBrush(HDC DC, const TGradientFillColours& Colours) : FDC(DC), FColours(Colours)
     {
-        FClipped = GradientFillShownBox(FDC, FClip);
+        FClipped = TeeShownBox(FDC, FClip);
     }
     ~TGradientFillBrush()
     {
@@ -153,7 +120,7 @@ public:
         PatBlt(FDC, Integer(left), Integer(top), Integer(right - left), Integer(bottom - top),
                PATCOPY);
     }
-    // The device's visible box, in the fill's units (GradientFillShownBox),
+    // The device's visible box, in the fill's units (TeeShownBox),
     // when it has one.
     const TRect& Clip() const { return FClip; }
     bool Clipped() const { return FClipped; }
@@ -398,9 +365,9 @@ void GradientFillDiagonal(TTeeCanvas* Canvas, TRect R, const TGradientFillColour
     Int64 last = total - 1;
     TRect clip;
     const HDC dc = Canvas->GetHandle();
-    const bool clipped = GradientFillShownBox(dc, clip);
+    const bool clipped = TeeShownBox(dc, clip);
     const Int64 period = GradientFillPeriod(dc);
-    const Int64 reach = clipped ? GradientFillUnitsOf(dc, 1 << 20) : 0;
+    const Int64 reach = clipped ? TeeDeviceUnits(dc, 1 << 20) : 0;
     if (clipped) {
         const Int64 fromLeft = Int64(clip.Left) - R.Left;
         const Int64 toRight = Int64(clip.Right) - 1 - R.Left;
@@ -459,6 +426,31 @@ void GradientFillDiagonal(TTeeCanvas* Canvas, TRect R, const TGradientFillColour
 }
 
 } // namespace
+
+Int64 TeeDeviceUnits(HDC DC, Integer Pixels)
+{
+    POINT p[3] = {{0, 0}, {Pixels, 0}, {0, Pixels}};
+    if (!DPtoLP(DC, p, 3))
+        return Pixels;
+    Int64 units = 1;
+    for (int i = 1; i < 3; ++i)
+        units =
+            std::max({units, std::abs(Int64(p[i].X) - p[0].X), std::abs(Int64(p[i].Y) - p[0].Y)});
+    return units;
+}
+
+bool TeeShownBox(HDC DC, TRect& Box)
+{
+    if (GetClipBox(DC, &Box) == ERROR)
+        return false;
+    const Int64 spare = TeeDeviceUnits(DC, 2) + 1;
+    const auto held = [](Int64 Value) {
+        return Integer(std::clamp<Int64>(Value, -Int64(MaxInt) - 1, MaxInt));
+    };
+    Box = TRect{held(Box.Left - spare), held(Box.Top - spare), held(Box.Right + spare),
+                held(Box.Bottom + spare)};
+    return true;
+}
 
 bool TTeeCanvas3D::PrintedBandsAsPicture = true;
 bool TTeeCanvas3D::BandsAsPictureAsked = false;

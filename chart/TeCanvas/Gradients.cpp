@@ -471,7 +471,11 @@ void TCustomTeeGradient::DrawRotated(TTeeCanvas* Canvas, const TRect& R)
         TeeGradientTurn.Size ? TeeGradientTurn.Size(this, whole) : whole;
     const Int64 placeX = Int64(R.Left) - (turned.cx - width) / 2;
     const Int64 placeY = Int64(R.Top) - (turned.cy - height) / 2;
-    const TRect shown = Canvas->GetCanvas()->GetClipRect();
+    // Widened: under a mapping the canvas's box in the fill's units is
+    // rounded inward, and the last device row or first column was left white.
+    TRect shown;
+    if (!TeeShownBox(Canvas->GetCanvas()->GetHandle(), shown))
+        shown = Canvas->GetCanvas()->GetClipRect();
     const Int64 left = std::max<Int64>({shown.Left, R.Left, placeX});
     const Int64 top = std::max<Int64>({shown.Top, R.Top, placeY});
     const Int64 right = std::min<Int64>({shown.Right, R.Right, placeX + turned.cx});

@@ -324,6 +324,51 @@ TEST_F(GradientsTest, ATurnedFillShowsOnASmallCanvasWhatTheWholeTurnGives)
     }
 }
 
+// A turned fill reaching far off the canvas, drawn under a mapping as a
+// preview shrinks and a print grows the chart, paints every device pixel
+// of its rectangle the canvas shows. Its part was cut to the canvas's box
+// in the fill's units, which the mapping rounds inward: the last device row
+// or the first column was left white.
+TEST_F(GradientsTest, ATurnedFillFromFarOffUnderAMappingPaintsEveryPixelShown)
+{
+    TeeFiltersStartup();
+    const struct {
+        const char* Name;
+        Integer Window, Viewport;
+    } mappings[] = {{"grows 100 to 240", 100, 240},
+                    {"shrinks 250 to 100", 250, 100},
+                    {"grows 400 to 960", 400, 960}};
+    // Device rectangles: the whole canvas and more, and one ending inside it.
+    const TRect shapes[] = {{-1'000'000, -1'000'000, 1'000'000, 1'000'000},
+                            {-1'000'000, 20, 150, 180}};
+    Gradient.SetAngle(45);
+    Gradient.SetStartColor(clYellow);
+    Gradient.SetEndColor(clNavy);
+    for (const auto& m : mappings)
+        for (const TPoint origin : {TPoint{0, 0}, TPoint{13, 7}})
+            for (const TRect& shape : shapes) {
+                TSolidsScene scene(300, 200, false);
+                const HDC dc = scene.Canvas.GetCanvas()->GetHandle();
+                SetMapMode(dc, MM_ANISOTROPIC);
+                SetWindowExtEx(dc, m.Window, m.Window, nullptr);
+                SetViewportExtEx(dc, m.Viewport, m.Viewport, nullptr);
+                SetViewportOrgEx(dc, origin.X, origin.Y, nullptr);
+                POINT corners[2] = {{shape.Left, shape.Top}, {shape.Right, shape.Bottom}};
+                DPtoLP(dc, corners, 2);
+                Gradient.Draw(&scene.Canvas,
+                              TRect{corners[0].X, corners[0].Y, corners[1].X, corners[1].Y}, 0);
+                SetMapMode(dc, MM_TEXT);
+                // Inside the rectangle's outline, two device pixels in.
+                Integer white = 0;
+                for (Integer y = std::max(0, shape.Top + 2); y < std::min(200, shape.Bottom - 2); ++y)
+                    for (Integer x = std::max(0, shape.Left + 2); x < std::min(300, shape.Right - 2);
+                         ++x)
+                        white += scene.Pixel(x, y) == clWhite;
+                EXPECT_EQ(white, 0) << m.Name << ", origin " << origin.X << "," << origin.Y
+                                    << ", shape from " << shape.Left << "," << shape.Top;
+            }
+}
+
 // A turned fill billions of pixels across shows what a smaller one shows
 // at the same place of the fill, and leaves no pixel of its rectangle
 // unfilled: the canvas holds a part so small against the bands that one of
