@@ -34,6 +34,17 @@ String PythonWithPillow()
     return String();
 }
 
+// A chart of 600 x 400 on a new form of 620 x 420, which Form keeps.
+TChart* NewChartOnForm(std::unique_ptr<TForm>& Form)
+{
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(0, 0, 620, 420);
+    auto* chart = new TChart(Form.get());
+    chart->SetParent(Form.get());
+    chart->SetBounds(0, 0, 600, 400);
+    return chart;
+}
+
 // Probe readings in 0.1 um, as the station shows them.
 class PrintedChart : public ChartFixture {
 protected:
@@ -162,11 +173,8 @@ TEST(PrintedPie, SlicesPrintAsSmallPaths)
     TPrintFolder folder;
     const String pdf = folder.File("pie.pdf");
     TInstalledPdfPrinter printer{pdf, 2100, 2970};
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(0, 0, 620, 420);
-    auto* chart = new TChart(form.get());
-    chart->SetParent(form.get());
-    chart->SetBounds(0, 0, 600, 400);
+    std::unique_ptr<TForm> form;
+    auto* chart = NewChartOnForm(form);
     auto* pie = new TPieSeries(form.get());
     pie->SetParentChart(chart);
     for (const double value : {1.0, 2.0, 3.0})
@@ -230,11 +238,8 @@ TEST(PrintedChart3D, GradientsAnd3DSeriesPrintTheirClipsOnce)
     TInstalledPdfPrinter printer{pdf, 2100, 2970};
     const String python = PythonWithPillow();
     for (const auto& c : cases) {
-        auto form = std::make_unique<TForm>(nullptr);
-        form->SetBounds(0, 0, 620, 420);
-        auto* chart = new TChart(form.get());
-        chart->SetParent(form.get());
-        chart->SetBounds(0, 0, 600, 400);
+        std::unique_ptr<TForm> form;
+        auto* chart = NewChartOnForm(form);
         const Integer points = c.Kind == Line3D ? 5'000 : 2'000;
         TChartSeries* series = nullptr;
         if (c.Kind == GradientPie) {
@@ -293,11 +298,8 @@ TEST(PrintedChart3D, AreaGradientPrintsSmallAndAsDrawn)
     const String python = PythonWithPillow();
     for (const bool view3D : {false, true}) {
         SCOPED_TRACE(view3D ? "3D" : "2D");
-        auto form = std::make_unique<TForm>(nullptr);
-        form->SetBounds(0, 0, 620, 420);
-        auto* chart = new TChart(form.get());
-        chart->SetParent(form.get());
-        chart->SetBounds(0, 0, 600, 400);
+        std::unique_ptr<TForm> form;
+        auto* chart = NewChartOnForm(form);
         chart->SetView3D(view3D);
         auto* area = new TAreaSeries(form.get());
         area->SetParentChart(chart);
@@ -437,11 +439,8 @@ TEST(PrintedChart3D, AreaGradientOfManyPointsPrintsWhatShows)
     const String python = PythonWithPillow();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        auto form = std::make_unique<TForm>(nullptr);
-        form->SetBounds(0, 0, 620, 420);
-        auto* chart = new TChart(form.get());
-        chart->SetParent(form.get());
-        chart->SetBounds(0, 0, 600, 400);
+        std::unique_ptr<TForm> form;
+        auto* chart = NewChartOnForm(form);
         auto* area = new TAreaSeries(form.get());
         area->SetParentChart(chart);
         area->SetSeriesColor(clRed);
@@ -520,11 +519,8 @@ TEST(PrintedChartGradient, AreaGradientGoesAsOneSharedPictureAPiece)
     const String python = PythonWithPillow();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        auto form = std::make_unique<TForm>(nullptr);
-        form->SetBounds(0, 0, 620, 420);
-        auto* chart = new TChart(form.get());
-        chart->SetParent(form.get());
-        chart->SetBounds(0, 0, 600, 400);
+        std::unique_ptr<TForm> form;
+        auto* chart = NewChartOnForm(form);
         chart->SetView3D(c.View3D);
         TAreaSeries* area =
             c.Horizontal ? new THorizAreaSeries(form.get()) : new TAreaSeries(form.get());
@@ -639,11 +635,8 @@ TEST(PrintedChartGradient, AZoomedAreaGradientPrintsTheColourItsBandsGive)
     const String python = PythonWithPillow();
     if (!HasPdfTools() || python.empty())
         GTEST_SKIP() << "needs poppler's tools and Pillow";
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(0, 0, 620, 420);
-    auto* chart = new TChart(form.get());
-    chart->SetParent(form.get());
-    chart->SetBounds(0, 0, 600, 400);
+    std::unique_ptr<TForm> form;
+    auto* chart = NewChartOnForm(form);
     chart->SetView3D(false);
     chart->GetLegend()->SetVisible(false);
     auto* area = new TAreaSeries(form.get());
